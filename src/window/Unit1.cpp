@@ -1,0 +1,421 @@
+#include "window/Unit1.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTimer>
+#include <algorithm>
+#include <exception>
+
+#include "analysis/calculation.h"
+#include "files/results_file.h"
+#include "files/story_file.h"
+#include "platform/errors.h"
+#include "platform/fpfault.h"
+#include "platform/locale_info.h"
+#include "platform/number_text.h"
+#include "window/image_view.h"
+#include "window/mode_scene.h"
+#include "window/qt_dialogs.h"
+#include "window/spin_edit.h"
+#include "window/status_bar.h"
+#include "window/string_grid.h"
+
+namespace kelvora {
+
+namespace {
+
+constexpr int kClientWidth = 647;
+constexpr int kClientHeight = 410;
+constexpr int kStatusBarHeight = 19;
+constexpr int kStillAmplitude = 50;
+
+const char* const kAboutText = "Kelvora\rBased On Jacobi,by Varnholt\rhttps://kelvora.example.org";
+
+template <class Widget>
+Widget* Place(Widget* widget, const char* name, int left, int top, int width, int height) {
+  widget->setObjectName(QString::fromLatin1(name));
+  widget->setGeometry(left, top, width, height);
+  return widget;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption, int left, int top) {
+  return Place(new QLabel(QString::fromUtf8(caption), parent), name, left, top, 24, 14);
+}
+
+QAction* MakeAction(QMenu* menu, const char* name, const char* caption) {
+  QAction* action = menu->addAction(QString::fromUtf8(caption));
+  action->setObjectName(QString::fromLatin1(name));
+  return action;
+}
+
+// The index into the 101-entry arrays of the store for the selected entry of
+// the mode list: sorted mode position + 1, or 0 with nothing selected.
+int SelectedMode(const QComboBox* comboBox) {
+  return std::clamp(comboBox->currentIndex() + 1, 0, kMaxStories);
+}
+
+}  // namespace
+
+// The numerical routines speak through the window's message box.
+class TForm1::FormMessageBox : public IMessageBox {
+ public:
+  explicit FormMessageBox(TForm1& form) : form_(form) {}
+  void Message(std::string_view text) override { form_.ShowMessage(std::string(text)); }
+
+ private:
+  TForm1& form_;
+};
+
+// A modal box or dialog runs its own event loop: the handlers it dispatches
+// (animation ticks) are outermost again and report their own errors, while
+// the handler waiting for the box still owns its guard.
+class TForm1::GuardScope {
+ public:
+  explicit GuardScope(int& depth, int enter) : depth_(depth), saved_(depth) { depth_ = enter; }
+  ~GuardScope() { depth_ = saved_; }
+  GuardScope(const GuardScope&) = delete;
+  GuardScope& operator=(const GuardScope&) = delete;
+
+ private:
+  int& depth_;
+  int saved_;
+};
+
+template <class Body>
+void TForm1::Guard(Body&& body) {
+  if (guardDepth_ > 0) {
+    body();
+    return;
+  }
+  std::string failure;
+  try {
+    GuardScope scope(guardDepth_, 1);
+    body();
+    return;
+  } catch (const std::exception& error) {
+    failure = error.what();
+  }
+  ShowError(ErrorBoxText(failure));
+}
+
+TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget* parent)
+    : QMainWindow(parent),
+      dialogs_(std::move(dialogs)),
+      messageBox_(std::make_unique<FormMessageBox>(*this)),
+      saveDialog1_{"SaveDialog1", "数据文件 (*.dat)", "dat", {}},
+      openDialog1_{"OpenDialog1", "数据文件 (*.dat)", "dat", {}},
+      saveDialog2_{"SaveDialog2", "输出文件 (*.out)", "out", {}} {
+  if (!dialogs_) dialogs_ = std::make_unique<QtDialogs>(this);
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(QStringLiteral("Kelvora (Jacobi)"));
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  QFont font(QStringLiteral("Arial"));
+  font.setPixelSize(11);
+  setFont(font);
+  BuildMenu();
+  BuildControls();
+  move(371, 212);
+  // Fixed border: the window is exactly the menu bar and the client area.
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::BuildMenu() {
+  MainMenu1 = new QMenuBar(this);
+  MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+  N1 = MainMenu1->addMenu(QString::fromUtf8("文件"));
+  N1->setObjectName(QStringLiteral("N1"));
+  N6 = MakeAction(N1, "N6", "打开");
+  N7 = MakeAction(N1, "N7", "保存");
+  N8 = MakeAction(N1, "N8", "退出");
+  N2 = MainMenu1->addMenu(QString::fromUtf8("计算"));
+  N2->setObjectName(QStringLiteral("N2"));
+  N3 = MakeAction(N2, "N3", "计算");
+  N5 = MakeAction(N2, "N5", "动画");
+  N4 = MakeAction(N2, "N4", "保存结果");
+  N9 = MainMenu1->addMenu(QString::fromUtf8("帮助"));
+  N9->setObjectName(QStringLiteral("N9"));
+  N10 = MakeAction(N9, "N10", "关于程序");
+  setMenuBar(MainMenu1);
+
+  connect(N6, &QAction::triggered, this, [this] { N6Click(); });
+  connect(N7, &QAction::triggered, this, [this] { N7Click(); });
+  connect(N8, &QAction::triggered, this, [this] { N8Click(); });
+  connect(N3, &QAction::triggered, this, [this] { N3Click(); });
+  connect(N5, &QAction::triggered, this, [this] { N5Click(); });
+  connect(N4, &QAction::triggered, this, [this] { N4Click(); });
+  connect(N10, &QAction::triggered, this, [this] { N10Click(); });
+}
+
+void TForm1::BuildControls() {
+  auto* client = new QWidget(this);
+  client->setObjectName(QStringLiteral("ClientArea"));
+  client->setFixedSize(kClientWidth, kClientHeight - kStatusBarHeight);
+  setCentralWidget(client);
+
+  GroupBox1 = Place(new QGroupBox(QString::fromUtf8("楼层信息"), client), "GroupBox1", 8, 8, 209, 345);
+  Label1 = MakeLabel(GroupBox1, "Label1", "楼层", 16, 24);
+  SpinEdit1 = Place(new SpinEdit(kMinStories, kMaxStories, 12, GroupBox1), "SpinEdit1", 72, 16, 129, 23);
+  StringGrid1 = Place(new StringGrid(3, 13, true, 55, 24, GroupBox1), "StringGrid1", 8, 48, 192, 289);
+  StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+  StatusBar1 = new StatusBar({{50, "楼层"}, {50, ""}, {60, "周期"}, {50, ""}, {90, "迭代数"}, {50, ""}, {50, ""}}, this);
+  StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+  StatusBar1->setFixedHeight(kStatusBarHeight);
+  setStatusBar(StatusBar1);
+
+  GroupBox2 = Place(new QGroupBox(QString::fromUtf8("结果"), client), "GroupBox2", 224, 8, 185, 97);
+  Label2 = MakeLabel(GroupBox2, "Label2", "振型", 64, 24);
+  Label3 = MakeLabel(GroupBox2, "Label3", "周期", 64, 48);
+  Label4 = MakeLabel(GroupBox2, "Label4", "频率", 64, 68);
+  ComboBox1 = Place(new QComboBox(GroupBox2), "ComboBox1", 96, 16, 81, 20);
+  ComboBox1->setEditable(false);
+  Edit1 = Place(new QLineEdit(GroupBox2), "Edit1", 96, 40, 81, 22);
+  Edit2 = Place(new QLineEdit(GroupBox2), "Edit2", 96, 64, 81, 22);
+  Memo1 = Place(new QPlainTextEdit(QStringLiteral("Memo1"), GroupBox2), "Memo1", 8, 32, 41, 25);
+  Memo1->setVisible(false);
+
+  Panel1 = Place(new QFrame(client), "Panel1", 416, 16, 182, 302);
+  Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  Panel1->setLineWidth(1);
+  Image1 = Place(new ImageView(180, 300, Panel1), "Image1", 1, 1, 180, 300);
+
+  StringGrid2 = Place(new StringGrid(2, 5, false, 64, 24, client), "StringGrid2", 224, 112, 185, 241);
+  Button2 = Place(new QPushButton(QString::fromUtf8("计算"), client), "Button2", 440, 328, 75, 25);
+  Button3 = Place(new QPushButton(QString::fromUtf8("动画"), client), "Button3", 520, 328, 75, 25);
+
+  Timer1 = new QTimer(this);
+  Timer1->setObjectName(QStringLiteral("Timer1"));
+  Timer1->setInterval(50);
+
+  setTabOrder(SpinEdit1, StringGrid1);
+  setTabOrder(StringGrid1, ComboBox1);
+  setTabOrder(ComboBox1, Edit1);
+  setTabOrder(Edit1, Edit2);
+  setTabOrder(Edit2, StringGrid2);
+  setTabOrder(StringGrid2, Button2);
+  setTabOrder(Button2, Button3);
+
+  connect(SpinEdit1, &QSpinBox::valueChanged, this, [this] { SpinEdit1Change(); });
+  connect(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Change(); });
+  connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+  connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+  connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (shown_) return;
+  shown_ = true;
+  FormShow();
+}
+
+void TForm1::ShowMessage(const std::string& text) {
+  GuardScope modal(guardDepth_, 0);
+  dialogs_->Message(text);
+}
+
+void TForm1::ShowError(const std::string& text) {
+  GuardScope modal(guardDepth_, 0);
+  dialogs_->Error(text);
+}
+
+std::optional<std::string> TForm1::AskOpen(FileDialogSpec& dialog) {
+  std::optional<std::string> path;
+  {
+    GuardScope modal(guardDepth_, 0);
+    path = dialogs_->OpenFile(dialog);
+  }
+  if (path) dialog.fileName = *path;
+  return path;
+}
+
+std::optional<std::string> TForm1::AskSave(FileDialogSpec& dialog) {
+  std::optional<std::string> path;
+  {
+    GuardScope modal(guardDepth_, 0);
+    path = dialogs_->SaveFile(dialog);
+  }
+  if (path) dialog.fileName = *path;
+  return path;
+}
+
+std::string TForm1::StoryCell(int column, int row) const { return StringGrid1->Cell(column, row); }
+
+void TForm1::FormShow() {
+  Guard([this] {
+    StringGrid1->SetCell(1, 0, "Mass");
+    StringGrid1->SetCell(2, 0, "Stiff");
+    StringGrid2->SetCell(1, 0, "Mode");
+    SpinEdit1Change();
+    const int rows = static_cast<int>(kDefaultStoryData.size());
+    for (int r = 1; r <= rows; ++r) StringGrid1->SetCell(1, r, kDefaultStoryData[static_cast<std::size_t>(r - 1)].mass);
+    for (int r = 1; r <= rows; ++r) {
+      StringGrid1->SetCell(2, r, kDefaultStoryData[static_cast<std::size_t>(r - 1)].stiff);
+    }
+    Button2Click();
+  });
+}
+
+void TForm1::SpinEdit1Change() {
+  Guard([this] {
+    // Only the count and the grids change; the results stay those of the
+    // last Calculate until the next one.
+    data_.storyCount = SpinEdit1->value();
+    StringGrid1->SetRowCount(data_.storyCount + 1);
+    StringGrid2->SetRowCount(data_.storyCount + 1);
+    for (int r = 1; r <= data_.storyCount; ++r) {
+      const std::string label = "Story_" + std::to_string(r);
+      StringGrid1->SetCell(0, r, label);
+      StringGrid2->SetCell(0, r, label);
+    }
+  });
+}
+
+namespace {
+
+// The window's steps inside the analysis: the mode list is refilled before
+// the solver runs, so a solver message box finds it full with nothing
+// selected; the rotation count shows as soon as the solver returns.
+class WindowCalculationSteps : public CalculationSteps {
+ public:
+  WindowCalculationSteps(QComboBox* modeList, StatusBar* statusBar) : modeList_(modeList), statusBar_(statusBar) {}
+
+  void Assembled(int n) override {
+    modeList_->clear();
+    for (int k = 1; k <= n; ++k) modeList_->addItem(QStringLiteral("mode %1").arg(k));
+    // The list selects its first entry when it is filled; the mode list
+    // keeps nothing selected until the calculation has completed.
+    modeList_->setCurrentIndex(-1);
+  }
+  void Solved(int rotations) override { statusBar_->SetPanelText(5, std::to_string(rotations)); }
+
+ private:
+  QComboBox* modeList_;
+  StatusBar* statusBar_;
+};
+
+}  // namespace
+
+void TForm1::Button2Click() {
+  Guard([this] {
+    const int n = data_.storyCount;
+    const std::string sep = LocaleDecimalSeparator();
+    WindowCalculationSteps steps(ComboBox1, StatusBar1);
+    RunCalculation(
+        data_, n, [this](int column, int row) { return StoryCell(column, row); }, sep, *messageBox_, steps);
+    // Selecting from code raises no change event; the command raises it.
+    ComboBox1->setCurrentIndex(0);
+    ComboBox1Change();
+    StatusBar1->SetPanelText(1, std::to_string(n));
+    StatusBar1->SetPanelText(3, FormatFixed(data_.periods[static_cast<std::size_t>(SelectedMode(ComboBox1))], 3, sep));
+  });
+}
+
+void TForm1::ComboBox1Change() {
+  Guard([this] {
+    const std::string sep = LocaleDecimalSeparator();
+    const auto k = static_cast<std::size_t>(SelectedMode(ComboBox1));
+    const double period = data_.periods[k];
+    Edit1->setText(QString::fromStdString(FormatFixed(period, 3, sep)));
+    if (period == 0.0) RaiseFault(FpFault::DivideByZero);
+    Edit2->setText(QString::fromStdString(FormatFixed(1.0L / static_cast<ext>(period), 3, sep)));
+    const int row = data_.modeOrder[k];
+    // Rows above the covered stories keep their texts: the table shows only
+    // what the stored results hold.
+    const int covered = CoveredStories(data_, data_.storyCount, row);
+    for (int r = 1; r <= covered; ++r) {
+      StringGrid2->SetCell(1, r, FormatFixed(data_.modeShape[static_cast<std::size_t>(row)][r], 3, sep));
+    }
+    DrawModeScene(row, kStillAmplitude);
+  });
+}
+
+void TForm1::DrawModeScene(int row, int amplitude) {
+  kelvora::DrawModeScene(Image1->canvas(), data_, data_.storyCount, row, amplitude);
+  Image1->update();
+}
+
+void TForm1::Button3Click() {
+  Guard([this] {
+    if (Timer1->isActive()) {
+      Timer1->stop();
+    } else {
+      Timer1->start();
+    }
+  });
+}
+
+void TForm1::Timer1Timer() {
+  Guard([this] {
+    animAmplitude += animRising ? 5 : -5;
+    // The direction turns only once the amplitude has passed 50, and the
+    // frame is drawn after the turn: the turning points are +-55.
+    if (animAmplitude > 50) animRising = !animRising;
+    if (animAmplitude < -50) animRising = !animRising;
+    DrawModeScene(data_.modeOrder[static_cast<std::size_t>(SelectedMode(ComboBox1))], animAmplitude);
+  });
+}
+
+void TForm1::N3Click() {
+  Guard([this] { Button2Click(); });
+}
+
+void TForm1::N5Click() {
+  Guard([this] { Button3Click(); });
+}
+
+void TForm1::N6Click() {
+  Guard([this] {
+    const std::optional<std::string> path = AskOpen(openDialog1_);
+    if (!path) return;
+    lineBuffer_.Clear();
+    lineBuffer_.LoadFromFile(*path);
+    const StoryDataTexts texts = ReadStoryDataLines(lineBuffer_);
+    // Raises SpinEdit1Change at once when the count differs from the shown one.
+    SpinEdit1->setValue(texts.count);
+    const int n = SpinEdit1->value();
+    for (int r = 1; r <= n; ++r) StringGrid1->SetCell(1, r, texts.Cell(1, r));
+    for (int r = 1; r <= n; ++r) StringGrid1->SetCell(2, r, texts.Cell(2, r));
+  });
+}
+
+void TForm1::N7Click() {
+  Guard([this] {
+    const std::optional<std::string> path = AskSave(saveDialog1_);
+    if (!path) return;
+    BuildStoryDataLines(lineBuffer_, SpinEdit1->value(), [this](int column, int row) { return StoryCell(column, row); });
+    lineBuffer_.SaveToFile(*path);
+  });
+}
+
+void TForm1::N4Click() {
+  Guard([this] {
+    const std::optional<std::string> path = AskSave(saveDialog2_);
+    if (!path) return;
+    BuildResultsLines(lineBuffer_, data_, data_.storyCount, LocaleDecimalSeparator());
+    lineBuffer_.SaveToFile(*path);
+  });
+}
+
+void TForm1::N8Click() {
+  Guard([this] { close(); });
+}
+
+void TForm1::N10Click() {
+  Guard([this] { ShowMessage(kAboutText); });
+}
+
+}  // namespace kelvora

@@ -1,0 +1,137 @@
+#pragma once
+// The main window Form1: the story table and its spinner, the Calculate
+// command, the mode view with its drawing, the animation and the file
+// commands. The class is thin: each handler turns an event into calls on the
+// analysis and file layers and writes the results into the controls.
+//
+// Every handler runs inside one guard: an error escaping it is shown in the
+// error box and abandons that handler; nothing reaches the toolkit's event
+// loop. A handler called by another (Calculate by the menu and at start-up,
+// the mode view by Calculate) hands its errors to the outermost one, so one
+// failure is reported once and ends the whole command.
+#include <QMainWindow>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "analysis/modal_data.h"
+#include "files/line_buffer.h"
+#include "kernel/message_box.h"
+#include "window/dialogs.h"
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+
+namespace kelvora {
+
+class ImageView;
+class SpinEdit;
+class StatusBar;
+class StringGrid;
+
+class TForm1 : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // Without `dialogs` the window uses the toolkit's boxes and dialogs.
+  explicit TForm1(std::unique_ptr<Dialogs> dialogs = nullptr, QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // Controls, named as their object names.
+  QGroupBox* GroupBox1;
+  QLabel* Label1;
+  SpinEdit* SpinEdit1;
+  StringGrid* StringGrid1;
+  StatusBar* StatusBar1;
+  QGroupBox* GroupBox2;
+  QLabel* Label2;
+  QLabel* Label3;
+  QLabel* Label4;
+  QComboBox* ComboBox1;
+  QLineEdit* Edit1;
+  QLineEdit* Edit2;
+  QPlainTextEdit* Memo1;
+  QFrame* Panel1;
+  ImageView* Image1;
+  StringGrid* StringGrid2;
+  QPushButton* Button2;
+  QPushButton* Button3;
+  QTimer* Timer1;
+  QMenuBar* MainMenu1;
+  QMenu* N1;
+  QAction* N6;
+  QAction* N7;
+  QAction* N8;
+  QMenu* N2;
+  QAction* N3;
+  QAction* N5;
+  QAction* N4;
+  QMenu* N9;
+  QAction* N10;
+
+  // The animation state, kept for the whole run: only Timer1Timer changes it.
+  int animAmplitude = 0;
+  bool animRising = false;
+
+  // Handlers.
+  void FormShow();
+  void SpinEdit1Change();
+  void Button2Click();
+  void ComboBox1Change();
+  void Button3Click();
+  void Timer1Timer();
+  void N3Click();
+  void N5Click();
+  void N6Click();
+  void N7Click();
+  void N4Click();
+  void N8Click();
+  void N10Click();
+
+  // Draws the mode-shape scene of result row `row` with a sideways amplitude
+  // in pixels, for the stories the stored results cover.
+  void DrawModeScene(int row, int amplitude);
+
+  // The story model and the result store; the line buffer of the file
+  // commands (the role of Memo1).
+  const ModalData& data() const { return data_; }
+  const LineBuffer& lineBuffer() const { return lineBuffer_; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  class FormMessageBox;
+  class GuardScope;
+  template <class Body>
+  void Guard(Body&& body);
+
+  void BuildControls();
+  void BuildMenu();
+  void ShowMessage(const std::string& text);
+  void ShowError(const std::string& text);
+  std::optional<std::string> AskOpen(FileDialogSpec& dialog);
+  std::optional<std::string> AskSave(FileDialogSpec& dialog);
+  std::string StoryCell(int column, int row) const;
+
+  ModalData data_;
+  LineBuffer lineBuffer_;
+  std::unique_ptr<Dialogs> dialogs_;
+  std::unique_ptr<IMessageBox> messageBox_;
+  FileDialogSpec saveDialog1_;
+  FileDialogSpec openDialog1_;
+  FileDialogSpec saveDialog2_;
+  int guardDepth_ = 0;
+  bool shown_ = false;
+};
+
+}  // namespace kelvora

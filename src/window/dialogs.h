@@ -1,0 +1,37 @@
+#pragma once
+// Every modal box and file dialog of the window goes through this interface,
+// so tests answer them by script. The window's implementation is
+// QtDialogs; texts are UTF-8.
+#include <optional>
+#include <string>
+
+namespace kelvora {
+
+// One file dialog of the form, with the name last chosen in it, which the
+// dialog offers again.
+struct FileDialogSpec {
+  std::string name;           // the object name: SaveDialog1, OpenDialog1, SaveDialog2
+  std::string filter;         // one entry: display text and pattern, "数据文件 (*.dat)"
+  std::string defaultSuffix;  // added to a typed name without one
+  std::string fileName;       // last chosen full path; empty at first
+};
+
+class Dialogs {
+ public:
+  virtual ~Dialogs() = default;
+  // The message box: the application title as caption, the text, one OK
+  // button, no icon. Returns when the user has closed it.
+  virtual void Message(const std::string& text) = 0;
+  // The error box: as the message box, with the stop icon. `text` already has
+  // the error box's full stop.
+  virtual void Error(const std::string& text) = 0;
+  // The chosen full path, or nothing when the user cancelled.
+  virtual std::optional<std::string> OpenFile(const FileDialogSpec& dialog) = 0;
+  // The save dialog asks before an existing file is replaced.
+  virtual std::optional<std::string> SaveFile(const FileDialogSpec& dialog) = 0;
+};
+
+// The caption of every box and the application's title.
+inline constexpr const char* kApplicationTitle = "Kelvora";
+
+}  // namespace kelvora

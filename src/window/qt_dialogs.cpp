@@ -1,0 +1,50 @@
+#include "window/qt_dialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace kelvora {
+
+namespace {
+
+void ShowBox(QWidget* parent, QMessageBox::Icon icon, const std::string& text) {
+  // Lines of a message are joined by a lone carriage return; the label breaks
+  // lines only at line feeds.
+  QString shown = QString::fromStdString(text);
+  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar('\r'), QChar('\n'));
+  QMessageBox box(icon, QString::fromUtf8(kApplicationTitle), shown, QMessageBox::Ok, parent);
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
+}
+
+std::optional<std::string> RunFileDialog(QWidget* parent, const FileDialogSpec& spec, QFileDialog::AcceptMode mode) {
+  QFileDialog dialog(parent);
+  dialog.setObjectName(QString::fromStdString(spec.name));
+  dialog.setAcceptMode(mode);
+  // Neither dialog insists that the file exists: a name that cannot be opened
+  // is reported when the file is read.
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilter(QString::fromStdString(spec.filter));
+  dialog.setDefaultSuffix(QString::fromStdString(spec.defaultSuffix));
+  if (!spec.fileName.empty()) dialog.selectFile(QString::fromStdString(spec.fileName));
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const QStringList chosen = dialog.selectedFiles();
+  if (chosen.isEmpty()) return std::nullopt;
+  return chosen.front().toStdString();
+}
+
+}  // namespace
+
+void QtDialogs::Message(const std::string& text) { ShowBox(parent_, QMessageBox::NoIcon, text); }
+
+void QtDialogs::Error(const std::string& text) { ShowBox(parent_, QMessageBox::Critical, text); }
+
+std::optional<std::string> QtDialogs::OpenFile(const FileDialogSpec& dialog) {
+  return RunFileDialog(parent_, dialog, QFileDialog::AcceptOpen);
+}
+
+std::optional<std::string> QtDialogs::SaveFile(const FileDialogSpec& dialog) {
+  return RunFileDialog(parent_, dialog, QFileDialog::AcceptSave);
+}
+
+}  // namespace kelvora

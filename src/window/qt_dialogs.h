@@ -1,0 +1,24 @@
+#pragma once
+// The toolkit's own boxes and file dialogs, modal to the window. Their
+// message loops keep dispatching timer events, so the animation goes on
+// while one of them is open.
+#include "window/dialogs.h"
+
+class QWidget;
+
+namespace kelvora {
+
+class QtDialogs : public Dialogs {
+ public:
+  explicit QtDialogs(QWidget* parent) : parent_(parent) {}
+
+  void Message(const std::string& text) override;
+  void Error(const std::string& text) override;
+  std::optional<std::string> OpenFile(const FileDialogSpec& dialog) override;
+  std::optional<std::string> SaveFile(const FileDialogSpec& dialog) override;
+
+ private:
+  QWidget* parent_;
+};
+
+}  // namespace kelvora

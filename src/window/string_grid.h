@@ -1,0 +1,63 @@
+#pragma once
+// A text grid addressed (column, row) like the form's string grids: row 0 and
+// column 0 are the fixed heading row and label column, shown as the view's
+// headers so they stay in place while the cells scroll. The grid keeps the
+// text of every cell it was ever given, also of rows beyond the current row
+// count, so lowering the story count and raising it again brings the former
+// texts back.
+#include <QAbstractTableModel>
+#include <QTableView>
+#include <map>
+#include <string>
+#include <utility>
+
+namespace kelvora {
+
+class StringGridModel : public QAbstractTableModel {
+  Q_OBJECT
+
+ public:
+  StringGridModel(int colCount, int rowCount, bool editable, QObject* parent = nullptr);
+
+  int ColCount() const { return colCount_; }
+  int RowCount() const { return rowCount_; }
+  void SetRowCount(int rows);
+  QString Cell(int col, int row) const;
+  void SetCell(int col, int row, const QString& text);
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+ private:
+  int colCount_;
+  int rowCount_;
+  bool editable_;
+  std::map<std::pair<int, int>, QString> cells_;  // (column, row) -> text
+};
+
+class StringGrid : public QTableView {
+  Q_OBJECT
+
+ public:
+  // colCount and rowCount include the fixed column and row. An editable grid
+  // opens its editor on the current cell as soon as it becomes current and
+  // hands every keystroke to the cell at once, so a command that reads the
+  // grid always sees what is typed.
+  StringGrid(int colCount, int rowCount, bool editable, int colWidth, int rowHeight, QWidget* parent = nullptr);
+
+  int ColCount() const { return model_->ColCount(); }
+  int RowCount() const { return model_->RowCount(); }
+  void SetRowCount(int rows) { model_->SetRowCount(rows); }
+  // Cell texts in UTF-8.
+  std::string Cell(int col, int row) const;
+  void SetCell(int col, int row, const std::string& text);
+
+ private:
+  StringGridModel* model_;
+};
+
+}  // namespace kelvora

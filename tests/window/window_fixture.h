@@ -1,0 +1,120 @@
+#pragma once
+// A fresh window on scripted dialogs: every box is recorded, every file dialog
+// answered from a queue, and a test can run code while a box is open.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QTimer>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "window/Unit1.h"
+#include "window/dialogs.h"
+#include "window/image_view.h"
+#include "window/spin_edit.h"
+#include "window/status_bar.h"
+#include "window/string_grid.h"
+
+namespace kelvora::testing {
+
+class ScriptedDialogs : public Dialogs {
+ public:
+  void Message(const std::string& text) override {
+    messages.push_back(text);
+    if (whileOpen) whileOpen();
+  }
+  void Error(const std::string& text) override {
+    errors.push_back(text);
+    if (whileOpen) whileOpen();
+  }
+  std::optional<std::string> OpenFile(const FileDialogSpec& dialog) override { return Answer(dialog); }
+  std::optional<std::string> SaveFile(const FileDialogSpec& dialog) override { return Answer(dialog); }
+
+  std::vector<std::string> messages;
+  std::vector<std::string> errors;
+  std::vector<FileDialogSpec> asked;                  // every file dialog as it was shown
+  std::deque<std::optional<std::string>> answers;    // nothing = cancel
+  std::function<void()> whileOpen;                    // runs inside every box
+
+ private:
+  std::optional<std::string> Answer(const FileDialogSpec& dialog) {
+    asked.push_back(dialog);
+    if (answers.empty()) return std::nullopt;
+    auto answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+};
+
+// Dispatches events, timers included, until `done` holds or the time is up.
+template <class Predicate>
+bool WaitUntil(Predicate done, int milliseconds = 5000) {
+  QDeadlineTimer deadline(milliseconds);
+  while (!done()) {
+    if (deadline.hasExpired()) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QThread::msleep(2);
+  }
+  return true;
+}
+
+// Runs the event loop for a while, as a modal box's own loop does.
+inline void RunEventLoop(int milliseconds) {
+  QEventLoop loop;
+  QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto dialogs = std::make_unique<ScriptedDialogs>();
+    dialogs_ = dialogs.get();
+    form_ = std::make_unique<TForm1>(std::move(dialogs));
+    form_->show();
+  }
+
+  template <class T>
+  T* Find(const char* name) const {
+    T* found = form_->findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+  }
+
+  StringGrid* StoryTable() const { return Find<StringGrid>("StringGrid1"); }
+  StringGrid* ModeTable() const { return Find<StringGrid>("StringGrid2"); }
+  QComboBox* ModeList() const { return Find<QComboBox>("ComboBox1"); }
+  SpinEdit* Spinner() const { return Find<SpinEdit>("SpinEdit1"); }
+  std::string Panel(int index) const { return Find<StatusBar>("StatusBar1")->PanelText(index); }
+  std::string Text(const char* edit) const { return Find<QLineEdit>(edit)->text().toStdString(); }
+  const Canvas& Drawing() const { return Find<ImageView>("Image1")->canvas(); }
+  Rgb Pixel(int x, int y) const { return Drawing().PixelAt(x, y); }
+  std::vector<std::uint8_t> Picture() const {
+    const Canvas& c = Drawing();
+    return {c.Bits(), c.Bits() + static_cast<std::size_t>(c.BytesPerLine()) * static_cast<std::size_t>(c.Height())};
+  }
+  std::vector<std::string> ModeEntries() const {
+    std::vector<std::string> entries;
+    for (int i = 0; i < ModeList()->count(); ++i) entries.push_back(ModeList()->itemText(i).toStdString());
+    return entries;
+  }
+  std::vector<std::string> Column(StringGrid* grid, int column, int rows) const {
+    std::vector<std::string> texts;
+    for (int r = 1; r <= rows; ++r) texts.push_back(grid->Cell(column, r));
+    return texts;
+  }
+
+  ScriptedDialogs* dialogs_ = nullptr;
+  std::unique_ptr<TForm1> form_;
+};
+
+}  // namespace kelvora::testing
