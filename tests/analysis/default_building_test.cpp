@@ -3,15 +3,12 @@
 #include "analysis/calculation.h"
 #include "analysis/frequency.h"
 #include "platform/number_text.h"
+#include "support/recording_box.h"
 
 namespace kelvora {
 namespace {
 
-class RecordingBox : public IMessageBox {
- public:
-  void Message(std::string_view text) override { messages.emplace_back(text); }
-  std::vector<std::string> messages;
-};
+using testing::RecordingBox;
 
 std::string F3(double x) { return FormatFixed(x, 3, "."); }
 

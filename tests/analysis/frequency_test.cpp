@@ -7,6 +7,7 @@
 #include "analysis/calculation.h"
 #include "platform/errors.h"
 #include "platform/number_text.h"
+#include "support/recording_box.h"
 
 namespace kelvora {
 namespace {
@@ -20,14 +21,7 @@ CellText Table(std::vector<std::pair<std::string, std::string>> rows) {
   };
 }
 
-std::string ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "no error";
-}
+using testing::ErrorOf;
 
 TEST(ReadStoryData, StiffnessBeforeMassAndStopsAtTheFirstBadText) {
   ModalData data;
@@ -158,9 +152,7 @@ TEST(ResultStore, ResizeKeepsWhatFitsAndZeroesWhatIsNew) {
 
 TEST(ResultStore, AFiveStoryRunAfterTwelveKeepsTheEntriesAbove) {
   ModalData data;
-  class Silent : public IMessageBox {
-    void Message(std::string_view) override {}
-  } box;
+  testing::RecordingBox box;
   RunCalculation(data, 12, DefaultStoryCell, ".", box);
   const double period7 = data.periods[7];
   const int order7 = data.modeOrder[7];

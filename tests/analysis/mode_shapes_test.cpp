@@ -7,15 +7,12 @@
 #include "analysis/calculation.h"
 #include "platform/errors.h"
 #include "platform/number_text.h"
+#include "support/recording_box.h"
 
 namespace kelvora {
 namespace {
 
-class Silent : public IMessageBox {
- public:
-  void Message(std::string_view text) override { messages.emplace_back(text); }
-  std::vector<std::string> messages;
-};
+using Silent = testing::RecordingBox;
 
 double LargestComponent(const ModalData& data, int row, int n) {
   double largest = -1e300;

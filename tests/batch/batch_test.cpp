@@ -9,37 +9,20 @@
 
 #include <unistd.h>
 
+#include "support/recording_box.h"
+#include "support/scratch_folder.h"
+
 namespace kelvora {
 namespace {
 
-const char* const kDefaultFile =
-    "12\r\n473.900\r\n700.303\r\n700.021\r\n699.229\r\n697.860\r\n697.194\r\n696.913\r\n696.805\r\n"
-    "696.805\r\n696.805\r\n675.955\r\n508.505\r\n1.427E+06\r\n8.168E+05\r\n7.951E+05\r\n7.897E+05\r\n"
-    "7.767E+05\r\n7.481E+05\r\n7.481E+05\r\n7.418E+05\r\n7.418E+05\r\n7.418E+05\r\n7.418E+05\r\n7.418E+05\r\n";
-const char* const kTwoStoryResults =
-    "Period\r\n10.1664074 3.8832221 \r\nMode\r\n0.6180340 1.0000000 \r\n1.0000000 -0.6180340 \r\n";
+using testing::kDefaultStoryFile;
+using testing::kTwoStoryResults;
 
-class Batch : public ::testing::Test {
+class Batch : public testing::ScratchFolder {
  protected:
-  void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("kelvora-batch-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-               "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-
-  std::string Path(const std::string& name) const { return (folder_ / name).string(); }
   std::string Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(Path(name), std::ios::binary) << bytes;
+    ScratchFolder::Write(Path(name), bytes);
     return Path(name);
-  }
-  static std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
   }
   int Run(std::vector<std::string> args) {
     out.str("");
@@ -47,7 +30,6 @@ class Batch : public ::testing::Test {
     return RunBatch(args, out, err);
   }
 
-  std::filesystem::path folder_;
   std::ostringstream out;
   std::ostringstream err;
 };
@@ -64,7 +46,7 @@ TEST_F(Batch, WritesTheResultsFileAndASummary) {
 }
 
 TEST_F(Batch, TheDefaultBuilding) {
-  EXPECT_EQ(Run({Write("default.dat", kDefaultFile)}), 0);
+  EXPECT_EQ(Run({Write("default.dat", kDefaultStoryFile)}), 0);
   EXPECT_EQ(err.str(), "12 stories, fundamental period 1.408, 366 rotations\n");
   EXPECT_EQ(out.str().rfind("Period\r\n1.4076079 ", 0), 0u);
   const std::string results = out.str();

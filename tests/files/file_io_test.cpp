@@ -2,7 +2,8 @@
 
 #include <sys/stat.h>
 
-#include "file_fixture.h"
+#include "support/recording_box.h"
+#include "support/scratch_folder.h"
 #include "platform/errors.h"
 
 namespace kelvora {
@@ -10,14 +11,7 @@ namespace {
 
 using FileIo = testing::ScratchFolder;
 
-std::string ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const FileError& e) {
-    return e.what();
-  }
-  return "no error";
-}
+using testing::ErrorOf;
 
 TEST_F(FileIo, WritesAndReadsWholeFiles) {
   const std::string path = Path("a.dat");

@@ -1,15 +1,14 @@
 #include "files/results_file.h"
 
 #include "analysis/calculation.h"
-#include "file_fixture.h"
+#include "support/recording_box.h"
+#include "support/scratch_folder.h"
 #include "platform/errors.h"
 
 namespace kelvora {
 namespace {
 
-class Silent : public IMessageBox {
-  void Message(std::string_view) override {}
-};
+using Silent = testing::RecordingBox;
 
 class ResultsFile : public testing::ScratchFolder {
  protected:
@@ -28,8 +27,7 @@ TEST_F(ResultsFile, TwoStoriesWrite82Bytes) {
   BuildResultsLines(buffer, data, 2, ".");
   const std::string path = Path("two.out");
   buffer.SaveToFile(path);
-  EXPECT_EQ(Read(path),
-            "Period\r\n10.1664074 3.8832221 \r\nMode\r\n0.6180340 1.0000000 \r\n1.0000000 -0.6180340 \r\n");
+  EXPECT_EQ(Read(path), testing::kTwoStoryResults);
   EXPECT_EQ(Read(path).size(), 82u);
   // Saving again without a new calculation writes the same bytes.
   BuildResultsLines(buffer, data, 2, ".");
@@ -62,14 +60,7 @@ TEST_F(ResultsFile, RefusesResultsOfAnotherStoryCount) {
   ModalData data = Calculate(12, DefaultStoryCell);
   LineBuffer buffer(TextEncoding::CodePageEncoding(1252));
   buffer.Append("kept");
-  const auto errorFor = [&](int n) {
-    try {
-      BuildResultsLines(buffer, data, n, ".");
-    } catch (const Error& e) {
-      return std::string(e.what());
-    }
-    return std::string("written");
-  };
+  const auto errorFor = [&](int n) { return testing::ErrorOf([&] { BuildResultsLines(buffer, data, n, "."); }); };
   EXPECT_EQ(errorFor(15), "The results are those of 12 stories, but the story count is 15; run Calculate first");
   EXPECT_EQ(errorFor(5), "The results are those of 12 stories, but the story count is 5; run Calculate first");
   EXPECT_EQ(buffer.LineAt(0), "kept");

@@ -1,6 +1,7 @@
 #include "files/story_file.h"
 
-#include "file_fixture.h"
+#include "support/recording_box.h"
+#include "support/scratch_folder.h"
 #include "platform/errors.h"
 
 namespace kelvora {
@@ -8,10 +9,7 @@ namespace {
 
 using StoryFile = testing::ScratchFolder;
 
-const char* const kDefaultFile =
-    "12\r\n473.900\r\n700.303\r\n700.021\r\n699.229\r\n697.860\r\n697.194\r\n696.913\r\n696.805\r\n"
-    "696.805\r\n696.805\r\n675.955\r\n508.505\r\n1.427E+06\r\n8.168E+05\r\n7.951E+05\r\n7.897E+05\r\n"
-    "7.767E+05\r\n7.481E+05\r\n7.481E+05\r\n7.418E+05\r\n7.418E+05\r\n7.418E+05\r\n7.418E+05\r\n7.418E+05\r\n";
+using testing::kDefaultStoryFile;
 
 StoryDataTexts Load(const std::string& bytes) {
   LineBuffer buffer(TextEncoding::CodePageEncoding(1252));
@@ -20,12 +18,7 @@ StoryDataTexts Load(const std::string& bytes) {
 }
 
 std::string LoadError(const std::string& bytes) {
-  try {
-    Load(bytes);
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "accepted";
+  return testing::ErrorOf([&] { Load(bytes); });
 }
 
 TEST_F(StoryFile, TheDefaultDataSaveAs244BytesAndComeBack) {
@@ -33,7 +26,7 @@ TEST_F(StoryFile, TheDefaultDataSaveAs244BytesAndComeBack) {
   BuildStoryDataLines(buffer, 12, DefaultStoryCell);
   const std::string path = Path("default.dat");
   buffer.SaveToFile(path);
-  EXPECT_EQ(Read(path), kDefaultFile);
+  EXPECT_EQ(Read(path), kDefaultStoryFile);
   EXPECT_EQ(Read(path).size(), 244u);
   EXPECT_EQ(buffer.Count(), 25u);
 

@@ -8,15 +8,12 @@
 
 #include "platform/errors.h"
 #include "platform/number_text.h"
+#include "support/recording_box.h"
 
 namespace kelvora {
 namespace {
 
-class RecordingBox : public IMessageBox {
- public:
-  void Message(std::string_view text) override { messages.emplace_back(text); }
-  std::vector<std::string> messages;
-};
+using testing::RecordingBox;
 
 // A 1-based matrix from rows given 0-based.
 matrx2 Matrix(std::initializer_list<std::initializer_list<double>> rows) {
