@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   fonts-wqy-microhei fonts-liberation
-  xvfb xauth
+  xvfb xauth x11-apps x11-utils netpbm
 )
 missing=()
 for p in "${packages[@]}"; do

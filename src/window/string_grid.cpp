@@ -1,6 +1,9 @@
 #include "window/string_grid.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QPainter>
+#include <QStyle>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 
@@ -73,16 +76,35 @@ Qt::ItemFlags StringGridModel::flags(const QModelIndex& index) const {
 
 namespace {
 
-// The cell editor writes every change into the cell as it is typed.
-class LiveCellDelegate : public QStyledItemDelegate {
+// Cells draw their text like a string grid: two pixels in from the left,
+// cut at the cell's edge rather than shortened with an ellipsis, so a long
+// number shows its leading digits. The editor of an editable grid writes
+// every change into the cell as it is typed.
+class GridCellDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem cell(option);
+    initStyleOption(&cell, index);
+    const QString text = cell.text;
+    cell.text.clear();
+    const QWidget* widget = cell.widget;
+    QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+    painter->save();
+    painter->setClipRect(cell.rect);
+    const bool selected = (cell.state & QStyle::State_Selected) != 0;
+    painter->setPen(cell.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+    painter->drawText(cell.rect.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+    painter->restore();
+  }
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
     if (auto* line = qobject_cast<QLineEdit*>(editor)) {
       QObject::connect(line, &QLineEdit::textEdited, this, [this, line] {
-        emit const_cast<LiveCellDelegate*>(this)->commitData(line);
+        emit const_cast<GridCellDelegate*>(this)->commitData(line);
       });
     }
     return editor;
@@ -111,9 +133,9 @@ StringGrid::StringGrid(int colCount, int rowCount, bool editable, int colWidth, 
   verticalHeader()->setFixedWidth(colWidth);
   verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   verticalHeader()->setHighlightSections(false);
+  setItemDelegate(new GridCellDelegate(this));
   if (editable) {
     setEditTriggers(QAbstractItemView::AllEditTriggers);
-    setItemDelegate(new LiveCellDelegate(this));
   } else {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
   }
