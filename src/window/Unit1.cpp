@@ -185,6 +185,9 @@ void TForm1::BuildControls() {
   Edit1 = Place(new QLineEdit(GroupBox2), "Edit1", 96, 40, 81, 22);
   Edit2 = Place(new QLineEdit(GroupBox2), "Edit2", 96, 64, 81, 22);
   Memo1 = Place(new QPlainTextEdit(QStringLiteral("Memo1"), GroupBox2), "Memo1", 8, 32, 41, 25);
+  Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo1->setVisible(false);
 
   Panel1 = Place(new QFrame(client), "Panel1", 416, 16, 182, 302);
