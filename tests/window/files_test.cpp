@@ -56,10 +56,12 @@ TEST_F(FileCommandTest, SaveWritesTheExampleAndOpenRestoresEveryCell) {
     StoryTable()->SetCell(1, r, "x");
     StoryTable()->SetCell(2, r, "");
   }
+  StoryTable()->SetCell(0, 3, "marker");  // shows whether the spinner's handler ran
   Run("N6", path);
   EXPECT_TRUE(dialogs_->errors.empty());
   EXPECT_EQ(Spinner()->value(), 12);
   EXPECT_EQ(form_->data().storyCount, 12);
+  EXPECT_EQ(StoryTable()->Cell(0, 3), "marker");
   EXPECT_EQ(Column(StoryTable(), 1, 12), masses);
   EXPECT_EQ(Column(StoryTable(), 2, 12), stiffs);
 }

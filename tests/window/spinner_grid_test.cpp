@@ -41,6 +41,15 @@ TEST_F(WindowTest, SpinnerHoldsTwoToHundred) {
   EXPECT_EQ(ModeTable()->Cell(0, 100), "Story_100");
 }
 
+TEST_F(WindowTest, SpinnerRaisesItsChangeEventOnlyWhenTheValueChanges) {
+  // A label overwritten by hand shows whether the change handler ran.
+  StoryTable()->SetCell(0, 3, "marker");
+  Spinner()->setValue(12);
+  EXPECT_EQ(StoryTable()->Cell(0, 3), "marker");
+  Spinner()->setValue(11);
+  EXPECT_EQ(StoryTable()->Cell(0, 3), "Story_3");
+}
+
 TEST_F(WindowTest, RowsDroppedByTheCountComeBackWithTheirTexts) {
   StoryTable()->SetCell(1, 9, "typed 9");
   const auto masses = Column(StoryTable(), 1, 12);
