@@ -235,7 +235,7 @@ void TForm1::ShowError(const std::string& text) {
   dialogs_->Error(text);
 }
 
-std::optional<std::string> TForm1::AskOpen(FileDialogSpec& dialog) {
+std::optional<std::string> TForm1::AskOpen(FileDialogSettings& dialog) {
   std::optional<std::string> path;
   {
     GuardScope modal(guardDepth_, 0);
@@ -245,7 +245,7 @@ std::optional<std::string> TForm1::AskOpen(FileDialogSpec& dialog) {
   return path;
 }
 
-std::optional<std::string> TForm1::AskSave(FileDialogSpec& dialog) {
+std::optional<std::string> TForm1::AskSave(FileDialogSettings& dialog) {
   std::optional<std::string> path;
   {
     GuardScope modal(guardDepth_, 0);

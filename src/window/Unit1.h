@@ -119,17 +119,17 @@ class TForm1 : public QMainWindow {
   void BuildMenu();
   void ShowMessage(const std::string& text);
   void ShowError(const std::string& text);
-  std::optional<std::string> AskOpen(FileDialogSpec& dialog);
-  std::optional<std::string> AskSave(FileDialogSpec& dialog);
+  std::optional<std::string> AskOpen(FileDialogSettings& dialog);
+  std::optional<std::string> AskSave(FileDialogSettings& dialog);
   std::string StoryCell(int column, int row) const;
 
   ModalData data_;
   LineBuffer lineBuffer_;
   std::unique_ptr<Dialogs> dialogs_;
   std::unique_ptr<IMessageBox> messageBox_;
-  FileDialogSpec saveDialog1_;
-  FileDialogSpec openDialog1_;
-  FileDialogSpec saveDialog2_;
+  FileDialogSettings saveDialog1_;
+  FileDialogSettings openDialog1_;
+  FileDialogSettings saveDialog2_;
   int guardDepth_ = 0;
   bool shown_ = false;
 };

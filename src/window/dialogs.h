@@ -9,7 +9,7 @@ namespace kelvora {
 
 // One file dialog of the form, with the name last chosen in it, which the
 // dialog offers again.
-struct FileDialogSpec {
+struct FileDialogSettings {
   std::string name;           // the object name: SaveDialog1, OpenDialog1, SaveDialog2
   std::string filter;         // one entry: display text and pattern, "数据文件 (*.dat)"
   std::string defaultSuffix;  // added to a typed name without one
@@ -26,9 +26,9 @@ class Dialogs {
   // the error box's full stop.
   virtual void Error(const std::string& text) = 0;
   // The chosen full path, or nothing when the user cancelled.
-  virtual std::optional<std::string> OpenFile(const FileDialogSpec& dialog) = 0;
+  virtual std::optional<std::string> OpenFile(const FileDialogSettings& dialog) = 0;
   // The save dialog asks before an existing file is replaced.
-  virtual std::optional<std::string> SaveFile(const FileDialogSpec& dialog) = 0;
+  virtual std::optional<std::string> SaveFile(const FileDialogSettings& dialog) = 0;
 };
 
 // The caption of every box and the application's title.

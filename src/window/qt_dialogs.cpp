@@ -17,16 +17,16 @@ void ShowBox(QWidget* parent, QMessageBox::Icon icon, const std::string& text) {
   box.exec();
 }
 
-std::optional<std::string> RunFileDialog(QWidget* parent, const FileDialogSpec& spec, QFileDialog::AcceptMode mode) {
+std::optional<std::string> RunFileDialog(QWidget* parent, const FileDialogSettings& settings, QFileDialog::AcceptMode mode) {
   QFileDialog dialog(parent);
-  dialog.setObjectName(QString::fromStdString(spec.name));
+  dialog.setObjectName(QString::fromStdString(settings.name));
   dialog.setAcceptMode(mode);
   // Neither dialog insists that the file exists: a name that cannot be opened
   // is reported when the file is read.
   dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setNameFilter(QString::fromStdString(spec.filter));
-  dialog.setDefaultSuffix(QString::fromStdString(spec.defaultSuffix));
-  if (!spec.fileName.empty()) dialog.selectFile(QString::fromStdString(spec.fileName));
+  dialog.setNameFilter(QString::fromStdString(settings.filter));
+  dialog.setDefaultSuffix(QString::fromStdString(settings.defaultSuffix));
+  if (!settings.fileName.empty()) dialog.selectFile(QString::fromStdString(settings.fileName));
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty()) return std::nullopt;
@@ -39,11 +39,11 @@ void QtDialogs::Message(const std::string& text) { ShowBox(parent_, QMessageBox:
 
 void QtDialogs::Error(const std::string& text) { ShowBox(parent_, QMessageBox::Critical, text); }
 
-std::optional<std::string> QtDialogs::OpenFile(const FileDialogSpec& dialog) {
+std::optional<std::string> QtDialogs::OpenFile(const FileDialogSettings& dialog) {
   return RunFileDialog(parent_, dialog, QFileDialog::AcceptOpen);
 }
 
-std::optional<std::string> QtDialogs::SaveFile(const FileDialogSpec& dialog) {
+std::optional<std::string> QtDialogs::SaveFile(const FileDialogSettings& dialog) {
   return RunFileDialog(parent_, dialog, QFileDialog::AcceptSave);
 }
 

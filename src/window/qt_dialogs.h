@@ -14,8 +14,8 @@ class QtDialogs : public Dialogs {
 
   void Message(const std::string& text) override;
   void Error(const std::string& text) override;
-  std::optional<std::string> OpenFile(const FileDialogSpec& dialog) override;
-  std::optional<std::string> SaveFile(const FileDialogSpec& dialog) override;
+  std::optional<std::string> OpenFile(const FileDialogSettings& dialog) override;
+  std::optional<std::string> SaveFile(const FileDialogSettings& dialog) override;
 
  private:
   QWidget* parent_;

@@ -36,17 +36,17 @@ class ScriptedDialogs : public Dialogs {
     errors.push_back(text);
     if (whileOpen) whileOpen();
   }
-  std::optional<std::string> OpenFile(const FileDialogSpec& dialog) override { return Answer(dialog); }
-  std::optional<std::string> SaveFile(const FileDialogSpec& dialog) override { return Answer(dialog); }
+  std::optional<std::string> OpenFile(const FileDialogSettings& dialog) override { return Answer(dialog); }
+  std::optional<std::string> SaveFile(const FileDialogSettings& dialog) override { return Answer(dialog); }
 
   std::vector<std::string> messages;
   std::vector<std::string> errors;
-  std::vector<FileDialogSpec> asked;                  // every file dialog as it was shown
+  std::vector<FileDialogSettings> asked;                  // every file dialog as it was shown
   std::deque<std::optional<std::string>> answers;    // nothing = cancel
   std::function<void()> whileOpen;                    // runs inside every box
 
  private:
-  std::optional<std::string> Answer(const FileDialogSpec& dialog) {
+  std::optional<std::string> Answer(const FileDialogSettings& dialog) {
     asked.push_back(dialog);
     if (answers.empty()) return std::nullopt;
     auto answer = answers.front();
