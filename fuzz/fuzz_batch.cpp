@@ -88,10 +88,16 @@ bool IsBoxMessage(const std::string& line) {
   return line == " 50 iterations should never happen" || line == "Singular matrix.";
 }
 
-// A field: -?digits.7digits followed by one space; returns its value.
+// A field: -?digits.7digits followed by one space (a magnitude of 10^18 or
+// more in exponent form); returns its value.
 std::optional<long double> Field(std::string_view text) {
   if (text.size() < 10 || text.back() != ' ') return std::nullopt;
   text.remove_suffix(1);
+  if (text.find("E+") != std::string_view::npos) {
+    const std::optional<long double> large = kelvora::ParseNumber(text, ".");
+    if (large && std::fabs(*large) >= 1e18L) return large;
+    return std::nullopt;
+  }
   const std::size_t point = text.find('.');
   if (point == std::string_view::npos || text.size() - point - 1 != 7) return std::nullopt;
   const std::size_t digitsFrom = text.starts_with('-') ? 1 : 0;
@@ -189,8 +195,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const std::optional<std::int32_t> count = decoded ? kelvora::ParseInteger(story.LineAt(0)) : std::nullopt;
   const bool countInRange = count && *count >= 2 && *count <= 100;
-  const std::optional<std::string> cellFault =
-      countInRange ? FirstCellFault(story, *count) : std::nullopt;
+  const std::optional<std::string> cellFault = countInRange ? FirstCellFault(story, *count) : std::nullopt;
 
   if (status == 0) {
     FUZZ_CHECK(countInRange && !cellFault);
@@ -206,8 +211,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } else if (!count) {
     FUZZ_CHECK(last == Shown("'" + story.LineAt(0) + "' is not a valid integer value"));
   } else if (!countInRange) {
-    FUZZ_CHECK(last == "The story count " + std::to_string(*count) +
-                           " in this file is outside the allowed range 2 to 100.");
+    FUZZ_CHECK(last ==
+               "The story count " + std::to_string(*count) + " in this file is outside the allowed range 2 to 100.");
   } else if (cellFault) {
     FUZZ_CHECK(last == *cellFault);
   } else {

@@ -30,8 +30,7 @@ using kelvora::TextEncoding;
 
 namespace {
 
-constexpr int kCodePages[] = {1252, 1250, 1251, 1253, 1254, 1255, 1256, 1257, 1258,
-                              874,  932,  936,  949,  950,  65001};
+constexpr int kCodePages[] = {1252, 1250, 1251, 1253, 1254, 1255, 1256, 1257, 1258, 874, 932, 936, 949, 950, 65001};
 
 // The lines of a decoded text: every line end is turned into LF first, then
 // the text is cut at each LF; a final line end adds no line.
