@@ -17,12 +17,12 @@ struct DecodeCase {
 
 TEST(StatefulCodePage, KeepsEveryLetter) {
   const DecodeCase cases[] = {
-      {1255, "\xE9", "\xD7\x99"},                                // yod alone
-      {1255, "\xFA\xEE\xE9", "\xD7\xAA\xD7\x9E\xD7\x99"},        // tav mem yod: the last one too
-      {1255, "\xE9\xFF", "\xD7\x99\xC3\xBF"},                    // yod before an undefined byte
-      {1258, "a", "a"},                                          // a Latin letter at the end
-      {1258, "7.418E+05", "7.418E+05"},                          // a cell text ends with a letter or digit
-      {1258, "a\xCC", "\xC3\xA0"},                               // a with combining grave: one letter
+      {1255, "\xE9", "\xD7\x99"},                          // yod alone
+      {1255, "\xFA\xEE\xE9", "\xD7\xAA\xD7\x9E\xD7\x99"},  // tav mem yod: the last one too
+      {1255, "\xE9\xFF", "\xD7\x99\xC3\xBF"},              // yod before an undefined byte
+      {1258, "a", "a"},                                    // a Latin letter at the end
+      {1258, "7.418E+05", "7.418E+05"},                    // a cell text ends with a letter or digit
+      {1258, "a\xCC", "\xC3\xA0"},                         // a with combining grave: one letter
   };
   for (const DecodeCase& c : cases) {
     EXPECT_EQ(DecodeCodePage(c.bytes, c.codePage), c.utf8) << c.codePage << " " << c.bytes;
