@@ -23,7 +23,8 @@ inline void RotatePair(double& x, double& y, ext s, ext tau) {
 
 }  // namespace
 
-void JacobiEigen(matrx2& a, int n, std::span<double> d, matrx2& v, int& rotations, IMessageBox& box) {
+void JacobiEigen(matrx2& a, int n, std::span<double> d, matrx2& v, int& rotations, IMessageBox& box,
+                 SweepRotations* perSweep) {
   assert(n >= 1 && n <= kMaxOrder);
   assert(d.size() > static_cast<std::size_t>(n));
   assert(a.rows() > static_cast<std::size_t>(n) && v.rows() > static_cast<std::size_t>(n));
@@ -44,6 +45,7 @@ void JacobiEigen(matrx2& a, int n, std::span<double> d, matrx2& v, int& rotation
     z[i] = 0.0;
   }
   rotations = 0;
+  if (perSweep != nullptr) perSweep->fill(0);
 
   for (int sweep = 1; sweep <= kSweepLimit; ++sweep) {
     double sm = 0.0;
@@ -97,6 +99,7 @@ void JacobiEigen(matrx2& a, int n, std::span<double> d, matrx2& v, int& rotation
         for (int j = q + 1; j <= n; ++j) RotatePair(rowP[j], rowQ[j], sX, tauX);
         for (int j = 1; j <= n; ++j) RotatePair(v[j][p], v[j][q], sX, tauX);
         ++rotations;
+        if (perSweep != nullptr) ++(*perSweep)[static_cast<std::size_t>(sweep)];
       }
     }
 

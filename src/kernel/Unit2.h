@@ -4,6 +4,7 @@
 // matrix are never read or written. Both follow the arithmetic rule of
 // extended.h and leave by a FloatingPointError on a fault, with everything they
 // wrote up to the faulting store kept.
+#include <array>
 #include <span>
 
 #include "kernel/matrx2.h"
@@ -24,7 +25,10 @@ inline constexpr int kMaxOrder = 100;
 // zeroed by the negligibility rule are not counted. Without convergence after
 // 50 sweeps it shows " 50 iterations should never happen" and returns the
 // state after the 50th sweep.
-void JacobiEigen(matrx2& a, int n, std::span<double> d, matrx2& v, int& rotations, IMessageBox& box);
+// When `perSweep` is given, its entry s receives the rotations of sweep s.
+using SweepRotations = std::array<int, 51>;
+void JacobiEigen(matrx2& a, int n, std::span<double> d, matrx2& v, int& rotations, IMessageBox& box,
+                 SweepRotations* perSweep = nullptr);
 
 // Solves a x = b of order n (1..kMaxOrder) by Gauss-Jordan elimination with
 // full pivoting and replaces `a` by its inverse; the solution is left in
