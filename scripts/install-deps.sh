@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev
   libgtest-dev libbenchmark-dev
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev clang-tidy clang-format
   fonts-wqy-microhei fonts-liberation
   xvfb xauth x11-apps x11-utils netpbm
 )

@@ -79,6 +79,18 @@ IconvHandle OpenIconv(const std::string& to, const std::string& from) {
   return IconvHandle(new iconv_t(cd));
 }
 
+// Writes out what the converter still holds and returns it to its initial
+// state. Pages 1255 and 1258 hold a letter back until they see whether a
+// combining mark follows, so the end of the text (or an undefined byte) must
+// release it.
+void FlushIconv(iconv_t cd, std::string& out) {
+  char chunk[64];
+  char* outPtr = chunk;
+  std::size_t outLeft = sizeof chunk;
+  iconv(cd, nullptr, nullptr, &outPtr, &outLeft);
+  out.append(chunk, static_cast<std::size_t>(outPtr - chunk));
+}
+
 }  // namespace
 
 bool IsValidUtf8(std::string_view bytes) {
@@ -186,14 +198,16 @@ std::string DecodeCodePage(std::string_view bytes, int codePage) {
     const std::size_t result = iconv(*cd, &in, &inLeft, &outPtr, &outLeft);
     out.append(chunk, static_cast<std::size_t>(outPtr - chunk));
     if (result == static_cast<std::size_t>(-1) && errno != E2BIG) {
-      // An undefined or truncated sequence: keep going after one byte.
+      // An undefined or truncated sequence: release what came before it, then
+      // keep going after one byte.
+      FlushIconv(*cd, out);
       const auto b = static_cast<unsigned char>(*in);
       AppendUtf8(out, IsSingleByte(codePage) ? static_cast<char32_t>(b) : kReplacement);
       ++in;
       --inLeft;
-      iconv(*cd, nullptr, nullptr, nullptr, nullptr);
     }
   }
+  FlushIconv(*cd, out);
   return out;
 }
 

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (fuzz/fuzz_*.cpp) with clang, AddressSanitizer
+# and UndefinedBehaviorSanitizer in build-fuzz and runs each in turn.
+#   scripts/fuzz.sh                 about 30 s per target (what ./test runs)
+#   scripts/fuzz.sh --long [SECS]   SECS per target, 1800 when not given
+# Each run starts from the seed corpus in fuzz/corpus/<target> plus what earlier
+# runs found (build-fuzz/corpus/<target>). An input that breaks a property is
+# saved in build-fuzz/artifacts and fails the run: reproduce it with
+#   build-fuzz/fuzz/<target> build-fuzz/artifacts/<file>
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=30
+if [ "${1:-}" = "--long" ]; then seconds=${2:-1800}; fi
+build=build-fuzz
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DKELVORA_FUZZ=ON -DKELVORA_SANITIZE=ON -DKELVORA_WERROR=ON \
+  -DKELVORA_TESTS=OFF -DKELVORA_BENCH=OFF -DKELVORA_WINDOW=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)"
+
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+# fuzz_batch writes a story data file and a results file for every input:
+# keep them in memory when possible (each save is synced to disk).
+scratch=$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+export TMPDIR=$scratch
+mkdir -p "$build/artifacts" "$build/logs"
+for source in fuzz/fuzz_*.cpp; do
+  target=$(basename "$source" .cpp)
+  # A cell text or a first line reaches the parsers cut to 4096 characters;
+  # whole files may be longer.
+  case "$target" in
+    fuzz_number | fuzz_integer) max_len=4096 ;;
+    *) max_len=16384 ;;
+  esac
+  mkdir -p "$build/corpus/$target"
+  log="$build/logs/$target.log"
+  echo "-- $target: ${seconds}s"
+  if ! "$build/fuzz/$target" -max_total_time="$seconds" -max_len="$max_len" -timeout=30 -rss_limit_mb=2048 \
+    -print_final_stats=1 -artifact_prefix="$build/artifacts/$target-" \
+    "$build/corpus/$target" "fuzz/corpus/$target" >"$log" 2>&1; then
+    tail -n 40 "$log"
+    echo "$target failed (log: $log)"
+    exit 1
+  fi
+  grep -E 'DONE' "$log" || true
+done
