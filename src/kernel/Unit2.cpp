@@ -140,9 +140,8 @@ bool IsPositiveDiagonal(const matrx2& a, int n) {
 void SolvePositiveDiagonal(matrx2& a, int n, std::span<double> b) {
   std::array<int, kMaxOrder + 1> order{};
   for (int i = 1; i <= n; ++i) order[i] = i;
-  std::stable_sort(order.begin() + 1, order.begin() + n + 1, [&a](int x, int y) {
-    return a[x][x] > a[y][y] || (a[x][x] == a[y][y] && x > y);
-  });
+  std::stable_sort(order.begin() + 1, order.begin() + n + 1,
+                   [&a](int x, int y) { return a[x][x] > a[y][y] || (a[x][x] == a[y][y] && x > y); });
   for (int i = 1; i <= n; ++i) {
     const int icol = order[i];
     const double pivinv = toDouble(1.0L / a[icol][icol]);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 #include <cstdlib>
+#include <utility>
 
 namespace kelvora {
 
@@ -14,13 +14,15 @@ Canvas::Canvas(int width, int height)
 
 Rgb Canvas::PixelAt(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return kWhite;
-  const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 3;
+  const std::size_t at =
+      (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 3;
   return {bits_[at], bits_[at + 1], bits_[at + 2]};
 }
 
 void Canvas::Plot(int x, int y, Rgb color) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 3;
+  const std::size_t at =
+      (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 3;
   bits_[at] = color.r;
   bits_[at + 1] = color.g;
   bits_[at + 2] = color.b;
@@ -103,7 +105,8 @@ void Canvas::Rectangle(int left, int top, int right, int bottom) {
   if (right <= left || bottom <= top) return;
   for (int y = std::max(top, 0); y < std::min(bottom, height_); ++y) {
     for (int x = std::max(left, 0); x < std::min(right, width_); ++x) {
-      const bool edge = x < left + penWidth_ || x >= right - penWidth_ || y < top + penWidth_ || y >= bottom - penWidth_;
+      const bool edge =
+          x < left + penWidth_ || x >= right - penWidth_ || y < top + penWidth_ || y >= bottom - penWidth_;
       Plot(x, y, edge ? penColor_ : brushColor_);
     }
   }

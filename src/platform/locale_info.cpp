@@ -1,9 +1,8 @@
 #include "locale_info.h"
 
-#include <clocale>
-
 #include <algorithm>
 #include <array>
+#include <clocale>
 
 namespace kelvora {
 
@@ -33,10 +32,10 @@ int CodePageForLocale(std::string_view localeName) {
   auto in = [](std::string_view value, auto const& list) {
     return std::find(std::begin(list), std::end(list), value) != std::end(list);
   };
-  static constexpr std::array<std::string_view, 10> cyrillic = {"ru", "uk", "be", "bg", "mk", "kk",
-                                                                 "ky", "tt", "mn", "ba"};
+  static constexpr std::array<std::string_view, 10> cyrillic = {"ru", "uk", "be", "bg", "mk",
+                                                                "kk", "ky", "tt", "mn", "ba"};
   static constexpr std::array<std::string_view, 9> centralEuropean = {"cs", "sk", "pl", "hu", "sl",
-                                                                       "hr", "ro", "sq", "bs"};
+                                                                      "hr", "ro", "sq", "bs"};
   static constexpr std::array<std::string_view, 3> arabicScript = {"ar", "fa", "ur"};
   static constexpr std::array<std::string_view, 3> baltic = {"et", "lv", "lt"};
 

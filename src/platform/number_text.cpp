@@ -126,8 +126,7 @@ std::string FormatFixed(ext value, int decimals, std::string_view decimalSep) {
   std::string units;  // the value in units of 10^-decimals, as decimal digits
   if (keep > 0) {
     const std::size_t kept = static_cast<std::size_t>(keep);
-    units = kept <= digits.size() ? digits.substr(0, kept)
-                                  : digits + std::string(kept - digits.size(), '0');
+    units = kept <= digits.size() ? digits.substr(0, kept) : digits + std::string(kept - digits.size(), '0');
     if (kept < digits.size() && digits[kept] >= '5') {
       bool carry = true;
       for (std::size_t pos = units.size(); carry && pos > 0; --pos) {

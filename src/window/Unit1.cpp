@@ -60,9 +60,7 @@ QAction* MakeAction(QMenu* menu, const char* name, const char* caption) {
 
 // The index into the 101-entry arrays of the store for the selected entry of
 // the mode list: sorted mode position + 1, or 0 with nothing selected.
-int SelectedMode(const QComboBox* comboBox) {
-  return std::clamp(comboBox->currentIndex() + 1, 0, kMaxStories);
-}
+int SelectedMode(const QComboBox* comboBox) { return std::clamp(comboBox->currentIndex() + 1, 0, kMaxStories); }
 
 }  // namespace
 
@@ -171,7 +169,8 @@ void TForm1::BuildControls() {
   StringGrid1 = Place(new StringGrid(3, 13, true, 55, 24, GroupBox1), "StringGrid1", 8, 48, 192, 289);
   StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-  StatusBar1 = new StatusBar({{50, "楼层"}, {50, ""}, {60, "周期"}, {50, ""}, {90, "迭代数"}, {50, ""}, {50, ""}}, this);
+  StatusBar1 =
+      new StatusBar({{50, "楼层"}, {50, ""}, {60, "周期"}, {50, ""}, {90, "迭代数"}, {50, ""}, {50, ""}}, this);
   StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
   StatusBar1->setFixedHeight(kStatusBarHeight);
   setStatusBar(StatusBar1);
@@ -399,7 +398,8 @@ void TForm1::N7Click() {
   Guard([this] {
     const std::optional<std::string> path = AskSave(saveDialog1_);
     if (!path) return;
-    BuildStoryDataLines(lineBuffer_, SpinEdit1->value(), [this](int column, int row) { return StoryCell(column, row); });
+    BuildStoryDataLines(lineBuffer_, SpinEdit1->value(),
+                        [this](int column, int row) { return StoryCell(column, row); });
     lineBuffer_.SaveToFile(*path);
   });
 }

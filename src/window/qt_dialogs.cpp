@@ -17,7 +17,8 @@ void ShowBox(QWidget* parent, QMessageBox::Icon icon, const std::string& text) {
   box.exec();
 }
 
-std::optional<std::string> RunFileDialog(QWidget* parent, const FileDialogSettings& settings, QFileDialog::AcceptMode mode) {
+std::optional<std::string> RunFileDialog(QWidget* parent, const FileDialogSettings& settings,
+                                         QFileDialog::AcceptMode mode) {
   QFileDialog dialog(parent);
   dialog.setObjectName(QString::fromStdString(settings.name));
   dialog.setAcceptMode(mode);

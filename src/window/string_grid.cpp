@@ -2,9 +2,9 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPainter>
 #include <QStyle>
-#include <QLineEdit>
 #include <QStyledItemDelegate>
 
 namespace kelvora {
@@ -103,9 +103,8 @@ class GridCellDelegate : public QStyledItemDelegate {
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
     if (auto* line = qobject_cast<QLineEdit*>(editor)) {
-      QObject::connect(line, &QLineEdit::textEdited, this, [this, line] {
-        emit const_cast<GridCellDelegate*>(this)->commitData(line);
-      });
+      QObject::connect(line, &QLineEdit::textEdited, this,
+                       [this, line] { emit const_cast<GridCellDelegate*>(this)->commitData(line); });
     }
     return editor;
   }

@@ -62,10 +62,10 @@ TEST_F(DefaultBuilding, ShapesOfSortedModes) {
     for (int i = 1; i <= 12; ++i) texts.push_back(F3(data.modeShape[data.modeOrder[k]][i]));
     return texts;
   };
-  EXPECT_EQ(shape(1), (std::vector<std::string>{"0.072", "0.196", "0.320", "0.440", "0.554", "0.661", "0.757",
-                                                 "0.839", "0.905", "0.955", "0.986", "1.000"}));
-  EXPECT_EQ(shape(2), (std::vector<std::string>{"-0.211", "-0.559", "-0.831", "-0.977", "-0.973", "-0.812",
-                                                 "-0.519", "-0.139", "0.263", "0.623", "0.881", "1.000"}));
+  EXPECT_EQ(shape(1), (std::vector<std::string>{"0.072", "0.196", "0.320", "0.440", "0.554", "0.661", "0.757", "0.839",
+                                                "0.905", "0.955", "0.986", "1.000"}));
+  EXPECT_EQ(shape(2), (std::vector<std::string>{"-0.211", "-0.559", "-0.831", "-0.977", "-0.973", "-0.812", "-0.519",
+                                                "-0.139", "0.263", "0.623", "0.881", "1.000"}));
   const std::vector<std::string> mode5 = shape(5);
   EXPECT_EQ(mode5[9], "1.000");
   EXPECT_EQ(mode5[1], "-1.050");

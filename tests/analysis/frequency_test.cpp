@@ -32,11 +32,17 @@ TEST(ReadStoryData, StiffnessBeforeMassAndStopsAtTheFirstBadText) {
   EXPECT_EQ(data.mass[3], 99.0);
   EXPECT_EQ(data.stiff[4], 0.0);
 
-  EXPECT_EQ(ErrorOf([&] { ReadStoryData(data, 2, Table({{"1", "1"}, {"1", ""}}), "."); }),
+  EXPECT_EQ(ErrorOf([&] {
+              ReadStoryData(data, 2, Table({{"1", "1"}, {"1", ""}}), ".");
+            }),
             "'' is not a valid floating point value");
-  EXPECT_EQ(ErrorOf([&] { ReadStoryData(data, 2, Table({{"1", "1E400"}, {"1", "1"}}), "."); }),
+  EXPECT_EQ(ErrorOf([&] {
+              ReadStoryData(data, 2, Table({{"1", "1E400"}, {"1", "1"}}), ".");
+            }),
             "Floating point overflow");
-  EXPECT_EQ(ErrorOf([&] { ReadStoryData(data, 2, Table({{"1", "1E5000"}, {"1", "1"}}), "."); }),
+  EXPECT_EQ(ErrorOf([&] {
+              ReadStoryData(data, 2, Table({{"1", "1E5000"}, {"1", "1"}}), ".");
+            }),
             "'1E5000' is not a valid floating point value");
 }
 

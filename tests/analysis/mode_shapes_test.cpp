@@ -23,7 +23,8 @@ double LargestComponent(const ModalData& data, int row, int n) {
 TEST(ModeShapes, TwoStoriesAreTheGoldenRatioShapes) {
   ModalData data;
   Silent box;
-  RunCalculation(data, 2, [](int, int) { return std::string("1"); }, ".", box);
+  RunCalculation(
+      data, 2, [](int, int) { return std::string("1"); }, ".", box);
   EXPECT_EQ(FormatFixed(data.periods[1], 7, "."), "10.1664074");
   EXPECT_EQ(FormatFixed(data.periods[2], 7, "."), "3.8832221");
   const double* fundamental = data.modeShape[data.modeOrder[1]];
@@ -95,7 +96,7 @@ TEST_F(Normalise, OnlyAnAllZeroRowStillFaults) {
   } catch (const FloatingPointError& e) {
     EXPECT_STREQ(e.what(), "Invalid floating point operation");
   }
-  EXPECT_EQ(data.modeShape[1][1], 1.0);  // rows before are complete
+  EXPECT_EQ(data.modeShape[1][1], 1.0);   // rows before are complete
   EXPECT_EQ(data.modeShape[3][1], 42.0);  // rows after keep their contents
 }
 

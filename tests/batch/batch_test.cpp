@@ -1,13 +1,12 @@
 #include "batch/batch.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include <unistd.h>
 
 #include "support/recording_box.h"
 #include "support/scratch_folder.h"
@@ -54,7 +53,10 @@ TEST_F(Batch, TheDefaultBuilding) {
 }
 
 TEST_F(Batch, ResultsFollowTheEncodingOfTheStoryFile) {
-  EXPECT_EQ(Run({Write("utf8.dat", "\xEF\xBB\xBF" "2\r\n1\r\n1\r\n1\r\n1\r\n")}), 0);
+  EXPECT_EQ(Run({Write("utf8.dat",
+                       "\xEF\xBB\xBF"
+                       "2\r\n1\r\n1\r\n1\r\n1\r\n")}),
+            0);
   EXPECT_EQ(out.str(), std::string("\xEF\xBB\xBF") + kTwoStoryResults);
 
   std::string utf16 = "\xFF\xFE";
@@ -102,8 +104,8 @@ TEST_F(Batch, Usage) {
 #ifdef KELVORA_BATCH_EXE
 TEST_F(Batch, TheExecutableReportsThroughItsExitStatus) {
   const std::string story = Write("two.dat", "2\r\n1\r\n1\r\n1\r\n1\r\n");
-  const std::string command = std::string(KELVORA_BATCH_EXE) + " '" + story + "' '" + Path("two.out") + "' 2>'" +
-                              Path("err.txt") + "'";
+  const std::string command =
+      std::string(KELVORA_BATCH_EXE) + " '" + story + "' '" + Path("two.out") + "' 2>'" + Path("err.txt") + "'";
   EXPECT_EQ(std::system(command.c_str()), 0);
   EXPECT_EQ(Read(Path("two.out")), kTwoStoryResults);
   EXPECT_EQ(Read(Path("err.txt")), "2 stories, fundamental period 10.166, 1 rotations\n");

@@ -2,9 +2,9 @@
 
 #include <sys/stat.h>
 
+#include "platform/errors.h"
 #include "support/recording_box.h"
 #include "support/scratch_folder.h"
-#include "platform/errors.h"
 
 namespace kelvora {
 namespace {
@@ -38,8 +38,7 @@ TEST_F(FileIo, AFailedSaveLeavesThePreviousFileAndNoTemporary) {
   std::filesystem::create_directory(Path("keep.dat.dir"));
   // A folder where the file should go cannot be replaced.
   const std::string folder = Path("keep.dat.dir");
-  EXPECT_EQ(ErrorOf([&] { WriteWholeFile(folder, "new"); }),
-            "Cannot create file \"" + folder + "\". Is a directory");
+  EXPECT_EQ(ErrorOf([&] { WriteWholeFile(folder, "new"); }), "Cannot create file \"" + folder + "\". Is a directory");
   // A read-only folder refuses the temporary file (root ignores permissions).
   if (::geteuid() != 0) {
     std::filesystem::permissions(folder_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);

@@ -45,9 +45,19 @@ TEST(LineBuffer, RecognisesByteOrderMarksAndWritesThemBack) {
     TextEncoding encoding;
   };
   const Case cases[] = {
-      {"\xEF\xBB\xBF" "12\r\n\xE4\xB8\xAD\r\n", TextEncoding::Utf8()},
-      {std::string("\xFF\xFE" "1\0" "2\0\r\0\n\0\x2D\x4E\r\0\n\0", 16), TextEncoding::Utf16LE()},
-      {std::string("\xFE\xFF\0" "1\0" "2\0\r\0\n\x4E\x2D\0\r\0\n", 16), TextEncoding::Utf16BE()},
+      {"\xEF\xBB\xBF"
+       "12\r\n\xE4\xB8\xAD\r\n",
+       TextEncoding::Utf8()},
+      {std::string("\xFF\xFE"
+                   "1\0"
+                   "2\0\r\0\n\0\x2D\x4E\r\0\n\0",
+                   16),
+       TextEncoding::Utf16LE()},
+      {std::string("\xFE\xFF\0"
+                   "1\0"
+                   "2\0\r\0\n\x4E\x2D\0\r\0\n",
+                   16),
+       TextEncoding::Utf16BE()},
   };
   for (const Case& c : cases) {
     LineBuffer buffer(TextEncoding::CodePageEncoding(1252));
@@ -66,7 +76,9 @@ TEST(LineBuffer, InvalidUtf8AfterTheMarkIsRefused) {
   LineBuffer buffer(TextEncoding::CodePageEncoding(1252));
   buffer.Append("old");
   try {
-    buffer.LoadFromBytes("\xEF\xBB\xBF" "ok\r\n\xC0\xAF\r\n");
+    buffer.LoadFromBytes(
+        "\xEF\xBB\xBF"
+        "ok\r\n\xC0\xAF\r\n");
     FAIL() << "accepted";
   } catch (const FileError& e) {
     EXPECT_STREQ(e.what(), "No mapping for the Unicode character exists in the target multi-byte code page");
@@ -92,13 +104,17 @@ TEST(LineBuffer, SavesInTheCodePageOrFallsBackToUtf8) {
   // A character 1252 cannot hold: the whole save goes to UTF-8 with its mark,
   // and later saves stay there.
   buffer.Append("\xE4\xB8\xAD");
-  EXPECT_EQ(buffer.SaveToBytes(), "\xEF\xBB\xBF" "caf\xC3\xA9\r\n\r\n\xE4\xB8\xAD\r\n");
+  EXPECT_EQ(buffer.SaveToBytes(),
+            "\xEF\xBB\xBF"
+            "caf\xC3\xA9\r\n\r\n\xE4\xB8\xAD\r\n");
   EXPECT_EQ(buffer.Encoding(), TextEncoding::Utf8());
   buffer.Clear();
   buffer.Append("x");
   EXPECT_EQ(buffer.SaveToBytes(), "\xEF\xBB\xBFx\r\n");
   LineBuffer reread(TextEncoding::CodePageEncoding(1252));
-  reread.LoadFromBytes("\xEF\xBB\xBF" "caf\xC3\xA9\r\n\xE4\xB8\xAD\r\n");
+  reread.LoadFromBytes(
+      "\xEF\xBB\xBF"
+      "caf\xC3\xA9\r\n\xE4\xB8\xAD\r\n");
   EXPECT_EQ(Lines(reread), (Strings{"caf\xC3\xA9", "\xE4\xB8\xAD"}));
 }
 

@@ -1,9 +1,9 @@
 #include "files/results_file.h"
 
 #include "analysis/calculation.h"
+#include "platform/errors.h"
 #include "support/recording_box.h"
 #include "support/scratch_folder.h"
-#include "platform/errors.h"
 
 namespace kelvora {
 namespace {
@@ -69,7 +69,8 @@ TEST_F(ResultsFile, RefusesResultsOfAnotherStoryCount) {
   // 12 stories behind: the store has the right size but not the right modes.
   Silent box;
   try {
-    RunCalculation(data, 5, [](int column, int) { return std::string(column == 1 ? "0" : "1"); }, ".", box);
+    RunCalculation(
+        data, 5, [](int column, int) { return std::string(column == 1 ? "0" : "1"); }, ".", box);
   } catch (const Error&) {
   }
   EXPECT_EQ(errorFor(5), "The last calculation did not complete; run Calculate first");

@@ -1,8 +1,8 @@
 #include "files/story_file.h"
 
+#include "platform/errors.h"
 #include "support/recording_box.h"
 #include "support/scratch_folder.h"
-#include "platform/errors.h"
 
 namespace kelvora {
 namespace {

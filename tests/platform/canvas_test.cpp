@@ -11,7 +11,7 @@ TEST(PixelRounding, ExactHalvesGoToTheEvenNeighbour) {
   const struct {
     ext value;
     int pixel;
-  } cases[] = {{247.5L, 248}, {182.5L, 182}, {117.5L, 118}, {52.5L, 52}, {0.5L, 0}, {-0.5L, 0},
+  } cases[] = {{247.5L, 248}, {182.5L, 182}, {117.5L, 118}, {52.5L, 52},      {0.5L, 0},           {-0.5L, 0},
                {-1.5L, -2},   {2.4999L, 2},  {2.5001L, 3},  {1e40L, 1 << 30}, {-1e40L, -(1 << 30)}};
   for (const auto& c : cases) EXPECT_EQ(RoundPixel(c.value), c.pixel) << static_cast<double>(c.value);
 }

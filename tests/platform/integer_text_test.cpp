@@ -13,10 +13,23 @@ TEST(ParseInteger, AcceptsDecimalAndHexadecimalForms) {
     std::int32_t value;
   };
   const Case cases[] = {
-      {"12", 12},          {"  12", 12},         {"+12", 12},          {"-12", -12},        {"012", 12},
-      {"000000000000012", 12}, {"2147483647", 2147483647}, {"-2147483648", INT32_MIN},
-      {"$1F", 31},         {"x1f", 31},          {"X10", 16},          {"0x10", 16},        {"0XfF", 255},
-      {"$FFFFFFFF", -1},   {"$000000000001", 1}, {"-$10", -16},        {"$80000000", INT32_MIN},
+      {"12", 12},
+      {"  12", 12},
+      {"+12", 12},
+      {"-12", -12},
+      {"012", 12},
+      {"000000000000012", 12},
+      {"2147483647", 2147483647},
+      {"-2147483648", INT32_MIN},
+      {"$1F", 31},
+      {"x1f", 31},
+      {"X10", 16},
+      {"0x10", 16},
+      {"0XfF", 255},
+      {"$FFFFFFFF", -1},
+      {"$000000000001", 1},
+      {"-$10", -16},
+      {"$80000000", INT32_MIN},
       {"-$80000000", INT32_MIN},
   };
   for (const Case& c : cases) {
@@ -27,8 +40,8 @@ TEST(ParseInteger, AcceptsDecimalAndHexadecimalForms) {
 }
 
 TEST(ParseInteger, RefusesEverythingElse) {
-  const char* texts[] = {"",   "12 ",  "12.0", "+",     "-",          "$",          "0x",      "x",  "1 2",
-                         "+-1", "\t12", "12a", "$1FFFFFFFF", "2147483648", "-2147483649", "99999999999", "0x-1"};
+  const char* texts[] = {"",    "12 ",  "12.0", "+",          "-",          "$",           "0x",          "x",   "1 2",
+                         "+-1", "\t12", "12a",  "$1FFFFFFFF", "2147483648", "-2147483649", "99999999999", "0x-1"};
   for (const char* text : texts) EXPECT_FALSE(ParseInteger(text).has_value()) << '"' << text << '"';
 }
 

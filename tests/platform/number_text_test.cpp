@@ -25,13 +25,21 @@ TEST(ParseNumber, AcceptsTheTypedForms) {
     double value;
   };
   const Case cases[] = {
-      {"  700.5  ", ".", 700.5}, {"7.418e5", ".", 741800.0}, {"+2E+3", ".", 2000.0},  {"5.", ".", 5.0},
-      {".5", ".", 0.5},          {".", ".", 0.0},            {"1.427E+06", ".", 1427000.0},
-      {"12E", ".", 12.0},        {"12e-", ".", 12.0},        {"-3", ".", -3.0},      {"700,5", ",", 700.5},
-      {"1e0000000001", ".", 10.0},  // leading zeros of the exponent never reach 500
+      {"  700.5  ", ".", 700.5},
+      {"7.418e5", ".", 741800.0},
+      {"+2E+3", ".", 2000.0},
+      {"5.", ".", 5.0},
+      {".5", ".", 0.5},
+      {".", ".", 0.0},
+      {"1.427E+06", ".", 1427000.0},
+      {"12E", ".", 12.0},
+      {"12e-", ".", 12.0},
+      {"-3", ".", -3.0},
+      {"700,5", ",", 700.5},
+      {"1e0000000001", ".", 10.0},   // leading zeros of the exponent never reach 500
       {"1e0000500", ".", INFINITY},  // 500 reached on the last digit: valid, beyond double
-      {"0E4999", ".", 0.0},         // zero digits stay zero whatever the scale
-      {"1E-400", ".", 0.0},         // underflow is silent
+      {"0E4999", ".", 0.0},          // zero digits stay zero whatever the scale
+      {"1E-400", ".", 0.0},          // underflow is silent
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -46,7 +54,7 @@ TEST(ParseNumber, AcceptsTheTypedForms) {
 }
 
 TEST(ParseNumber, RefusesEverythingElse) {
-  const char* texts[] = {"",     " ",    "abc",  "700,5", "1 000", "+",     "-",     "E5",       "1..2",
+  const char* texts[] = {"",      " ",   "abc", "700,5", "1 000", "+",      "-",      "E5",     "1..2",
                          "1.2.3", "\t1", "1\t", "1e+5x", "0x10",  "1E5000", "1E4999", "1e05000"};
   for (const char* text : texts) {
     EXPECT_FALSE(ParseNumber(text, ".").has_value()) << '"' << text << '"';

@@ -13,11 +13,10 @@ TEST(CodePageForLocale, FollowsTheLanguage) {
     int page;
   };
   const Case cases[] = {
-      {"C", 1252},           {"POSIX", 1252},       {"C.UTF-8", 1252},    {"en_US.UTF-8", 1252},
-      {"de_DE.UTF-8", 1252}, {"zh_CN.UTF-8", 936},  {"zh_TW.UTF-8", 950}, {"zh_HK", 950},
-      {"ja_JP.UTF-8", 932},  {"ko_KR.EUC-KR", 949}, {"ru_RU.UTF-8", 1251}, {"uk_UA", 1251},
-      {"sr_RS", 1251},       {"sr_RS@latin", 1250}, {"pl_PL.UTF-8", 1250}, {"cs_CZ", 1250},
-      {"el_GR.UTF-8", 1253}, {"tr_TR.UTF-8", 1254}, {"he_IL.UTF-8", 1255}, {"ar_EG.UTF-8", 1256},
+      {"C", 1252},           {"POSIX", 1252},       {"C.UTF-8", 1252},     {"en_US.UTF-8", 1252}, {"de_DE.UTF-8", 1252},
+      {"zh_CN.UTF-8", 936},  {"zh_TW.UTF-8", 950},  {"zh_HK", 950},        {"ja_JP.UTF-8", 932},  {"ko_KR.EUC-KR", 949},
+      {"ru_RU.UTF-8", 1251}, {"uk_UA", 1251},       {"sr_RS", 1251},       {"sr_RS@latin", 1250}, {"pl_PL.UTF-8", 1250},
+      {"cs_CZ", 1250},       {"el_GR.UTF-8", 1253}, {"tr_TR.UTF-8", 1254}, {"he_IL.UTF-8", 1255}, {"ar_EG.UTF-8", 1256},
       {"fa_IR", 1256},       {"lt_LT.UTF-8", 1257}, {"vi_VN", 1258},       {"th_TH.UTF-8", 874},
   };
   for (const Case& c : cases) EXPECT_EQ(CodePageForLocale(c.locale), c.page) << c.locale;
@@ -36,7 +35,9 @@ TEST(Utf16, RoundTripsIncludingSurrogatePairs) {
 
 TEST(Utf16, NeverFailsOnBrokenInput) {
   // A lone high surrogate and an odd last byte.
-  EXPECT_EQ(DecodeUtf16(std::string("\x00\xD8\x41\x00\x42", 5), false), "\xEF\xBF\xBD" "A");
+  EXPECT_EQ(DecodeUtf16(std::string("\x00\xD8\x41\x00\x42", 5), false),
+            "\xEF\xBF\xBD"
+            "A");
 }
 
 TEST(CodePages, EncodeWhatTheyCanAndSayWhenTheyCannot) {
@@ -55,8 +56,13 @@ TEST(Utf8, ValidatesAndCountsCharacters) {
   EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80"));      // surrogate
   EXPECT_FALSE(IsValidUtf8("\xE4\xB8"));          // truncated
   EXPECT_FALSE(IsValidUtf8("\xF4\x90\x80\x80"));  // above U+10FFFF
-  EXPECT_EQ(Utf8Length("a\xE4\xB8\xAD" "b"), 3u);
-  EXPECT_EQ(Utf8Prefix("a\xE4\xB8\xAD" "b", 2), "a\xE4\xB8\xAD");
+  EXPECT_EQ(Utf8Length("a\xE4\xB8\xAD"
+                       "b"),
+            3u);
+  EXPECT_EQ(Utf8Prefix("a\xE4\xB8\xAD"
+                       "b",
+                       2),
+            "a\xE4\xB8\xAD");
 }
 
 }  // namespace

@@ -1,13 +1,12 @@
 #pragma once
 // A scratch folder for file tests, removed afterwards.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-
-#include <unistd.h>
 
 namespace kelvora::testing {
 
@@ -15,9 +14,8 @@ class ScratchFolder : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = std::filesystem::temp_directory_path() /
-              (std::string("kelvora-") + info->test_suite_name() + "-" + info->name() + "-" +
-               std::to_string(::getpid()));
+    folder_ = std::filesystem::temp_directory_path() / (std::string("kelvora-") + info->test_suite_name() + "-" +
+                                                        info->name() + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
   }

@@ -124,7 +124,8 @@ TEST_F(WindowTest, ChoosingAModeWhileRunningShowsItsStillViewThenSwingsOn) {
 // the axis.
 void ExpectEveryNodeOnTheAxis(const std::vector<std::uint8_t>& bits, int width) {
   const auto at = [&](int x, int y) {
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
+    const std::size_t i =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
     return Rgb{bits[i], bits[i + 1], bits[i + 2]};
   };
   for (int y : {258, 237, 215, 193, 172, 150, 128, 107, 85, 63, 42, 20}) {

@@ -74,13 +74,12 @@ TEST_P(CalculateFailure, LeavesWhatTheStepsBeforeItChanged) {
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, CalculateFailure,
-    ::testing::Values(
-        Failure{"EmptyStiffness", 2, 4, "", "'' is not a valid floating point value.", false},
-        Failure{"NotANumber", 1, 7, "abc", "'abc' is not a valid floating point value.", false},
-        Failure{"ZeroMass", 1, 3, "0", "Floating point division by zero.", false},
-        // A soft top story gives a negative eigenvalue: the solver has run,
-        // the list was refilled, the periods fail.
-        Failure{"NegativeEigenvalue", 2, 12, "-7.418E+07", "Invalid floating point operation.", true}),
+    ::testing::Values(Failure{"EmptyStiffness", 2, 4, "", "'' is not a valid floating point value.", false},
+                      Failure{"NotANumber", 1, 7, "abc", "'abc' is not a valid floating point value.", false},
+                      Failure{"ZeroMass", 1, 3, "0", "Floating point division by zero.", false},
+                      // A soft top story gives a negative eigenvalue: the solver has run,
+                      // the list was refilled, the periods fail.
+                      Failure{"NegativeEigenvalue", 2, 12, "-7.418E+07", "Invalid floating point operation.", true}),
     [](const ::testing::TestParamInfo<Failure>& param) { return std::string(param.param.what); });
 
 TEST_F(WindowTest, FailureAfterTheSolverShowsTheNewRotationCount) {

@@ -1,7 +1,7 @@
 // The mode-shape scene on a canvas of its own, from a store filled by hand.
-#include <gtest/gtest.h>
-
 #include "window/mode_scene.h"
+
+#include <gtest/gtest.h>
 
 namespace kelvora {
 namespace {
@@ -69,8 +69,8 @@ TEST(ModeScene, ReadsOnlyWhatTheStoredResultsCover) {
   EXPECT_EQ(CoveredStories(data, 3, 1), 3);
   EXPECT_EQ(CoveredStories(data, 12, 1), 3);
   EXPECT_EQ(CoveredStories(data, 2, 1), 2);
-  EXPECT_EQ(CoveredStories(data, 3, 0), 3);   // row 0: zeros, nodes on the axis
-  EXPECT_EQ(CoveredStories(data, 3, 4), 0);   // a row of an earlier, larger calculation
+  EXPECT_EQ(CoveredStories(data, 3, 0), 3);  // row 0: zeros, nodes on the axis
+  EXPECT_EQ(CoveredStories(data, 3, 4), 0);  // a row of an earlier, larger calculation
   EXPECT_EQ(CoveredStories(data, 3, -1), 0);
   EXPECT_EQ(CoveredStories(ModalData{}, 12, 0), 0);
 

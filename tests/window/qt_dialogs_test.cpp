@@ -58,17 +58,19 @@ TEST(WindowOnToolkitDialogs, AboutBoxIsPlainAndTheAnimationTicksWhileItIsOpen) {
   form.Button3Click();
   int amplitudeAtOpen = 0;
   int amplitudeAtClose = 0;
-  const bool answered = AnswerModal<QMessageBox>([&] { form.N10->trigger(); }, [&](QMessageBox* box) {
-    amplitudeAtOpen = form.animAmplitude;
-    EXPECT_EQ(box->windowTitle(), "Kelvora");
-    EXPECT_EQ(box->text(), "Kelvora\nBased On Jacobi,by Varnholt\nhttps://kelvora.example.org");
-    EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
-    EXPECT_EQ(box->buttons().size(), 1);
-    After(300, [&] {
-      amplitudeAtClose = form.animAmplitude;
-      box->button(QMessageBox::Ok)->click();
-    });
-  });
+  const bool answered = AnswerModal<QMessageBox>(
+      [&] { form.N10->trigger(); },
+      [&](QMessageBox* box) {
+        amplitudeAtOpen = form.animAmplitude;
+        EXPECT_EQ(box->windowTitle(), "Kelvora");
+        EXPECT_EQ(box->text(), "Kelvora\nBased On Jacobi,by Varnholt\nhttps://kelvora.example.org");
+        EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
+        EXPECT_EQ(box->buttons().size(), 1);
+        After(300, [&] {
+          amplitudeAtClose = form.animAmplitude;
+          box->button(QMessageBox::Ok)->click();
+        });
+      });
   form.Button3Click();
   EXPECT_TRUE(answered);
   EXPECT_LT(amplitudeAtClose, amplitudeAtOpen);
@@ -78,12 +80,13 @@ TEST(WindowOnToolkitDialogs, ErrorBoxShowsTheStopIconAndTheFullStop) {
   TForm1 form;
   form.show();
   form.StringGrid1->SetCell(2, 4, "");
-  const bool answered = AnswerModal<QMessageBox>([&] { form.Button2->click(); }, [&](QMessageBox* box) {
-    EXPECT_EQ(box->windowTitle(), "Kelvora");
-    EXPECT_EQ(box->text(), "'' is not a valid floating point value.");
-    EXPECT_EQ(box->icon(), QMessageBox::Critical);
-    box->button(QMessageBox::Ok)->click();
-  });
+  const bool answered = AnswerModal<QMessageBox>([&] { form.Button2->click(); },
+                                                 [&](QMessageBox* box) {
+                                                   EXPECT_EQ(box->windowTitle(), "Kelvora");
+                                                   EXPECT_EQ(box->text(), "'' is not a valid floating point value.");
+                                                   EXPECT_EQ(box->icon(), QMessageBox::Critical);
+                                                   box->button(QMessageBox::Ok)->click();
+                                                 });
   EXPECT_TRUE(answered);
 }
 
@@ -92,25 +95,28 @@ TEST(WindowOnToolkitDialogs, SaveDialogAsksBeforeReplacingAndOffersTheLastName) 
   const QString path = dir.filePath("saved.dat");
   TForm1 form;
   form.show();
-  const bool answered = AnswerModal<QFileDialog>([&] { form.N7->trigger(); }, [&](QFileDialog* dialog) {
-    EXPECT_EQ(dialog->objectName(), "SaveDialog1");
-    EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
-    EXPECT_EQ(dialog->nameFilters(), QStringList{QString::fromUtf8("数据文件 (*.dat)")});
-    EXPECT_EQ(dialog->defaultSuffix(), "dat");
-    EXPECT_FALSE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
-    dialog->selectFile(path);
-    static_cast<QDialog*>(dialog)->accept();  // as the Save button does
-  });
+  const bool answered =
+      AnswerModal<QFileDialog>([&] { form.N7->trigger(); },
+                               [&](QFileDialog* dialog) {
+                                 EXPECT_EQ(dialog->objectName(), "SaveDialog1");
+                                 EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+                                 EXPECT_EQ(dialog->nameFilters(), QStringList{QString::fromUtf8("数据文件 (*.dat)")});
+                                 EXPECT_EQ(dialog->defaultSuffix(), "dat");
+                                 EXPECT_FALSE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+                                 dialog->selectFile(path);
+                                 static_cast<QDialog*>(dialog)->accept();  // as the Save button does
+                               });
   ASSERT_TRUE(answered);
   ASSERT_TRUE(QFile::exists(path));
   EXPECT_EQ(form.lineBuffer().Count(), 25u);
 
   // Offered again; cancelling changes nothing.
   form.StringGrid1->SetCell(1, 1, "changed");
-  const bool again = AnswerModal<QFileDialog>([&] { form.N7->trigger(); }, [&](QFileDialog* dialog) {
-    EXPECT_EQ(dialog->selectedFiles(), QStringList{path});
-    dialog->reject();
-  });
+  const bool again = AnswerModal<QFileDialog>([&] { form.N7->trigger(); },
+                                              [&](QFileDialog* dialog) {
+                                                EXPECT_EQ(dialog->selectedFiles(), QStringList{path});
+                                                dialog->reject();
+                                              });
   EXPECT_TRUE(again);
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -120,19 +126,23 @@ TEST(WindowOnToolkitDialogs, SaveDialogAsksBeforeReplacingAndOffersTheLastName) 
 TEST(WindowOnToolkitDialogs, ResultsDialogHasTheOutputFilter) {
   TForm1 form;
   form.show();
-  const bool answered = AnswerModal<QFileDialog>([&] { form.N4->trigger(); }, [&](QFileDialog* dialog) {
-    EXPECT_EQ(dialog->objectName(), "SaveDialog2");
-    EXPECT_EQ(dialog->nameFilters(), QStringList{QString::fromUtf8("输出文件 (*.out)")});
-    EXPECT_EQ(dialog->defaultSuffix(), "out");
-    dialog->reject();
-  });
+  const bool answered =
+      AnswerModal<QFileDialog>([&] { form.N4->trigger(); },
+                               [&](QFileDialog* dialog) {
+                                 EXPECT_EQ(dialog->objectName(), "SaveDialog2");
+                                 EXPECT_EQ(dialog->nameFilters(), QStringList{QString::fromUtf8("输出文件 (*.out)")});
+                                 EXPECT_EQ(dialog->defaultSuffix(), "out");
+                                 dialog->reject();
+                               });
   EXPECT_TRUE(answered);
-  const bool opened = AnswerModal<QFileDialog>([&] { form.N6->trigger(); }, [&](QFileDialog* dialog) {
-    EXPECT_EQ(dialog->objectName(), "OpenDialog1");
-    EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
-    EXPECT_EQ(dialog->nameFilters(), QStringList{QString::fromUtf8("数据文件 (*.dat)")});
-    dialog->reject();
-  });
+  const bool opened =
+      AnswerModal<QFileDialog>([&] { form.N6->trigger(); },
+                               [&](QFileDialog* dialog) {
+                                 EXPECT_EQ(dialog->objectName(), "OpenDialog1");
+                                 EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
+                                 EXPECT_EQ(dialog->nameFilters(), QStringList{QString::fromUtf8("数据文件 (*.dat)")});
+                                 dialog->reject();
+                               });
   EXPECT_TRUE(opened);
   EXPECT_EQ(form.lineBuffer().Count(), 0u);
 }

@@ -21,11 +21,11 @@ TEST_F(WindowTest, ControlsHaveTheirNamesPlacesAndCaptions) {
     int left, top, width, height;
   };
   const Control controls[] = {
-      {"GroupBox1", 8, 8, 209, 345},    {"Label1", 16, 24, 24, 14},      {"SpinEdit1", 72, 16, 129, 23},
-      {"StringGrid1", 8, 48, 192, 289}, {"GroupBox2", 224, 8, 185, 97},  {"Label2", 64, 24, 24, 14},
-      {"Label3", 64, 48, 24, 14},       {"Label4", 64, 68, 24, 14},      {"ComboBox1", 96, 16, 81, 20},
-      {"Edit1", 96, 40, 81, 22},        {"Edit2", 96, 64, 81, 22},       {"Memo1", 8, 32, 41, 25},
-      {"Panel1", 416, 16, 182, 302},    {"Image1", 1, 1, 180, 300},      {"StringGrid2", 224, 112, 185, 241},
+      {"GroupBox1", 8, 8, 209, 345},    {"Label1", 16, 24, 24, 14},     {"SpinEdit1", 72, 16, 129, 23},
+      {"StringGrid1", 8, 48, 192, 289}, {"GroupBox2", 224, 8, 185, 97}, {"Label2", 64, 24, 24, 14},
+      {"Label3", 64, 48, 24, 14},       {"Label4", 64, 68, 24, 14},     {"ComboBox1", 96, 16, 81, 20},
+      {"Edit1", 96, 40, 81, 22},        {"Edit2", 96, 64, 81, 22},      {"Memo1", 8, 32, 41, 25},
+      {"Panel1", 416, 16, 182, 302},    {"Image1", 1, 1, 180, 300},     {"StringGrid2", 224, 112, 185, 241},
       {"Button2", 440, 328, 75, 25},    {"Button3", 520, 328, 75, 25},
   };
   for (const Control& c : controls) {
@@ -62,7 +62,7 @@ TEST_F(WindowTest, ControlsHaveTheirNamesPlacesAndCaptions) {
     const char* caption;
     const char* menu;
   };
-  const Item items[] = {{"N6", "打开", "N1"}, {"N7", "保存", "N1"},     {"N8", "退出", "N1"},   {"N3", "计算", "N2"},
+  const Item items[] = {{"N6", "打开", "N1"}, {"N7", "保存", "N1"},     {"N8", "退出", "N1"},     {"N3", "计算", "N2"},
                         {"N5", "动画", "N2"}, {"N4", "保存结果", "N2"}, {"N10", "关于程序", "N9"}};
   for (const Item& item : items) {
     QAction* action = Find<QAction>(item.name);
@@ -129,7 +129,8 @@ TEST_F(WindowTest, OpensWithTheExampleCalculatedAndModeOneShown) {
 
 TEST_F(WindowTest, OpeningDrawingShowsFrameAxisGroundAndModeOne) {
   // A black border one pixel wide around a white field.
-  for (const auto& [x, y] : {std::pair{0, 0}, {179, 0}, {0, 299}, {179, 299}, {0, 150}, {179, 150}, {60, 0}, {60, 299}}) {
+  for (const auto& [x, y] :
+       {std::pair{0, 0}, {179, 0}, {0, 299}, {179, 299}, {0, 150}, {179, 150}, {60, 0}, {60, 299}}) {
     EXPECT_EQ(Pixel(x, y), kBlack) << x << "," << y;
   }
   EXPECT_EQ(Pixel(1, 1), kWhite);

@@ -6,9 +6,9 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QThread>
 #include <QEventLoop>
 #include <QLineEdit>
+#include <QThread>
 #include <QTimer>
 #include <deque>
 #include <functional>
@@ -41,9 +41,9 @@ class ScriptedDialogs : public Dialogs {
 
   std::vector<std::string> messages;
   std::vector<std::string> errors;
-  std::vector<FileDialogSettings> asked;                  // every file dialog as it was shown
-  std::deque<std::optional<std::string>> answers;    // nothing = cancel
-  std::function<void()> whileOpen;                    // runs inside every box
+  std::vector<FileDialogSettings> asked;           // every file dialog as it was shown
+  std::deque<std::optional<std::string>> answers;  // nothing = cancel
+  std::function<void()> whileOpen;                 // runs inside every box
 
  private:
   std::optional<std::string> Answer(const FileDialogSettings& dialog) {
