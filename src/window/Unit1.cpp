@@ -234,22 +234,13 @@ void TForm1::ShowError(const std::string& text) {
   dialogs_->Error(text);
 }
 
-std::optional<std::string> TForm1::AskOpen(FileDialogSettings& dialog) {
+std::optional<std::string> TForm1::AskFile(FileDialogSettings& dialog, FileDialogKind kind) {
   std::optional<std::string> path;
   {
     GuardScope modal(guardDepth_, 0);
-    path = dialogs_->OpenFile(dialog);
+    path = kind == FileDialogKind::Open ? dialogs_->OpenFile(dialog) : dialogs_->SaveFile(dialog);
   }
-  if (path) dialog.fileName = *path;
-  return path;
-}
-
-std::optional<std::string> TForm1::AskSave(FileDialogSettings& dialog) {
-  std::optional<std::string> path;
-  {
-    GuardScope modal(guardDepth_, 0);
-    path = dialogs_->SaveFile(dialog);
-  }
+  // The dialog offers the name last chosen in it again.
   if (path) dialog.fileName = *path;
   return path;
 }
@@ -381,7 +372,7 @@ void TForm1::N5Click() {
 
 void TForm1::N6Click() {
   Guard([this] {
-    const std::optional<std::string> path = AskOpen(openDialog1_);
+    const std::optional<std::string> path = AskFile(openDialog1_, FileDialogKind::Open);
     if (!path) return;
     lineBuffer_.Clear();
     lineBuffer_.LoadFromFile(*path);
@@ -396,7 +387,7 @@ void TForm1::N6Click() {
 
 void TForm1::N7Click() {
   Guard([this] {
-    const std::optional<std::string> path = AskSave(saveDialog1_);
+    const std::optional<std::string> path = AskFile(saveDialog1_, FileDialogKind::Save);
     if (!path) return;
     BuildStoryDataLines(lineBuffer_, SpinEdit1->value(),
                         [this](int column, int row) { return StoryCell(column, row); });
@@ -406,7 +397,7 @@ void TForm1::N7Click() {
 
 void TForm1::N4Click() {
   Guard([this] {
-    const std::optional<std::string> path = AskSave(saveDialog2_);
+    const std::optional<std::string> path = AskFile(saveDialog2_, FileDialogKind::Save);
     if (!path) return;
     BuildResultsLines(lineBuffer_, data_, data_.storyCount, LocaleDecimalSeparator());
     lineBuffer_.SaveToFile(*path);

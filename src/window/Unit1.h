@@ -119,8 +119,8 @@ class TForm1 : public QMainWindow {
   void BuildMenu();
   void ShowMessage(const std::string& text);
   void ShowError(const std::string& text);
-  std::optional<std::string> AskOpen(FileDialogSettings& dialog);
-  std::optional<std::string> AskSave(FileDialogSettings& dialog);
+  enum class FileDialogKind { Open, Save };
+  std::optional<std::string> AskFile(FileDialogSettings& dialog, FileDialogKind kind);
   std::string StoryCell(int column, int row) const;
 
   ModalData data_;
