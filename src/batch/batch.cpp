@@ -71,7 +71,7 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         << rotations << " rotations\n";
     return 0;
   } catch (const Error& error) {
-    err << ErrorBoxText(error.what()) << '\n';
+    err << ErrorBoxText(error.message()) << '\n';
     return 1;
   }
 }

@@ -9,7 +9,13 @@ namespace kelvora {
 
 class Error : public std::runtime_error {
  public:
-  explicit Error(const std::string& message) : std::runtime_error(message) {}
+  explicit Error(const std::string& message) : std::runtime_error(message), message_(message) {}
+  // The whole message: a cell text or first line quoted in it may hold a NUL
+  // character, where what() would end.
+  const std::string& message() const { return message_; }
+
+ private:
+  std::string message_;
 };
 
 // A text that is not a number, or not an integer, by the system's syntax.

@@ -100,6 +100,8 @@ void TForm1::Guard(Body&& body) {
     GuardScope scope(guardDepth_, 1);
     body();
     return;
+  } catch (const Error& error) {
+    failure = error.message();
   } catch (const std::exception& error) {
     failure = error.what();
   }
