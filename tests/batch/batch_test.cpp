@@ -77,7 +77,8 @@ TEST_F(Batch, FailuresPrintTheErrorBoxTextAndTouchNoResultsFile) {
       {"2\r\n1\r\n1\r\n1\r\n", "'' is not a valid floating point value.\n"},
       {"12 \r\n", "'12 ' is not a valid integer value.\n"},
       {"150\r\n", "The story count 150 in this file is outside the allowed range 2 to 100.\n"},
-      {std::string("2\r\n1\r\n1\r\n1\0x\r\n1\r\n", 16), std::string("'1\0x' is not a valid floating point value.\n", 43)},
+      {std::string("2\r\n1\r\n1\r\n1\0x\r\n1\r\n", 16),
+       std::string("'1\0x' is not a valid floating point value.\n", 43)},
       {"\xEF\xBB\xBF\xFF\r\n", "No mapping for the Unicode character exists in the target multi-byte code page.\n"},
   };
   const std::string results = Write("old.out", "previous results");
