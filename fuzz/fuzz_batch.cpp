@@ -78,11 +78,9 @@ std::vector<std::string> SplitLines(const std::string& text) {
   return lines;
 }
 
-// The error box shows the message as a C string, so a NUL character from the
-// file ends it; the full stop rule applies to what is shown.
-std::string Shown(const std::string& message) {
-  return kelvora::ErrorBoxText(std::string_view(message).substr(0, message.find('\0')));
-}
+// The error text is the whole message, a NUL character from the file
+// included, with the full stop rule applied.
+std::string Shown(const std::string& message) { return kelvora::ErrorBoxText(message); }
 
 bool IsBoxMessage(const std::string& line) {
   return line == " 50 iterations should never happen" || line == "Singular matrix.";
