@@ -223,7 +223,7 @@ std::optional<std::string> EncodeCodePage(std::string_view text, int codePage) {
   for (;;) {
     char* outPtr = chunk;
     std::size_t outLeft = sizeof chunk;
-    const std::size_t result = iconv(*cd, inLeft > 0 ? &in : nullptr, &inLeft, &outPtr, &outLeft);
+    const std::size_t result = iconv(*cd, &in, &inLeft, &outPtr, &outLeft);
     out.append(chunk, static_cast<std::size_t>(outPtr - chunk));
     if (result == static_cast<std::size_t>(-1)) {
       if (errno == E2BIG) continue;
@@ -231,11 +231,7 @@ std::optional<std::string> EncodeCodePage(std::string_view text, int codePage) {
     }
     if (inLeft == 0) break;
   }
-  // Flush any shift state (stateful pages such as 1258).
-  char* outPtr = chunk;
-  std::size_t outLeft = sizeof chunk;
-  iconv(*cd, nullptr, nullptr, &outPtr, &outLeft);
-  out.append(chunk, static_cast<std::size_t>(outPtr - chunk));
+  FlushIconv(*cd, out);
   return out;
 }
 
