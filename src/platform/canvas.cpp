@@ -12,17 +12,21 @@ Canvas::Canvas(int width, int height)
       height_(height < 0 ? 0 : height),
       bits_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 3, 255) {}
 
+bool Canvas::Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+
+std::size_t Canvas::Offset(int x, int y) const {
+  return (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 3;
+}
+
 Rgb Canvas::PixelAt(int x, int y) const {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return kWhite;
-  const std::size_t at =
-      (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 3;
+  if (!Contains(x, y)) return kWhite;
+  const std::size_t at = Offset(x, y);
   return {bits_[at], bits_[at + 1], bits_[at + 2]};
 }
 
 void Canvas::Plot(int x, int y, Rgb color) {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  const std::size_t at =
-      (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 3;
+  if (!Contains(x, y)) return;
+  const std::size_t at = Offset(x, y);
   bits_[at] = color.r;
   bits_[at + 1] = color.g;
   bits_[at + 2] = color.b;

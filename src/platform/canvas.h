@@ -11,6 +11,7 @@
 //    and cover columns left..right-1 and rows top..bottom-1: outline with the
 //    pen, inside with the brush. Neither uses nor moves the current point.
 //  * Whatever falls outside the raster is clipped.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -65,6 +66,9 @@ class Canvas {
   void Ellipse(int left, int top, int right, int bottom);
 
  private:
+  bool Contains(int x, int y) const;
+  // Index of the pixel's first byte in bits_; (x, y) must lie on the raster.
+  std::size_t Offset(int x, int y) const;
   void Plot(int x, int y, Rgb color);
   // One point of a line: a square of the pen's width around (x, y).
   void PenDot(int x, int y);
