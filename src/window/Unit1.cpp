@@ -255,10 +255,10 @@ void TForm1::FormShow() {
     StringGrid1->SetCell(2, 0, "Stiff");
     StringGrid2->SetCell(1, 0, "Mode");
     SpinEdit1Change();
+    // The masses first, then the stiffnesses.
     const int rows = static_cast<int>(kDefaultStoryData.size());
-    for (int r = 1; r <= rows; ++r) StringGrid1->SetCell(1, r, kDefaultStoryData[static_cast<std::size_t>(r - 1)].mass);
-    for (int r = 1; r <= rows; ++r) {
-      StringGrid1->SetCell(2, r, kDefaultStoryData[static_cast<std::size_t>(r - 1)].stiff);
+    for (int column : {1, 2}) {
+      for (int r = 1; r <= rows; ++r) StringGrid1->SetCell(column, r, DefaultStoryCell(column, r));
     }
     Button2Click();
   });
