@@ -35,4 +35,22 @@ void PlaceOnScreen(QWidget* window, QPoint designed) {
   PlaceOnScreen(window, designed, screen != nullptr ? screen->availableGeometry() : QRect());
 }
 
+QSize SizeOnScreen(QSize wanted, QSize minimum, const QRect& available, QSize frame) {
+  if (!available.isValid()) return wanted.expandedTo(minimum);
+  const QSize room = available.size() - frame;
+  return wanted.boundedTo(room).expandedTo(minimum);
+}
+
+void FitWindowToScreen(QWidget* window, QSize wanted) {
+  QScreen* screen = window->screen();
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  const QRect available = screen != nullptr ? screen->availableGeometry() : QRect();
+  // An unmapped window has no frame yet: leave room for a usual title bar.
+  QSize frame = window->frameGeometry().size() - window->geometry().size();
+  if (!window->isVisible() || frame.isEmpty()) frame = QSize(8, 40);
+  window->resize(SizeOnScreen(wanted, window->minimumSizeHint().expandedTo(window->minimumSize()), available, frame));
+  const QRect designed(window->pos(), window->size() + frame);
+  window->move(FitOnScreen(designed, available));
+}
+
 }  // namespace kelvora

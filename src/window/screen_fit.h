@@ -4,6 +4,7 @@
 // otherwise moved just enough to lie wholly on the screen.
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 
 class QWidget;
 
@@ -23,5 +24,15 @@ void PlaceOnScreen(QWidget* window, QPoint designed);
 
 // As above, on a given usable area.
 void PlaceOnScreen(QWidget* window, QPoint designed, const QRect& available);
+
+// The client size for a window that would like `wanted` on a usable area of
+// `available` with a frame of `frame` (title bar and borders): `wanted`
+// shrunk to fit, but never below `minimum`.
+QSize SizeOnScreen(QSize wanted, QSize minimum, const QRect& available, QSize frame);
+
+// Sizes the top-level `window` to `wanted` shrunk to the usable area of the
+// screen that holds it (the primary screen before it is shown) and moves it
+// wholly onto that area. Before the window is mapped its frame is guessed.
+void FitWindowToScreen(QWidget* window, QSize wanted);
 
 }  // namespace kelvora

@@ -1,0 +1,51 @@
+#include "window/chart_axes.h"
+
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
+
+namespace kelvora {
+
+NiceScale ChooseNiceScale(double low, double high, int maxTicks) {
+  NiceScale scale;
+  if (!std::isfinite(low) || !std::isfinite(high)) return scale;
+  if (low > high) std::swap(low, high);
+  if (high - low <= 0) {
+    // One value: a range of one unit of its size around it.
+    const double size = low == 0 ? 1 : std::pow(10.0, std::floor(std::log10(std::fabs(low))));
+    low -= size;
+    high += size;
+  }
+  maxTicks = std::max(1, maxTicks);
+  const double raw = (high - low) / maxTicks;
+  const int exponent = static_cast<int>(std::floor(std::log10(raw)));
+  const double power = std::pow(10.0, exponent);
+  double step = 10 * power;
+  int extraDecimals = 0;
+  for (const double mantissa : {1.0, 2.0, 2.5, 5.0}) {
+    if (mantissa * power >= raw * (1 - 1e-9)) {
+      step = mantissa * power;
+      extraDecimals = mantissa == 2.5 ? 1 : 0;
+      break;
+    }
+  }
+  scale.step = step;
+  scale.min = std::floor(low / step + 1e-9) * step;
+  scale.max = std::ceil(high / step - 1e-9) * step;
+  // Whole multiples of the step print exactly with the decimals of the step.
+  scale.decimals = std::max(0, -static_cast<int>(std::floor(std::log10(step) + 1e-9)) + extraDecimals);
+  if (step >= 10 * power) scale.decimals = std::max(0, -(exponent + 1));
+  return scale;
+}
+
+QString LabelFormat(const NiceScale& scale) { return QStringLiteral("%.%1f").arg(scale.decimals); }
+
+void SetNiceRange(QValueAxis* axis, double low, double high, int maxTicks) {
+  const NiceScale scale = ChooseNiceScale(low, high, maxTicks);
+  axis->setTickType(QValueAxis::TicksFixed);
+  axis->setRange(scale.min, scale.max);
+  axis->setTickCount(static_cast<int>(std::lround((scale.max - scale.min) / scale.step)) + 1);
+  axis->setLabelFormat(LabelFormat(scale));
+}
+
+}  // namespace kelvora

@@ -1,0 +1,28 @@
+#pragma once
+// Value axes with round ticks in plain notation: a step of 1, 2, 2.5 or 5
+// times a power of ten, the range widened to whole steps, labels with just
+// the decimals the step needs (never "9.99" for 10, never "1.5e+03").
+#include <QString>
+
+class QValueAxis;
+
+namespace kelvora {
+
+struct NiceScale {
+  double min = 0;
+  double max = 1;
+  double step = 1;
+  int decimals = 0;  // of each label
+};
+
+// The round scale for data from `low` to `high` with at most `maxTicks`
+// intervals (at least one). An empty or non-finite range gives 0 to 1.
+NiceScale ChooseNiceScale(double low, double high, int maxTicks = 6);
+
+// Sets `axis` to the round scale of `low`..`high`.
+void SetNiceRange(QValueAxis* axis, double low, double high, int maxTicks = 6);
+
+// The printf format of the axis labels of `scale`, e.g. "%.2f".
+QString LabelFormat(const NiceScale& scale);
+
+}  // namespace kelvora
