@@ -17,25 +17,24 @@ NiceScale ChooseNiceScale(double low, double high, int maxTicks) {
     high += size;
   }
   maxTicks = std::max(1, maxTicks);
-  const double raw = (high - low) / maxTicks;
-  const int exponent = static_cast<int>(std::floor(std::log10(raw)));
-  const double power = std::pow(10.0, exponent);
-  double step = 10 * power;
-  int extraDecimals = 0;
-  for (const double mantissa : {1.0, 2.0, 2.5, 5.0}) {
-    if (mantissa * power >= raw * (1 - 1e-9)) {
-      step = mantissa * power;
-      extraDecimals = mantissa == 2.5 ? 1 : 0;
-      break;
+  // The smallest round step whose whole-step range around the data has at
+  // most maxTicks intervals.
+  int exponent = static_cast<int>(std::floor(std::log10((high - low) / maxTicks)));
+  for (;; ++exponent) {
+    const double power = std::pow(10.0, exponent);
+    for (const double mantissa : {1.0, 2.0, 2.5, 5.0}) {
+      const double step = mantissa * power;
+      const double first = std::floor(low / step + 1e-9);
+      const double last = std::ceil(high / step - 1e-9);
+      if (last - first > maxTicks) continue;
+      scale.step = step;
+      scale.min = first * step;
+      scale.max = last * step;
+      // Whole multiples of the step print exactly with the step's decimals.
+      scale.decimals = std::max(0, -exponent + (mantissa == 2.5 ? 1 : 0));
+      return scale;
     }
   }
-  scale.step = step;
-  scale.min = std::floor(low / step + 1e-9) * step;
-  scale.max = std::ceil(high / step - 1e-9) * step;
-  // Whole multiples of the step print exactly with the decimals of the step.
-  scale.decimals = std::max(0, -static_cast<int>(std::floor(std::log10(step) + 1e-9)) + extraDecimals);
-  if (step >= 10 * power) scale.decimals = std::max(0, -(exponent + 1));
-  return scale;
 }
 
 QString LabelFormat(const NiceScale& scale) { return QStringLiteral("%.%1f").arg(scale.decimals); }
