@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QEvent>
@@ -518,6 +519,10 @@ void HistoryWindow::BuildControls() {
   connect(ComputeButton, &QPushButton::clicked, this, [this] { ComputeButtonClick(); });
   connect(CancelButton, &QPushButton::clicked, this, [this] { CancelButtonClick(); });
   connect(CopyButton, &QPushButton::clicked, this, [this] { CopyButtonClick(); });
+  for (QDoubleSpinBox* box : {DampingBox, ScaleBox, GravityBox}) {
+    connect(box, &QDoubleSpinBox::valueChanged, this, [this] { OptionChanged(); });
+  }
+  connect(ModesBox, &QSpinBox::valueChanged, this, [this] { OptionChanged(); });
   connect(PlayButton, &QPushButton::clicked, this, [this] { guard_.Run([this] { playback_->Toggle(); }); });
   connect(SpeedBox, &QComboBox::currentIndexChanged, this, [this](int index) {
     guard_.Run([&] {
@@ -545,7 +550,7 @@ void HistoryWindow::Retranslate() {
   for (const auto& [label, caption] : optionCaptions_) label->setText(tr(caption));
   ModesBox->setSpecialValueText(tr("全部"));
   ComputeButton->setText(tr("计算"));
-  StaleBanner->setText(tr("楼层表已在上次计算后修改：此处结果仍按上次计算的结构。请重新计算以更新。"));
+  UpdateStaleBanner();
   CancelButton->setText(tr("取消"));
   MessageLabel->setText(message_ ? message_() : QString());
 
@@ -689,7 +694,8 @@ QString HistoryWindow::TableText() const {
 
 void HistoryWindow::CalculationCompleted() {
   guard_.Run([this] {
-    StaleBanner->hide();
+    tableEdited_ = false;
+    UpdateStaleBanner();
     ModesBox->setMaximum(std::max(data_.resultStories(), 1));
     if (!record_) return;
     // The main window's command has completed; a failure here belongs to
@@ -703,11 +709,36 @@ void HistoryWindow::CalculationCompleted() {
   });
 }
 
-void HistoryWindow::StoryDataEdited() { StaleBanner->show(); }
+void HistoryWindow::StoryDataEdited() {
+  tableEdited_ = true;
+  UpdateStaleBanner();
+}
+
+void HistoryWindow::OptionChanged() {
+  if (!result_ && !job_) return;
+  optionsChanged_ = true;
+  UpdateStaleBanner();
+}
+
+void HistoryWindow::UpdateStaleBanner() {
+  QStringList parts;
+  if (tableEdited_) parts << tr("楼层表已在上次计算后修改：此处结果仍按上次计算的结构。请重新计算以更新。");
+  if (optionsChanged_) parts << tr("参数已修改：此处结果仍按原参数。请按“计算”更新。");
+  StaleBanner->setText(parts.join(QChar(' ')));
+  StaleBanner->setVisible(!parts.isEmpty());
+}
 
 void HistoryWindow::hideEvent(QHideEvent* event) {
   playback_->Pause();
   QWidget::hideEvent(event);
+}
+
+void HistoryWindow::closeEvent(QCloseEvent* event) {
+  if (job_) {
+    restartPending_ = false;
+    job_->cancel = true;
+  }
+  QWidget::closeEvent(event);
 }
 
 void HistoryWindow::StartComputation() {
@@ -723,7 +754,11 @@ void HistoryWindow::StartComputation() {
     return;
   }
   ModalModel model = MakeModalModel(data_, data_.storyCount);
-  ModesBox->setMaximum(model.stories);
+  {
+    // A smaller maximum that clamps the value is no change of the user's.
+    const QSignalBlocker blocker(ModesBox);
+    ModesBox->setMaximum(model.stories);
+  }
   ClearResults();
   auto job = std::make_shared<Job>();
   job->model = std::move(model);
@@ -770,6 +805,11 @@ void HistoryWindow::ComputationFinished() {
     }
     return;
   }
+  if (!job->result) {
+    // Nothing is shown that the options could contradict.
+    optionsChanged_ = false;
+    UpdateStaleBanner();
+  }
   if (!job->error.empty()) {
     SetMessage(Fixed(QString::fromStdString(ErrorBoxText(job->error))), true);
     return;
@@ -792,6 +832,8 @@ void HistoryWindow::ClearResults() {
   playback_->Load(0, 1.0);
   result_.reset();
   series_.reset();
+  optionsChanged_ = false;
+  UpdateStaleBanner();
   for (QChartView* view : {GroundChart, RoofChart, ShearChart}) {
     NamedSeries(view, QStringLiteral("data"))->clear();
     NamedSeries(view, QStringLiteral("cursor"))->clear();

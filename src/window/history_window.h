@@ -9,6 +9,9 @@
 // It follows the main window: after every completed Calculate it computes
 // again (when a record is loaded); after an edit of the story table it says,
 // in a banner, that its results describe the last Calculate, not the table.
+// A changed option (damping, modes, scale, g) computes nothing by itself: the
+// banner says the results are those of the options last computed until
+// 计算 is pressed. Closing the window cancels a running computation.
 //
 // Memory for playing: the recorder keeps the ground acceleration, roof
 // displacement and base shear of every step (four doubles a step with the
@@ -90,6 +93,9 @@ class HistoryWindow : public QWidget {
 
  protected:
   void hideEvent(QHideEvent* event) override;
+  // Cancels a running computation: nobody sees its end, and its memory is
+  // freed as soon as the worker stops.
+  void closeEvent(QCloseEvent* event) override;
   // A change of language names every caption again (Retranslate).
   void changeEvent(QEvent* event) override;
 
@@ -118,6 +124,12 @@ class HistoryWindow : public QWidget {
   // line.
   void SetMessage(std::function<QString()> text, bool failure);
   void UpdateRecordLabel();
+  // An option has changed: shown results, and those of a running
+  // computation, no longer answer the options.
+  void OptionChanged();
+  // Shows the banner when the results describe something else than the
+  // story table or the options, in the current language.
+  void UpdateStaleBanner();
 
   const ModalData& data_;
   Dialogs& dialogs_;
@@ -132,6 +144,10 @@ class HistoryWindow : public QWidget {
   std::shared_ptr<Job> job_;
   QThread* thread_ = nullptr;
   bool restartPending_ = false;
+  // The story table has been edited since the last Calculate.
+  bool tableEdited_ = false;
+  // An option has changed since the computation shown (or running) started.
+  bool optionsChanged_ = false;
 
   std::function<QString()> message_;
 

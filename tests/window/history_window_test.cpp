@@ -436,6 +436,88 @@ TEST_F(HistoryWindowTest, FollowsCalculateAndFlagsAnEditedStoryTable) {
   Spinner()->setValue(12);
 }
 
+TEST_F(HistoryWindowTest, AChangedOptionMarksTheResultsOutOfDateUntilComputed) {
+  HistoryWindow* window = Open();
+  auto* banner = Child<QLabel>(window, "StaleBanner");
+  // No results: a changed option contradicts nothing.
+  Child<QDoubleSpinBox>(window, "ScaleBox")->setValue(0.5);
+  EXPECT_FALSE(banner->isVisible());
+  Load(window, WriteFile("wave.AT2", PeerRecord(200, 0.01)));
+  ASSERT_TRUE(window->result().has_value());
+  EXPECT_FALSE(banner->isVisible());
+  double before = window->result()->peakBaseShear;
+
+  // Each option typed in a box: nothing is computed, the banner says so.
+  struct Edit {
+    const char* box;
+    const char* typed;
+  };
+  for (const Edit& e :
+       {Edit{"DampingBox", "2"}, Edit{"ModesBox", "3"}, Edit{"ScaleBox", "2"}, Edit{"GravityBox", "981"}}) {
+    SCOPED_TRACE(e.box);
+    auto* box = Child<QAbstractSpinBox>(window, e.box);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, QString::fromLatin1(e.typed));
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_FALSE(window->busy());
+    EXPECT_TRUE(banner->isVisible());
+    EXPECT_TRUE(banner->text().contains(QString::fromUtf8("参数已修改")));
+    ASSERT_TRUE(window->result().has_value());
+    EXPECT_EQ(window->result()->peakBaseShear, before);
+    // Computing answers the options and takes the banner away.
+    QTest::mouseClick(Child<QPushButton>(window, "ComputeButton"), Qt::LeftButton);
+    EXPECT_FALSE(banner->isVisible());
+    ASSERT_TRUE(WaitUntil([&] { return !window->busy(); }, 20000));
+    EXPECT_FALSE(banner->isVisible());
+    ASSERT_TRUE(window->result().has_value());
+    EXPECT_NE(window->result()->peakBaseShear, before);
+    before = window->result()->peakBaseShear;
+  }
+  EXPECT_EQ(window->result()->damping, 0.02);
+  EXPECT_EQ(window->result()->modes, 3);
+  const auto [expected, series] = EngineRun(*form_,
+                                            [&] {
+                                              GroundMotion scaled = *window->record();
+                                              for (double& a : scaled.acceleration) a *= 2.0;
+                                              return scaled;
+                                            }(),
+                                            {0.02, 3, 981.0});
+  EXPECT_EQ(window->result()->peakBaseShear, expected.peakBaseShear);
+
+  // An edited table and a changed option: the banner names both; Calculate
+  // computes again with the options shown, answering both.
+  StoryTable()->SetCell(1, 1, "500");
+  Child<QDoubleSpinBox>(window, "DampingBox")->setValue(4.0);
+  EXPECT_TRUE(banner->text().contains(QString::fromUtf8("楼层表")));
+  EXPECT_TRUE(banner->text().contains(QString::fromUtf8("参数已修改")));
+  QTest::mouseClick(Find<QPushButton>("Button2"), Qt::LeftButton);
+  ASSERT_TRUE(WaitUntil([&] { return !window->busy(); }, 20000));
+  EXPECT_FALSE(banner->isVisible());
+  EXPECT_EQ(window->result()->damping, 0.04);
+}
+
+TEST_F(HistoryWindowTest, ClosingTheWindowCancelsARunningComputationAtOnce) {
+  HistoryWindow* window = Open();
+  std::string longRecord;
+  const int points = 1000000;
+  longRecord.reserve(static_cast<std::size_t>(points) * 12);
+  for (int i = 0; i < points; ++i) longRecord += i % 7 == 0 ? "0.125\n" : "-0.0625\n";
+  dialogs_->numbers.push_back(0.005);
+  dialogs_->answers.push_back(WriteFile("long.txt", longRecord));
+  QTest::mouseClick(Child<QPushButton>(window, "LoadButton"), Qt::LeftButton);
+  ASSERT_TRUE(window->busy());
+  window->close();
+  // The worker stops within a few steps, far sooner than the whole record.
+  ASSERT_TRUE(WaitUntil([&] { return !window->busy(); }, 2000));
+  EXPECT_FALSE(window->result().has_value());
+  EXPECT_EQ(window->series(), nullptr);
+  EXPECT_TRUE(dialogs_->errors.empty());
+  // Opened again, it keeps the record and computes it on demand.
+  EXPECT_EQ(Open(), window);
+  EXPECT_EQ(window->record()->steps(), static_cast<std::size_t>(points));
+}
+
 TEST_F(HistoryWindowTest, OpenedAfterAnEditTheWindowFlagsItAtOnce) {
   StoryTable()->SetCell(2, 3, "90000");
   HistoryWindow* window = Open();
