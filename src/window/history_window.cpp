@@ -19,6 +19,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStackedLayout>
 #include <QTableWidget>
 #include <QThread>
 #include <QTimer>
@@ -39,6 +40,7 @@
 #include "platform/errors.h"
 #include "response/modal_model.h"
 #include "window/building_view.h"
+#include "window/message_line.h"
 #include "window/playback.h"
 
 namespace kelvora {
@@ -394,20 +396,21 @@ void HistoryWindow::BuildControls() {
                "(displacements in m, shears in kN)"));
   optionRow->addWidget(ComputeButton);
 
-  StaleBanner = new QLabel(this);
+  // The banner and the message lines keep their room, shown or blank, so
+  // that nothing below them moves when a message comes or goes.
+  StaleBanner = new MessageLine(MessageLine::Kind::Notice, this);
   StaleBanner->setObjectName(QStringLiteral("StaleBanner"));
-  StaleBanner->setToolTip(
-      tr("The story table has changed since the last Calculate: these results describe the building as last "
-         "calculated. Run Calculate to update them."));
-  StaleBanner->setStyleSheet(
-      QStringLiteral("QLabel { background: #fff3b0; color: #5a4500; border: 1px solid #d9b600; padding: 3px; }"));
-  StaleBanner->setWordWrap(true);
-  StaleBanner->hide();
-
-  MessageLabel = new QLabel(this);
+  MessageLabel = new MessageLine(MessageLine::Kind::Failure, this);
   MessageLabel->setObjectName(QStringLiteral("MessageLabel"));
-  MessageLabel->setTextFormat(Qt::PlainText);
-  MessageLabel->setWordWrap(true);
+  StatusLabel = new QLabel(this);
+  StatusLabel->setObjectName(QStringLiteral("StatusLabel"));
+  StatusLabel->setTextFormat(Qt::PlainText);
+  StatusLabel->setWordWrap(true);
+  StatusLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+  auto* messages = new QWidget(this);
+  messageStack_ = new QStackedLayout(messages);
+  messageStack_->addWidget(StatusLabel);
+  messageStack_->addWidget(MessageLabel);
   ProgressBar = new QProgressBar(this);
   ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
   ProgressBar->setRange(0, kProgressSteps);
@@ -415,8 +418,14 @@ void HistoryWindow::BuildControls() {
   CancelButton = new QPushButton(this);
   CancelButton->setObjectName(QStringLiteral("CancelButton"));
   CancelButton->setToolTip(tr("Stop the analysis; nothing of it is kept"));
+  for (QWidget* running : std::initializer_list<QWidget*>{ProgressBar, CancelButton}) {
+    QSizePolicy policy = running->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    running->setSizePolicy(policy);
+  }
   auto* statusRow = new QHBoxLayout;
-  statusRow->addWidget(MessageLabel, 1);
+  statusRow->addWidget(StaleBanner, 1);
+  statusRow->addWidget(messages, 1);
   statusRow->addWidget(ProgressBar);
   statusRow->addWidget(CancelButton);
 
@@ -503,7 +512,6 @@ void HistoryWindow::BuildControls() {
   top->addWidget(histories, 4);
   auto* page = new QVBoxLayout(this);
   page->addWidget(options);
-  page->addWidget(StaleBanner);
   page->addLayout(statusRow);
   page->addLayout(top, 5);
   page->addWidget(envelopes, 3);
@@ -552,7 +560,7 @@ void HistoryWindow::Retranslate() {
   ComputeButton->setText(tr("计算"));
   UpdateStaleBanner();
   CancelButton->setText(tr("取消"));
-  MessageLabel->setText(message_ ? message_() : QString());
+  ShowMessage();
 
   MotionBox->setTitle(tr("运动"));
   NamePlayButton();
@@ -584,8 +592,15 @@ void HistoryWindow::ShowError(const std::string& text) {
 
 void HistoryWindow::SetMessage(std::function<QString()> text, bool failure) {
   message_ = std::move(text);
-  MessageLabel->setText(message_ ? message_() : QString());
-  MessageLabel->setStyleSheet(failure ? QStringLiteral("QLabel { color: #b00000; }") : QString());
+  failure_ = failure;
+  ShowMessage();
+}
+
+void HistoryWindow::ShowMessage() {
+  const QString text = message_ ? message_() : QString();
+  MessageLabel->SetMessage(failure_ ? text : QString());
+  StatusLabel->setText(failure_ ? QString() : text);
+  messageStack_->setCurrentWidget(failure_ ? static_cast<QWidget*>(MessageLabel) : StatusLabel);
 }
 
 void HistoryWindow::UpdateRecordLabel() {
@@ -724,8 +739,7 @@ void HistoryWindow::UpdateStaleBanner() {
   QStringList parts;
   if (tableEdited_) parts << tr("楼层表已在上次计算后修改：此处结果仍按上次计算的结构。请重新计算以更新。");
   if (optionsChanged_) parts << tr("参数已修改：此处结果仍按原参数。请按“计算”更新。");
-  StaleBanner->setText(parts.join(QChar(' ')));
-  StaleBanner->setVisible(!parts.isEmpty());
+  StaleBanner->SetMessage(parts.join(QChar(' ')));
 }
 
 void HistoryWindow::hideEvent(QHideEvent* event) {

@@ -47,6 +47,7 @@ class QProgressBar;
 class QPushButton;
 class QSlider;
 class QSpinBox;
+class QStackedLayout;
 class QTableWidget;
 class QThread;
 class QTimer;
@@ -54,6 +55,7 @@ class QTimer;
 namespace kelvora {
 
 class BuildingView;
+class MessageLine;
 class Playback;
 
 class HistoryWindow : public QWidget {
@@ -123,6 +125,7 @@ class HistoryWindow : public QWidget {
   // language, and again after a change of language; nothing shows an empty
   // line.
   void SetMessage(std::function<QString()> text, bool failure);
+  void ShowMessage();
   void UpdateRecordLabel();
   // An option has changed: shown results, and those of a running
   // computation, no longer answer the options.
@@ -150,6 +153,7 @@ class HistoryWindow : public QWidget {
   bool optionsChanged_ = false;
 
   std::function<QString()> message_;
+  bool failure_ = false;
 
   std::optional<HistoryResult> result_;
   std::unique_ptr<SeriesRecorder> series_;
@@ -165,8 +169,14 @@ class HistoryWindow : public QWidget {
   QPushButton* ComputeButton;
   // The options' captions with their sources.
   std::vector<std::pair<QLabel*, const char*>> optionCaptions_;
-  QLabel* StaleBanner;
-  QLabel* MessageLabel;
+  // A notice when the results describe something else than the table and
+  // the options; blank otherwise.
+  MessageLine* StaleBanner;
+  // The line under the options: a refusal in MessageLabel, anything else in
+  // StatusLabel, one of them shown in the same place.
+  MessageLine* MessageLabel;
+  QLabel* StatusLabel;
+  QStackedLayout* messageStack_;
   QProgressBar* ProgressBar;
   QPushButton* CancelButton;
   QGroupBox* MotionBox;

@@ -25,6 +25,7 @@
 
 #include "response/modal_model.h"
 #include "window/building_view.h"
+#include "window/message_line.h"
 #include "window/playback.h"
 #include "window_fixture.h"
 
@@ -128,7 +129,7 @@ TEST_F(HistoryWindowTest, PlotsAndTableShowTheEnginesResponseForEachChoiceOfOpti
   HistoryWindow* window = Open();
   const int points = 401;
   Load(window, WriteFile("wave.AT2", PeerRecord(points, 0.01)));
-  ASSERT_TRUE(window->result().has_value()) << Child<QLabel>(window, "MessageLabel")->text().toStdString();
+  ASSERT_TRUE(window->result().has_value()) << Child<MessageLine>(window, "MessageLabel")->message().toStdString();
   EXPECT_TRUE(dialogs_->prompts.empty());  // an .AT2 file tells its format and step
   EXPECT_TRUE(Child<QLabel>(window, "RecordLabel")->text().contains(QStringLiteral("401")));
   const GroundMotion record = *window->record();
@@ -259,7 +260,7 @@ TEST_F(HistoryWindowTest, BadRecordsAreRefusedInTheWindowAndKeepWhatWasShown) {
     ASSERT_EQ(dialogs_->errors.size(), before + 1);
     const std::string& error = dialogs_->errors.back();
     EXPECT_NE(error.find(b.says), std::string::npos) << error;
-    EXPECT_EQ(Child<QLabel>(window, "MessageLabel")->text().toStdString(), error);
+    EXPECT_EQ(Child<MessageLine>(window, "MessageLabel")->message().toStdString(), error);
     // No partial record: the one loaded and its response stay.
     EXPECT_EQ(window->record()->steps(), 120U);
     ASSERT_TRUE(window->result().has_value());
@@ -399,24 +400,24 @@ TEST_F(HistoryWindowTest, CancellingALongComputationLeavesNoPartialResult) {
 
 TEST_F(HistoryWindowTest, FollowsCalculateAndFlagsAnEditedStoryTable) {
   HistoryWindow* window = Open();
-  auto* banner = Child<QLabel>(window, "StaleBanner");
+  auto* banner = Child<MessageLine>(window, "StaleBanner");
   Load(window, WriteFile("wave.AT2", PeerRecord(200, 0.01)));
   ASSERT_TRUE(window->result().has_value());
-  EXPECT_FALSE(banner->isVisible());
+  EXPECT_FALSE(!banner->message().isEmpty());
   const double before = window->result()->peakBaseShear;
 
   // An edited cell: the response stays, the banner says it is the last
   // Calculate's.
   StoryTable()->SetCell(1, 1, "500");
-  EXPECT_TRUE(banner->isVisible());
-  EXPECT_FALSE(banner->text().isEmpty());
+  EXPECT_TRUE(!banner->message().isEmpty());
+  EXPECT_FALSE(banner->message().isEmpty());
   EXPECT_FALSE(banner->toolTip().isEmpty());
   ASSERT_TRUE(window->result().has_value());
   EXPECT_EQ(window->result()->peakBaseShear, before);
 
   // Calculate: the window computes again on the new results.
   QTest::mouseClick(Find<QPushButton>("Button2"), Qt::LeftButton);
-  EXPECT_FALSE(banner->isVisible());
+  EXPECT_FALSE(!banner->message().isEmpty());
   ASSERT_TRUE(WaitUntil([&] { return !window->busy(); }, 20000));
   ASSERT_TRUE(window->result().has_value());
   const auto [expected, series] = EngineRun(*form_, *window->record(), {});
@@ -427,24 +428,24 @@ TEST_F(HistoryWindowTest, FollowsCalculateAndFlagsAnEditedStoryTable) {
   // A changed story count: the stored results no longer fit, and computing
   // says so in the window.
   Spinner()->setValue(13);
-  EXPECT_TRUE(banner->isVisible());
+  EXPECT_TRUE(!banner->message().isEmpty());
   QTest::mouseClick(Child<QPushButton>(window, "ComputeButton"), Qt::LeftButton);
   ASSERT_EQ(dialogs_->errors.size(), 1U);
   EXPECT_EQ(dialogs_->errors[0],
             "The results are those of 12 stories, but the story count is 13; run Calculate first.");
-  EXPECT_EQ(Child<QLabel>(window, "MessageLabel")->text().toStdString(), dialogs_->errors[0]);
+  EXPECT_EQ(Child<MessageLine>(window, "MessageLabel")->message().toStdString(), dialogs_->errors[0]);
   Spinner()->setValue(12);
 }
 
 TEST_F(HistoryWindowTest, AChangedOptionMarksTheResultsOutOfDateUntilComputed) {
   HistoryWindow* window = Open();
-  auto* banner = Child<QLabel>(window, "StaleBanner");
+  auto* banner = Child<MessageLine>(window, "StaleBanner");
   // No results: a changed option contradicts nothing.
   Child<QDoubleSpinBox>(window, "ScaleBox")->setValue(0.5);
-  EXPECT_FALSE(banner->isVisible());
+  EXPECT_FALSE(!banner->message().isEmpty());
   Load(window, WriteFile("wave.AT2", PeerRecord(200, 0.01)));
   ASSERT_TRUE(window->result().has_value());
-  EXPECT_FALSE(banner->isVisible());
+  EXPECT_FALSE(!banner->message().isEmpty());
   double before = window->result()->peakBaseShear;
 
   // Each option typed in a box: nothing is computed, the banner says so.
@@ -461,15 +462,15 @@ TEST_F(HistoryWindowTest, AChangedOptionMarksTheResultsOutOfDateUntilComputed) {
     QTest::keyClicks(box, QString::fromLatin1(e.typed));
     QTest::keyClick(box, Qt::Key_Return);
     EXPECT_FALSE(window->busy());
-    EXPECT_TRUE(banner->isVisible());
-    EXPECT_TRUE(banner->text().contains(QString::fromUtf8("参数已修改")));
+    EXPECT_TRUE(!banner->message().isEmpty());
+    EXPECT_TRUE(banner->message().contains(QString::fromUtf8("参数已修改")));
     ASSERT_TRUE(window->result().has_value());
     EXPECT_EQ(window->result()->peakBaseShear, before);
     // Computing answers the options and takes the banner away.
     QTest::mouseClick(Child<QPushButton>(window, "ComputeButton"), Qt::LeftButton);
-    EXPECT_FALSE(banner->isVisible());
+    EXPECT_FALSE(!banner->message().isEmpty());
     ASSERT_TRUE(WaitUntil([&] { return !window->busy(); }, 20000));
-    EXPECT_FALSE(banner->isVisible());
+    EXPECT_FALSE(!banner->message().isEmpty());
     ASSERT_TRUE(window->result().has_value());
     EXPECT_NE(window->result()->peakBaseShear, before);
     before = window->result()->peakBaseShear;
@@ -489,11 +490,11 @@ TEST_F(HistoryWindowTest, AChangedOptionMarksTheResultsOutOfDateUntilComputed) {
   // computes again with the options shown, answering both.
   StoryTable()->SetCell(1, 1, "500");
   Child<QDoubleSpinBox>(window, "DampingBox")->setValue(4.0);
-  EXPECT_TRUE(banner->text().contains(QString::fromUtf8("楼层表")));
-  EXPECT_TRUE(banner->text().contains(QString::fromUtf8("参数已修改")));
+  EXPECT_TRUE(banner->message().contains(QString::fromUtf8("楼层表")));
+  EXPECT_TRUE(banner->message().contains(QString::fromUtf8("参数已修改")));
   QTest::mouseClick(Find<QPushButton>("Button2"), Qt::LeftButton);
   ASSERT_TRUE(WaitUntil([&] { return !window->busy(); }, 20000));
-  EXPECT_FALSE(banner->isVisible());
+  EXPECT_FALSE(!banner->message().isEmpty());
   EXPECT_EQ(window->result()->damping, 0.04);
 }
 
@@ -518,13 +519,46 @@ TEST_F(HistoryWindowTest, ClosingTheWindowCancelsARunningComputationAtOnce) {
   EXPECT_EQ(window->record()->steps(), static_cast<std::size_t>(points));
 }
 
+TEST_F(HistoryWindowTest, MessagesAndTheBannerComeAndGoWithoutMovingAnything) {
+  HistoryWindow* window = Open();
+  window->resize(1024, 700);
+  RunEventLoop(50);
+  const std::vector<const char*> fixed = {"OptionsBox", "ComputeButton", "MotionBox", "GroundChart", "PeakBox"};
+  auto places = [&] {
+    std::vector<QRect> rects;
+    for (const char* name : fixed) {
+      const auto* widget = Child<QWidget>(window, name);
+      rects.emplace_back(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    }
+    return rects;
+  };
+  // A notice (the record's computation), a refusal, a stale banner, all gone.
+  Load(window, WriteFile("wave.AT2", PeerRecord(150, 0.01)));
+  RunEventLoop(50);
+  const std::vector<QRect> start = places();
+  Load(window, WriteFile("bad.AT2", "A\nB\nC\nNPTS= 2, DT= 0 SEC\n0.1 0.2\n"));
+  EXPECT_FALSE(Child<MessageLine>(window, "MessageLabel")->message().isEmpty());
+  RunEventLoop(50);
+  EXPECT_EQ(places(), start);
+  StoryTable()->SetCell(1, 1, "500");
+  Child<QDoubleSpinBox>(window, "ScaleBox")->setValue(3.0);
+  EXPECT_FALSE(Child<MessageLine>(window, "StaleBanner")->message().isEmpty());
+  RunEventLoop(50);
+  EXPECT_EQ(places(), start);
+  QTest::mouseClick(Find<QPushButton>("Button2"), Qt::LeftButton);
+  ASSERT_TRUE(WaitUntil([&] { return !window->busy(); }, 20000));
+  EXPECT_TRUE(Child<MessageLine>(window, "StaleBanner")->message().isEmpty());
+  RunEventLoop(50);
+  EXPECT_EQ(places(), start);
+}
+
 TEST_F(HistoryWindowTest, OpenedAfterAnEditTheWindowFlagsItAtOnce) {
   StoryTable()->SetCell(2, 3, "90000");
   HistoryWindow* window = Open();
-  auto* banner = Child<QLabel>(window, "StaleBanner");
-  EXPECT_TRUE(banner->isVisible());
+  auto* banner = Child<MessageLine>(window, "StaleBanner");
+  EXPECT_TRUE(!banner->message().isEmpty());
   QTest::mouseClick(Find<QPushButton>("Button2"), Qt::LeftButton);
-  EXPECT_FALSE(banner->isVisible());
+  EXPECT_FALSE(!banner->message().isEmpty());
   EXPECT_FALSE(window->busy());  // no record loaded: nothing to compute
 }
 
