@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -42,6 +43,7 @@
 #include "window/building_view.h"
 #include "window/message_line.h"
 #include "window/playback.h"
+#include "window/screen_fit.h"
 
 namespace kelvora {
 
@@ -325,7 +327,7 @@ HistoryWindow::HistoryWindow(const ModalData& store, Dialogs& dialogs, bool stal
   ClearResults();
   Retranslate();
   if (stale) StoryDataEdited();
-  resize(1280, 900);
+  FitWindowToScreen(this, QSize(1280, 900));
 }
 
 HistoryWindow::~HistoryWindow() {
@@ -341,13 +343,20 @@ void HistoryWindow::BuildControls() {
   auto* options = new QGroupBox(this);
   options->setObjectName(QStringLiteral("OptionsBox"));
   OptionsBox = options;
-  auto* optionRow = new QHBoxLayout(options);
+  // The record on a line of its own above the options, so that a long
+  // record name never covers them.
+  auto* optionLines = new QVBoxLayout(options);
+  auto* recordRow = new QHBoxLayout;
+  auto* optionRow = new QHBoxLayout;
+  optionLines->addLayout(recordRow);
+  optionLines->addLayout(optionRow);
   LoadButton = new QPushButton(options);
   LoadButton->setObjectName(QStringLiteral("LoadButton"));
   LoadButton->setToolTip(tr("Load a ground-motion record: PEER .AT2, one column, or two columns (time, acceleration)"));
   RecordLabel = new QLabel(options);
   RecordLabel->setObjectName(QStringLiteral("RecordLabel"));
-  RecordLabel->setMinimumWidth(260);
+  // Cut at the window's edge rather than widening the window.
+  RecordLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   RecordLabel->setTextFormat(Qt::PlainText);
 
   auto addOption = [&](const char* caption, QWidget* box, const QString& tip) {
@@ -385,8 +394,8 @@ void HistoryWindow::BuildControls() {
   ComputeButton->setObjectName(QStringLiteral("ComputeButton"));
   ComputeButton->setToolTip(tr("Compute the response of the last calculated building to the record"));
 
-  optionRow->addWidget(LoadButton);
-  optionRow->addWidget(RecordLabel, 1);
+  recordRow->addWidget(LoadButton);
+  recordRow->addWidget(RecordLabel, 1);
   addOption(QT_TR_NOOP("阻尼比"), DampingBox, tr("Damping ratio of every mode"));
   addOption(QT_TR_NOOP("振型数"), ModesBox,
             tr("Number of modes superposed, the longest periods first (all by default)"));
@@ -394,6 +403,7 @@ void HistoryWindow::BuildControls() {
   addOption(QT_TR_NOOP("g"), GravityBox,
             tr("The record's unit g in the story data's units: 9.80665 for masses in t and stiffnesses in kN/m "
                "(displacements in m, shears in kN)"));
+  optionRow->addStretch(1);
   optionRow->addWidget(ComputeButton);
 
   // The banner and the message lines keep their room, shown or blank, so
@@ -464,7 +474,7 @@ void HistoryWindow::BuildControls() {
   RoofChart = MakeTimeChart(histories, "RoofChart", tr("Displacement of the roof relative to the ground"));
   ShearChart = MakeTimeChart(histories, "ShearChart", tr("Base shear"));
   for (QChartView* view : {GroundChart, RoofChart, ShearChart}) {
-    view->setMinimumSize(480, 160);
+    view->setMinimumSize(360, 120);
     historyLayout->addWidget(view);
   }
 
@@ -478,7 +488,7 @@ void HistoryWindow::BuildControls() {
   ShearProfile = MakeProfileChart(envelopes, "ShearProfile", tr("Peak story shear per story"));
   int column = 0;
   for (QChartView* view : {DisplacementProfile, DriftProfile, ShearProfile}) {
-    view->setMinimumSize(150, 190);
+    view->setMinimumSize(140, 170);
     envelopeLayout->addWidget(view, 0, column++, 2, 1);
   }
   PeakTable = new QTableWidget(0, 7, envelopes);
@@ -507,14 +517,26 @@ void HistoryWindow::BuildControls() {
   envelopeLayout->addWidget(CopyButton, 1, 3, Qt::AlignRight);
   for (int c = 0; c < 3; ++c) envelopeLayout->setColumnStretch(c, 1);
 
+  // The plots fill the window; on a screen too small for their least
+  // usable sizes they scroll under the options, which stay in reach.
+  auto* plots = new QWidget;
+  plots->setObjectName(QStringLiteral("PlotsPage"));
   auto* top = new QHBoxLayout;
   top->addWidget(motion, 1);
   top->addWidget(histories, 4);
+  auto* plotLayout = new QVBoxLayout(plots);
+  plotLayout->setContentsMargins(0, 0, 0, 0);
+  plotLayout->addLayout(top, 5);
+  plotLayout->addWidget(envelopes, 3);
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName(QStringLiteral("PlotsArea"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setWidget(plots);
   auto* page = new QVBoxLayout(this);
   page->addWidget(options);
   page->addLayout(statusRow);
-  page->addLayout(top, 5);
-  page->addWidget(envelopes, 3);
+  page->addWidget(scroll, 1);
 
   for (QChartView* view : {GroundChart, RoofChart, ShearChart, DisplacementProfile, DriftProfile, ShearProfile}) {
     view->setFocusPolicy(Qt::NoFocus);

@@ -12,6 +12,8 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -550,6 +552,48 @@ TEST_F(HistoryWindowTest, MessagesAndTheBannerComeAndGoWithoutMovingAnything) {
   EXPECT_TRUE(Child<MessageLine>(window, "StaleBanner")->message().isEmpty());
   RunEventLoop(50);
   EXPECT_EQ(places(), start);
+}
+
+TEST_F(HistoryWindowTest, FitsItsScreenAndStaysUsableAtASmallSize) {
+  HistoryWindow* window = Open();
+  RunEventLoop(50);
+  // The test platform's screen is smaller than the window's designed size.
+  const QRect available = window->screen()->availableGeometry();
+  ASSERT_LT(available.width(), 1280);
+  EXPECT_TRUE(available.contains(window->frameGeometry())) << available.width() << "x" << available.height();
+
+  Load(window, WriteFile("a-record-with-a-rather-long-name-for-its-label.AT2", PeerRecord(150, 0.01)));
+  window->resize(800, 500);
+  RunEventLoop(50);
+  ASSERT_EQ(window->size(), QSize(800, 500));
+  // No two of the options overlap, and each lies wholly in the window.
+  std::vector<const QWidget*> options;
+  for (const char* name :
+       {"LoadButton", "RecordLabel", "DampingBox", "ModesBox", "ScaleBox", "GravityBox", "ComputeButton"}) {
+    options.push_back(Child<QWidget>(window, name));
+  }
+  for (const QLabel* label : Child<QWidget>(window, "OptionsBox")->findChildren<QLabel*>()) {
+    if (label->buddy() != nullptr) options.push_back(label);
+  }
+  ASSERT_EQ(options.size(), 11U);
+  auto place = [&](const QWidget* w) { return QRect(w->mapTo(window, QPoint(0, 0)), w->size()); };
+  for (std::size_t i = 0; i < options.size(); ++i) {
+    EXPECT_TRUE(window->rect().contains(place(options[i]))) << options[i]->objectName().toStdString();
+    for (std::size_t j = i + 1; j < options.size(); ++j) {
+      EXPECT_FALSE(place(options[i]).intersects(place(options[j])))
+          << options[i]->objectName().toStdString() << " and " << options[j]->objectName().toStdString();
+    }
+  }
+  // The plots keep a usable height; those below the window are reached by
+  // scrolling.
+  for (const char* chart : {"GroundChart", "RoofChart", "ShearChart", "DisplacementProfile"}) {
+    EXPECT_GE(Child<QWidget>(window, chart)->height(), 120) << chart;
+  }
+  auto* slider = Child<QSlider>(window, "TimeSlider");
+  auto* area = Child<QScrollArea>(window, "PlotsArea");
+  area->ensureWidgetVisible(slider);
+  RunEventLoop(20);
+  EXPECT_TRUE(area->viewport()->rect().contains(QRect(slider->mapTo(area->viewport(), QPoint(0, 0)), slider->size())));
 }
 
 TEST_F(HistoryWindowTest, OpenedAfterAnEditTheWindowFlagsItAtOnce) {
