@@ -25,6 +25,7 @@
 #include <fstream>
 #include <numbers>
 
+#include "platform/canvas.h"
 #include "response/modal_model.h"
 #include "window/building_view.h"
 #include "window/message_line.h"
@@ -290,7 +291,7 @@ TEST_F(HistoryWindowTest, PlayPauseSpeedAndSliderMoveThePictureAndTheCursors) {
     const std::vector<QPointF> nodes = building->NodeCentres();
     ASSERT_EQ(nodes.size(), 12U);
     const double axis = building->width() / 2.0;
-    for (std::size_t i = 0; i < 12; ++i) EXPECT_DOUBLE_EQ(nodes[i].x(), axis + building->Scale() * series.Frame(f)[i]);
+    for (std::size_t i = 0; i < 12; ++i) EXPECT_DOUBLE_EQ(nodes[i].x(), axis - building->Scale() * series.Frame(f)[i]);
     const double t = series.time[f];
     EXPECT_DOUBLE_EQ(building->time(), t);
     for (const char* chart : {"GroundChart", "RoofChart", "ShearChart"}) {
@@ -594,6 +595,28 @@ TEST_F(HistoryWindowTest, FitsItsScreenAndStaysUsableAtASmallSize) {
   area->ensureWidgetVisible(slider);
   RunEventLoop(20);
   EXPECT_TRUE(area->viewport()->rect().contains(QRect(slider->mapTo(area->viewport(), QPoint(0, 0)), slider->size())));
+}
+
+TEST(BuildingView, DrawsAPositiveDisplacementOnTheSideWhereTheModeDrawingDrawsAPositiveShape) {
+  // The mode drawing's axis is at column 90; a positive shape component
+  // times a positive amplitude lies on one side of it.
+  const bool modeLeft = NodeColumn(50, 1.0) < 90;
+  BuildingView view;
+  view.resize(300, 400);
+  view.SetBuilding(2, 0.5);
+  const std::vector<double> displacement = {0.2, 0.5};
+  view.SetDisplacements(displacement, 1.0);
+  const std::vector<QPointF> nodes = view.NodeCentres();
+  ASSERT_EQ(nodes.size(), 2U);
+  for (const QPointF& node : nodes) EXPECT_EQ(node.x() < view.width() / 2.0, modeLeft);
+  // The roof at the largest peak reaches the side margin on that side.
+  EXPECT_DOUBLE_EQ(std::abs(nodes[1].x() - view.width() / 2.0), view.width() / 2.0 - 18.0);
+  // And the picture shows it: the roof's red node is on that side.
+  const QImage image = view.grab().toImage();
+  const int y = static_cast<int>(nodes[1].y());
+  auto red = [&](int x) { return image.pixelColor(x, y).red() > 200 && image.pixelColor(x, y).green() < 80; };
+  EXPECT_TRUE(red(static_cast<int>(nodes[1].x())));
+  EXPECT_FALSE(red(static_cast<int>(view.width() - nodes[1].x())));
 }
 
 TEST_F(HistoryWindowTest, OpenedAfterAnEditTheWindowFlagsItAtOnce) {
