@@ -7,6 +7,7 @@
 #include <QDoubleSpinBox>
 #include <QEvent>
 #include <QFileInfo>
+#include <QGraphicsLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -41,6 +42,7 @@
 #include "platform/errors.h"
 #include "response/modal_model.h"
 #include "window/building_view.h"
+#include "window/chart_axes.h"
 #include "window/message_line.h"
 #include "window/playback.h"
 #include "window/screen_fit.h"
@@ -78,24 +80,6 @@ QList<QPointF> PlotPoints(const std::vector<double>& time, const std::vector<dou
     if (second != first) points.append(QPointF(time[second], value[second]));
   }
   return points;
-}
-
-// The smallest of 1, 2, 2.5 and 5 times a power of ten that is at least `span`.
-double NiceStep(double span) {
-  if (!(span > 0.0) || !std::isfinite(span)) return 1.0;
-  const double power = std::pow(10.0, std::floor(std::log10(span)));
-  for (double factor : {1.0, 2.0, 2.5, 5.0}) {
-    if (factor * power >= span) return factor * power;
-  }
-  return 10.0 * power;
-}
-
-// Labels in fixed notation with as many decimals as the ticks' interval
-// needs: exponents make the labels too wide for a low plot.
-QString FixedFormat(const QValueAxis* axis) {
-  const double interval = (axis->max() - axis->min()) / std::max(axis->tickCount() - 1, 1);
-  const int decimals = interval > 0.0 ? std::clamp(static_cast<int>(std::ceil(-std::log10(interval) - 1e-9)), 0, 9) : 0;
-  return QStringLiteral("%.%1f").arg(decimals);
 }
 
 // A range that shows [low, high] with a margin, never empty.
@@ -219,18 +203,11 @@ void ShowSeries(QChartView* view, const std::vector<double>& time, const std::ve
   if (time.empty()) return;
   const auto [tLow, tHigh] =
       time.size() > 1 ? std::pair(time.front(), time.back()) : Padded(time.front(), time.front());
-  AxisOf(view, Qt::Horizontal)->setRange(tLow, tHigh);
+  SetNiceRange(AxisOf(view, Qt::Horizontal), tLow, tHigh, 8);
   const auto [low, high] = std::minmax_element(value.begin(), value.end());
   const auto [yLow, yHigh] = Padded(*low, *high);
-  // Ticks at round values, three or four of them: a low plot elides the
-  // labels of more.
-  const double step = NiceStep((yHigh - yLow) / 3.0);
-  const double from = std::floor(yLow / step) * step;
-  const double to = std::ceil(yHigh / step) * step;
-  QValueAxis* y = AxisOf(view, Qt::Vertical);
-  y->setRange(from, to);
-  y->setTickCount(static_cast<int>(std::lround((to - from) / step)) + 1);
-  y->setLabelFormat(FixedFormat(y));
+  // Three or four round ticks: a low plot elides the labels of more.
+  SetNiceRange(AxisOf(view, Qt::Vertical), yLow, yHigh, 3);
 }
 
 void ShowCursor(QChartView* view, double time) {
@@ -246,12 +223,8 @@ void ShowProfile(QChartView* view, const std::vector<double>& value) {
     high = std::max(high, value[i]);
   }
   NamedSeries(view, QStringLiteral("profile"))->replace(points);
-  QValueAxis* x = AxisOf(view, Qt::Horizontal);
-  x->setRange(0.0, high > 0.0 ? high * 1.08 : 1.0);
-  // Three labels fit the narrow profile.
-  x->setTickCount(3);
-  x->applyNiceNumbers();
-  x->setLabelFormat(FixedFormat(x));
+  // Two or three labels fit the narrow profile.
+  SetNiceRange(AxisOf(view, Qt::Horizontal), 0.0, high > 0.0 ? high : 1.0, 2);
   SetStoryAxis(AxisOf(view, Qt::Vertical), static_cast<int>(value.size()));
 }
 
@@ -476,6 +449,9 @@ void HistoryWindow::BuildControls() {
   for (QChartView* view : {GroundChart, RoofChart, ShearChart}) {
     view->setMinimumSize(360, 120);
     historyLayout->addWidget(view);
+    // Queued: the margins are set after the layout that moved the area.
+    connect(
+        view->chart(), &QChart::plotAreaChanged, this, [this] { AlignTimeCharts(); }, Qt::QueuedConnection);
   }
 
   auto* envelopes = new QGroupBox(this);
@@ -934,6 +910,41 @@ void HistoryWindow::FitTableWidth() {
   PeakTable->horizontalHeader()->resizeSections(QHeaderView::ResizeToContents);
   PeakTable->setFixedWidth(PeakTable->horizontalHeader()->length() +
                            PeakTable->verticalScrollBar()->sizeHint().width() + 2 * PeakTable->frameWidth());
+}
+
+void HistoryWindow::AlignTimeCharts() {
+  // The offsets go to the layouts' contents margins, which take fractions of
+  // a pixel as the label widths do; the charts' own margins stay as made.
+  const std::array<QChartView*, 3> views = {GroundChart, RoofChart, ShearChart};
+  std::array<double, 3> lefts{};
+  std::array<double, 3> rights{};
+  double left = 0.0;
+  double right = 0.0;
+  for (std::size_t i = 0; i < views.size(); ++i) {
+    QGraphicsLayout* layout = views[i]->chart()->layout();
+    // The area of the offsets last set, not of a layout still pending.
+    layout->activate();
+    const QRectF area = views[i]->chart()->plotArea();
+    qreal offsetLeft = 0.0;
+    qreal offsetRight = 0.0;
+    layout->getContentsMargins(&offsetLeft, nullptr, &offsetRight, nullptr);
+    // Each chart's plot-area edges as its labels alone would put them.
+    lefts[i] = area.left() - offsetLeft;
+    rights[i] = views[i]->chart()->size().width() - area.right() - offsetRight;
+    left = std::max(left, lefts[i]);
+    right = std::max(right, rights[i]);
+  }
+  for (std::size_t i = 0; i < views.size(); ++i) {
+    QGraphicsLayout* layout = views[i]->chart()->layout();
+    qreal top = 0.0;
+    qreal bottom = 0.0;
+    qreal oldLeft = 0.0;
+    qreal oldRight = 0.0;
+    layout->getContentsMargins(&oldLeft, &top, &oldRight, &bottom);
+    const double newLeft = left - lefts[i];
+    const double newRight = right - rights[i];
+    if (newLeft != oldLeft || newRight != oldRight) layout->setContentsMargins(newLeft, top, newRight, bottom);
+  }
 }
 
 void HistoryWindow::ShowFrame(int frame) {

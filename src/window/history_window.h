@@ -120,6 +120,10 @@ class HistoryWindow : public QWidget {
   void ClearResults();
   void ShowResults();
   void FitTableWidth();
+  // Gives the three plots over time margins that put their plot areas'
+  // left and right edges in line, so that their cursors and times line up
+  // whatever the width of their value labels.
+  void AlignTimeCharts();
   void ShowFrame(int frame);
   // Shows the line under the options: `text` composes it in the current
   // language, and again after a change of language; nothing shows an empty

@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QtCharts/QChartView>
 #include <QtCharts/QLineSeries>
+#include <QtCharts/QValueAxis>
 #include <QtTest/QTest>
 #include <cmath>
 #include <fstream>
@@ -617,6 +618,40 @@ TEST(BuildingView, DrawsAPositiveDisplacementOnTheSideWhereTheModeDrawingDrawsAP
   auto red = [&](int x) { return image.pixelColor(x, y).red() > 200 && image.pixelColor(x, y).green() < 80; };
   EXPECT_TRUE(red(static_cast<int>(nodes[1].x())));
   EXPECT_FALSE(red(static_cast<int>(view.width() - nodes[1].x())));
+}
+
+TEST_F(HistoryWindowTest, TimePlotsShareTheirEdgesAndTickAtRoundTimesInPlainNotation) {
+  HistoryWindow* window = Open();
+  // A record whose duration is no round number and whose values differ by
+  // orders of magnitude between the plots (the labels' widths differ).
+  for (const auto& [points, dt] : {std::pair(1999, 0.005), std::pair(301, 0.0333)}) {
+    Load(window, WriteFile("wave.AT2", PeerRecord(points, dt)));
+    ASSERT_TRUE(window->result().has_value());
+    RunEventLoop(100);
+    std::vector<std::pair<double, double>> edges;
+    for (const char* name : {"GroundChart", "RoofChart", "ShearChart"}) {
+      const auto* view = Child<QChartView>(window, name);
+      const QRectF area = view->chart()->plotArea();
+      const QPointF origin = view->mapTo(window, QPoint(0, 0));
+      edges.emplace_back(origin.x() + area.left(), origin.x() + area.right());
+      const auto* time = static_cast<const QValueAxis*>(view->chart()->axes(Qt::Horizontal).front());
+      const auto* value = static_cast<const QValueAxis*>(view->chart()->axes(Qt::Vertical).front());
+      for (const QValueAxis* axis : {time, value}) {
+        EXPECT_FALSE(axis->labelFormat().contains(QChar('g'))) << name;
+        // Ticks at round numbers: a whole multiple of a 1, 2, 2.5 or 5 step.
+        const double step = (axis->max() - axis->min()) / (axis->tickCount() - 1);
+        const double mantissa = step / std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+        EXPECT_TRUE(std::abs(mantissa - 1) < 1e-6 || std::abs(mantissa - 2) < 1e-6 || std::abs(mantissa - 2.5) < 1e-6 ||
+                    std::abs(mantissa - 5) < 1e-6)
+            << name << " step " << step;
+        EXPECT_NEAR(axis->min() / step, std::round(axis->min() / step), 1e-6) << name;
+      }
+      EXPECT_LE(time->min(), 0.0);
+      EXPECT_GE(time->max(), (points - 1) * dt - 1e-9);
+    }
+    EXPECT_EQ(edges[1], edges[0]);
+    EXPECT_EQ(edges[2], edges[0]);
+  }
 }
 
 TEST_F(HistoryWindowTest, OpenedAfterAnEditTheWindowFlagsItAtOnce) {
