@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
@@ -29,6 +30,7 @@
 #include "platform/canvas.h"
 #include "response/modal_model.h"
 #include "window/building_view.h"
+#include "window/language.h"
 #include "window/message_line.h"
 #include "window/playback.h"
 #include "window_fixture.h"
@@ -652,6 +654,40 @@ TEST_F(HistoryWindowTest, TimePlotsShareTheirEdgesAndTickAtRoundTimesInPlainNota
     EXPECT_EQ(edges[1], edges[0]);
     EXPECT_EQ(edges[2], edges[0]);
   }
+}
+
+TEST_F(HistoryWindowTest, ThePeakTablesColumnsHoldTheirWidestNumbersAndHeadings) {
+  HistoryWindow* window = Open();
+  auto* table = Child<QTableWidget>(window, "PeakTable");
+  auto expectFits = [&](const char* when) {
+    SCOPED_TRACE(when);
+    RunEventLoop(20);
+    const QFontMetrics cells(table->font());
+    const QFontMetrics headings(table->horizontalHeader()->font());
+    ASSERT_GT(table->rowCount(), 0);
+    for (int c = 0; c < table->columnCount(); ++c) {
+      int widest = headings.horizontalAdvance(table->horizontalHeaderItem(c)->text());
+      for (int r = 0; r < table->rowCount(); ++r)
+        widest = std::max(widest, cells.horizontalAdvance(Cell(window, r, c)));
+      EXPECT_GE(table->columnWidth(c), widest + 4) << "column " << c;
+    }
+    // Nothing is cut at the right: the columns lie wholly in the viewport.
+    EXPECT_LE(table->horizontalHeader()->length(), table->viewport()->width());
+  };
+  // Long numbers in every row, the widest ones in rows a short table
+  // scrolls away from.
+  Child<QDoubleSpinBox>(window, "ScaleBox")->setValue(-0.001);
+  Load(window, WriteFile("wave.AT2", PeerRecord(150, 0.01)));
+  expectFits("small peaks");
+  window->resize(800, 500);
+  expectFits("a small window");
+  ApplyLanguage(Language::English);
+  expectFits("English");
+  Child<QDoubleSpinBox>(window, "ScaleBox")->setValue(900);
+  QTest::mouseClick(Child<QPushButton>(window, "ComputeButton"), Qt::LeftButton);
+  ASSERT_TRUE(WaitUntil([&] { return !window->busy(); }, 20000));
+  expectFits("large peaks");
+  ApplyLanguage(Language::Chinese);
 }
 
 TEST_F(HistoryWindowTest, OpenedAfterAnEditTheWindowFlagsItAtOnce) {
