@@ -690,6 +690,32 @@ TEST_F(HistoryWindowTest, ThePeakTablesColumnsHoldTheirWidestNumbersAndHeadings)
   ApplyLanguage(Language::Chinese);
 }
 
+TEST_F(HistoryWindowTest, DampingIsGivenAsAPercentageBelow100AndPassedOnAsARatio) {
+  HistoryWindow* window = Open();
+  auto* damping = Child<QDoubleSpinBox>(window, "DampingBox");
+  EXPECT_EQ(damping->text(), QStringLiteral("5.00 %"));
+  auto type = [&](const char* text) {
+    damping->setFocus();
+    QTest::keyClick(damping, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(damping, QString::fromLatin1(text));
+    QTest::keyClick(damping, Qt::Key_Return);
+  };
+  for (const char* refused : {"100", "150", "-1"}) {
+    type("7");
+    type(refused);
+    // The keys that would make it 100 % or more, or negative, are refused.
+    EXPECT_LT(damping->value(), 100.0) << refused;
+    EXPECT_GE(damping->value(), 0.0) << refused;
+  }
+  type("99");
+  EXPECT_EQ(damping->value(), 99.0);
+  type("2.5");
+  Load(window, WriteFile("wave.AT2", PeerRecord(120, 0.01)));
+  ASSERT_TRUE(window->result().has_value());
+  EXPECT_DOUBLE_EQ(window->result()->damping, 0.025);
+  EXPECT_TRUE(Child<QLabel>(window, "StatusLabel")->text().contains(QStringLiteral("2.5 %")));
+}
+
 TEST_F(HistoryWindowTest, OpenedAfterAnEditTheWindowFlagsItAtOnce) {
   StoryTable()->SetCell(2, 3, "90000");
   HistoryWindow* window = Open();
