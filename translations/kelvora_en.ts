@@ -273,7 +273,7 @@
     </message>
     <message>
         <source>层间位移</source>
-        <translation>Drift</translation>
+        <translation>Story drift</translation>
     </message>
     <message>
         <source>层剪力</source>
@@ -289,7 +289,7 @@
     </message>
     <message>
         <source>峰值层间位移</source>
-        <translation>Peak drift</translation>
+        <translation>Peak story drift</translation>
     </message>
     <message>
         <source>峰值层剪力</source>

@@ -46,6 +46,7 @@
 #include "window/message_line.h"
 #include "window/playback.h"
 #include "window/screen_fit.h"
+#include "window/unit_setting.h"
 
 namespace kelvora {
 
@@ -298,7 +299,7 @@ HistoryWindow::HistoryWindow(const ModalData& store, Dialogs& dialogs, bool stal
   progressTimer_->setInterval(50);
   connect(progressTimer_, &QTimer::timeout, this, [this] { PollProgress(); });
   ClearResults();
-  Retranslate();
+  FollowUnits();
   if (stale) StoryDataEdited();
   FitWindowToScreen(this, QSize(1280, 900));
 }
@@ -529,6 +530,10 @@ void HistoryWindow::BuildControls() {
     connect(box, &QDoubleSpinBox::valueChanged, this, [this] { OptionChanged(); });
   }
   connect(ModesBox, &QSpinBox::valueChanged, this, [this] { OptionChanged(); });
+  connect(GravityBox, &QDoubleSpinBox::valueChanged, this, [this](double g) {
+    if (GravityBox->isEnabled()) userGravity_ = g;
+  });
+  connect(&Units(), &UnitSetting::changed, this, [this] { guard_.Run([this] { FollowUnits(); }); });
   connect(PlayButton, &QPushButton::clicked, this, [this] { guard_.Run([this] { playback_->Toggle(); }); });
   connect(SpeedBox, &QComboBox::currentIndexChanged, this, [this](int index) {
     guard_.Run([&] {
@@ -563,21 +568,33 @@ void HistoryWindow::Retranslate() {
   MotionBox->setTitle(tr("运动"));
   NamePlayButton();
   HistoryBox->setTitle(tr("时程"));
-  NameChart(GroundChart, tr("地面加速度"), tr("t (s)"), tr("a (g)"));
-  NameChart(RoofChart, tr("顶层位移"), tr("t (s)"), tr("u"));
-  NameChart(ShearChart, tr("基底剪力"), tr("t (s)"), tr("V"));
+  const UnitSystem units = Units().current();
+  const std::string_view length = LengthUnit(units);
+  const std::string_view force = ForceUnit(units);
+  NameChart(GroundChart, WithUnit(tr("地面加速度"), "g"), tr("t (s)"), tr("a (g)"));
+  NameChart(RoofChart, WithUnit(tr("顶层位移"), length), tr("t (s)"), WithUnit(tr("u"), length));
+  NameChart(ShearChart, WithUnit(tr("基底剪力"), force), tr("t (s)"), WithUnit(tr("V"), force));
 
   PeakBox->setTitle(tr("各层峰值"));
-  NameChart(DisplacementProfile, tr("位移"), QString(), tr("楼层"));
-  NameChart(DriftProfile, tr("层间位移"), QString(), tr("楼层"));
-  NameChart(ShearProfile, tr("层剪力"), QString(), tr("楼层"));
-  const std::array<QString, 7> headings = {tr("楼层"),     tr("峰值位移"),   tr("时刻 (s)"), tr("峰值层间位移"),
-                                           tr("时刻 (s)"), tr("峰值层剪力"), tr("时刻 (s)")};
+  NameChart(DisplacementProfile, WithUnit(tr("位移"), length), QString(), tr("楼层"));
+  NameChart(DriftProfile, WithUnit(tr("层间位移"), length), QString(), tr("楼层"));
+  NameChart(ShearProfile, WithUnit(tr("层剪力"), force), QString(), tr("楼层"));
+  const std::array<QString, 7> headings = {
+      tr("楼层"),     WithUnit(tr("峰值位移"), length),  tr("时刻 (s)"), WithUnit(tr("峰值层间位移"), length),
+      tr("时刻 (s)"), WithUnit(tr("峰值层剪力"), force), tr("时刻 (s)")};
   for (int c = 0; c < static_cast<int>(headings.size()); ++c) {
     PeakTable->horizontalHeaderItem(c)->setText(headings[static_cast<std::size_t>(c)]);
   }
   FitTableWidth();
   CopyButton->setText(tr("复制表格"));
+}
+
+void HistoryWindow::FollowUnits() {
+  const std::optional<double> standard = StandardGravity(Units().current());
+  // Disabled first, so that the standard value is not taken for the user's.
+  GravityBox->setEnabled(!standard);
+  GravityBox->setValue(standard.value_or(userGravity_));
+  Retranslate();
 }
 
 void HistoryWindow::NamePlayButton() { PlayButton->setText(playback_->playing() ? tr("暂停") : tr("播放")); }

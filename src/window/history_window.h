@@ -33,6 +33,7 @@
 #include "analysis/modal_data.h"
 #include "response/ground_motion.h"
 #include "response/time_history.h"
+#include "response/units.h"
 #include "window/dialogs.h"
 #include "window/handler_guard.h"
 
@@ -111,6 +112,9 @@ class HistoryWindow : public QWidget {
   // the record, the options, the results and the instant shown.
   void Retranslate();
   void NamePlayButton();
+  // Names the units of the plots and the table in the application's unit
+  // system; g is the standard one of kN and N, the user's own with none.
+  void FollowUnits();
   void ShowError(const std::string& text);
   // Starts the analysis of the loaded record on the stored results in the
   // worker; throws Error when the stored results cannot be used.
@@ -158,6 +162,8 @@ class HistoryWindow : public QWidget {
 
   std::function<QString()> message_;
   bool failure_ = false;
+  // The g last given for the unit system none.
+  double userGravity_ = kStandardGravity;
 
   std::optional<HistoryResult> result_;
   std::unique_ptr<SeriesRecorder> series_;

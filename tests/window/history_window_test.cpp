@@ -33,6 +33,7 @@
 #include "window/language.h"
 #include "window/message_line.h"
 #include "window/playback.h"
+#include "window/unit_setting.h"
 #include "window_fixture.h"
 
 namespace kelvora::testing {
@@ -444,6 +445,11 @@ TEST_F(HistoryWindowTest, FollowsCalculateAndFlagsAnEditedStoryTable) {
 }
 
 TEST_F(HistoryWindowTest, AChangedOptionMarksTheResultsOutOfDateUntilComputed) {
+  // Without units g is the user's to type.
+  Units().Apply(UnitSystem::None);
+  struct Restore {
+    ~Restore() { Units().Apply(UnitSystem::KiloNewton); }
+  } restore;
   HistoryWindow* window = Open();
   auto* banner = Child<MessageLine>(window, "StaleBanner");
   // No results: a changed option contradicts nothing.
@@ -714,6 +720,54 @@ TEST_F(HistoryWindowTest, DampingIsGivenAsAPercentageBelow100AndPassedOnAsARatio
   ASSERT_TRUE(window->result().has_value());
   EXPECT_DOUBLE_EQ(window->result()->damping, 0.025);
   EXPECT_TRUE(Child<QLabel>(window, "StatusLabel")->text().contains(QStringLiteral("2.5 %")));
+}
+
+TEST_F(HistoryWindowTest, PlotsAndTableNameTheUnitsAndFollowTheUnitSystem) {
+  HistoryWindow* window = Open();
+  Load(window, WriteFile("wave.AT2", PeerRecord(150, 0.01)));
+  auto* gravity = Child<QDoubleSpinBox>(window, "GravityBox");
+  auto* table = Child<QTableWidget>(window, "PeakTable");
+  auto titles = [&] {
+    std::vector<std::string> texts;
+    for (const char* name :
+         {"GroundChart", "RoofChart", "ShearChart", "DisplacementProfile", "DriftProfile", "ShearProfile"}) {
+      texts.push_back(Child<QChartView>(window, name)->chart()->title().toStdString());
+    }
+    for (int c = 0; c < table->columnCount(); ++c)
+      texts.push_back(table->horizontalHeaderItem(c)->text().toStdString());
+    return texts;
+  };
+  EXPECT_FALSE(gravity->isEnabled());
+  EXPECT_EQ(gravity->value(), 9.80665);
+  ApplyLanguage(Language::English);
+  EXPECT_EQ(titles(), (std::vector<std::string>{"Ground acceleration (g)", "Roof displacement (m)", "Base shear (kN)",
+                                                "Displacement (m)", "Story drift (m)", "Story shear (kN)", "Story",
+                                                "Peak displacement (m)", "Time (s)", "Peak story drift (m)", "Time (s)",
+                                                "Peak story shear (kN)", "Time (s)"}));
+  EXPECT_EQ(Child<QChartView>(window, "RoofChart")->chart()->axes(Qt::Vertical).front()->titleText(),
+            QStringLiteral("u (m)"));
+
+  // None: forces in F, lengths in L, g the user's, kept over a change of
+  // system; N: forces in N and the standard g again.
+  Units().Apply(UnitSystem::None);
+  EXPECT_TRUE(gravity->isEnabled());
+  EXPECT_EQ(titles()[2], "Base shear (F)");
+  EXPECT_EQ(titles()[7], "Peak displacement (L)");
+  gravity->setFocus();
+  QTest::keyClick(gravity, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(gravity, QStringLiteral("386.1"));
+  QTest::keyClick(gravity, Qt::Key_Return);
+  EXPECT_EQ(gravity->value(), 386.1);
+  Units().Apply(UnitSystem::Newton);
+  EXPECT_FALSE(gravity->isEnabled());
+  EXPECT_EQ(gravity->value(), 9.80665);
+  EXPECT_EQ(titles()[11], "Peak story shear (N)");
+  Units().Apply(UnitSystem::None);
+  EXPECT_EQ(gravity->value(), 386.1);
+  Units().Apply(UnitSystem::KiloNewton);
+  ApplyLanguage(Language::Chinese);
+  EXPECT_EQ(titles()[1], "顶层位移 (m)");
+  EXPECT_EQ(gravity->value(), 9.80665);
 }
 
 TEST_F(HistoryWindowTest, OpenedAfterAnEditTheWindowFlagsItAtOnce) {
