@@ -43,6 +43,7 @@
 #include "response/modal_model.h"
 #include "window/building_view.h"
 #include "window/chart_axes.h"
+#include "window/engine_messages.h"
 #include "window/message_line.h"
 #include "window/playback.h"
 #include "window/screen_fit.h"
@@ -192,10 +193,10 @@ void NameChart(const QChartView* view, const QString& title, const QString& acro
   AxisOf(view, Qt::Vertical)->setTitleText(up);
 }
 
-// A message line that reads the same in every language: an error text of
-// the system.
-std::function<QString()> Fixed(const QString& text) {
-  return [text] { return text; };
+// A message line for a refusal of the engine or of the system, in the
+// language of the moment.
+std::function<QString()> Refusal(const std::string& text) {
+  return [text] { return TranslateEngineMessage(text); };
 }
 
 void ShowSeries(QChartView* view, const std::vector<double>& time, const std::vector<double>& value) {
@@ -600,9 +601,9 @@ void HistoryWindow::FollowUnits() {
 void HistoryWindow::NamePlayButton() { PlayButton->setText(playback_->playing() ? tr("暂停") : tr("播放")); }
 
 void HistoryWindow::ShowError(const std::string& text) {
-  SetMessage(Fixed(QString::fromStdString(text)), true);
+  SetMessage(Refusal(text), true);
   const auto modal = guard_.Modal();
-  dialogs_.Error(text);
+  dialogs_.Error(TranslateEngineMessage(text).toStdString());
 }
 
 void HistoryWindow::SetMessage(std::function<QString()> text, bool failure) {
@@ -734,7 +735,7 @@ void HistoryWindow::CalculationCompleted() {
       StartComputation();
     } catch (const Error& failure) {
       ClearResults();
-      SetMessage(Fixed(QString::fromStdString(ErrorBoxText(failure.message()))), true);
+      SetMessage(Refusal(ErrorBoxText(failure.message())), true);
     }
   });
 }
@@ -830,7 +831,7 @@ void HistoryWindow::ComputationFinished() {
     try {
       StartComputation();
     } catch (const Error& failure) {
-      SetMessage(Fixed(QString::fromStdString(ErrorBoxText(failure.message()))), true);
+      SetMessage(Refusal(ErrorBoxText(failure.message())), true);
     }
     return;
   }
@@ -840,7 +841,7 @@ void HistoryWindow::ComputationFinished() {
     UpdateStaleBanner();
   }
   if (!job->error.empty()) {
-    SetMessage(Fixed(QString::fromStdString(ErrorBoxText(job->error))), true);
+    SetMessage(Refusal(ErrorBoxText(job->error)), true);
     return;
   }
   if (!job->result) {

@@ -235,7 +235,7 @@ TEST_F(HistoryWindowTest, AsksTheStepOfAOneColumnRecordAndTheFormatItCannotTell)
   dialogs_->choices.push_back(2);
   Load(window, odd);
   ASSERT_EQ(dialogs_->errors.size(), 1U);
-  EXPECT_NE(dialogs_->errors[0].find("two values (time and acceleration) expected"), std::string::npos);
+  EXPECT_EQ(dialogs_->errors[0], "第 1 行：每行应为两个数值（时间与加速度），但其后还有 '7'。");
 }
 
 TEST_F(HistoryWindowTest, BadRecordsAreRefusedInTheWindowAndKeepWhatWasShown) {
@@ -260,6 +260,8 @@ TEST_F(HistoryWindowTest, BadRecordsAreRefusedInTheWindowAndKeepWhatWasShown) {
       {"empty.txt", "\n  \n", "The record is empty"},
       {"uneven.csv", "0,0.1\n0.01,0.2\n0.05,0.1\n", "line 3"},
   };
+  // The engine's words in English, as it gives them.
+  ApplyLanguage(Language::English);
   for (const Bad& b : bad) {
     SCOPED_TRACE(b.name);
     const std::size_t before = dialogs_->errors.size();
@@ -274,6 +276,16 @@ TEST_F(HistoryWindowTest, BadRecordsAreRefusedInTheWindowAndKeepWhatWasShown) {
     EXPECT_EQ(window->result()->peakBaseShear, peak);
     EXPECT_EQ(Values(Child<QChartView>(window, "RoofChart"), "data"), shown);
   }
+  // In Chinese, the box and the line in Chinese; the line follows a change
+  // of language.
+  ApplyLanguage(Language::Chinese);
+  Load(window, WriteFile("zerodt.AT2", bad[3].content));
+  EXPECT_EQ(dialogs_->errors.back(), "第 4 行：DT 必须为正，而不是 0。");
+  auto* line = Child<MessageLine>(window, "MessageLabel");
+  EXPECT_EQ(line->message().toStdString(), dialogs_->errors.back());
+  ApplyLanguage(Language::English);
+  EXPECT_EQ(line->message().toStdString(), "line 4: DT must be positive, not 0.");
+  ApplyLanguage(Language::Chinese);
 }
 
 TEST_F(HistoryWindowTest, PlayPauseSpeedAndSliderMoveThePictureAndTheCursors) {
@@ -438,8 +450,7 @@ TEST_F(HistoryWindowTest, FollowsCalculateAndFlagsAnEditedStoryTable) {
   EXPECT_TRUE(!banner->message().isEmpty());
   QTest::mouseClick(Child<QPushButton>(window, "ComputeButton"), Qt::LeftButton);
   ASSERT_EQ(dialogs_->errors.size(), 1U);
-  EXPECT_EQ(dialogs_->errors[0],
-            "The results are those of 12 stories, but the story count is 13; run Calculate first.");
+  EXPECT_EQ(dialogs_->errors[0], "结果是 12 层的，但楼层数为 13；请先计算。");
   EXPECT_EQ(Child<MessageLine>(window, "MessageLabel")->message().toStdString(), dialogs_->errors[0]);
   Spinner()->setValue(12);
 }
