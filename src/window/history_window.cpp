@@ -409,8 +409,8 @@ void HistoryWindow::BuildControls() {
     running->setSizePolicy(policy);
   }
   auto* statusRow = new QHBoxLayout;
-  statusRow->addWidget(StaleBanner, 1);
   statusRow->addWidget(messages, 1);
+  statusRow->addWidget(StaleBanner, 1);
   statusRow->addWidget(ProgressBar);
   statusRow->addWidget(CancelButton);
 
@@ -449,8 +449,12 @@ void HistoryWindow::BuildControls() {
   RoofChart = MakeTimeChart(histories, "RoofChart", tr("Displacement of the roof relative to the ground"));
   ShearChart = MakeTimeChart(histories, "ShearChart", tr("Base shear"));
   for (QChartView* view : {GroundChart, RoofChart, ShearChart}) {
-    view->setMinimumSize(360, 120);
+    view->setMinimumSize(360, 150);
     historyLayout->addWidget(view);
+    // The alignment's offsets shrink the chart's own background: the view
+    // paints the whole of it white instead.
+    view->chart()->setBackgroundVisible(false);
+    view->setBackgroundBrush(Qt::white);
     // Queued: the margins are set after the layout that moved the area.
     connect(
         view->chart(), &QChart::plotAreaChanged, this, [this] { AlignTimeCharts(); }, Qt::QueuedConnection);
@@ -466,7 +470,7 @@ void HistoryWindow::BuildControls() {
   ShearProfile = MakeProfileChart(envelopes, "ShearProfile", tr("Peak story shear per story"));
   int column = 0;
   for (QChartView* view : {DisplacementProfile, DriftProfile, ShearProfile}) {
-    view->setMinimumSize(140, 170);
+    view->setMinimumSize(110, 170);
     envelopeLayout->addWidget(view, 0, column++, 2, 1);
   }
   PeakTable = new QTableWidget(0, 7, envelopes);
@@ -584,7 +588,11 @@ void HistoryWindow::Retranslate() {
       tr("楼层"),     WithUnit(tr("峰值位移"), length),  tr("时刻 (s)"), WithUnit(tr("峰值层间位移"), length),
       tr("时刻 (s)"), WithUnit(tr("峰值层剪力"), force), tr("时刻 (s)")};
   for (int c = 0; c < static_cast<int>(headings.size()); ++c) {
-    PeakTable->horizontalHeaderItem(c)->setText(headings[static_cast<std::size_t>(c)]);
+    // The unit on a line of its own keeps the number columns narrow.
+    QString heading = headings[static_cast<std::size_t>(c)];
+    const qsizetype unit = heading.lastIndexOf(QStringLiteral(" ("));
+    if (unit > 0) heading[unit] = QChar('\n');
+    PeakTable->horizontalHeaderItem(c)->setText(heading);
   }
   FitTableWidth();
   CopyButton->setText(tr("复制表格"));
@@ -710,7 +718,7 @@ QString HistoryWindow::TableText() const {
   QString text;
   for (int c = 0; c < PeakTable->columnCount(); ++c) {
     if (c > 0) text += QChar('\t');
-    text += PeakTable->horizontalHeaderItem(c)->text();
+    text += PeakTable->horizontalHeaderItem(c)->text().replace(QChar('\n'), QChar(' '));
   }
   text += QChar('\n');
   for (int r = 0; r < PeakTable->rowCount(); ++r) {

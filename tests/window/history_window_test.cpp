@@ -608,7 +608,7 @@ TEST_F(HistoryWindowTest, FitsItsScreenAndStaysUsableAtASmallSize) {
   // The plots keep a usable height; those below the window are reached by
   // scrolling.
   for (const char* chart : {"GroundChart", "RoofChart", "ShearChart", "DisplacementProfile"}) {
-    EXPECT_GE(Child<QWidget>(window, chart)->height(), 120) << chart;
+    EXPECT_GE(Child<QWidget>(window, chart)->height(), 150) << chart;
   }
   auto* slider = Child<QSlider>(window, "TimeSlider");
   auto* area = Child<QScrollArea>(window, "PlotsArea");
@@ -683,7 +683,10 @@ TEST_F(HistoryWindowTest, ThePeakTablesColumnsHoldTheirWidestNumbersAndHeadings)
     const QFontMetrics headings(table->horizontalHeader()->font());
     ASSERT_GT(table->rowCount(), 0);
     for (int c = 0; c < table->columnCount(); ++c) {
-      int widest = headings.horizontalAdvance(table->horizontalHeaderItem(c)->text());
+      int widest = 0;
+      for (const QString& line : table->horizontalHeaderItem(c)->text().split(QChar('\n'))) {
+        widest = std::max(widest, headings.horizontalAdvance(line));
+      }
       for (int r = 0; r < table->rowCount(); ++r)
         widest = std::max(widest, cells.horizontalAdvance(Cell(window, r, c)));
       EXPECT_GE(table->columnWidth(c), widest + 4) << "column " << c;
@@ -745,7 +748,7 @@ TEST_F(HistoryWindowTest, PlotsAndTableNameTheUnitsAndFollowTheUnitSystem) {
       texts.push_back(Child<QChartView>(window, name)->chart()->title().toStdString());
     }
     for (int c = 0; c < table->columnCount(); ++c)
-      texts.push_back(table->horizontalHeaderItem(c)->text().toStdString());
+      texts.push_back(table->horizontalHeaderItem(c)->text().replace(QChar('\n'), QChar(' ')).toStdString());
     return texts;
   };
   EXPECT_FALSE(gravity->isEnabled());
