@@ -230,6 +230,13 @@ void ShowProfile(QChartView* view, const std::vector<double>& value) {
   SetStoryAxis(AxisOf(view, Qt::Vertical), static_cast<int>(value.size()));
 }
 
+// A widget that comes and goes without moving its neighbours.
+void KeepRoomWhenHidden(QWidget* widget) {
+  QSizePolicy policy = widget->sizePolicy();
+  policy.setRetainSizeWhenHidden(true);
+  widget->setSizePolicy(policy);
+}
+
 QString Number(double value) { return QString::number(value, 'g', 6); }
 QString Time(double value) { return QString::number(value, 'f', 3); }
 
@@ -403,11 +410,8 @@ void HistoryWindow::BuildControls() {
   CancelButton = new QPushButton(this);
   CancelButton->setObjectName(QStringLiteral("CancelButton"));
   CancelButton->setToolTip(tr("Stop the analysis; nothing of it is kept"));
-  for (QWidget* running : std::initializer_list<QWidget*>{ProgressBar, CancelButton}) {
-    QSizePolicy policy = running->sizePolicy();
-    policy.setRetainSizeWhenHidden(true);
-    running->setSizePolicy(policy);
-  }
+  KeepRoomWhenHidden(ProgressBar);
+  KeepRoomWhenHidden(CancelButton);
   auto* statusRow = new QHBoxLayout;
   statusRow->addWidget(messages, 1);
   statusRow->addWidget(StaleBanner, 1);
@@ -448,14 +452,16 @@ void HistoryWindow::BuildControls() {
   GroundChart = MakeTimeChart(histories, "GroundChart", tr("Ground acceleration of the record, scaled, in g"));
   RoofChart = MakeTimeChart(histories, "RoofChart", tr("Displacement of the roof relative to the ground"));
   ShearChart = MakeTimeChart(histories, "ShearChart", tr("Base shear"));
+  historyLayout->addWidget(GroundChart);
+  historyLayout->addWidget(RoofChart);
+  historyLayout->addWidget(ShearChart);
   for (QChartView* view : {GroundChart, RoofChart, ShearChart}) {
     view->setMinimumSize(360, 150);
-    historyLayout->addWidget(view);
     // The alignment's offsets shrink the chart's own background: the view
     // paints the whole of it white instead.
     view->chart()->setBackgroundVisible(false);
     view->setBackgroundBrush(Qt::white);
-    // Queued: the margins are set after the layout that moved the area.
+    // Queued: the offsets are set after the layout that moved the area.
     connect(
         view->chart(), &QChart::plotAreaChanged, this, [this] { AlignTimeCharts(); }, Qt::QueuedConnection);
   }
