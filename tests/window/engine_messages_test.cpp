@@ -169,7 +169,7 @@ TEST_F(EngineMessagesTest, EveryRefusalOfTheEngineReadsInTheInterfacesLanguage) 
 }
 
 TEST_F(EngineMessagesTest, AnUnknownMessageIsShownAsItIs) {
-  for (const std::string message : {"Cannot open \"/tmp/x.AT2\": no such file", "line 3: something new", ""}) {
+  for (const std::string message : {"Cannot open \"x.AT2\": no such file", "line 3: something new", ""}) {
     ApplyLanguage(Language::Chinese);
     EXPECT_EQ(TranslateEngineMessage(message).toStdString(), message);
     ApplyLanguage(Language::English);
