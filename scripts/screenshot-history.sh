@@ -60,11 +60,12 @@ xdotool type --delay 10 "$record"
 xdotool key Return
 sleep "$pause"
 
-# From the load button to the time slider: damping, modes, scale, g, compute,
-# play, speed, slider (the hidden cancel button takes no focus). Two pages of
-# a twentieth of the record and 26 steps: t = 1.26 s, the roof's peak.
+# From the load button to the time slider: damping, modes, scale, compute,
+# play, speed, slider (g, fixed with the units kN, and the hidden cancel
+# button take no focus). Two pages of a twentieth of the record and 26
+# steps: t = 1.26 s, the roof's peak.
 xdotool windowfocus --sync "$history"
-xdotool key Tab Tab Tab Tab Tab Tab Tab Tab Prior Prior
+xdotool key Tab Tab Tab Tab Tab Tab Tab Prior Prior
 for _ in $(seq 26); do xdotool key Right; done
 sleep "$pause"
 

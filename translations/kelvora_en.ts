@@ -204,6 +204,10 @@
         <translation>The story table has changed since the last Calculate: these results describe the building as last calculated. Run Calculate to update them.</translation>
     </message>
     <message>
+        <source>参数已修改：此处结果仍按原参数。请按“计算”更新。</source>
+        <translation>The options have changed: these results are those of the options last computed. Press Compute to update them.</translation>
+    </message>
+    <message>
         <source>取消</source>
         <translation>Cancel</translation>
     </message>
@@ -269,7 +273,7 @@
     </message>
     <message>
         <source>层间位移</source>
-        <translation>Drift</translation>
+        <translation>Story drift</translation>
     </message>
     <message>
         <source>层剪力</source>
@@ -285,7 +289,7 @@
     </message>
     <message>
         <source>峰值层间位移</source>
-        <translation>Peak drift</translation>
+        <translation>Peak story drift</translation>
     </message>
     <message>
         <source>峰值层剪力</source>

@@ -61,7 +61,9 @@ std::vector<QPointF> BuildingView::NodeCentres() const {
   std::vector<QPointF> nodes;
   const double scale = Scale();
   for (int i = 1; i <= stories(); ++i) {
-    nodes.emplace_back(AxisX() + scale * displacement_[static_cast<std::size_t>(i - 1)], FloorY(i));
+    // A positive displacement is drawn to the left, as the mode drawing
+    // draws a positive shape component.
+    nodes.emplace_back(AxisX() - scale * displacement_[static_cast<std::size_t>(i - 1)], FloorY(i));
   }
   return nodes;
 }

@@ -2,7 +2,8 @@
 // The building in motion: drawn like the mode-shape scene (a black axis on a
 // hatched ground line, a red node per floor on a red line from the ground,
 // a blue bar from the axis to each node), the floors displaced sideways by
-// the response at one instant. The displacements are scaled so that the
+// the response at one instant, a positive displacement to the left as the
+// mode-shape scene draws a positive shape component. The displacements are scaled so that the
 // largest peak of the whole response reaches the drawing's side margin, so
 // the motion fills the picture whatever its size in metres.
 #include <QPointF>

@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QEvent>
 #include <QFileInfo>
+#include <QGraphicsLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -14,10 +16,12 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStackedLayout>
 #include <QTableWidget>
 #include <QThread>
 #include <QTimer>
@@ -38,7 +42,12 @@
 #include "platform/errors.h"
 #include "response/modal_model.h"
 #include "window/building_view.h"
+#include "window/chart_axes.h"
+#include "window/engine_messages.h"
+#include "window/message_line.h"
 #include "window/playback.h"
+#include "window/screen_fit.h"
+#include "window/unit_setting.h"
 
 namespace kelvora {
 
@@ -73,24 +82,6 @@ QList<QPointF> PlotPoints(const std::vector<double>& time, const std::vector<dou
     if (second != first) points.append(QPointF(time[second], value[second]));
   }
   return points;
-}
-
-// The smallest of 1, 2, 2.5 and 5 times a power of ten that is at least `span`.
-double NiceStep(double span) {
-  if (!(span > 0.0) || !std::isfinite(span)) return 1.0;
-  const double power = std::pow(10.0, std::floor(std::log10(span)));
-  for (double factor : {1.0, 2.0, 2.5, 5.0}) {
-    if (factor * power >= span) return factor * power;
-  }
-  return 10.0 * power;
-}
-
-// Labels in fixed notation with as many decimals as the ticks' interval
-// needs: exponents make the labels too wide for a low plot.
-QString FixedFormat(const QValueAxis* axis) {
-  const double interval = (axis->max() - axis->min()) / std::max(axis->tickCount() - 1, 1);
-  const int decimals = interval > 0.0 ? std::clamp(static_cast<int>(std::ceil(-std::log10(interval) - 1e-9)), 0, 9) : 0;
-  return QStringLiteral("%.%1f").arg(decimals);
 }
 
 // A range that shows [low, high] with a margin, never empty.
@@ -202,10 +193,10 @@ void NameChart(const QChartView* view, const QString& title, const QString& acro
   AxisOf(view, Qt::Vertical)->setTitleText(up);
 }
 
-// A message line that reads the same in every language: an error text of
-// the system.
-std::function<QString()> Fixed(const QString& text) {
-  return [text] { return text; };
+// A message line for a refusal of the engine or of the system, in the
+// language of the moment.
+std::function<QString()> Refusal(const std::string& text) {
+  return [text] { return TranslateEngineMessage(text); };
 }
 
 void ShowSeries(QChartView* view, const std::vector<double>& time, const std::vector<double>& value) {
@@ -214,18 +205,11 @@ void ShowSeries(QChartView* view, const std::vector<double>& time, const std::ve
   if (time.empty()) return;
   const auto [tLow, tHigh] =
       time.size() > 1 ? std::pair(time.front(), time.back()) : Padded(time.front(), time.front());
-  AxisOf(view, Qt::Horizontal)->setRange(tLow, tHigh);
+  SetNiceRange(AxisOf(view, Qt::Horizontal), tLow, tHigh, 8);
   const auto [low, high] = std::minmax_element(value.begin(), value.end());
   const auto [yLow, yHigh] = Padded(*low, *high);
-  // Ticks at round values, three or four of them: a low plot elides the
-  // labels of more.
-  const double step = NiceStep((yHigh - yLow) / 3.0);
-  const double from = std::floor(yLow / step) * step;
-  const double to = std::ceil(yHigh / step) * step;
-  QValueAxis* y = AxisOf(view, Qt::Vertical);
-  y->setRange(from, to);
-  y->setTickCount(static_cast<int>(std::lround((to - from) / step)) + 1);
-  y->setLabelFormat(FixedFormat(y));
+  // Three or four round ticks: a low plot elides the labels of more.
+  SetNiceRange(AxisOf(view, Qt::Vertical), yLow, yHigh, 3);
 }
 
 void ShowCursor(QChartView* view, double time) {
@@ -241,13 +225,16 @@ void ShowProfile(QChartView* view, const std::vector<double>& value) {
     high = std::max(high, value[i]);
   }
   NamedSeries(view, QStringLiteral("profile"))->replace(points);
-  QValueAxis* x = AxisOf(view, Qt::Horizontal);
-  x->setRange(0.0, high > 0.0 ? high * 1.08 : 1.0);
-  // Three labels fit the narrow profile.
-  x->setTickCount(3);
-  x->applyNiceNumbers();
-  x->setLabelFormat(FixedFormat(x));
+  // Two or three labels fit the narrow profile.
+  SetNiceRange(AxisOf(view, Qt::Horizontal), 0.0, high > 0.0 ? high : 1.0, 2);
   SetStoryAxis(AxisOf(view, Qt::Vertical), static_cast<int>(value.size()));
+}
+
+// A widget that comes and goes without moving its neighbours.
+void KeepRoomWhenHidden(QWidget* widget) {
+  QSizePolicy policy = widget->sizePolicy();
+  policy.setRetainSizeWhenHidden(true);
+  widget->setSizePolicy(policy);
 }
 
 QString Number(double value) { return QString::number(value, 'g', 6); }
@@ -320,9 +307,9 @@ HistoryWindow::HistoryWindow(const ModalData& store, Dialogs& dialogs, bool stal
   progressTimer_->setInterval(50);
   connect(progressTimer_, &QTimer::timeout, this, [this] { PollProgress(); });
   ClearResults();
-  Retranslate();
+  FollowUnits();
   if (stale) StoryDataEdited();
-  resize(1280, 900);
+  FitWindowToScreen(this, QSize(1280, 900));
 }
 
 HistoryWindow::~HistoryWindow() {
@@ -338,13 +325,20 @@ void HistoryWindow::BuildControls() {
   auto* options = new QGroupBox(this);
   options->setObjectName(QStringLiteral("OptionsBox"));
   OptionsBox = options;
-  auto* optionRow = new QHBoxLayout(options);
+  // The record on a line of its own above the options, so that a long
+  // record name never covers them.
+  auto* optionLines = new QVBoxLayout(options);
+  auto* recordRow = new QHBoxLayout;
+  auto* optionRow = new QHBoxLayout;
+  optionLines->addLayout(recordRow);
+  optionLines->addLayout(optionRow);
   LoadButton = new QPushButton(options);
   LoadButton->setObjectName(QStringLiteral("LoadButton"));
   LoadButton->setToolTip(tr("Load a ground-motion record: PEER .AT2, one column, or two columns (time, acceleration)"));
   RecordLabel = new QLabel(options);
   RecordLabel->setObjectName(QStringLiteral("RecordLabel"));
-  RecordLabel->setMinimumWidth(260);
+  // Cut at the window's edge rather than widening the window.
+  RecordLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   RecordLabel->setTextFormat(Qt::PlainText);
 
   auto addOption = [&](const char* caption, QWidget* box, const QString& tip) {
@@ -382,8 +376,8 @@ void HistoryWindow::BuildControls() {
   ComputeButton->setObjectName(QStringLiteral("ComputeButton"));
   ComputeButton->setToolTip(tr("Compute the response of the last calculated building to the record"));
 
-  optionRow->addWidget(LoadButton);
-  optionRow->addWidget(RecordLabel, 1);
+  recordRow->addWidget(LoadButton);
+  recordRow->addWidget(RecordLabel, 1);
   addOption(QT_TR_NOOP("阻尼比"), DampingBox, tr("Damping ratio of every mode"));
   addOption(QT_TR_NOOP("振型数"), ModesBox,
             tr("Number of modes superposed, the longest periods first (all by default)"));
@@ -391,22 +385,24 @@ void HistoryWindow::BuildControls() {
   addOption(QT_TR_NOOP("g"), GravityBox,
             tr("The record's unit g in the story data's units: 9.80665 for masses in t and stiffnesses in kN/m "
                "(displacements in m, shears in kN)"));
+  optionRow->addStretch(1);
   optionRow->addWidget(ComputeButton);
 
-  StaleBanner = new QLabel(this);
+  // The banner and the message lines keep their room, shown or blank, so
+  // that nothing below them moves when a message comes or goes.
+  StaleBanner = new MessageLine(MessageLine::Kind::Notice, this);
   StaleBanner->setObjectName(QStringLiteral("StaleBanner"));
-  StaleBanner->setToolTip(
-      tr("The story table has changed since the last Calculate: these results describe the building as last "
-         "calculated. Run Calculate to update them."));
-  StaleBanner->setStyleSheet(
-      QStringLiteral("QLabel { background: #fff3b0; color: #5a4500; border: 1px solid #d9b600; padding: 3px; }"));
-  StaleBanner->setWordWrap(true);
-  StaleBanner->hide();
-
-  MessageLabel = new QLabel(this);
+  MessageLabel = new MessageLine(MessageLine::Kind::Failure, this);
   MessageLabel->setObjectName(QStringLiteral("MessageLabel"));
-  MessageLabel->setTextFormat(Qt::PlainText);
-  MessageLabel->setWordWrap(true);
+  StatusLabel = new QLabel(this);
+  StatusLabel->setObjectName(QStringLiteral("StatusLabel"));
+  StatusLabel->setTextFormat(Qt::PlainText);
+  StatusLabel->setWordWrap(true);
+  StatusLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+  auto* messages = new QWidget(this);
+  messageStack_ = new QStackedLayout(messages);
+  messageStack_->addWidget(StatusLabel);
+  messageStack_->addWidget(MessageLabel);
   ProgressBar = new QProgressBar(this);
   ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
   ProgressBar->setRange(0, kProgressSteps);
@@ -414,8 +410,11 @@ void HistoryWindow::BuildControls() {
   CancelButton = new QPushButton(this);
   CancelButton->setObjectName(QStringLiteral("CancelButton"));
   CancelButton->setToolTip(tr("Stop the analysis; nothing of it is kept"));
+  KeepRoomWhenHidden(ProgressBar);
+  KeepRoomWhenHidden(CancelButton);
   auto* statusRow = new QHBoxLayout;
-  statusRow->addWidget(MessageLabel, 1);
+  statusRow->addWidget(messages, 1);
+  statusRow->addWidget(StaleBanner, 1);
   statusRow->addWidget(ProgressBar);
   statusRow->addWidget(CancelButton);
 
@@ -453,9 +452,18 @@ void HistoryWindow::BuildControls() {
   GroundChart = MakeTimeChart(histories, "GroundChart", tr("Ground acceleration of the record, scaled, in g"));
   RoofChart = MakeTimeChart(histories, "RoofChart", tr("Displacement of the roof relative to the ground"));
   ShearChart = MakeTimeChart(histories, "ShearChart", tr("Base shear"));
+  historyLayout->addWidget(GroundChart);
+  historyLayout->addWidget(RoofChart);
+  historyLayout->addWidget(ShearChart);
   for (QChartView* view : {GroundChart, RoofChart, ShearChart}) {
-    view->setMinimumSize(480, 160);
-    historyLayout->addWidget(view);
+    view->setMinimumSize(360, 150);
+    // The alignment's offsets shrink the chart's own background: the view
+    // paints the whole of it white instead.
+    view->chart()->setBackgroundVisible(false);
+    view->setBackgroundBrush(Qt::white);
+    // Queued: the offsets are set after the layout that moved the area.
+    connect(
+        view->chart(), &QChart::plotAreaChanged, this, [this] { AlignTimeCharts(); }, Qt::QueuedConnection);
   }
 
   auto* envelopes = new QGroupBox(this);
@@ -468,7 +476,7 @@ void HistoryWindow::BuildControls() {
   ShearProfile = MakeProfileChart(envelopes, "ShearProfile", tr("Peak story shear per story"));
   int column = 0;
   for (QChartView* view : {DisplacementProfile, DriftProfile, ShearProfile}) {
-    view->setMinimumSize(150, 190);
+    view->setMinimumSize(110, 170);
     envelopeLayout->addWidget(view, 0, column++, 2, 1);
   }
   PeakTable = new QTableWidget(0, 7, envelopes);
@@ -497,15 +505,26 @@ void HistoryWindow::BuildControls() {
   envelopeLayout->addWidget(CopyButton, 1, 3, Qt::AlignRight);
   for (int c = 0; c < 3; ++c) envelopeLayout->setColumnStretch(c, 1);
 
+  // The plots fill the window; on a screen too small for their least
+  // usable sizes they scroll under the options, which stay in reach.
+  auto* plots = new QWidget;
+  plots->setObjectName(QStringLiteral("PlotsPage"));
   auto* top = new QHBoxLayout;
   top->addWidget(motion, 1);
   top->addWidget(histories, 4);
+  auto* plotLayout = new QVBoxLayout(plots);
+  plotLayout->setContentsMargins(0, 0, 0, 0);
+  plotLayout->addLayout(top, 5);
+  plotLayout->addWidget(envelopes, 3);
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName(QStringLiteral("PlotsArea"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setWidget(plots);
   auto* page = new QVBoxLayout(this);
   page->addWidget(options);
-  page->addWidget(StaleBanner);
   page->addLayout(statusRow);
-  page->addLayout(top, 5);
-  page->addWidget(envelopes, 3);
+  page->addWidget(scroll, 1);
 
   for (QChartView* view : {GroundChart, RoofChart, ShearChart, DisplacementProfile, DriftProfile, ShearProfile}) {
     view->setFocusPolicy(Qt::NoFocus);
@@ -518,6 +537,14 @@ void HistoryWindow::BuildControls() {
   connect(ComputeButton, &QPushButton::clicked, this, [this] { ComputeButtonClick(); });
   connect(CancelButton, &QPushButton::clicked, this, [this] { CancelButtonClick(); });
   connect(CopyButton, &QPushButton::clicked, this, [this] { CopyButtonClick(); });
+  for (QDoubleSpinBox* box : {DampingBox, ScaleBox, GravityBox}) {
+    connect(box, &QDoubleSpinBox::valueChanged, this, [this] { OptionChanged(); });
+  }
+  connect(ModesBox, &QSpinBox::valueChanged, this, [this] { OptionChanged(); });
+  connect(GravityBox, &QDoubleSpinBox::valueChanged, this, [this](double g) {
+    if (GravityBox->isEnabled()) userGravity_ = g;
+  });
+  connect(&Units(), &UnitSetting::changed, this, [this] { guard_.Run([this] { FollowUnits(); }); });
   connect(PlayButton, &QPushButton::clicked, this, [this] { guard_.Run([this] { playback_->Toggle(); }); });
   connect(SpeedBox, &QComboBox::currentIndexChanged, this, [this](int index) {
     guard_.Run([&] {
@@ -545,42 +572,65 @@ void HistoryWindow::Retranslate() {
   for (const auto& [label, caption] : optionCaptions_) label->setText(tr(caption));
   ModesBox->setSpecialValueText(tr("全部"));
   ComputeButton->setText(tr("计算"));
-  StaleBanner->setText(tr("楼层表已在上次计算后修改：此处结果仍按上次计算的结构。请重新计算以更新。"));
+  UpdateStaleBanner();
   CancelButton->setText(tr("取消"));
-  MessageLabel->setText(message_ ? message_() : QString());
+  ShowMessage();
 
   MotionBox->setTitle(tr("运动"));
   NamePlayButton();
   HistoryBox->setTitle(tr("时程"));
-  NameChart(GroundChart, tr("地面加速度"), tr("t (s)"), tr("a (g)"));
-  NameChart(RoofChart, tr("顶层位移"), tr("t (s)"), tr("u"));
-  NameChart(ShearChart, tr("基底剪力"), tr("t (s)"), tr("V"));
+  const UnitSystem units = Units().current();
+  const std::string_view length = LengthUnit(units);
+  const std::string_view force = ForceUnit(units);
+  NameChart(GroundChart, WithUnit(tr("地面加速度"), "g"), tr("t (s)"), tr("a (g)"));
+  NameChart(RoofChart, WithUnit(tr("顶层位移"), length), tr("t (s)"), WithUnit(tr("u"), length));
+  NameChart(ShearChart, WithUnit(tr("基底剪力"), force), tr("t (s)"), WithUnit(tr("V"), force));
 
   PeakBox->setTitle(tr("各层峰值"));
-  NameChart(DisplacementProfile, tr("位移"), QString(), tr("楼层"));
-  NameChart(DriftProfile, tr("层间位移"), QString(), tr("楼层"));
-  NameChart(ShearProfile, tr("层剪力"), QString(), tr("楼层"));
-  const std::array<QString, 7> headings = {tr("楼层"),     tr("峰值位移"),   tr("时刻 (s)"), tr("峰值层间位移"),
-                                           tr("时刻 (s)"), tr("峰值层剪力"), tr("时刻 (s)")};
+  NameChart(DisplacementProfile, WithUnit(tr("位移"), length), QString(), tr("楼层"));
+  NameChart(DriftProfile, WithUnit(tr("层间位移"), length), QString(), tr("楼层"));
+  NameChart(ShearProfile, WithUnit(tr("层剪力"), force), QString(), tr("楼层"));
+  const std::array<QString, 7> headings = {
+      tr("楼层"),     WithUnit(tr("峰值位移"), length),  tr("时刻 (s)"), WithUnit(tr("峰值层间位移"), length),
+      tr("时刻 (s)"), WithUnit(tr("峰值层剪力"), force), tr("时刻 (s)")};
   for (int c = 0; c < static_cast<int>(headings.size()); ++c) {
-    PeakTable->horizontalHeaderItem(c)->setText(headings[static_cast<std::size_t>(c)]);
+    // The unit on a line of its own keeps the number columns narrow.
+    QString heading = headings[static_cast<std::size_t>(c)];
+    const qsizetype unit = heading.lastIndexOf(QStringLiteral(" ("));
+    if (unit > 0) heading[unit] = QChar('\n');
+    PeakTable->horizontalHeaderItem(c)->setText(heading);
   }
   FitTableWidth();
   CopyButton->setText(tr("复制表格"));
 }
 
+void HistoryWindow::FollowUnits() {
+  const std::optional<double> standard = StandardGravity(Units().current());
+  // Disabled first, so that the standard value is not taken for the user's.
+  GravityBox->setEnabled(!standard);
+  GravityBox->setValue(standard.value_or(userGravity_));
+  Retranslate();
+}
+
 void HistoryWindow::NamePlayButton() { PlayButton->setText(playback_->playing() ? tr("暂停") : tr("播放")); }
 
 void HistoryWindow::ShowError(const std::string& text) {
-  SetMessage(Fixed(QString::fromStdString(text)), true);
+  SetMessage(Refusal(text), true);
   const auto modal = guard_.Modal();
-  dialogs_.Error(text);
+  dialogs_.Error(TranslateEngineMessage(text).toStdString());
 }
 
 void HistoryWindow::SetMessage(std::function<QString()> text, bool failure) {
   message_ = std::move(text);
-  MessageLabel->setText(message_ ? message_() : QString());
-  MessageLabel->setStyleSheet(failure ? QStringLiteral("QLabel { color: #b00000; }") : QString());
+  failure_ = failure;
+  ShowMessage();
+}
+
+void HistoryWindow::ShowMessage() {
+  const QString text = message_ ? message_() : QString();
+  MessageLabel->SetMessage(failure_ ? text : QString());
+  StatusLabel->setText(failure_ ? QString() : text);
+  messageStack_->setCurrentWidget(failure_ ? static_cast<QWidget*>(MessageLabel) : StatusLabel);
 }
 
 void HistoryWindow::UpdateRecordLabel() {
@@ -674,7 +724,7 @@ QString HistoryWindow::TableText() const {
   QString text;
   for (int c = 0; c < PeakTable->columnCount(); ++c) {
     if (c > 0) text += QChar('\t');
-    text += PeakTable->horizontalHeaderItem(c)->text();
+    text += PeakTable->horizontalHeaderItem(c)->text().replace(QChar('\n'), QChar(' '));
   }
   text += QChar('\n');
   for (int r = 0; r < PeakTable->rowCount(); ++r) {
@@ -689,7 +739,8 @@ QString HistoryWindow::TableText() const {
 
 void HistoryWindow::CalculationCompleted() {
   guard_.Run([this] {
-    StaleBanner->hide();
+    tableEdited_ = false;
+    UpdateStaleBanner();
     ModesBox->setMaximum(std::max(data_.resultStories(), 1));
     if (!record_) return;
     // The main window's command has completed; a failure here belongs to
@@ -698,16 +749,40 @@ void HistoryWindow::CalculationCompleted() {
       StartComputation();
     } catch (const Error& failure) {
       ClearResults();
-      SetMessage(Fixed(QString::fromStdString(ErrorBoxText(failure.message()))), true);
+      SetMessage(Refusal(ErrorBoxText(failure.message())), true);
     }
   });
 }
 
-void HistoryWindow::StoryDataEdited() { StaleBanner->show(); }
+void HistoryWindow::StoryDataEdited() {
+  tableEdited_ = true;
+  UpdateStaleBanner();
+}
+
+void HistoryWindow::OptionChanged() {
+  if (!result_ && !job_) return;
+  optionsChanged_ = true;
+  UpdateStaleBanner();
+}
+
+void HistoryWindow::UpdateStaleBanner() {
+  QStringList parts;
+  if (tableEdited_) parts << tr("楼层表已在上次计算后修改：此处结果仍按上次计算的结构。请重新计算以更新。");
+  if (optionsChanged_) parts << tr("参数已修改：此处结果仍按原参数。请按“计算”更新。");
+  StaleBanner->SetMessage(parts.join(QChar(' ')));
+}
 
 void HistoryWindow::hideEvent(QHideEvent* event) {
   playback_->Pause();
   QWidget::hideEvent(event);
+}
+
+void HistoryWindow::closeEvent(QCloseEvent* event) {
+  if (job_) {
+    restartPending_ = false;
+    job_->cancel = true;
+  }
+  QWidget::closeEvent(event);
 }
 
 void HistoryWindow::StartComputation() {
@@ -723,7 +798,11 @@ void HistoryWindow::StartComputation() {
     return;
   }
   ModalModel model = MakeModalModel(data_, data_.storyCount);
-  ModesBox->setMaximum(model.stories);
+  {
+    // A smaller maximum that clamps the value is no change of the user's.
+    const QSignalBlocker blocker(ModesBox);
+    ModesBox->setMaximum(model.stories);
+  }
   ClearResults();
   auto job = std::make_shared<Job>();
   job->model = std::move(model);
@@ -766,12 +845,17 @@ void HistoryWindow::ComputationFinished() {
     try {
       StartComputation();
     } catch (const Error& failure) {
-      SetMessage(Fixed(QString::fromStdString(ErrorBoxText(failure.message()))), true);
+      SetMessage(Refusal(ErrorBoxText(failure.message())), true);
     }
     return;
   }
+  if (!job->result) {
+    // Nothing is shown that the options could contradict.
+    optionsChanged_ = false;
+    UpdateStaleBanner();
+  }
   if (!job->error.empty()) {
-    SetMessage(Fixed(QString::fromStdString(ErrorBoxText(job->error))), true);
+    SetMessage(Refusal(ErrorBoxText(job->error)), true);
     return;
   }
   if (!job->result) {
@@ -792,6 +876,8 @@ void HistoryWindow::ClearResults() {
   playback_->Load(0, 1.0);
   result_.reset();
   series_.reset();
+  optionsChanged_ = false;
+  UpdateStaleBanner();
   for (QChartView* view : {GroundChart, RoofChart, ShearChart}) {
     NamedSeries(view, QStringLiteral("data"))->clear();
     NamedSeries(view, QStringLiteral("cursor"))->clear();
@@ -856,6 +942,41 @@ void HistoryWindow::FitTableWidth() {
   PeakTable->horizontalHeader()->resizeSections(QHeaderView::ResizeToContents);
   PeakTable->setFixedWidth(PeakTable->horizontalHeader()->length() +
                            PeakTable->verticalScrollBar()->sizeHint().width() + 2 * PeakTable->frameWidth());
+}
+
+void HistoryWindow::AlignTimeCharts() {
+  // The offsets go to the layouts' contents margins, which take fractions of
+  // a pixel as the label widths do; the charts' own margins stay as made.
+  const std::array<QChartView*, 3> views = {GroundChart, RoofChart, ShearChart};
+  std::array<double, 3> lefts{};
+  std::array<double, 3> rights{};
+  double left = 0.0;
+  double right = 0.0;
+  for (std::size_t i = 0; i < views.size(); ++i) {
+    QGraphicsLayout* layout = views[i]->chart()->layout();
+    // The area of the offsets last set, not of a layout still pending.
+    layout->activate();
+    const QRectF area = views[i]->chart()->plotArea();
+    qreal offsetLeft = 0.0;
+    qreal offsetRight = 0.0;
+    layout->getContentsMargins(&offsetLeft, nullptr, &offsetRight, nullptr);
+    // Each chart's plot-area edges as its labels alone would put them.
+    lefts[i] = area.left() - offsetLeft;
+    rights[i] = views[i]->chart()->size().width() - area.right() - offsetRight;
+    left = std::max(left, lefts[i]);
+    right = std::max(right, rights[i]);
+  }
+  for (std::size_t i = 0; i < views.size(); ++i) {
+    QGraphicsLayout* layout = views[i]->chart()->layout();
+    qreal top = 0.0;
+    qreal bottom = 0.0;
+    qreal oldLeft = 0.0;
+    qreal oldRight = 0.0;
+    layout->getContentsMargins(&oldLeft, &top, &oldRight, &bottom);
+    const double newLeft = left - lefts[i];
+    const double newRight = right - rights[i];
+    if (newLeft != oldLeft || newRight != oldRight) layout->setContentsMargins(newLeft, top, newRight, bottom);
+  }
 }
 
 void HistoryWindow::ShowFrame(int frame) {

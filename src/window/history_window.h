@@ -9,6 +9,9 @@
 // It follows the main window: after every completed Calculate it computes
 // again (when a record is loaded); after an edit of the story table it says,
 // in a banner, that its results describe the last Calculate, not the table.
+// A changed option (damping, modes, scale, g) computes nothing by itself: the
+// banner says the results are those of the options last computed until
+// 计算 is pressed. Closing the window cancels a running computation.
 //
 // Memory for playing: the recorder keeps the ground acceleration, roof
 // displacement and base shear of every step (four doubles a step with the
@@ -30,6 +33,7 @@
 #include "analysis/modal_data.h"
 #include "response/ground_motion.h"
 #include "response/time_history.h"
+#include "response/units.h"
 #include "window/dialogs.h"
 #include "window/handler_guard.h"
 
@@ -44,6 +48,7 @@ class QProgressBar;
 class QPushButton;
 class QSlider;
 class QSpinBox;
+class QStackedLayout;
 class QTableWidget;
 class QThread;
 class QTimer;
@@ -51,6 +56,7 @@ class QTimer;
 namespace kelvora {
 
 class BuildingView;
+class MessageLine;
 class Playback;
 
 class HistoryWindow : public QWidget {
@@ -90,6 +96,9 @@ class HistoryWindow : public QWidget {
 
  protected:
   void hideEvent(QHideEvent* event) override;
+  // Cancels a running computation: nobody sees its end, and its memory is
+  // freed as soon as the worker stops.
+  void closeEvent(QCloseEvent* event) override;
   // A change of language names every caption again (Retranslate).
   void changeEvent(QEvent* event) override;
 
@@ -103,6 +112,9 @@ class HistoryWindow : public QWidget {
   // the record, the options, the results and the instant shown.
   void Retranslate();
   void NamePlayButton();
+  // Names the units of the plots and the table in the application's unit
+  // system; g is the standard one of kN and N, the user's own with none.
+  void FollowUnits();
   void ShowError(const std::string& text);
   // Starts the analysis of the loaded record on the stored results in the
   // worker; throws Error when the stored results cannot be used.
@@ -112,12 +124,23 @@ class HistoryWindow : public QWidget {
   void ClearResults();
   void ShowResults();
   void FitTableWidth();
+  // Gives the three plots over time margins that put their plot areas'
+  // left and right edges in line, so that their cursors and times line up
+  // whatever the width of their value labels.
+  void AlignTimeCharts();
   void ShowFrame(int frame);
   // Shows the line under the options: `text` composes it in the current
   // language, and again after a change of language; nothing shows an empty
   // line.
   void SetMessage(std::function<QString()> text, bool failure);
+  void ShowMessage();
   void UpdateRecordLabel();
+  // An option has changed: shown results, and those of a running
+  // computation, no longer answer the options.
+  void OptionChanged();
+  // Shows the banner when the results describe something else than the
+  // story table or the options, in the current language.
+  void UpdateStaleBanner();
 
   const ModalData& data_;
   Dialogs& dialogs_;
@@ -132,8 +155,15 @@ class HistoryWindow : public QWidget {
   std::shared_ptr<Job> job_;
   QThread* thread_ = nullptr;
   bool restartPending_ = false;
+  // The story table has been edited since the last Calculate.
+  bool tableEdited_ = false;
+  // An option has changed since the computation shown (or running) started.
+  bool optionsChanged_ = false;
 
   std::function<QString()> message_;
+  bool failure_ = false;
+  // The g last given for the unit system none.
+  double userGravity_ = kStandardGravity;
 
   std::optional<HistoryResult> result_;
   std::unique_ptr<SeriesRecorder> series_;
@@ -149,8 +179,14 @@ class HistoryWindow : public QWidget {
   QPushButton* ComputeButton;
   // The options' captions with their sources.
   std::vector<std::pair<QLabel*, const char*>> optionCaptions_;
-  QLabel* StaleBanner;
-  QLabel* MessageLabel;
+  // A notice when the results describe something else than the table and
+  // the options; blank otherwise.
+  MessageLine* StaleBanner;
+  // The line under the options: a refusal in MessageLabel, anything else in
+  // StatusLabel, one of them shown in the same place.
+  MessageLine* MessageLabel;
+  QLabel* StatusLabel;
+  QStackedLayout* messageStack_;
   QProgressBar* ProgressBar;
   QPushButton* CancelButton;
   QGroupBox* MotionBox;

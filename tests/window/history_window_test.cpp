@@ -8,24 +8,32 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtCharts/QChartView>
 #include <QtCharts/QLineSeries>
+#include <QtCharts/QValueAxis>
 #include <QtTest/QTest>
 #include <cmath>
 #include <fstream>
 #include <numbers>
 
+#include "platform/canvas.h"
 #include "response/modal_model.h"
 #include "window/building_view.h"
+#include "window/language.h"
+#include "window/message_line.h"
 #include "window/playback.h"
+#include "window/unit_setting.h"
 #include "window_fixture.h"
 
 namespace kelvora::testing {
@@ -128,7 +136,7 @@ TEST_F(HistoryWindowTest, PlotsAndTableShowTheEnginesResponseForEachChoiceOfOpti
   HistoryWindow* window = Open();
   const int points = 401;
   Load(window, WriteFile("wave.AT2", PeerRecord(points, 0.01)));
-  ASSERT_TRUE(window->result().has_value()) << Child<QLabel>(window, "MessageLabel")->text().toStdString();
+  ASSERT_TRUE(window->result().has_value()) << Child<MessageLine>(window, "MessageLabel")->message().toStdString();
   EXPECT_TRUE(dialogs_->prompts.empty());  // an .AT2 file tells its format and step
   EXPECT_TRUE(Child<QLabel>(window, "RecordLabel")->text().contains(QStringLiteral("401")));
   const GroundMotion record = *window->record();
@@ -227,7 +235,7 @@ TEST_F(HistoryWindowTest, AsksTheStepOfAOneColumnRecordAndTheFormatItCannotTell)
   dialogs_->choices.push_back(2);
   Load(window, odd);
   ASSERT_EQ(dialogs_->errors.size(), 1U);
-  EXPECT_NE(dialogs_->errors[0].find("two values (time and acceleration) expected"), std::string::npos);
+  EXPECT_EQ(dialogs_->errors[0], "第 1 行：每行应为两个数值（时间与加速度），但其后还有 '7'。");
 }
 
 TEST_F(HistoryWindowTest, BadRecordsAreRefusedInTheWindowAndKeepWhatWasShown) {
@@ -252,6 +260,8 @@ TEST_F(HistoryWindowTest, BadRecordsAreRefusedInTheWindowAndKeepWhatWasShown) {
       {"empty.txt", "\n  \n", "The record is empty"},
       {"uneven.csv", "0,0.1\n0.01,0.2\n0.05,0.1\n", "line 3"},
   };
+  // The engine's words in English, as it gives them.
+  ApplyLanguage(Language::English);
   for (const Bad& b : bad) {
     SCOPED_TRACE(b.name);
     const std::size_t before = dialogs_->errors.size();
@@ -259,13 +269,23 @@ TEST_F(HistoryWindowTest, BadRecordsAreRefusedInTheWindowAndKeepWhatWasShown) {
     ASSERT_EQ(dialogs_->errors.size(), before + 1);
     const std::string& error = dialogs_->errors.back();
     EXPECT_NE(error.find(b.says), std::string::npos) << error;
-    EXPECT_EQ(Child<QLabel>(window, "MessageLabel")->text().toStdString(), error);
+    EXPECT_EQ(Child<MessageLine>(window, "MessageLabel")->message().toStdString(), error);
     // No partial record: the one loaded and its response stay.
     EXPECT_EQ(window->record()->steps(), 120U);
     ASSERT_TRUE(window->result().has_value());
     EXPECT_EQ(window->result()->peakBaseShear, peak);
     EXPECT_EQ(Values(Child<QChartView>(window, "RoofChart"), "data"), shown);
   }
+  // In Chinese, the box and the line in Chinese; the line follows a change
+  // of language.
+  ApplyLanguage(Language::Chinese);
+  Load(window, WriteFile("zerodt.AT2", bad[3].content));
+  EXPECT_EQ(dialogs_->errors.back(), "第 4 行：DT 必须为正，而不是 0。");
+  auto* line = Child<MessageLine>(window, "MessageLabel");
+  EXPECT_EQ(line->message().toStdString(), dialogs_->errors.back());
+  ApplyLanguage(Language::English);
+  EXPECT_EQ(line->message().toStdString(), "line 4: DT must be positive, not 0.");
+  ApplyLanguage(Language::Chinese);
 }
 
 TEST_F(HistoryWindowTest, PlayPauseSpeedAndSliderMoveThePictureAndTheCursors) {
@@ -287,7 +307,7 @@ TEST_F(HistoryWindowTest, PlayPauseSpeedAndSliderMoveThePictureAndTheCursors) {
     const std::vector<QPointF> nodes = building->NodeCentres();
     ASSERT_EQ(nodes.size(), 12U);
     const double axis = building->width() / 2.0;
-    for (std::size_t i = 0; i < 12; ++i) EXPECT_DOUBLE_EQ(nodes[i].x(), axis + building->Scale() * series.Frame(f)[i]);
+    for (std::size_t i = 0; i < 12; ++i) EXPECT_DOUBLE_EQ(nodes[i].x(), axis - building->Scale() * series.Frame(f)[i]);
     const double t = series.time[f];
     EXPECT_DOUBLE_EQ(building->time(), t);
     for (const char* chart : {"GroundChart", "RoofChart", "ShearChart"}) {
@@ -399,24 +419,24 @@ TEST_F(HistoryWindowTest, CancellingALongComputationLeavesNoPartialResult) {
 
 TEST_F(HistoryWindowTest, FollowsCalculateAndFlagsAnEditedStoryTable) {
   HistoryWindow* window = Open();
-  auto* banner = Child<QLabel>(window, "StaleBanner");
+  auto* banner = Child<MessageLine>(window, "StaleBanner");
   Load(window, WriteFile("wave.AT2", PeerRecord(200, 0.01)));
   ASSERT_TRUE(window->result().has_value());
-  EXPECT_FALSE(banner->isVisible());
+  EXPECT_FALSE(!banner->message().isEmpty());
   const double before = window->result()->peakBaseShear;
 
   // An edited cell: the response stays, the banner says it is the last
   // Calculate's.
   StoryTable()->SetCell(1, 1, "500");
-  EXPECT_TRUE(banner->isVisible());
-  EXPECT_FALSE(banner->text().isEmpty());
+  EXPECT_TRUE(!banner->message().isEmpty());
+  EXPECT_FALSE(banner->message().isEmpty());
   EXPECT_FALSE(banner->toolTip().isEmpty());
   ASSERT_TRUE(window->result().has_value());
   EXPECT_EQ(window->result()->peakBaseShear, before);
 
   // Calculate: the window computes again on the new results.
   QTest::mouseClick(Find<QPushButton>("Button2"), Qt::LeftButton);
-  EXPECT_FALSE(banner->isVisible());
+  EXPECT_FALSE(!banner->message().isEmpty());
   ASSERT_TRUE(WaitUntil([&] { return !window->busy(); }, 20000));
   ASSERT_TRUE(window->result().has_value());
   const auto [expected, series] = EngineRun(*form_, *window->record(), {});
@@ -427,22 +447,350 @@ TEST_F(HistoryWindowTest, FollowsCalculateAndFlagsAnEditedStoryTable) {
   // A changed story count: the stored results no longer fit, and computing
   // says so in the window.
   Spinner()->setValue(13);
-  EXPECT_TRUE(banner->isVisible());
+  EXPECT_TRUE(!banner->message().isEmpty());
   QTest::mouseClick(Child<QPushButton>(window, "ComputeButton"), Qt::LeftButton);
   ASSERT_EQ(dialogs_->errors.size(), 1U);
-  EXPECT_EQ(dialogs_->errors[0],
-            "The results are those of 12 stories, but the story count is 13; run Calculate first.");
-  EXPECT_EQ(Child<QLabel>(window, "MessageLabel")->text().toStdString(), dialogs_->errors[0]);
+  EXPECT_EQ(dialogs_->errors[0], "结果是 12 层的，但楼层数为 13；请先计算。");
+  EXPECT_EQ(Child<MessageLine>(window, "MessageLabel")->message().toStdString(), dialogs_->errors[0]);
   Spinner()->setValue(12);
+}
+
+TEST_F(HistoryWindowTest, AChangedOptionMarksTheResultsOutOfDateUntilComputed) {
+  // Without units g is the user's to type.
+  Units().Apply(UnitSystem::None);
+  struct Restore {
+    ~Restore() { Units().Apply(UnitSystem::KiloNewton); }
+  } restore;
+  HistoryWindow* window = Open();
+  auto* banner = Child<MessageLine>(window, "StaleBanner");
+  // No results: a changed option contradicts nothing.
+  Child<QDoubleSpinBox>(window, "ScaleBox")->setValue(0.5);
+  EXPECT_FALSE(!banner->message().isEmpty());
+  Load(window, WriteFile("wave.AT2", PeerRecord(200, 0.01)));
+  ASSERT_TRUE(window->result().has_value());
+  EXPECT_FALSE(!banner->message().isEmpty());
+  double before = window->result()->peakBaseShear;
+
+  // Each option typed in a box: nothing is computed, the banner says so.
+  struct Edit {
+    const char* box;
+    const char* typed;
+  };
+  for (const Edit& e :
+       {Edit{"DampingBox", "2"}, Edit{"ModesBox", "3"}, Edit{"ScaleBox", "2"}, Edit{"GravityBox", "981"}}) {
+    SCOPED_TRACE(e.box);
+    auto* box = Child<QAbstractSpinBox>(window, e.box);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, QString::fromLatin1(e.typed));
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_FALSE(window->busy());
+    EXPECT_TRUE(!banner->message().isEmpty());
+    EXPECT_TRUE(banner->message().contains(QString::fromUtf8("参数已修改")));
+    ASSERT_TRUE(window->result().has_value());
+    EXPECT_EQ(window->result()->peakBaseShear, before);
+    // Computing answers the options and takes the banner away.
+    QTest::mouseClick(Child<QPushButton>(window, "ComputeButton"), Qt::LeftButton);
+    EXPECT_FALSE(!banner->message().isEmpty());
+    ASSERT_TRUE(WaitUntil([&] { return !window->busy(); }, 20000));
+    EXPECT_FALSE(!banner->message().isEmpty());
+    ASSERT_TRUE(window->result().has_value());
+    EXPECT_NE(window->result()->peakBaseShear, before);
+    before = window->result()->peakBaseShear;
+  }
+  EXPECT_EQ(window->result()->damping, 0.02);
+  EXPECT_EQ(window->result()->modes, 3);
+  const auto [expected, series] = EngineRun(*form_,
+                                            [&] {
+                                              GroundMotion scaled = *window->record();
+                                              for (double& a : scaled.acceleration) a *= 2.0;
+                                              return scaled;
+                                            }(),
+                                            {0.02, 3, 981.0});
+  EXPECT_EQ(window->result()->peakBaseShear, expected.peakBaseShear);
+
+  // An edited table and a changed option: the banner names both; Calculate
+  // computes again with the options shown, answering both.
+  StoryTable()->SetCell(1, 1, "500");
+  Child<QDoubleSpinBox>(window, "DampingBox")->setValue(4.0);
+  EXPECT_TRUE(banner->message().contains(QString::fromUtf8("楼层表")));
+  EXPECT_TRUE(banner->message().contains(QString::fromUtf8("参数已修改")));
+  QTest::mouseClick(Find<QPushButton>("Button2"), Qt::LeftButton);
+  ASSERT_TRUE(WaitUntil([&] { return !window->busy(); }, 20000));
+  EXPECT_FALSE(!banner->message().isEmpty());
+  EXPECT_EQ(window->result()->damping, 0.04);
+}
+
+TEST_F(HistoryWindowTest, ClosingTheWindowCancelsARunningComputationAtOnce) {
+  HistoryWindow* window = Open();
+  std::string longRecord;
+  const int points = 1000000;
+  longRecord.reserve(static_cast<std::size_t>(points) * 12);
+  for (int i = 0; i < points; ++i) longRecord += i % 7 == 0 ? "0.125\n" : "-0.0625\n";
+  dialogs_->numbers.push_back(0.005);
+  dialogs_->answers.push_back(WriteFile("long.txt", longRecord));
+  QTest::mouseClick(Child<QPushButton>(window, "LoadButton"), Qt::LeftButton);
+  ASSERT_TRUE(window->busy());
+  window->close();
+  // The worker stops within a few steps, far sooner than the whole record.
+  ASSERT_TRUE(WaitUntil([&] { return !window->busy(); }, 2000));
+  EXPECT_FALSE(window->result().has_value());
+  EXPECT_EQ(window->series(), nullptr);
+  EXPECT_TRUE(dialogs_->errors.empty());
+  // Opened again, it keeps the record and computes it on demand.
+  EXPECT_EQ(Open(), window);
+  EXPECT_EQ(window->record()->steps(), static_cast<std::size_t>(points));
+}
+
+TEST_F(HistoryWindowTest, MessagesAndTheBannerComeAndGoWithoutMovingAnything) {
+  HistoryWindow* window = Open();
+  window->resize(1024, 700);
+  RunEventLoop(50);
+  const std::vector<const char*> fixed = {"OptionsBox", "ComputeButton", "MotionBox", "GroundChart", "PeakBox"};
+  auto places = [&] {
+    std::vector<QRect> rects;
+    for (const char* name : fixed) {
+      const auto* widget = Child<QWidget>(window, name);
+      rects.emplace_back(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    }
+    return rects;
+  };
+  // A notice (the record's computation), a refusal, a stale banner, all gone.
+  Load(window, WriteFile("wave.AT2", PeerRecord(150, 0.01)));
+  RunEventLoop(50);
+  const std::vector<QRect> start = places();
+  Load(window, WriteFile("bad.AT2", "A\nB\nC\nNPTS= 2, DT= 0 SEC\n0.1 0.2\n"));
+  EXPECT_FALSE(Child<MessageLine>(window, "MessageLabel")->message().isEmpty());
+  RunEventLoop(50);
+  EXPECT_EQ(places(), start);
+  StoryTable()->SetCell(1, 1, "500");
+  Child<QDoubleSpinBox>(window, "ScaleBox")->setValue(3.0);
+  EXPECT_FALSE(Child<MessageLine>(window, "StaleBanner")->message().isEmpty());
+  RunEventLoop(50);
+  EXPECT_EQ(places(), start);
+  QTest::mouseClick(Find<QPushButton>("Button2"), Qt::LeftButton);
+  ASSERT_TRUE(WaitUntil([&] { return !window->busy(); }, 20000));
+  EXPECT_TRUE(Child<MessageLine>(window, "StaleBanner")->message().isEmpty());
+  RunEventLoop(50);
+  EXPECT_EQ(places(), start);
+}
+
+TEST_F(HistoryWindowTest, FitsItsScreenAndStaysUsableAtASmallSize) {
+  HistoryWindow* window = Open();
+  RunEventLoop(50);
+  // The test platform's screen is smaller than the window's designed size.
+  const QRect available = window->screen()->availableGeometry();
+  ASSERT_LT(available.width(), 1280);
+  EXPECT_TRUE(available.contains(window->frameGeometry())) << available.width() << "x" << available.height();
+
+  Load(window, WriteFile("a-record-with-a-rather-long-name-for-its-label.AT2", PeerRecord(150, 0.01)));
+  window->resize(800, 500);
+  RunEventLoop(50);
+  ASSERT_EQ(window->size(), QSize(800, 500));
+  // No two of the options overlap, and each lies wholly in the window.
+  std::vector<const QWidget*> options;
+  for (const char* name :
+       {"LoadButton", "RecordLabel", "DampingBox", "ModesBox", "ScaleBox", "GravityBox", "ComputeButton"}) {
+    options.push_back(Child<QWidget>(window, name));
+  }
+  for (const QLabel* label : Child<QWidget>(window, "OptionsBox")->findChildren<QLabel*>()) {
+    if (label->buddy() != nullptr) options.push_back(label);
+  }
+  ASSERT_EQ(options.size(), 11U);
+  auto place = [&](const QWidget* w) { return QRect(w->mapTo(window, QPoint(0, 0)), w->size()); };
+  for (std::size_t i = 0; i < options.size(); ++i) {
+    EXPECT_TRUE(window->rect().contains(place(options[i]))) << options[i]->objectName().toStdString();
+    for (std::size_t j = i + 1; j < options.size(); ++j) {
+      EXPECT_FALSE(place(options[i]).intersects(place(options[j])))
+          << options[i]->objectName().toStdString() << " and " << options[j]->objectName().toStdString();
+    }
+  }
+  // The plots keep a usable height; those below the window are reached by
+  // scrolling.
+  for (const char* chart : {"GroundChart", "RoofChart", "ShearChart", "DisplacementProfile"}) {
+    EXPECT_GE(Child<QWidget>(window, chart)->height(), 150) << chart;
+  }
+  auto* slider = Child<QSlider>(window, "TimeSlider");
+  auto* area = Child<QScrollArea>(window, "PlotsArea");
+  area->ensureWidgetVisible(slider);
+  RunEventLoop(20);
+  EXPECT_TRUE(area->viewport()->rect().contains(QRect(slider->mapTo(area->viewport(), QPoint(0, 0)), slider->size())));
+}
+
+TEST(BuildingView, DrawsAPositiveDisplacementOnTheSideWhereTheModeDrawingDrawsAPositiveShape) {
+  // The mode drawing's axis is at column 90; a positive shape component
+  // times a positive amplitude lies on one side of it.
+  const bool modeLeft = NodeColumn(50, 1.0) < 90;
+  BuildingView view;
+  view.resize(300, 400);
+  view.SetBuilding(2, 0.5);
+  const std::vector<double> displacement = {0.2, 0.5};
+  view.SetDisplacements(displacement, 1.0);
+  const std::vector<QPointF> nodes = view.NodeCentres();
+  ASSERT_EQ(nodes.size(), 2U);
+  for (const QPointF& node : nodes) EXPECT_EQ(node.x() < view.width() / 2.0, modeLeft);
+  // The roof at the largest peak reaches the side margin on that side.
+  EXPECT_DOUBLE_EQ(std::abs(nodes[1].x() - view.width() / 2.0), view.width() / 2.0 - 18.0);
+  // And the picture shows it: the roof's red node is on that side.
+  const QImage image = view.grab().toImage();
+  const int y = static_cast<int>(nodes[1].y());
+  auto red = [&](int x) { return image.pixelColor(x, y).red() > 200 && image.pixelColor(x, y).green() < 80; };
+  EXPECT_TRUE(red(static_cast<int>(nodes[1].x())));
+  EXPECT_FALSE(red(static_cast<int>(view.width() - nodes[1].x())));
+}
+
+TEST_F(HistoryWindowTest, TimePlotsShareTheirEdgesAndTickAtRoundTimesInPlainNotation) {
+  HistoryWindow* window = Open();
+  // A record whose duration is no round number and whose values differ by
+  // orders of magnitude between the plots (the labels' widths differ).
+  for (const auto& [points, dt] : {std::pair(1999, 0.005), std::pair(301, 0.0333)}) {
+    Load(window, WriteFile("wave.AT2", PeerRecord(points, dt)));
+    ASSERT_TRUE(window->result().has_value());
+    RunEventLoop(100);
+    std::vector<std::pair<double, double>> edges;
+    for (const char* name : {"GroundChart", "RoofChart", "ShearChart"}) {
+      const auto* view = Child<QChartView>(window, name);
+      const QRectF area = view->chart()->plotArea();
+      const QPointF origin = view->mapTo(window, QPoint(0, 0));
+      edges.emplace_back(origin.x() + area.left(), origin.x() + area.right());
+      const auto* time = static_cast<const QValueAxis*>(view->chart()->axes(Qt::Horizontal).front());
+      const auto* value = static_cast<const QValueAxis*>(view->chart()->axes(Qt::Vertical).front());
+      for (const QValueAxis* axis : {time, value}) {
+        EXPECT_FALSE(axis->labelFormat().contains(QChar('g'))) << name;
+        // Ticks at round numbers: a whole multiple of a 1, 2, 2.5 or 5 step.
+        const double step = (axis->max() - axis->min()) / (axis->tickCount() - 1);
+        const double mantissa = step / std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+        EXPECT_TRUE(std::abs(mantissa - 1) < 1e-6 || std::abs(mantissa - 2) < 1e-6 || std::abs(mantissa - 2.5) < 1e-6 ||
+                    std::abs(mantissa - 5) < 1e-6)
+            << name << " step " << step;
+        EXPECT_NEAR(axis->min() / step, std::round(axis->min() / step), 1e-6) << name;
+      }
+      EXPECT_LE(time->min(), 0.0);
+      EXPECT_GE(time->max(), (points - 1) * dt - 1e-9);
+    }
+    EXPECT_EQ(edges[1], edges[0]);
+    EXPECT_EQ(edges[2], edges[0]);
+  }
+}
+
+TEST_F(HistoryWindowTest, ThePeakTablesColumnsHoldTheirWidestNumbersAndHeadings) {
+  HistoryWindow* window = Open();
+  auto* table = Child<QTableWidget>(window, "PeakTable");
+  auto expectFits = [&](const char* when) {
+    SCOPED_TRACE(when);
+    RunEventLoop(20);
+    const QFontMetrics cells(table->font());
+    const QFontMetrics headings(table->horizontalHeader()->font());
+    ASSERT_GT(table->rowCount(), 0);
+    for (int c = 0; c < table->columnCount(); ++c) {
+      int widest = 0;
+      for (const QString& line : table->horizontalHeaderItem(c)->text().split(QChar('\n'))) {
+        widest = std::max(widest, headings.horizontalAdvance(line));
+      }
+      for (int r = 0; r < table->rowCount(); ++r)
+        widest = std::max(widest, cells.horizontalAdvance(Cell(window, r, c)));
+      EXPECT_GE(table->columnWidth(c), widest + 4) << "column " << c;
+    }
+    // Nothing is cut at the right: the columns lie wholly in the viewport.
+    EXPECT_LE(table->horizontalHeader()->length(), table->viewport()->width());
+  };
+  // Long numbers in every row, the widest ones in rows a short table
+  // scrolls away from.
+  Child<QDoubleSpinBox>(window, "ScaleBox")->setValue(-0.001);
+  Load(window, WriteFile("wave.AT2", PeerRecord(150, 0.01)));
+  expectFits("small peaks");
+  window->resize(800, 500);
+  expectFits("a small window");
+  ApplyLanguage(Language::English);
+  expectFits("English");
+  Child<QDoubleSpinBox>(window, "ScaleBox")->setValue(900);
+  QTest::mouseClick(Child<QPushButton>(window, "ComputeButton"), Qt::LeftButton);
+  ASSERT_TRUE(WaitUntil([&] { return !window->busy(); }, 20000));
+  expectFits("large peaks");
+  ApplyLanguage(Language::Chinese);
+}
+
+TEST_F(HistoryWindowTest, DampingIsGivenAsAPercentageBelow100AndPassedOnAsARatio) {
+  HistoryWindow* window = Open();
+  auto* damping = Child<QDoubleSpinBox>(window, "DampingBox");
+  EXPECT_EQ(damping->text(), QStringLiteral("5.00 %"));
+  auto type = [&](const char* text) {
+    damping->setFocus();
+    QTest::keyClick(damping, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(damping, QString::fromLatin1(text));
+    QTest::keyClick(damping, Qt::Key_Return);
+  };
+  for (const char* refused : {"100", "150", "-1"}) {
+    type("7");
+    type(refused);
+    // The keys that would make it 100 % or more, or negative, are refused.
+    EXPECT_LT(damping->value(), 100.0) << refused;
+    EXPECT_GE(damping->value(), 0.0) << refused;
+  }
+  type("99");
+  EXPECT_EQ(damping->value(), 99.0);
+  type("2.5");
+  Load(window, WriteFile("wave.AT2", PeerRecord(120, 0.01)));
+  ASSERT_TRUE(window->result().has_value());
+  EXPECT_DOUBLE_EQ(window->result()->damping, 0.025);
+  EXPECT_TRUE(Child<QLabel>(window, "StatusLabel")->text().contains(QStringLiteral("2.5 %")));
+}
+
+TEST_F(HistoryWindowTest, PlotsAndTableNameTheUnitsAndFollowTheUnitSystem) {
+  HistoryWindow* window = Open();
+  Load(window, WriteFile("wave.AT2", PeerRecord(150, 0.01)));
+  auto* gravity = Child<QDoubleSpinBox>(window, "GravityBox");
+  auto* table = Child<QTableWidget>(window, "PeakTable");
+  auto titles = [&] {
+    std::vector<std::string> texts;
+    for (const char* name :
+         {"GroundChart", "RoofChart", "ShearChart", "DisplacementProfile", "DriftProfile", "ShearProfile"}) {
+      texts.push_back(Child<QChartView>(window, name)->chart()->title().toStdString());
+    }
+    for (int c = 0; c < table->columnCount(); ++c)
+      texts.push_back(table->horizontalHeaderItem(c)->text().replace(QChar('\n'), QChar(' ')).toStdString());
+    return texts;
+  };
+  EXPECT_FALSE(gravity->isEnabled());
+  EXPECT_EQ(gravity->value(), 9.80665);
+  ApplyLanguage(Language::English);
+  EXPECT_EQ(titles(), (std::vector<std::string>{"Ground acceleration (g)", "Roof displacement (m)", "Base shear (kN)",
+                                                "Displacement (m)", "Story drift (m)", "Story shear (kN)", "Story",
+                                                "Peak displacement (m)", "Time (s)", "Peak story drift (m)", "Time (s)",
+                                                "Peak story shear (kN)", "Time (s)"}));
+  EXPECT_EQ(Child<QChartView>(window, "RoofChart")->chart()->axes(Qt::Vertical).front()->titleText(),
+            QStringLiteral("u (m)"));
+
+  // None: forces in F, lengths in L, g the user's, kept over a change of
+  // system; N: forces in N and the standard g again.
+  Units().Apply(UnitSystem::None);
+  EXPECT_TRUE(gravity->isEnabled());
+  EXPECT_EQ(titles()[2], "Base shear (F)");
+  EXPECT_EQ(titles()[7], "Peak displacement (L)");
+  gravity->setFocus();
+  QTest::keyClick(gravity, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(gravity, QStringLiteral("386.1"));
+  QTest::keyClick(gravity, Qt::Key_Return);
+  EXPECT_EQ(gravity->value(), 386.1);
+  Units().Apply(UnitSystem::Newton);
+  EXPECT_FALSE(gravity->isEnabled());
+  EXPECT_EQ(gravity->value(), 9.80665);
+  EXPECT_EQ(titles()[11], "Peak story shear (N)");
+  Units().Apply(UnitSystem::None);
+  EXPECT_EQ(gravity->value(), 386.1);
+  Units().Apply(UnitSystem::KiloNewton);
+  ApplyLanguage(Language::Chinese);
+  EXPECT_EQ(titles()[1], "顶层位移 (m)");
+  EXPECT_EQ(gravity->value(), 9.80665);
 }
 
 TEST_F(HistoryWindowTest, OpenedAfterAnEditTheWindowFlagsItAtOnce) {
   StoryTable()->SetCell(2, 3, "90000");
   HistoryWindow* window = Open();
-  auto* banner = Child<QLabel>(window, "StaleBanner");
-  EXPECT_TRUE(banner->isVisible());
+  auto* banner = Child<MessageLine>(window, "StaleBanner");
+  EXPECT_TRUE(!banner->message().isEmpty());
   QTest::mouseClick(Find<QPushButton>("Button2"), Qt::LeftButton);
-  EXPECT_FALSE(banner->isVisible());
+  EXPECT_FALSE(!banner->message().isEmpty());
   EXPECT_FALSE(window->busy());  // no record loaded: nothing to compute
 }
 

@@ -1,0 +1,184 @@
+// The engine's English messages as the analysis windows show them: in
+// Chinese with nothing English left but quoted texts, numbers and code
+// names; in English exactly as the engine gave them.
+#include "window/engine_messages.h"
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <QSet>
+#include <functional>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "platform/errors.h"
+#include "response/ground_motion.h"
+#include "response/modal_model.h"
+#include "response/spectrum.h"
+#include "response/time_history.h"
+#include "response/units.h"
+#include "window/language.h"
+
+namespace kelvora::testing {
+namespace {
+
+// The message of the Error that `call` throws.
+std::string Refusal(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const Error& error) {
+    return error.message();
+  }
+  ADD_FAILURE() << "nothing was refused";
+  return {};
+}
+
+std::string Spectrum(const char* text) {
+  return Refusal([text] { ParseSpectrum(text); });
+}
+
+std::string Record(const char* content, const char* name, std::optional<RecordFormat> format = {}, double dt = 0.0) {
+  RecordOptions options;
+  options.format = format;
+  options.dt = dt;
+  return Refusal([&] { ParseRecord(content, name, options); });
+}
+
+std::string History(const HistoryOptions& options, const GroundMotion& record) {
+  ModalModel model;
+  model.stories = 1;
+  model.mass = {1.0};
+  model.period = {1.0};
+  model.omega = {2.0 * std::numbers::pi};
+  model.shape = {1.0};
+  return Refusal([&] { RunTimeHistory(model, record, options, nullptr); });
+}
+
+// The English words of `text` outside its quotes, other than the code names
+// a user types.
+QStringList EnglishWords(const QString& text) {
+  static const QSet<QString> kCodeNames = {
+      QStringLiteral("gb50011"), QStringLiteral("asce7"),     QStringLiteral("ec8"),      QStringLiteral("table"),
+      QStringLiteral("NPTS"),    QStringLiteral("DT"),        QStringLiteral("PEER"),     QStringLiteral("AT2"),
+      QStringLiteral("Sa"),      QStringLiteral("TS"),        QStringLiteral("SD1"),      QStringLiteral("SDS"),
+      QStringLiteral("tl"),      QStringLiteral("ie"),        QStringLiteral("cd"),       QStringLiteral("damping"),
+      QStringLiteral("key"),     QStringLiteral("value"),     QStringLiteral("kN"),       QStringLiteral("none"),
+      QStringLiteral("site"),    QStringLiteral("intensity"), QStringLiteral("group"),    QStringLiteral("level"),
+      QStringLiteral("ground"),  QStringLiteral("type"),      QStringLiteral("frequent"), QStringLiteral("rare"),
+      QStringLiteral("sds"),     QStringLiteral("sd1"),       QStringLiteral("ag"),       QStringLiteral("alpha_max"),
+      QStringLiteral("tg"),      QStringLiteral("I0"),        QStringLiteral("I1"),       QStringLiteral("II"),
+      QStringLiteral("III"),     QStringLiteral("IV"),
+  };
+  QString bare = text;
+  bare.remove(QRegularExpression(QStringLiteral("'[^']*'|\"[^\"]*\"")));
+  QStringList words;
+  for (auto it = QRegularExpression(QStringLiteral("[A-Za-z_][A-Za-z_0-9]+")).globalMatch(bare); it.hasNext();) {
+    const QString word = it.next().captured();
+    if (!kCodeNames.contains(word)) words << word;
+  }
+  return words;
+}
+
+class EngineMessagesTest : public ::testing::Test {
+ protected:
+  void TearDown() override { ApplyLanguage(Language::Chinese); }
+};
+
+TEST_F(EngineMessagesTest, EveryRefusalOfTheEngineReadsInTheInterfacesLanguage) {
+  GroundMotion record;
+  record.dt = 0.01;
+  record.acceleration = {0.1, 0.2};
+  GroundMotion empty;
+  empty.dt = 0.01;
+  const std::vector<std::string> refusals = {
+      Spectrum("gb50011"),
+      Spectrum("nonsense:x=1"),
+      Spectrum("gb50011: intensity=7, site=II"),
+      Spectrum("gb50011: intensity=7, site=II, group=1, damping=5"),
+      Spectrum("gb50011: intensity=7, site=II, group=1, color=red"),
+      Spectrum("gb50011: intensity=7, intensity=8"),
+      Spectrum("gb50011: intensity=7,,"),
+      Spectrum("gb50011: intensity=7, site"),
+      Spectrum("gb50011: intensity=6.5, site=II, group=1"),
+      Spectrum("gb50011: intensity=7, site=V, group=1"),
+      Spectrum("gb50011: intensity=7, site=II, group=1, level=often"),
+      Spectrum("gb50011: alpha_max=x, tg=0.35"),
+      Spectrum("gb50011: alpha_max=0.08, tg=3"),
+      Spectrum("asce7: sds=1, sd1=0.6, tl=0.5"),
+      Spectrum("asce7: sds=1, sd1=0.6, tl=8, r=8"),
+      Spectrum("asce7: sds=0, sd1=0.6, tl=8"),
+      Spectrum("ec8: ag=0.3, ground=F"),
+      Spectrum("ec8: ag=12, ground=B"),
+      Spectrum("ec8: ag=0.3, ground=B, type=3"),
+      Spectrum("ec8: ag=0.3, ground=B, q=3, damping=5"),
+      Spectrum("ec8: ag=0.3, ground=B, damping=120"),
+      Spectrum("table:"),
+      Spectrum("table: /no/such/folder/spectrum.txt"),
+      Refusal([] { ParseSpectrumTable("0 0.1\n-1 0.2\n"); }),
+      Refusal([] { ParseSpectrumTable("0 0.1\n0.5 x\n"); }),
+      Refusal([] { ParseSpectrumTable("# nothing\n"); }),
+      Record("A\nB\nC\nDT= 0.01 SEC\n0.1\n", "a.AT2"),
+      Record("A\nB\nC\nNPTS= 2\n0.1\n", "a.AT2"),
+      Record("A\nB\nC\nNPTS= 2.5, DT= 0.01\n0.1\n", "a.AT2"),
+      Record("A\nB\nC\nNPTS= 0, DT= 0.01\n0.1\n", "a.AT2"),
+      Record("A\nB\nC\nNPTS= 2, DT= 0\n0.1 0.2\n", "a.AT2"),
+      Record("A\nB\n", "a.AT2"),
+      Record("A\nB\nC\nNPTS= 1, DT= 0.01\n0.1 0.2\n", "a.AT2"),
+      Record("A\nB\nC\nNPTS= 5, DT= 0.01\n0.1 0.2\n", "a.AT2"),
+      Record("A\nB\nC\nNPTS= 2, DT= 0.01\n0.1 x.5\n", "a.AT2"),
+      Record("0.1\n0.2 0.3\n", "a.txt", RecordFormat::OneColumn, 0.01),
+      Record("0.1\n", "a.txt", RecordFormat::OneColumn),
+      Record("0 0.1\n0.01\n", "a.txt", RecordFormat::TwoColumns),
+      Record("0 0.1\n0.01 0.2 7\n", "a.txt", RecordFormat::TwoColumns),
+      Record("0 0.1\n0 0.2\n", "a.txt", RecordFormat::TwoColumns),
+      Record("0 0.1\n0.01 0.2\n0.05 0.1\n", "a.txt", RecordFormat::TwoColumns),
+      Record("0 0.1\n", "a.txt", RecordFormat::TwoColumns),
+      Record("0 0.1 5\n", "a.txt"),
+      Record("  \n", "a.txt"),
+      Record("0 0.1\n0.01 0.2\n", "a.txt", RecordFormat::TwoColumns, 0.02),
+      History({1.5, 0, 9.80665}, record),
+      History({0.05, 0, -1.0}, record),
+      History({0.05, 0, 9.80665}, empty),
+      Refusal([] { ParseUnitSystem("SI"); }),
+      // The damping wording the spectrum parser gives a percentage.
+      "gb50011: damping 5 is not a ratio: give the fraction of critical damping, below 1 (0.05 for 5 %)",
+      "ec8: damping 12 is not a ratio: give the fraction of critical damping, below 1 (0.05 for 5 %)",
+      "The results are those of 12 stories, but the story count is 13; run Calculate first",
+      "There are no results; run Calculate first",
+  };
+  static const QRegularExpression kNumber(QStringLiteral("-?\\d+(\\.\\d+)?"));
+  for (const std::string& english : refusals) {
+    SCOPED_TRACE(english);
+    ASSERT_FALSE(english.empty());
+    for (const std::string& message : {english, ErrorBoxText(english)}) {
+      ApplyLanguage(Language::Chinese);
+      const QString chinese = TranslateEngineMessage(message);
+      EXPECT_NE(chinese.toStdString(), message);
+      EXPECT_TRUE(EnglishWords(chinese).isEmpty())
+          << chinese.toStdString() << ": " << EnglishWords(chinese).join(QChar(' ')).toStdString();
+      // Every number of the message is kept.
+      for (auto it = kNumber.globalMatch(QString::fromStdString(message)); it.hasNext();) {
+        const QString number = it.next().captured();
+        EXPECT_TRUE(chinese.contains(number)) << chinese.toStdString() << " lacks " << number.toStdString();
+      }
+      ApplyLanguage(Language::English);
+      EXPECT_EQ(TranslateEngineMessage(message).toStdString(), message);
+    }
+  }
+}
+
+TEST_F(EngineMessagesTest, AnUnknownMessageIsShownAsItIs) {
+  for (const std::string message : {"Cannot open \"x.AT2\": no such file", "line 3: something new", ""}) {
+    ApplyLanguage(Language::Chinese);
+    EXPECT_EQ(TranslateEngineMessage(message).toStdString(), message);
+    ApplyLanguage(Language::English);
+    EXPECT_EQ(TranslateEngineMessage(message).toStdString(), message);
+  }
+  // A quoted text that looks like a placeholder stays as it was given.
+  ApplyLanguage(Language::Chinese);
+  EXPECT_EQ(TranslateEngineMessage("line 2: '%2x' is not a number").toStdString(), "第 2 行：'%2x' 不是数");
+}
+
+}  // namespace
+}  // namespace kelvora::testing
