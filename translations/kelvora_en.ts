@@ -100,6 +100,14 @@
         <translation>Pasted %1 cells</translation>
     </message>
     <message>
+        <source>楼层数据已修改，是否保存？</source>
+        <translation>The story data have been changed. Save them?</translation>
+    </message>
+    <message>
+        <source>%1 的楼层数据已修改，是否保存？</source>
+        <translation>The story data of %1 have been changed. Save them?</translation>
+    </message>
+    <message>
         <source>振型参与质量…</source>
         <translation>Modal participation…</translation>
     </message>
