@@ -7,6 +7,7 @@
 
 #include "batch/command.h"
 #include "platform/errors.h"
+#include "response/spectrum.h"
 
 namespace kelvora {
 
@@ -92,6 +93,11 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
   try {
     return command->Run(out, err);
+  } catch (const DampingNotRatio& error) {
+    // A percentage given for a ratio is a wrong call, not a failure of the
+    // analysis.
+    err << ErrorBoxText(error.message()) << '\n';
+    return 2;
   } catch (const Error& error) {
     err << ErrorBoxText(error.message()) << '\n';
     return 1;

@@ -18,6 +18,7 @@
 #include "platform/errors.h"
 #include "response/ground_motion.h"
 #include "response/modal_model.h"
+#include "response/spectrum.h"
 #include "response/time_history.h"
 
 namespace kelvora {
@@ -163,7 +164,7 @@ class HistoryCommand : public BatchCommand {
            "\n"
            "Runs the building through the ground-motion record RECORD by modal\n"
            "superposition over modes 1 to N (all by default), each damped with the\n"
-           "ratio Z (0.05), and writes each story's peak displacement, drift and shear\n"
+           "ratio Z (0.05 for 5 %, below 1), and writes each story's peak displacement, drift and shear\n"
            "with the time of each peak, and the peak base shear. RECORD is a PEER .AT2\n"
            "file, one acceleration per line (time step DT), or time and acceleration\n"
            "per line; the format is detected from the name and content unless\n"
@@ -202,6 +203,7 @@ class HistoryCommand : public BatchCommand {
       throw Error("The number of modes 0 is outside 1 to the story count");
     }
     if (dtOption_->count() != 0 && !(dt_ > 0.0)) throw Error("The time step must be a positive number");
+    if (options_.damping >= 1.0) throw DampingNotRatio("--" + DampingNotRatioText(FullPrecision(options_.damping)));
     const CalculatedStory story = CalculateStoryFile(storyFile_, err);
     const ModalModel model = MakeModalModel(story.data, story.stories);
     const GroundMotion record =

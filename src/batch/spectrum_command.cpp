@@ -147,8 +147,9 @@ class SpectrumCommand : public BatchCommand {
            "          [,level=frequent|rare][,damping=0.05]\n"
            "  gb50011:alpha_max=A,tg=T[,damping=0.05]\n"
            "  asce7:sds=S,sd1=S,tl=T[,r=R,ie=I,cd=C]\n"
-           "  ec8:ag=A,ground=A|B|C|D|E[,type=1|2][,q=Q][,damping=5]\n"
+           "  ec8:ag=A,ground=A|B|C|D|E[,type=1|2][,q=Q][,damping=0.05]\n"
            "  table:FILE            (lines \"T Sa\", seconds and g)\n"
+           "Damping is a ratio of critical damping for every code (0.05 for 5 %).\n"
            "G is the acceleration of gravity in the data's units (9.80665: masses in t\n"
            "and stiffnesses in kN/m give forces in kN and lengths in m).\n";
   }

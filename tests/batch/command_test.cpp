@@ -299,7 +299,7 @@ TEST_F(Commands, HistoryFailuresLeaveNoSeriesFile) {
   const Case cases[] = {
       {"SYNTHETIC\nx\ny\nNPTS= 2, DT= 0.01\n0.1 zero\n", {}, "line 5: 'zero' is not a number.\n"},
       {"SYNTHETIC\nx\ny\nNPTS= 3, DT= 0.01\n0.1 0.2\n", {}, "line 5: the record ends after 2 values, but NPTS = 3.\n"},
-      {good, {"--damping", "1"}, "The damping ratio must be at least 0 and less than 1.\n"},
+      {good, {"--damping", "-0.1"}, "The damping ratio must be at least 0 and less than 1.\n"},
       {good, {"--modes", "13"}, "The number of modes 13 is outside 1 to 12.\n"},
       {good, {"--modes", "0"}, "The number of modes 0 is outside 1 to the story count.\n"},
       {good, {"--g", "0"}, "g must be a positive number.\n"},
@@ -333,6 +333,34 @@ TEST_F(Commands, HistoryFailuresLeaveNoSeriesFile) {
   }
   ASSERT_EQ(Run({"--help"}), 0);
   EXPECT_LT(out.str().find("Usage: kelvora-batch --spectrum"), out.str().find("Usage: kelvora-batch --history"));
+}
+
+// A damping of 1 or more, most likely a percentage, is wrong usage in every
+// command that takes one: one line that says it is a ratio, no report.
+TEST_F(Commands, DampingOfOneOrMoreIsAUsageErrorSayingItIsARatio) {
+  const std::string record = Path("record.AT2");
+  Write(record, "SYNTHETIC\nx\ny\nNPTS= 2, DT= 0.01\n0.1 0.2\n");
+  const std::string ratio = " is not a ratio: give the fraction of critical damping, below 1 (0.05 for 5 %)\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--history", record, "--damping", "5"}, "--damping 5" + ratio},
+      {{"--history", record, "--damping", "1"}, "--damping 1" + ratio},
+      {{"--spectrum", "ec8:ag=0.25,ground=C,damping=5"}, "ec8: damping 5" + ratio},
+      {{"--spectrum", "gb50011:intensity=8,site=II,group=1,damping=5"}, "gb50011: damping 5" + ratio},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.push_back(story);
+    EXPECT_EQ(Run(args), 2) << c.message;
+    EXPECT_EQ(err.str(), c.message);
+    EXPECT_EQ(out.str(), "");
+  }
+  // The ratio itself is taken by every code.
+  ASSERT_EQ(Run({"--spectrum", "ec8:ag=0.25,ground=C,damping=0.1", "--format", "json", story}), 0);
+  EXPECT_EQ(nlohmann::json::parse(out.str())["spectrum"]["damping"], 0.1);
 }
 
 }  // namespace
