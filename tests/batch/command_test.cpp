@@ -135,6 +135,28 @@ TEST_F(Commands, UsageErrors) {
   }
 }
 
+// An option no command knows is named on one line that points to --help,
+// not buried under the whole usage; an option of another command and a
+// negative number as a value are no unknown options.
+TEST_F(Commands, AnUnknownOptionIsNamedOnOneLine) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--bogus", story}, "--bogus"},
+      {{"--bogus"}, "--bogus"},
+      {{"--participation", "--colour=red", story}, "--colour"},
+      {{"--spectrum", "gb50011:alpha_max=0.08,tg=0.4", "-x", story}, "-x"},
+      {{"--history", "record.AT2", "--dampnig", "0.1", story}, "--dampnig"},
+  };
+  for (const auto& [args, name] : cases) {
+    EXPECT_EQ(Run(args), 2) << name;
+    EXPECT_EQ(err.str(), "kelvora-batch: unknown option " + name + "; see kelvora-batch --help\n");
+    EXPECT_EQ(out.str(), "");
+  }
+  EXPECT_EQ(Run({"--participation", "--modes", "3", story}), 2);
+  EXPECT_NE(err.str().find("Usage: kelvora-batch STORY_FILE [RESULTS_FILE]"), std::string::npos);
+  EXPECT_EQ(Run({"--spectrum", "gb50011:alpha_max=0.08,tg=0.4", "--g", "-9.81", story}), 1);
+  EXPECT_EQ(err.str(), "g must be a positive number.\n");
+}
+
 TEST_F(Commands, HelpDescribesEveryCommandAfterTheResultsCommand) {
   ASSERT_EQ(Run({"--help"}), 0);
   const std::string help = out.str();
