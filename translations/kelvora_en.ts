@@ -100,6 +100,10 @@
         <translation>Pasted %1 cells</translation>
     </message>
     <message>
+        <source>，%1 个超出表格未粘贴</source>
+        <translation>; %1 outside the table were left out</translation>
+    </message>
+    <message>
         <source>楼层数据已修改，是否保存？</source>
         <translation>The story data have been changed. Save them?</translation>
     </message>

@@ -261,8 +261,12 @@ void TForm1::BuildControls() {
   connect(SpinEdit1, &QSpinBox::valueChanged, this, [this] { SpinEdit1Change(); });
   connect(SpinEdit1, &QSpinBox::valueChanged, this, &TForm1::storyDataEdited);
   connect(StringGrid1->model(), &QAbstractItemModel::dataChanged, this, &TForm1::storyDataEdited);
-  connect(StringGrid1, &StringGrid::cellsPasted, this,
-          [this](int count) { StatusBar1->ShowNote(TranslatedCaption("已粘贴 %1 个单元格").arg(count)); });
+  connect(StringGrid1, &StringGrid::cellsPasted, this, [this](int count, int leftOut) {
+    // A paste larger than the table must not lose rows silently.
+    QString note = TranslatedCaption("已粘贴 %1 个单元格").arg(count);
+    if (leftOut > 0) note += TranslatedCaption("，%1 个超出表格未粘贴").arg(leftOut);
+    StatusBar1->ShowNote(note);
+  });
   connect(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Change(); });
   connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
   connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
