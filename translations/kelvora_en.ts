@@ -652,4 +652,23 @@ Time step dt (s):</translation>
         <translation>GB 50011 5.2.5 minimum shear-to-weight ratio λ = %1: not met by stories %2</translation>
     </message>
 </context>
+<context>
+    <name>kelvora::UnitMenu</name>
+    <message>
+        <source>单位</source>
+        <translation>Units</translation>
+    </message>
+    <message>
+        <source>t, kN/m → s, kN, m</source>
+        <translation>t, kN/m → s, kN, m</translation>
+    </message>
+    <message>
+        <source>kg, N/m → s, N, m</source>
+        <translation>kg, N/m → s, N, m</translation>
+    </message>
+    <message>
+        <source>无单位 ([F], [L])</source>
+        <translation>No units ([F], [L])</translation>
+    </message>
+</context>
 </TS>

@@ -43,6 +43,7 @@
 #include "window/spin_edit.h"
 #include "window/status_bar.h"
 #include "window/string_grid.h"
+#include "window/unit_setting.h"
 
 namespace kelvora {
 
@@ -181,6 +182,9 @@ void TForm1::BuildMenu() {
   N13->setToolTip(QStringLiteral("Response spectrum analysis: story shears, displacements and drifts"));
   N14 = MakeAction(N11, "N14", "时程分析…");
   N14->setToolTip(QStringLiteral("Time history: the building under a ground-motion record, animated"));
+  // The unit system every analysis window names and takes g from.
+  N11->addSeparator();
+  unitMenu_ = new UnitMenu(N11);
   N9 = MakeMenu(MainMenu1, "N9", "帮助");
   N10 = MakeAction(N9, "N10", "关于程序");
   languageMenu_ = new LanguageMenu(N9);

@@ -43,6 +43,7 @@ class SpectrumWindow;
 class SpinEdit;
 class StatusBar;
 class StringGrid;
+class UnitMenu;
 
 class TForm1 : public QMainWindow {
   Q_OBJECT
@@ -183,6 +184,7 @@ class TForm1 : public QMainWindow {
   FileDialogSettings pictureDialog_;
   RecentFiles* recentFiles_ = nullptr;
   LanguageMenu* languageMenu_ = nullptr;
+  UnitMenu* unitMenu_ = nullptr;
   std::optional<std::string> startFile_;
   HandlerGuard guard_;
   bool shown_ = false;
