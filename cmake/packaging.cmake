@@ -23,6 +23,10 @@ set(kelvora_doc_dir ${CMAKE_INSTALL_DATADIR}/doc/kelvora)
 install(FILES ${kelvora_packaging_dir}/kelvora-batch.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${kelvora_packaging_dir}/changelog.gz ${CMAKE_SOURCE_DIR}/data/debian/copyright
   DESTINATION ${kelvora_doc_dir})
+# The files the manual pages' examples name, where Debian keeps examples. They
+# stay uncompressed so that the commands run on them as printed.
+install(FILES ${CMAKE_SOURCE_DIR}/examples/example12.dat ${CMAKE_SOURCE_DIR}/examples/synthetic-sweep.AT2
+  DESTINATION ${kelvora_doc_dir}/examples)
 if(TARGET kelvora)
   install(FILES ${kelvora_packaging_dir}/kelvora.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES ${CMAKE_SOURCE_DIR}/data/kelvora.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
@@ -48,5 +52,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://kelvora.example.org)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The toolkit's own texts (file dialogs, standard buttons) in Chinese; the
+# window runs without it, in English there.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
 include(CPack)

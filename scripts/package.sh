@@ -15,7 +15,8 @@ contents=$(dpkg-deb -c "$deb")
 for path in usr/bin/kelvora usr/bin/kelvora-batch usr/share/applications/kelvora.desktop \
   usr/share/icons/hicolor/scalable/apps/kelvora.svg usr/share/metainfo/org.example.kelvora.metainfo.xml \
   usr/share/man/man1/kelvora.1.gz usr/share/man/man1/kelvora-batch.1.gz \
-  usr/share/doc/kelvora/copyright usr/share/doc/kelvora/changelog.gz; do
+  usr/share/doc/kelvora/copyright usr/share/doc/kelvora/changelog.gz \
+  usr/share/doc/kelvora/examples/example12.dat usr/share/doc/kelvora/examples/synthetic-sweep.AT2; do
   if ! grep -q " \./$path\$" <<<"$contents"; then
     echo "package: $path is missing from $deb" >&2
     exit 1

@@ -1,6 +1,7 @@
 // Kelvora: application start. The command line is answered before the
-// toolkit starts; the captions come in the language kept in the user's
-// settings; the window does the rest when it is first shown.
+// toolkit starts; the captions come in the language and the analysis
+// windows in the unit system kept in the user's settings; the window does
+// the rest when it is first shown.
 #include <QApplication>
 #include <QSettings>
 #include <clocale>
@@ -9,6 +10,7 @@
 #include "window/Unit1.h"
 #include "window/command_line.h"
 #include "window/language.h"
+#include "window/unit_setting.h"
 
 int main(int argc, char** argv) {
   const kelvora::CommandLine line = kelvora::ParseCommandLine({argv + 1, argv + argc});
@@ -22,6 +24,7 @@ int main(int argc, char** argv) {
   QApplication::setOrganizationName(QString::fromUtf8(kelvora::kApplicationTitle));
   QApplication::setApplicationName(QString::fromUtf8(kelvora::kApplicationTitle));
   kelvora::ApplyLanguage(kelvora::SavedLanguage(QSettings()));
+  kelvora::Units().Apply(kelvora::SavedUnitSystem(QSettings()));
   kelvora::TForm1 Form1;
   if (line.storyFile) Form1.OpenAtStart(*line.storyFile);
   Form1.show();

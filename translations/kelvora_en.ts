@@ -100,6 +100,18 @@
         <translation>Pasted %1 cells</translation>
     </message>
     <message>
+        <source>，%1 个超出表格未粘贴</source>
+        <translation>; %1 outside the table were left out</translation>
+    </message>
+    <message>
+        <source>楼层数据已修改，是否保存？</source>
+        <translation>The story data have been changed. Save them?</translation>
+    </message>
+    <message>
+        <source>%1 的楼层数据已修改，是否保存？</source>
+        <translation>The story data of %1 have been changed. Save them?</translation>
+    </message>
+    <message>
         <source>振型参与质量…</source>
         <translation>Modal participation…</translation>
     </message>
@@ -642,6 +654,25 @@ Time step dt (s):</translation>
     <message>
         <source>GB 50011 5.2.5 最小剪重比 λ = %1：第 %2 层不满足</source>
         <translation>GB 50011 5.2.5 minimum shear-to-weight ratio λ = %1: not met by stories %2</translation>
+    </message>
+</context>
+<context>
+    <name>kelvora::UnitMenu</name>
+    <message>
+        <source>单位</source>
+        <translation>Units</translation>
+    </message>
+    <message>
+        <source>t, kN/m → s, kN, m</source>
+        <translation>t, kN/m → s, kN, m</translation>
+    </message>
+    <message>
+        <source>kg, N/m → s, N, m</source>
+        <translation>kg, N/m → s, N, m</translation>
+    </message>
+    <message>
+        <source>无单位 ([F], [L])</source>
+        <translation>No units ([F], [L])</translation>
     </message>
 </context>
 </TS>

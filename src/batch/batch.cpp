@@ -2,11 +2,15 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cctype>
 #include <memory>
+#include <optional>
 #include <ostream>
+#include <set>
 
 #include "batch/command.h"
 #include "platform/errors.h"
+#include "response/spectrum.h"
 
 namespace kelvora {
 
@@ -54,6 +58,34 @@ BatchCommand* Choose(const std::vector<std::unique_ptr<BatchCommand>>& commands,
   return chosen;
 }
 
+// Whether an argument is written as an option: "--name", "--name=value" or
+// "-x". A lone "-" (standard output) and negative numbers are values.
+bool LooksLikeOption(const std::string& arg) {
+  if (arg.size() < 2 || arg[0] != '-') return false;
+  if (arg[1] == '-') return arg.size() > 2;
+  return std::isalpha(static_cast<unsigned char>(arg[1])) != 0;
+}
+
+// The first argument written as an option that no command knows, or nothing.
+std::optional<std::string> UnknownOption(const std::vector<std::unique_ptr<BatchCommand>>& commands,
+                                         const std::vector<std::string>& args) {
+  std::set<std::string> known = {"--help", "-h"};
+  for (const auto& command : commands) {
+    CLI::App app;
+    command->AddOptions(app);
+    for (const CLI::Option* option : app.get_options()) {
+      for (const std::string& name : option->get_lnames()) known.insert("--" + name);
+      for (const std::string& name : option->get_snames()) known.insert("-" + name);
+    }
+  }
+  for (const std::string& arg : args) {
+    if (!LooksLikeOption(arg)) continue;
+    const std::string name = arg.substr(0, arg.find('='));
+    if (known.count(name) == 0) return name;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -62,6 +94,15 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
     out << usage;
     return 0;
+  }
+  // An option the tool does not know is named on one line; the whole usage
+  // would hide which argument was wrong. The results command takes every
+  // argument as a file name and knows no options.
+  if (!args.empty() && args[0] != "-" && args[0].starts_with('-')) {
+    if (const auto unknown = UnknownOption(commands, args)) {
+      err << "kelvora-batch: unknown option " << *unknown << "; see kelvora-batch --help\n";
+      return 2;
+    }
   }
   BatchCommand* command = args.empty() ? nullptr : Choose(commands, args);
   if (command == nullptr) {
@@ -92,6 +133,11 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
   try {
     return command->Run(out, err);
+  } catch (const DampingNotRatio& error) {
+    // A percentage given for a ratio is a wrong call, not a failure of the
+    // analysis.
+    err << ErrorBoxText(error.message()) << '\n';
+    return 2;
   } catch (const Error& error) {
     err << ErrorBoxText(error.message()) << '\n';
     return 1;

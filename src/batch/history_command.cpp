@@ -1,6 +1,7 @@
 // kelvora-batch --history RECORD [--dt DT] [--scale S] [--damping Z] [--modes N]
 //               [--g G] [--record-format peer|one-column|two-column]
-//               [--format text|csv|json] [--series FILE.csv] STORY_FILE
+//               [--format text|csv|json] [--units kN|N|none] [--series FILE.csv]
+//               STORY_FILE
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -18,23 +19,20 @@
 #include "platform/errors.h"
 #include "response/ground_motion.h"
 #include "response/modal_model.h"
+#include "response/spectrum.h"
 #include "response/time_history.h"
 
 namespace kelvora {
 
 namespace {
 
-constexpr const char* kUnitNote =
-    "Units: F = story mass unit x length unit of g per s^2 (kN with masses in t and g in m/s^2),\n"
-    "L = the length unit of g (m with the default g = 9.80665).\n";
-
 // Writes the series as the analysis produces it into a temporary file beside
 // the target, which Finish renames over the target; a run that fails leaves
 // the target as it was and no temporary file behind.
 class SeriesFile : public HistorySink {
  public:
-  explicit SeriesFile(std::string path)
-      : path_(std::move(path)), temporary_(path_ + ".part" + std::to_string(getpid())) {
+  SeriesFile(std::string path, const ReportUnits& units)
+      : path_(std::move(path)), temporary_(path_ + ".part" + std::to_string(getpid())), units_(units) {
     const int fd = open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) throw FileError("Cannot create file \"" + path_ + "\". " + std::strerror(errno));
     file_ = fdopen(fd, "w");
@@ -56,9 +54,10 @@ class SeriesFile : public HistorySink {
   }
 
   void Begin(const HistoryLayout& layout) override {
-    line_ = "time,ground_acceleration";
-    for (int i = 1; i <= layout.stories; ++i) line_ += ",floor_" + std::to_string(i);
-    line_ += ",base_shear\n";
+    const std::string_view length = LengthUnit(units_.system);
+    line_ = units_.Column("time", "s") + ',' + units_.Column("ground_acceleration", "g");
+    for (int i = 1; i <= layout.stories; ++i) line_ += ',' + units_.Column("floor_" + std::to_string(i), length);
+    line_ += ',' + units_.Column("base_shear", ForceUnit(units_.system)) + '\n';
     Put();
   }
 
@@ -94,12 +93,13 @@ class SeriesFile : public HistorySink {
 
   std::string path_;
   std::string temporary_;
+  ReportUnits units_;
   std::FILE* file_ = nullptr;
   std::string line_;
 };
 
 std::string HistoryText(const std::string& recordFile, const GroundMotion& record, const HistoryResult& r, int stories,
-                        double g, double scale) {
+                        double g, double scale, const ReportUnits& units) {
   std::string text = "Time history " + recordFile + ": " + std::to_string(r.steps) + " steps of " +
                      FullPrecision(r.dt) + " s, " + FullPrecision(r.duration) + " s";
   if (scale != 1.0) text += ", accelerations x " + FullPrecision(scale);
@@ -107,22 +107,26 @@ std::string HistoryText(const std::string& recordFile, const GroundMotion& recor
   if (!record.title.empty()) text += record.title + "\n";
   text += "Modes 1 to " + std::to_string(r.modes) + " of " + std::to_string(stories) + ", damping " +
           Fixed(r.damping, 3) + ", g = " + FullPrecision(g) + "\n";
-  text += kUnitNote;
+  text += units.Note();
   text += "\n";
   TextTable table({"Story", "Displacement", "at", "Drift", "at", "Shear", "at"},
-                  {"", "[L]", "[s]", "[L]", "[s]", "[F]", "[s]"});
+                  {"", units.Length(), "[s]", units.Length(), "[s]", units.Force(), "[s]"});
   for (const StoryPeaks& s : r.stories) {
     table.AddRow({std::to_string(s.story), Fixed(s.displacement, 6), Fixed(s.displacementTime, 3), Fixed(s.drift, 6),
                   Fixed(s.driftTime, 3), Fixed(s.shear, 3), Fixed(s.shearTime, 3)});
   }
   text += table.Text() + "\n";
-  text += "Peak base shear " + Fixed(r.peakBaseShear, 3) + " F at " + Fixed(r.peakBaseShearTime, 3) + " s\n";
+  text += "Peak base shear " + Fixed(r.peakBaseShear, 3) + " " + std::string(ForceUnit(units.system)) + " at " +
+          Fixed(r.peakBaseShearTime, 3) + " s\n";
   return text;
 }
 
-std::string HistoryCsv(const HistoryResult& r) {
-  std::string csv =
-      "story,peak_displacement,peak_displacement_time,peak_drift,peak_drift_time,peak_shear,peak_shear_time\n";
+std::string HistoryCsv(const HistoryResult& r, const ReportUnits& units) {
+  const std::string_view length = LengthUnit(units.system);
+  std::string csv = "story," + units.Column("peak_displacement", length) + ',' +
+                    units.Column("peak_displacement_time", "s") + ',' + units.Column("peak_drift", length) + ',' +
+                    units.Column("peak_drift_time", "s") + ',' + units.Column("peak_shear", ForceUnit(units.system)) +
+                    ',' + units.Column("peak_shear_time", "s") + '\n';
   for (const StoryPeaks& s : r.stories) {
     csv += std::to_string(s.story) + ',' + FullPrecision(s.displacement) + ',' + FullPrecision(s.displacementTime) +
            ',' + FullPrecision(s.drift) + ',' + FullPrecision(s.driftTime) + ',' + FullPrecision(s.shear) + ',' +
@@ -131,7 +135,7 @@ std::string HistoryCsv(const HistoryResult& r) {
   return csv;
 }
 
-nlohmann::ordered_json HistoryJson(const HistoryResult& r) {
+nlohmann::ordered_json HistoryJson(const HistoryResult& r, const ReportUnits& units) {
   nlohmann::ordered_json stories = nlohmann::ordered_json::array();
   for (const StoryPeaks& s : r.stories) {
     stories.push_back({{"story", s.story},
@@ -149,6 +153,7 @@ nlohmann::ordered_json HistoryJson(const HistoryResult& r) {
   json["peak_base_shear"] = r.peakBaseShear;
   json["peak_base_shear_time"] = r.peakBaseShearTime;
   json["stories"] = stories;
+  json["units"] = std::string(UnitSystemName(units.system));
   return json;
 }
 
@@ -159,11 +164,12 @@ class HistoryCommand : public BatchCommand {
   std::string Help() const override {
     return "Usage: kelvora-batch --history RECORD [--dt DT] [--scale S] [--damping Z] [--modes N]\n"
            "                     [--g G] [--record-format peer|one-column|two-column]\n"
-           "                     [--format text|csv|json] [--series FILE.csv] STORY_FILE\n"
+           "                     [--format text|csv|json] [--units kN|N|none]\n"
+           "                     [--series FILE.csv] STORY_FILE\n"
            "\n"
            "Runs the building through the ground-motion record RECORD by modal\n"
            "superposition over modes 1 to N (all by default), each damped with the\n"
-           "ratio Z (0.05), and writes each story's peak displacement, drift and shear\n"
+           "ratio Z (0.05 for 5 %, below 1), and writes each story's peak displacement, drift and shear\n"
            "with the time of each peak, and the peak base shear. RECORD is a PEER .AT2\n"
            "file, one acceleration per line (time step DT), or time and acceleration\n"
            "per line; the format is detected from the name and content unless\n"
@@ -171,7 +177,8 @@ class HistoryCommand : public BatchCommand {
            "the acceleration of gravity in the data's units (9.80665: masses in t and\n"
            "stiffnesses in kN/m give forces in kN and lengths in m). --series writes\n"
            "every step as CSV: time, ground acceleration (g), each floor's displacement\n"
-           "and the base shear.\n";
+           "and the base shear. --units names the units in the report and the series:\n"
+           "kN (the default), N (kg, N/m) or none.\n";
   }
 
   void AddOptions(CLI::App& app) override {
@@ -191,6 +198,7 @@ class HistoryCommand : public BatchCommand {
            "peer, one-column or two-column")
         ->check(CLI::IsMember({"peer", "one-column", "two-column"}));
     AddFormatOption(app, format_);
+    AddUnitsOption(app, units_);
     app.add_option("--series", seriesFile_, "write the time series to this CSV file");
     app.add_option("STORY_FILE", storyFile_)->required();
   }
@@ -202,6 +210,7 @@ class HistoryCommand : public BatchCommand {
       throw Error("The number of modes 0 is outside 1 to the story count");
     }
     if (dtOption_->count() != 0 && !(dt_ > 0.0)) throw Error("The time step must be a positive number");
+    if (options_.damping >= 1.0) throw DampingNotRatio("--" + DampingNotRatioText(FullPrecision(options_.damping)));
     const CalculatedStory story = CalculateStoryFile(storyFile_, err);
     const ModalModel model = MakeModalModel(story.data, story.stories);
     const GroundMotion record =
@@ -210,20 +219,20 @@ class HistoryCommand : public BatchCommand {
     if (seriesFile_.empty()) {
       result = RunTimeHistory(model, record, options_);
     } else {
-      SeriesFile series(seriesFile_);
+      SeriesFile series(seriesFile_, units_);
       result = RunTimeHistory(model, record, options_, &series);
       series.Finish();
     }
     std::string report;
     switch (format_) {
       case ReportFormat::Text:
-        report = HistoryText(recordFile_, record, *result, story.stories, options_.gravity, scale_);
+        report = HistoryText(recordFile_, record, *result, story.stories, options_.gravity, scale_, units_);
         break;
       case ReportFormat::Csv:
-        report = HistoryCsv(*result);
+        report = HistoryCsv(*result, units_);
         break;
       case ReportFormat::Json:
-        report = HistoryJson(*result).dump(2) + "\n";
+        report = HistoryJson(*result, units_).dump(2) + "\n";
         break;
     }
     WriteOutput(out, report);
@@ -238,6 +247,7 @@ class HistoryCommand : public BatchCommand {
   std::optional<RecordFormat> recordFormat_;
   HistoryOptions options_;
   ReportFormat format_ = ReportFormat::Text;
+  ReportUnits units_;
   std::string seriesFile_;
   std::string storyFile_;
   CLI::Option* modesOption_ = nullptr;

@@ -1,4 +1,4 @@
-// kelvora-batch --participation [--format text|csv|json] STORY_FILE
+// kelvora-batch --participation [--format text|csv|json] [--units kN|N|none] STORY_FILE
 #include <CLI/CLI.hpp>
 #include <ostream>
 
@@ -16,17 +16,21 @@ class ParticipationCommand : public BatchCommand {
   std::string Selector() const override { return "--participation"; }
 
   std::string Help() const override {
-    return "Usage: kelvora-batch --participation [--format text|csv|json] STORY_FILE\n"
+    return "Usage: kelvora-batch --participation [--format text|csv|json] [--units kN|N|none]\n"
+           "                     STORY_FILE\n"
            "\n"
            "Calculates the story data file and writes to standard output, for each\n"
            "mode in period order, the period, the frequency, the participation factor,\n"
            "the effective modal mass with its share of the total mass and the\n"
-           "cumulative share, and how many modes reach 90 % of the mass.\n";
+           "cumulative share, and how many modes reach 90 % of the mass. --units names\n"
+           "the units of the story data: kN (masses in t, stiffnesses in kN/m; the\n"
+           "default), N (kg, N/m) or none (no unit names).\n";
   }
 
   void AddOptions(CLI::App& app) override {
     app.add_flag("--participation");
     AddFormatOption(app, format_);
+    AddUnitsOption(app, units_);
     app.add_option("STORY_FILE", storyFile_)->required();
   }
 
@@ -36,13 +40,13 @@ class ParticipationCommand : public BatchCommand {
     std::string report;
     switch (format_) {
       case ReportFormat::Text:
-        report = ParticipationText(table);
+        report = ParticipationText(table, units_);
         break;
       case ReportFormat::Csv:
-        report = ParticipationCsv(table);
+        report = ParticipationCsv(table, units_);
         break;
       case ReportFormat::Json:
-        report = ParticipationJson(table).dump(2) + "\n";
+        report = ParticipationJson(table, units_).dump(2) + "\n";
         break;
     }
     WriteOutput(out, report);
@@ -52,6 +56,7 @@ class ParticipationCommand : public BatchCommand {
 
  private:
   ReportFormat format_ = ReportFormat::Text;
+  ReportUnits units_;
   std::string storyFile_;
 };
 

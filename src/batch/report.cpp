@@ -16,6 +16,29 @@ void AddFormatOption(CLI::App& app, ReportFormat& format) {
       ->check(CLI::IsMember({"text", "csv", "json"}));
 }
 
+std::string ReportUnits::Column(const std::string& key, std::string_view unit) const {
+  return system == UnitSystem::None ? key : key + " " + Bracketed(unit);
+}
+
+std::string ReportUnits::Note() const {
+  // Without units, say what F and L are without claiming more than the data
+  // carry.
+  if (system == UnitSystem::None) {
+    return "Units: F = story mass unit x length unit of g per s^2 (kN with masses in t and g in m/s^2),\n"
+           "L = the length unit of g (m with the default g = 9.80665).\n";
+  }
+  return "Units: masses in " + std::string(MassUnit(system)) + ", stiffnesses in " +
+         std::string(StiffnessUnit(system)) + "; periods in s, forces in " + std::string(ForceUnit(system)) +
+         ", lengths in " + std::string(LengthUnit(system)) + ".\n";
+}
+
+void AddUnitsOption(CLI::App& app, ReportUnits& units) {
+  app.add_option_function<std::string>(
+         "--units", [&units](const std::string& name) { units.system = ParseUnitSystem(name); },
+         "kN (t, kN/m, the default), N (kg, N/m) or none")
+      ->check(CLI::IsMember({"kN", "N", "none"}));
+}
+
 std::string FullPrecision(double value) {
   char buffer[32];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
@@ -57,7 +80,7 @@ std::string TextTable::Text() const {
   return text;
 }
 
-nlohmann::ordered_json ParticipationJson(const ParticipationTable& table) {
+nlohmann::ordered_json ParticipationJson(const ParticipationTable& table, const ReportUnits& units) {
   nlohmann::ordered_json modes = nlohmann::ordered_json::array();
   for (const ModeParticipation& m : table.modes) {
     modes.push_back({{"mode", m.mode},
@@ -72,26 +95,32 @@ nlohmann::ordered_json ParticipationJson(const ParticipationTable& table) {
   json["modes"] = modes;
   json["modes_for_90pct"] = table.modesFor90Percent;
   json["total_mass"] = table.totalMass;
+  json["units"] = std::string(UnitSystemName(units.system));
   return json;
 }
 
-std::string ParticipationText(const ParticipationTable& table) {
+std::string ParticipationText(const ParticipationTable& table, const ReportUnits& units) {
   TextTable text({"Mode", "Period", "Frequency", "Factor", "Effective mass", "Share", "Cumulative"},
-                 {"", "[s]", "[Hz]", "Γ", "[mass]", "[%]", "[%]"});
+                 {"", "[s]", "[Hz]", "Γ", units.Mass(), "[%]", "[%]"});
   for (const ModeParticipation& m : table.modes) {
     text.AddRow({std::to_string(m.mode), Fixed(m.period, 4), Fixed(m.frequency, 4), Fixed(m.factor, 4),
                  Fixed(m.effectiveMass, 3), Fixed(100.0 * m.massRatio, 2), Fixed(100.0 * m.cumulativeRatio, 2)});
   }
   std::string report = "Modal participation: " + std::to_string(table.modes.size()) + " modes, total mass " +
-                       Fixed(table.totalMass, 3) + " (in the unit of the story masses)\n\n" + text.Text() + "\n";
+                       Fixed(table.totalMass, 3) +
+                       (units.system == UnitSystem::None ? std::string(" (in the unit of the story masses)")
+                                                         : " " + std::string(MassUnit(units.system))) +
+                       "\n\n" + text.Text() + "\n";
   report += table.modesFor90Percent > 0
                 ? "The first " + std::to_string(table.modesFor90Percent) + " modes reach 90 % of the total mass.\n"
                 : "Even all modes together fall short of 90 % of the total mass.\n";
   return report;
 }
 
-std::string ParticipationCsv(const ParticipationTable& table) {
-  std::string csv = "mode,period,frequency,participation_factor,effective_mass,mass_ratio,cumulative_ratio\n";
+std::string ParticipationCsv(const ParticipationTable& table, const ReportUnits& units) {
+  std::string csv = "mode," + units.Column("period", "s") + ',' + units.Column("frequency", "Hz") +
+                    ",participation_factor," + units.Column("effective_mass", MassUnit(units.system)) +
+                    ",mass_ratio,cumulative_ratio\n";
   for (const ModeParticipation& m : table.modes) {
     csv += std::to_string(m.mode) + ',' + FullPrecision(m.period) + ',' + FullPrecision(m.frequency) + ',' +
            FullPrecision(m.factor) + ',' + FullPrecision(m.effectiveMass) + ',' + FullPrecision(m.massRatio) + ',' +

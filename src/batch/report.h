@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "response/participation.h"
+#include "response/units.h"
 
 namespace CLI {
 class App;
@@ -18,6 +19,25 @@ enum class ReportFormat { Text, Csv, Json };
 
 // Registers "--format text|csv|json" (text when not given).
 void AddFormatOption(CLI::App& app, ReportFormat& format);
+
+// The units a report names (--units kN|N|none, kN when not given). The
+// numbers do not depend on them: g stays 9.80665 unless --g gives it. With
+// none the reports name units as F and L, and CSV headings carry none.
+struct ReportUnits {
+  UnitSystem system = UnitSystem::KiloNewton;
+
+  // Text table headings: "[kN]", "[m]", "[t]"; "[F]", "[L]", "[mass]".
+  std::string Force() const { return Bracketed(ForceUnit(system)); }
+  std::string Length() const { return Bracketed(LengthUnit(system)); }
+  std::string Mass() const { return system == UnitSystem::None ? "[mass]" : Bracketed(MassUnit(system)); }
+  // A CSV heading: "key [unit]", or the key alone with none.
+  std::string Column(const std::string& key, std::string_view unit) const;
+  // The note under a report's title that says what the units are.
+  std::string Note() const;
+};
+
+// Registers "--units kN|N|none".
+void AddUnitsOption(CLI::App& app, ReportUnits& units);
 
 // The shortest text that reads back as the same double ("." decimal point,
 // whatever the locale); the value must be finite.
@@ -39,9 +59,9 @@ class TextTable {
 
 // The fixed participation keys: modes (mode, period, frequency,
 // participation_factor, effective_mass, mass_ratio, cumulative_ratio),
-// modes_for_90pct and total_mass.
-nlohmann::ordered_json ParticipationJson(const ParticipationTable& table);
-std::string ParticipationText(const ParticipationTable& table);
-std::string ParticipationCsv(const ParticipationTable& table);
+// modes_for_90pct, total_mass and units (the system's name).
+nlohmann::ordered_json ParticipationJson(const ParticipationTable& table, const ReportUnits& units);
+std::string ParticipationText(const ParticipationTable& table, const ReportUnits& units);
+std::string ParticipationCsv(const ParticipationTable& table, const ReportUnits& units);
 
 }  // namespace kelvora

@@ -1,5 +1,5 @@
 // kelvora-batch --spectrum SPECTRUM [--combine srss|cqc] [--modes N] [--g G]
-//               [--format text|csv|json] STORY_FILE
+//               [--format text|csv|json] [--units kN|N|none] STORY_FILE
 #include <CLI/CLI.hpp>
 #include <cmath>
 #include <ostream>
@@ -23,12 +23,6 @@ std::string NumberList(const std::vector<int>& numbers) {
   for (int number : numbers) text += (text.empty() ? "" : ", ") + std::to_string(number);
   return text;
 }
-
-// The units of forces and lengths follow the data: say what they are
-// without claiming more than the data carry.
-constexpr const char* kUnitNote =
-    "Units: F = story mass unit x length unit of g per s^2 (kN with masses in t and g in m/s^2),\n"
-    "L = the length unit of g (m with the default g = 9.80665).\n";
 
 nlohmann::ordered_json SpectrumJson(const Spectrum& spectrum, const ResponseSpectrumResult& r) {
   nlohmann::ordered_json modes = nlohmann::ordered_json::array();
@@ -71,17 +65,17 @@ nlohmann::ordered_json SpectrumJson(const Spectrum& spectrum, const ResponseSpec
   return json;
 }
 
-std::string SpectrumText(const Spectrum& spectrum, const ResponseSpectrumResult& r) {
+std::string SpectrumText(const Spectrum& spectrum, const ResponseSpectrumResult& r, const ReportUnits& units) {
   std::string text = "Response spectrum " + spectrum.text + "\n" +
                      (r.combination == Combination::Cqc ? "CQC" : "SRSS") + " of modes 1 to " +
                      std::to_string(r.modesUsed) + ", damping " + Fixed(r.damping, 3) + ", g = " + FullPrecision(r.g);
   if (r.forceFactor != 1.0) text += ", forces x " + FullPrecision(r.forceFactor);
   if (r.displacementFactor != 1.0) text += ", displacements x " + FullPrecision(r.displacementFactor);
   text += "\n";
-  text += kUnitNote;
+  text += units.Note();
   text += "\n";
 
-  TextTable modes({"Mode", "Period", "Sa", "Base shear", ""}, {"", "[s]", "[g]", "[F]", ""});
+  TextTable modes({"Mode", "Period", "Sa", "Base shear", ""}, {"", "[s]", "[g]", units.Force(), ""});
   for (const ModeResponse& m : r.modes) {
     modes.AddRow(
         {std::to_string(m.mode), Fixed(m.period, 4), Fixed(m.sa, 5), Fixed(m.baseShear, 3), m.beyondCurve ? "*" : ""});
@@ -94,13 +88,14 @@ std::string SpectrumText(const Spectrum& spectrum, const ResponseSpectrumResult&
   }
   text += "\n";
 
-  TextTable stories({"Story", "Displacement", "Drift", "Shear", "Shear/weight"}, {"", "[L]", "[L]", "[F]", ""});
+  TextTable stories({"Story", "Displacement", "Drift", "Shear", "Shear/weight"},
+                    {"", units.Length(), units.Length(), units.Force(), ""});
   for (const StoryResponse& s : r.stories) {
     stories.AddRow({std::to_string(s.story), Fixed(s.displacement, 6), Fixed(s.drift, 6), Fixed(s.shear, 3),
                     Fixed(s.shearRatio, 4)});
   }
   text += stories.Text() + "\n";
-  text += "Base shear " + Fixed(r.baseShear, 3) + " F\n";
+  text += "Base shear " + Fixed(r.baseShear, 3) + " " + std::string(ForceUnit(units.system)) + "\n";
   if (r.minimumShear) {
     text +=
         "GB 50011 5.2.5 minimum shear-to-weight ratio " + Fixed(r.minimumShear->lambda, 4) + ": " +
@@ -111,10 +106,15 @@ std::string SpectrumText(const Spectrum& spectrum, const ResponseSpectrumResult&
   return text;
 }
 
-std::string SpectrumCsv(const ParticipationTable& table, const ResponseSpectrumResult& r) {
-  std::string csv =
-      "mode,period,frequency,participation_factor,effective_mass,mass_ratio,cumulative_ratio,sa,acceleration,"
-      "base_shear,beyond_curve\n";
+std::string SpectrumCsv(const ParticipationTable& table, const ResponseSpectrumResult& r, const ReportUnits& units) {
+  const std::string_view force = ForceUnit(units.system);
+  const std::string_view length = LengthUnit(units.system);
+  const std::string acceleration = std::string(length) + "/s^2";
+  std::string csv = "mode," + units.Column("period", "s") + ',' + units.Column("frequency", "Hz") +
+                    ",participation_factor," + units.Column("effective_mass", MassUnit(units.system)) +
+                    ",mass_ratio,cumulative_ratio," + units.Column("sa", "g") + ',' +
+                    units.Column("acceleration", acceleration) + ',' + units.Column("base_shear", force) +
+                    ",beyond_curve\n";
   for (const ModeResponse& m : r.modes) {
     const ModeParticipation& p = table.modes[static_cast<std::size_t>(m.mode - 1)];
     csv += std::to_string(m.mode) + ',' + FullPrecision(p.period) + ',' + FullPrecision(p.frequency) + ',' +
@@ -122,7 +122,9 @@ std::string SpectrumCsv(const ParticipationTable& table, const ResponseSpectrumR
            FullPrecision(p.cumulativeRatio) + ',' + FullPrecision(m.sa) + ',' + FullPrecision(m.acceleration) + ',' +
            FullPrecision(m.baseShear) + ',' + (m.beyondCurve ? "1" : "0") + '\n';
   }
-  csv += "\nstory,displacement,drift,shear,force,weight_above,shear_ratio\n";
+  csv += "\nstory," + units.Column("displacement", length) + ',' + units.Column("drift", length) + ',' +
+         units.Column("shear", force) + ',' + units.Column("force", force) + ',' + units.Column("weight_above", force) +
+         ",shear_ratio\n";
   for (const StoryResponse& s : r.stories) {
     csv += std::to_string(s.story) + ',' + FullPrecision(s.displacement) + ',' + FullPrecision(s.drift) + ',' +
            FullPrecision(s.shear) + ',' + FullPrecision(s.force) + ',' + FullPrecision(s.weightAbove) + ',' +
@@ -137,7 +139,8 @@ class SpectrumCommand : public BatchCommand {
 
   std::string Help() const override {
     return "Usage: kelvora-batch --spectrum SPECTRUM [--combine srss|cqc] [--modes N]\n"
-           "                     [--g G] [--format text|csv|json] STORY_FILE\n"
+           "                     [--g G] [--format text|csv|json] [--units kN|N|none]\n"
+           "                     STORY_FILE\n"
            "\n"
            "Adds to the participation report the modal response-spectrum analysis for\n"
            "the design spectrum SPECTRUM: per mode Sa and the base shear, per story the\n"
@@ -147,10 +150,12 @@ class SpectrumCommand : public BatchCommand {
            "          [,level=frequent|rare][,damping=0.05]\n"
            "  gb50011:alpha_max=A,tg=T[,damping=0.05]\n"
            "  asce7:sds=S,sd1=S,tl=T[,r=R,ie=I,cd=C]\n"
-           "  ec8:ag=A,ground=A|B|C|D|E[,type=1|2][,q=Q][,damping=5]\n"
+           "  ec8:ag=A,ground=A|B|C|D|E[,type=1|2][,q=Q][,damping=0.05]\n"
            "  table:FILE            (lines \"T Sa\", seconds and g)\n"
+           "Damping is a ratio of critical damping for every code (0.05 for 5 %).\n"
            "G is the acceleration of gravity in the data's units (9.80665: masses in t\n"
-           "and stiffnesses in kN/m give forces in kN and lengths in m).\n";
+           "and stiffnesses in kN/m give forces in kN and lengths in m). --units names\n"
+           "the units in the report: kN (the default), N (kg, N/m) or none.\n";
   }
 
   void AddOptions(CLI::App& app) override {
@@ -165,6 +170,7 @@ class SpectrumCommand : public BatchCommand {
     app.add_option("--modes", options_.modes, "combine the first N modes");
     app.add_option("--g", options_.g, "the acceleration of gravity");
     AddFormatOption(app, format_);
+    AddUnitsOption(app, units_);
     app.add_option("STORY_FILE", storyFile_)->required();
     modesOption_ = app.get_option("--modes");
   }
@@ -182,13 +188,13 @@ class SpectrumCommand : public BatchCommand {
     std::string report;
     switch (format_) {
       case ReportFormat::Text:
-        report = ParticipationText(table) + "\n" + SpectrumText(spectrum, result);
+        report = ParticipationText(table, units_) + "\n" + SpectrumText(spectrum, result, units_);
         break;
       case ReportFormat::Csv:
-        report = SpectrumCsv(table, result);
+        report = SpectrumCsv(table, result, units_);
         break;
       case ReportFormat::Json: {
-        nlohmann::ordered_json json = ParticipationJson(table);
+        nlohmann::ordered_json json = ParticipationJson(table, units_);
         json["spectrum"] = SpectrumJson(spectrum, result);
         report = json.dump(2) + "\n";
         break;
@@ -203,6 +209,7 @@ class SpectrumCommand : public BatchCommand {
   std::string spectrumText_;
   ResponseOptions options_;
   ReportFormat format_ = ReportFormat::Text;
+  ReportUnits units_;
   std::string storyFile_;
   CLI::Option* modesOption_ = nullptr;
 };

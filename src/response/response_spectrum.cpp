@@ -60,17 +60,17 @@ double CombineCqc(const double* values, int count, const std::vector<double>& rh
 }
 
 double MinimumShearRatio(double intensity, double fundamentalPeriod) {
-  // GB 50011-2010, 5.2.5, table 5.2.5: λ for structures with a fundamental
-  // period below 3.5 s and above 5.0 s, 7 (0.15 g) and 8 (0.30 g) in the
-  // brackets; straight-line between 3.5 s and 5 s (note 1). The table has
-  // no column for intensity 6.
+  // GB 50011-2010 (2016 edition), 5.2.5, table 5.2.5: λ for structures with
+  // a fundamental period below 3.5 s and above 5.0 s, 7 (0.15 g) and 8
+  // (0.30 g) in the brackets; straight-line between 3.5 s and 5 s (note 1).
+  // The column for intensity 6 came with the 2016 revision.
   struct Row {
     double intensity;
     double shortPeriod;
     double longPeriod;
   };
-  constexpr Row kRows[] = {
-      {7.0, 0.016, 0.012}, {7.5, 0.024, 0.018}, {8.0, 0.032, 0.024}, {8.5, 0.048, 0.036}, {9.0, 0.064, 0.048}};
+  constexpr Row kRows[] = {{6.0, 0.008, 0.006}, {7.0, 0.016, 0.012}, {7.5, 0.024, 0.018},
+                           {8.0, 0.032, 0.024}, {8.5, 0.048, 0.036}, {9.0, 0.064, 0.048}};
   for (const Row& row : kRows) {
     if (row.intensity != intensity) continue;
     if (fundamentalPeriod <= 3.5) return row.shortPeriod;
@@ -166,8 +166,9 @@ ResponseSpectrumResult AnalyseResponseSpectrum(const ModalModel& model, const Pa
   }
   result.baseShear = result.stories.front().shear;
 
-  // GB 50011-2010, 5.2.5: the minimum shear of frequent earthquakes.
-  if (spectrum.code == SpectrumCode::Gb50011 && spectrum.intensity >= 7.0 && !spectrum.rare) {
+  // GB 50011-2010, 5.2.5: the minimum shear of frequent earthquakes, for
+  // every intensity of the table (6 to 9).
+  if (spectrum.code == SpectrumCode::Gb50011 && spectrum.intensity >= 6.0 && !spectrum.rare) {
     MinimumShearCheck check;
     check.lambda = MinimumShearRatio(spectrum.intensity, model.period.front());
     for (const StoryResponse& story : result.stories) {

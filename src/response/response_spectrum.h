@@ -92,8 +92,9 @@ double CombineSrss(const double* values, int count);
 double CombineCqc(const double* values, int count, const std::vector<double>& rho);
 std::vector<double> CqcMatrix(const std::vector<double>& omega, int count, double damping);
 
-// GB 50011-2010, 5.2.5, table 5.2.5: λ for intensity 7, 7.5, 8, 8.5 or 9 and
-// the fundamental period T1 (s); other intensities are refused.
+// GB 50011-2010 (2016 edition), 5.2.5, table 5.2.5: λ for intensity 6, 7,
+// 7.5, 8, 8.5 or 9 and the fundamental period T1 (s); other intensities are
+// refused.
 double MinimumShearRatio(double intensity, double fundamentalPeriod);
 
 }  // namespace kelvora

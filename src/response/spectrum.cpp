@@ -89,6 +89,17 @@ class Parameters {
     return Has(key) ? Number(key, low, lowOpen, high, highOpen, range) : fallback;
   }
 
+  // The key "damping", a ratio of critical damping in [0, 1); 0.05 when not
+  // given. A value of 1 or more is most likely a percentage, and the message
+  // says so rather than only naming the range.
+  double DampingRatio() const {
+    if (!Has("damping")) return 0.05;
+    const double value = Number("damping", 0.0, false, std::numeric_limits<double>::infinity(), false,
+                                "0 to 1 (a fraction of critical, 0.05 for 5 %)");
+    if (value >= 1.0) throw DampingNotRatio(code_ + ": " + DampingNotRatioText(Word("damping")));
+    return value;
+  }
+
   [[noreturn]] void Fail(const std::string& what) const { throw Error(code_ + ": " + what); }
 
  private:
@@ -154,7 +165,7 @@ void SetGbShape(Spectrum& spectrum) {
 
 void ParseGb(const Parameters& p, Spectrum& s) {
   s.code = SpectrumCode::Gb50011;
-  s.damping = p.NumberOr("damping", 0.05, 0.0, false, 1.0, true, "0 to 1 (a fraction of critical, 0.05 for 5 %)");
+  s.damping = p.DampingRatio();
   if (p.Has("alpha_max") || p.Has("tg")) {
     p.Allow({"alpha_max", "tg", "damping"});
     s.alphaMax = p.Number("alpha_max", 0.0, true, kLargestParameter, false, "0 to 100 (above 0)");
@@ -231,14 +242,19 @@ void ParseEc8(const Parameters& p, Spectrum& s) {
     s.eta = 1.0;
     s.damping = 0.05;
   } else {
-    const double xi = p.NumberOr("damping", 5.0, 0.0, false, 100.0, true, "0 to 100 (percent of critical)");
-    // EN 1998-1, 3.2.2.2 (3), expression (3.6): η = √(10/(5+ξ)) ≥ 0.55.
-    s.eta = std::max(0.55, std::sqrt(10.0 / (5.0 + xi)));
-    s.damping = xi / 100.0;
+    s.damping = p.DampingRatio();
+    // EN 1998-1, 3.2.2.2 (3), expression (3.6): η = √(10/(5+ξ)) ≥ 0.55, ξ in
+    // percent.
+    s.eta = std::max(0.55, std::sqrt(10.0 / (5.0 + 100.0 * s.damping)));
   }
 }
 
 }  // namespace
+
+std::string DampingNotRatioText(std::string_view given) {
+  return "damping " + std::string(given) +
+         " is not a ratio: give the fraction of critical damping, below 1 (0.05 for 5 %)";
+}
 
 double Spectrum::Sa(double period) const {
   const double t = period;

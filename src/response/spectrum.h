@@ -7,15 +7,15 @@
 //           [,level=frequent|rare][,damping=0.05]
 //   gb50011:alpha_max=A,tg=T[,damping=0.05]
 //   asce7:sds=S,sd1=S,tl=T[,r=R,ie=I,cd=C]
-//   ec8:ag=A,ground=A|B|C|D|E[,type=1|2][,q=Q][,damping=5]
+//   ec8:ag=A,ground=A|B|C|D|E[,type=1|2][,q=Q][,damping=0.05]
 //   table:FILE
 //
 // The code name and the keys are matched exactly (lower case); values are
 // plain decimal numbers ("0.05", "1e-2"), or the listed words. Spaces around
-// keys, values, "," and "=" are ignored. GB 50011 damping is a fraction of
-// critical (0.05), EN 1998-1 damping is in percent (5), as each code writes
-// it. EN 1998-1's ag is the design ground acceleration in g (0.25 for
-// 2.45 m/s²). The text after "table:" is a file name, taken as it stands.
+// keys, values, "," and "=" are ignored. Damping is a ratio of critical
+// damping for every code (0.05 for 5 %); a value of 1 or more is refused as
+// DampingNotRatio, since it is most likely a percentage. EN 1998-1's ag is the design ground acceleration in g (0.25
+// for 2.45 m/s²). The text after "table:" is a file name, taken as it stands.
 //
 // Every refusal is a kelvora::Error whose message names the code, the key or
 // the line at fault; nothing is refused later by Sa().
@@ -23,7 +23,20 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/errors.h"
+
 namespace kelvora {
+
+// A damping of 1 or more where a ratio of critical damping is asked for:
+// most likely a percentage. The batch tool treats it as wrong usage.
+class DampingNotRatio : public Error {
+ public:
+  using Error::Error;
+};
+
+// "damping TEXT is not a ratio: give the fraction of critical damping, below
+// 1 (0.05 for 5 %)".
+std::string DampingNotRatioText(std::string_view given);
 
 enum class SpectrumCode { Gb50011, Asce7, Ec8, Table };
 

@@ -1,11 +1,13 @@
 #include "response/time_history.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <string>
 
 #include "platform/errors.h"
 #include "response/participation.h"
+#include "response/spectrum.h"
 
 namespace kelvora {
 
@@ -172,6 +174,11 @@ std::optional<HistoryResult> RunTimeHistory(const ModalModel& model, const Groun
                                             const HistoryOptions& options, HistorySink* sink,
                                             const HistoryProgress& progress) {
   const int stories = model.stories;
+  if (options.damping >= 1.0) {
+    char given[32];
+    const auto written = std::to_chars(given, given + sizeof given, options.damping);
+    throw DampingNotRatio(DampingNotRatioText(std::string_view(given, static_cast<std::size_t>(written.ptr - given))));
+  }
   if (!(options.damping >= 0.0 && options.damping < 1.0)) {
     throw Error("The damping ratio must be at least 0 and less than 1");
   }

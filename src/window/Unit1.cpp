@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QBuffer>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFrame>
@@ -42,6 +43,7 @@
 #include "window/spin_edit.h"
 #include "window/status_bar.h"
 #include "window/string_grid.h"
+#include "window/unit_setting.h"
 
 namespace kelvora {
 
@@ -180,6 +182,9 @@ void TForm1::BuildMenu() {
   N13->setToolTip(QStringLiteral("Response spectrum analysis: story shears, displacements and drifts"));
   N14 = MakeAction(N11, "N14", "时程分析…");
   N14->setToolTip(QStringLiteral("Time history: the building under a ground-motion record, animated"));
+  // The unit system every analysis window names and takes g from.
+  N11->addSeparator();
+  unitMenu_ = new UnitMenu(N11);
   N9 = MakeMenu(MainMenu1, "N9", "帮助");
   N10 = MakeAction(N9, "N10", "关于程序");
   languageMenu_ = new LanguageMenu(N9);
@@ -200,6 +205,7 @@ void TForm1::BuildMenu() {
   connect(N14, &QAction::triggered, this, [this] { N14Click(); });
   connect(this, &TForm1::storyDataEdited, this, [this] { storyEdited_ = true; });
   connect(this, &TForm1::calculationCompleted, this, [this] { storyEdited_ = false; });
+  connect(this, &TForm1::storyDataEdited, this, [this] { MarkEdited(); });
 }
 
 void TForm1::BuildControls() {
@@ -259,8 +265,12 @@ void TForm1::BuildControls() {
   connect(SpinEdit1, &QSpinBox::valueChanged, this, [this] { SpinEdit1Change(); });
   connect(SpinEdit1, &QSpinBox::valueChanged, this, &TForm1::storyDataEdited);
   connect(StringGrid1->model(), &QAbstractItemModel::dataChanged, this, &TForm1::storyDataEdited);
-  connect(StringGrid1, &StringGrid::cellsPasted, this,
-          [this](int count) { StatusBar1->ShowNote(TranslatedCaption("已粘贴 %1 个单元格").arg(count)); });
+  connect(StringGrid1, &StringGrid::cellsPasted, this, [this](int count, int leftOut) {
+    // A paste larger than the table must not lose rows silently.
+    QString note = TranslatedCaption("已粘贴 %1 个单元格").arg(count);
+    if (leftOut > 0) note += TranslatedCaption("，%1 个超出表格未粘贴").arg(leftOut);
+    StatusBar1->ShowNote(note);
+  });
   connect(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Change(); });
   connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
   connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
@@ -283,7 +293,69 @@ void TForm1::showEvent(QShowEvent* event) {
   FormShow();
 }
 
+void TForm1::closeEvent(QCloseEvent* event) {
+  // Closing is a command of its own, also when Exit asks for it: its
+  // question and a failed save are reported here, and the close then waits.
+  bool proceed = false;
+  {
+    const auto outermost = guard_.Modal();
+    guard_.Run([this, &proceed] { proceed = ConfirmDiscardEdits(); });
+  }
+  if (proceed) {
+    QMainWindow::closeEvent(event);
+  } else {
+    event->ignore();
+  }
+}
+
 void TForm1::OpenAtStart(const std::string& path) { startFile_ = path; }
+
+void TForm1::MarkClean(const std::string& path) {
+  documentPath_ = path;
+  unsavedEdits_ = false;
+  UpdateTitle();
+}
+
+void TForm1::MarkEdited() {
+  if (unsavedEdits_) return;
+  unsavedEdits_ = true;
+  UpdateTitle();
+}
+
+void TForm1::UpdateTitle() {
+  // The mark follows the name of what is edited: the file, or without one
+  // the program's own title, which stays as it is while nothing is edited.
+  const QString base = QStringLiteral("Kelvora (Jacobi)");
+  const QString mark = unsavedEdits_ ? QStringLiteral("*") : QString();
+  if (documentPath_.empty()) {
+    setWindowTitle(base + mark);
+  } else {
+    const QString name = QFileInfo(QString::fromStdString(documentPath_)).fileName();
+    setWindowTitle(name + mark + QString::fromUtf8(" — ") + base);
+  }
+}
+
+bool TForm1::ConfirmDiscardEdits() {
+  if (!unsavedEdits_) return true;
+  SaveChoice choice = SaveChoice::Cancel;
+  {
+    const auto modal = guard_.Modal();
+    const QString question = documentPath_.empty()
+                                 ? TranslatedCaption("楼层数据已修改，是否保存？")
+                                 : TranslatedCaption("%1 的楼层数据已修改，是否保存？")
+                                       .arg(QFileInfo(QString::fromStdString(documentPath_)).fileName());
+    choice = dialogs_->AskSaveChanges(question.toStdString());
+  }
+  switch (choice) {
+    case SaveChoice::Save:
+      return SaveStoryFile();
+    case SaveChoice::Discard:
+      return true;
+    case SaveChoice::Cancel:
+      break;
+  }
+  return false;
+}
 
 void TForm1::ShowMessage(const std::string& text) {
   const auto modal = guard_.Modal();
@@ -331,6 +403,7 @@ void TForm1::FormShow() {
       for (int column : {1, 2}) {
         for (int r = 1; r <= rows; ++r) StringGrid1->SetCell(column, r, DefaultStoryCell(column, r));
       }
+      MarkClean({});
     }
     Button2Click();
   });
@@ -447,6 +520,7 @@ void TForm1::N5Click() {
 
 void TForm1::N6Click() {
   guard_.Run([this] {
+    if (!ConfirmDiscardEdits()) return;
     const std::optional<std::string> path = AskFile(openDialog1_, FileDialogKind::Open);
     if (!path) return;
     OpenStoryFile(*path);
@@ -463,10 +537,12 @@ void TForm1::OpenStoryFile(const std::string& path) {
   for (int r = 1; r <= n; ++r) StringGrid1->SetCell(1, r, texts.Cell(1, r));
   for (int r = 1; r <= n; ++r) StringGrid1->SetCell(2, r, texts.Cell(2, r));
   recentFiles_->Add(path);
+  MarkClean(path);
 }
 
 void TForm1::RecentFileClick(const std::string& path) {
   guard_.Run([this, &path] {
+    if (!ConfirmDiscardEdits()) return;
     // An entry whose file has gone away leaves the list; the open below
     // then reports why it cannot be read.
     if (!QFileInfo::exists(QString::fromStdString(path))) recentFiles_->Remove(QString::fromStdString(path));
@@ -475,14 +551,17 @@ void TForm1::RecentFileClick(const std::string& path) {
 }
 
 void TForm1::N7Click() {
-  guard_.Run([this] {
-    const std::optional<std::string> path = AskFile(saveDialog1_, FileDialogKind::Save);
-    if (!path) return;
-    BuildStoryDataLines(lineBuffer_, SpinEdit1->value(),
-                        [this](int column, int row) { return StoryCell(column, row); });
-    lineBuffer_.SaveToFile(*path);
-    recentFiles_->Add(*path);
-  });
+  guard_.Run([this] { SaveStoryFile(); });
+}
+
+bool TForm1::SaveStoryFile() {
+  const std::optional<std::string> path = AskFile(saveDialog1_, FileDialogKind::Save);
+  if (!path) return false;
+  BuildStoryDataLines(lineBuffer_, SpinEdit1->value(), [this](int column, int row) { return StoryCell(column, row); });
+  lineBuffer_.SaveToFile(*path);
+  recentFiles_->Add(*path);
+  MarkClean(*path);
+  return true;
 }
 
 void TForm1::ExportPictureClick() {

@@ -43,6 +43,7 @@ class SpectrumWindow;
 class SpinEdit;
 class StatusBar;
 class StringGrid;
+class UnitMenu;
 
 class TForm1 : public QMainWindow {
   Q_OBJECT
@@ -114,6 +115,12 @@ class TForm1 : public QMainWindow {
   // Before the window is first shown: start with this story data file's data
   // in place of the built-in example.
   void OpenAtStart(const std::string& path);
+
+  // Whether the story count or the story table has been edited since the
+  // example was put in or a story file was last opened or saved. The title
+  // then carries a mark, and closing the window, opening another file or
+  // quitting asks whether to save first.
+  bool hasUnsavedEdits() const { return unsavedEdits_; }
   void N12Click();
   void N13Click();
   void N14Click();
@@ -137,6 +144,9 @@ class TForm1 : public QMainWindow {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // Asks about unsaved edits; the window stays open unless they were saved
+  // or discarded.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   class FormMessageBox;
@@ -152,6 +162,17 @@ class TForm1 : public QMainWindow {
   // first in the recent files; throws, changing nothing, when the file cannot
   // be read or its first line is not a story count.
   void OpenStoryFile(const std::string& path);
+  // The 保存 command: asks for a file name and writes the story data. False
+  // when the user cancelled; throws when the file cannot be written.
+  bool SaveStoryFile();
+  // Before edits would be lost: true when there are none, or the user had
+  // them saved or chose to discard them; false when the user cancelled or
+  // cancelled the save. A failed save throws.
+  bool ConfirmDiscardEdits();
+  // The story data as shown are those of `path` (empty: the example).
+  void MarkClean(const std::string& path);
+  void MarkEdited();
+  void UpdateTitle();
 
   ModalData data_;
   LineBuffer lineBuffer_;
@@ -163,6 +184,7 @@ class TForm1 : public QMainWindow {
   FileDialogSettings pictureDialog_;
   RecentFiles* recentFiles_ = nullptr;
   LanguageMenu* languageMenu_ = nullptr;
+  UnitMenu* unitMenu_ = nullptr;
   std::optional<std::string> startFile_;
   HandlerGuard guard_;
   bool shown_ = false;
@@ -172,6 +194,8 @@ class TForm1 : public QMainWindow {
   SpectrumWindow* spectrumWindow_ = nullptr;
   bool storyEdited_ = false;
   HistoryWindow* historyWindow_ = nullptr;  // made on first use, as the two above
+  bool unsavedEdits_ = false;
+  std::string documentPath_;  // the story file the table was last opened from or saved to
 };
 
 }  // namespace kelvora

@@ -17,6 +17,9 @@ struct FileDialogSettings {
   std::string fileName;       // last chosen full path; empty at first
 };
 
+// The answer to "save the edits first?".
+enum class SaveChoice { Save, Discard, Cancel };
+
 class Dialogs {
  public:
   virtual ~Dialogs() = default;
@@ -39,6 +42,10 @@ class Dialogs {
   // user cancelled.
   virtual std::optional<int> AskChoice(const std::string& caption, const std::string& prompt,
                                        const std::vector<std::string>& items) = 0;
+  // Asks, before unsaved edits would be lost, whether to save them first:
+  // the application title as caption, the question, the buttons Save,
+  // Discard and Cancel. Closing the box is Cancel.
+  virtual SaveChoice AskSaveChanges(const std::string& text) = 0;
 };
 
 // The caption of every box and the application's title.

@@ -4,6 +4,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QEvent>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QSettings>
 #include <QTranslator>
@@ -18,10 +19,15 @@ namespace {
 
 // The catalogue compiled from translations/kelvora_en.ts.
 constexpr const char* kEnglishCatalogue = ":/i18n/kelvora_en.qm";
+// The toolkit's own texts (file dialogs, standard buttons) are English in
+// the toolkit; in Chinese they come from its catalogue, which the system
+// installs (Debian: qt6-translations-l10n).
+constexpr const char* kToolkitChineseCatalogue = "qtbase_zh_CN";
 
 struct LanguageState {
   Language current = Language::Chinese;
   std::unique_ptr<QTranslator> translator;
+  std::unique_ptr<QTranslator> toolkit;
 };
 
 LanguageState& State() {
@@ -46,7 +52,20 @@ void ApplyLanguage(Language language) {
     QCoreApplication::removeTranslator(state.translator.get());
     state.translator.reset();
   }
+  if (state.toolkit) {
+    QCoreApplication::removeTranslator(state.toolkit.get());
+    state.toolkit.reset();
+  }
   state.current = Language::Chinese;
+  if (language == Language::Chinese) {
+    auto toolkit = std::make_unique<QTranslator>();
+    // Without the system's catalogue the toolkit's texts stay English.
+    if (toolkit->load(QString::fromLatin1(kToolkitChineseCatalogue),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+        QCoreApplication::installTranslator(toolkit.get())) {
+      state.toolkit = std::move(toolkit);
+    }
+  }
   if (language == Language::English) {
     auto translator = std::make_unique<QTranslator>();
     // The catalogue is part of the program; without it the captions stay

@@ -23,7 +23,8 @@ Language SavedLanguage(const QSettings& settings);
 Language CurrentLanguage();
 
 // Installs the catalogue of `language` for the whole application (removes it
-// for Chinese) and re-translates the captions of every open window before it
+// for Chinese; for Chinese the toolkit's own catalogue qtbase_zh_CN instead,
+// when the system has it) and re-translates the captions of every open window before it
 // returns: the SetCaption captions and, through QEvent::LanguageChange, those
 // a window names itself.
 void ApplyLanguage(Language language);

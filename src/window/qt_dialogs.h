@@ -20,6 +20,7 @@ class QtDialogs : public Dialogs {
                                   double maximum, int decimals) override;
   std::optional<int> AskChoice(const std::string& caption, const std::string& prompt,
                                const std::vector<std::string>& items) override;
+  SaveChoice AskSaveChanges(const std::string& text) override;
 
  private:
   QWidget* parent_;

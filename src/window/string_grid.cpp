@@ -238,19 +238,22 @@ int StringGrid::PasteBlock(const QString& text) {
   if (block.endsWith(QChar('\n'))) block.chop(1);
   const QStringList lines = block.split(QChar('\n'));
   int filled = 0;
+  int leftOut = 0;
   for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
     const int row = current.row() + 1 + i;
-    if (row >= RowCount()) break;
     const QStringList fields = lines[i].split(QChar('\t'));
     for (int j = 0; j < static_cast<int>(fields.size()); ++j) {
       const int col = current.column() + 1 + j;
-      if (col >= ColCount()) break;
+      if (row >= RowCount() || col >= ColCount()) {
+        ++leftOut;
+        continue;
+      }
       model_->SetCell(col, row, fields[j]);
       ++filled;
     }
   }
   if (editing) QTableView::edit(current);
-  emit cellsPasted(filled);
+  emit cellsPasted(filled, leftOut);
   return filled;
 }
 

@@ -59,13 +59,13 @@ class StringGrid : public QTableView {
   // Fills the cells from the current one down and to the right with the
   // lines and tab-separated fields of `text`, as a spreadsheet pastes; what
   // falls outside the table is dropped. Returns the number of cells filled
-  // and announces it with cellsPasted.
+  // and announces it with cellsPasted, with the number of fields dropped.
   int PasteBlock(const QString& text);
   // The selected cells as tab-separated lines, each ended by a line feed.
   QString SelectedText() const;
 
  signals:
-  void cellsPasted(int count);
+  void cellsPasted(int count, int leftOut);
 
  protected:
   // Every key typed goes into the current cell's editor: the view has no

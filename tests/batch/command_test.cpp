@@ -80,12 +80,12 @@ TEST_F(Commands, TextAndCsv) {
   ASSERT_EQ(Run({"--spectrum", "ec8:ag=0.25,ground=C,q=4", story}), 0);
   EXPECT_NE(out.str().find("Story  Displacement"), std::string::npos);
   EXPECT_NE(out.str().find("displacements x 4"), std::string::npos);
-  ASSERT_EQ(Run({"--participation", "--format=csv", story}), 0);
+  ASSERT_EQ(Run({"--participation", "--format=csv", "--units", "none", story}), 0);
   EXPECT_EQ(out.str().substr(0, out.str().find('\n')),
             "mode,period,frequency,participation_factor,effective_mass,mass_ratio,cumulative_ratio");
   const std::string csv = out.str();
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 13);
-  ASSERT_EQ(Run({"--spectrum", "asce7:sds=1,sd1=0.6,tl=8", "--format", "csv", story}), 0);
+  ASSERT_EQ(Run({"--spectrum", "asce7:sds=1,sd1=0.6,tl=8", "--format", "csv", "--units", "none", story}), 0);
   EXPECT_NE(out.str().find("\n\nstory,displacement,drift,shear,force,weight_above,shear_ratio\n"), std::string::npos);
 }
 
@@ -133,6 +133,89 @@ TEST_F(Commands, UsageErrors) {
     EXPECT_NE(err.str().find("Usage: kelvora-batch STORY_FILE [RESULTS_FILE]"), std::string::npos);
     EXPECT_EQ(out.str(), "");
   }
+}
+
+// --units names the units of every report and leaves the numbers alone:
+// kN and N name theirs, none keeps F and L, and CSV headings without units.
+TEST_F(Commands, UnitsNameTheUnitsOfEveryReport) {
+  const std::string record = Path("record.AT2");
+  Write(record, "SYNTHETIC\nx\ny\nNPTS= 3, DT= 0.01\n0.1 0.2 -0.1\n");
+  struct Case {
+    const char* system;
+    const char* force;
+    const char* length;
+    const char* mass;
+    const char* csvShear;  // the spectrum CSV's story shear heading
+  };
+  const Case cases[] = {
+      {"kN", "[kN]", "[m]", "[t]", "shear [kN]"},
+      {"N", "[N]", "[m]", "[kg]", "shear [N]"},
+      {"none", "[F]", "[L]", "[mass]", "shear"},
+  };
+  const std::string gb = "gb50011:intensity=8,site=II,group=1";
+  std::string numbers;  // the JSON numbers of the first system
+  for (const Case& c : cases) {
+    ASSERT_EQ(Run({"--spectrum", gb, "--units", c.system, story}), 0) << c.system;
+    const std::string text = out.str();
+    EXPECT_NE(text.find(std::string("Effective mass  Share  Cumulative\n") + "         [s]       [Hz]       Γ"),
+              std::string::npos);
+    EXPECT_NE(text.find(std::string(c.mass) + "    [%]"), std::string::npos) << c.system << text;
+    EXPECT_NE(text.find(std::string("[g]  ") + std::string(10 - std::string(c.force).size(), ' ') + c.force),
+              std::string::npos)
+        << c.system;
+    EXPECT_NE(text.find(c.length), std::string::npos) << c.system;
+    EXPECT_NE(text.find(std::string("\nBase shear ") + "3126.605 " +
+                        std::string(c.force).substr(1, std::string(c.force).size() - 2) + "\n"),
+              std::string::npos)
+        << c.system << text;
+    EXPECT_NE(text.find(", g = 9.80665\n"), std::string::npos) << c.system;
+
+    ASSERT_EQ(Run({"--spectrum", gb, "--units", c.system, "--format", "csv", story}), 0);
+    EXPECT_NE(out.str().find(std::string(",") + c.csvShear + ","), std::string::npos) << c.system << out.str();
+
+    ASSERT_EQ(Run({"--history", record, "--units", c.system, story}), 0);
+    EXPECT_NE(out.str().find(std::string("Peak base shear ")), std::string::npos);
+    EXPECT_NE(out.str().find(c.force), std::string::npos) << c.system;
+
+    for (const char* command : {"--participation", "--spectrum", "--history"}) {
+      std::vector<std::string> args = {command};
+      if (std::string(command) == "--spectrum") args.push_back(gb);
+      if (std::string(command) == "--history") args.push_back(record);
+      args.insert(args.end(), {"--units", c.system, "--format", "json", story});
+      ASSERT_EQ(Run(args), 0) << command;
+      auto json = nlohmann::json::parse(out.str());
+      EXPECT_EQ(json["units"], c.system) << command;
+    }
+    // The numbers are the same in every system.
+    ASSERT_EQ(Run({"--spectrum", gb, "--units", c.system, "--format", "json", story}), 0);
+    auto json = nlohmann::json::parse(out.str());
+    json.erase("units");
+    if (numbers.empty()) numbers = json.dump();
+    EXPECT_EQ(json.dump(), numbers) << c.system;
+  }
+  EXPECT_EQ(Run({"--participation", "--units", "kg", story}), 2);
+}
+
+// An option no command knows is named on one line that points to --help,
+// not buried under the whole usage; an option of another command and a
+// negative number as a value are no unknown options.
+TEST_F(Commands, AnUnknownOptionIsNamedOnOneLine) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--bogus", story}, "--bogus"},
+      {{"--bogus"}, "--bogus"},
+      {{"--participation", "--colour=red", story}, "--colour"},
+      {{"--spectrum", "gb50011:alpha_max=0.08,tg=0.4", "-x", story}, "-x"},
+      {{"--history", "record.AT2", "--dampnig", "0.1", story}, "--dampnig"},
+  };
+  for (const auto& [args, name] : cases) {
+    EXPECT_EQ(Run(args), 2) << name;
+    EXPECT_EQ(err.str(), "kelvora-batch: unknown option " + name + "; see kelvora-batch --help\n");
+    EXPECT_EQ(out.str(), "");
+  }
+  EXPECT_EQ(Run({"--participation", "--modes", "3", story}), 2);
+  EXPECT_NE(err.str().find("Usage: kelvora-batch STORY_FILE [RESULTS_FILE]"), std::string::npos);
+  EXPECT_EQ(Run({"--spectrum", "gb50011:alpha_max=0.08,tg=0.4", "--g", "-9.81", story}), 1);
+  EXPECT_EQ(err.str(), "g must be a positive number.\n");
 }
 
 TEST_F(Commands, HelpDescribesEveryCommandAfterTheResultsCommand) {
@@ -188,8 +271,9 @@ TEST_F(Commands, HistoryJsonHasTheFixedKeysAtFullPrecision) {
   const auto json = nlohmann::json::parse(out.str());
   std::set<std::string> keys;
   for (const auto& item : json.items()) keys.insert(item.key());
-  EXPECT_EQ(keys,
-            (std::set<std::string>{"steps", "dt", "duration", "peak_base_shear", "peak_base_shear_time", "stories"}));
+  EXPECT_EQ(keys, (std::set<std::string>{"steps", "dt", "duration", "peak_base_shear", "peak_base_shear_time",
+                                         "stories", "units"}));
+  EXPECT_EQ(json["units"], "kN");
   EXPECT_EQ(json["steps"], 401);
   EXPECT_EQ(json["dt"], 0.01);
   EXPECT_EQ(json["duration"].get<double>(), expected.duration);
@@ -222,7 +306,7 @@ TEST_F(Commands, HistoryTextAndCsv) {
   EXPECT_NE(text.find("Story  Displacement     at     Drift     at"), std::string::npos) << text;
   EXPECT_NE(text.find("\nPeak base shear "), std::string::npos);
 
-  ASSERT_EQ(Run({"--history", record, "--format", "csv", story}), 0);
+  ASSERT_EQ(Run({"--history", record, "--format", "csv", "--units", "none", story}), 0);
   std::istringstream csv(out.str());
   std::string line;
   std::getline(csv, line);
@@ -257,7 +341,7 @@ TEST_F(Commands, HistorySeriesHoldsEveryStep) {
   };
   const HistoryResult expected = ExpectedHistory(PeerRecord(), {}, 1.5);
   for (std::vector<std::string> args : runs) {
-    args.insert(args.end(), {"--series", Path("series.csv"), "--format", "json", story});
+    args.insert(args.end(), {"--series", Path("series.csv"), "--format", "json", "--units", "none", story});
     ASSERT_EQ(Run(args), 0) << err.str();
     const auto json = nlohmann::json::parse(out.str());
     EXPECT_NEAR(json["peak_base_shear"].get<double>(), expected.peakBaseShear, 1e-12 * expected.peakBaseShear)
@@ -299,7 +383,7 @@ TEST_F(Commands, HistoryFailuresLeaveNoSeriesFile) {
   const Case cases[] = {
       {"SYNTHETIC\nx\ny\nNPTS= 2, DT= 0.01\n0.1 zero\n", {}, "line 5: 'zero' is not a number.\n"},
       {"SYNTHETIC\nx\ny\nNPTS= 3, DT= 0.01\n0.1 0.2\n", {}, "line 5: the record ends after 2 values, but NPTS = 3.\n"},
-      {good, {"--damping", "1"}, "The damping ratio must be at least 0 and less than 1.\n"},
+      {good, {"--damping", "-0.1"}, "The damping ratio must be at least 0 and less than 1.\n"},
       {good, {"--modes", "13"}, "The number of modes 13 is outside 1 to 12.\n"},
       {good, {"--modes", "0"}, "The number of modes 0 is outside 1 to the story count.\n"},
       {good, {"--g", "0"}, "g must be a positive number.\n"},
@@ -333,6 +417,34 @@ TEST_F(Commands, HistoryFailuresLeaveNoSeriesFile) {
   }
   ASSERT_EQ(Run({"--help"}), 0);
   EXPECT_LT(out.str().find("Usage: kelvora-batch --spectrum"), out.str().find("Usage: kelvora-batch --history"));
+}
+
+// A damping of 1 or more, most likely a percentage, is wrong usage in every
+// command that takes one: one line that says it is a ratio, no report.
+TEST_F(Commands, DampingOfOneOrMoreIsAUsageErrorSayingItIsARatio) {
+  const std::string record = Path("record.AT2");
+  Write(record, "SYNTHETIC\nx\ny\nNPTS= 2, DT= 0.01\n0.1 0.2\n");
+  const std::string ratio = " is not a ratio: give the fraction of critical damping, below 1 (0.05 for 5 %)\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--history", record, "--damping", "5"}, "--damping 5" + ratio},
+      {{"--history", record, "--damping", "1"}, "--damping 1" + ratio},
+      {{"--spectrum", "ec8:ag=0.25,ground=C,damping=5"}, "ec8: damping 5" + ratio},
+      {{"--spectrum", "gb50011:intensity=8,site=II,group=1,damping=5"}, "gb50011: damping 5" + ratio},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.push_back(story);
+    EXPECT_EQ(Run(args), 2) << c.message;
+    EXPECT_EQ(err.str(), c.message);
+    EXPECT_EQ(out.str(), "");
+  }
+  // The ratio itself is taken by every code.
+  ASSERT_EQ(Run({"--spectrum", "ec8:ag=0.25,ground=C,damping=0.1", "--format", "json", story}), 0);
+  EXPECT_EQ(nlohmann::json::parse(out.str())["spectrum"]["damping"], 0.1);
 }
 
 }  // namespace

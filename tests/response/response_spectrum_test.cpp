@@ -202,9 +202,16 @@ TEST(ResponseSpectrum, LongPeriodsAndTheMinimumShear) {
   EXPECT_FALSE(below.empty());
   EXPECT_EQ(r.minimumShear->storiesShort, below);
 
-  // No check for rare earthquakes, intensity 6, or a curve given by αmax and Tg.
-  for (const char* text : {"gb50011:intensity=7,site=II,group=1,level=rare", "gb50011:intensity=6,site=II,group=1",
-                           "gb50011:alpha_max=0.08,tg=0.35", "asce7:sds=1,sd1=0.6,tl=8"}) {
+  // Intensity 6 is checked too, with its own λ (T1 > 5 s: 0.006).
+  const auto six = AnalyseResponseSpectrum(b.model, b.participation,
+                                           ParseSpectrum("gb50011:intensity=6,site=II,group=1"), ResponseOptions{});
+  ASSERT_TRUE(six.minimumShear.has_value());
+  EXPECT_EQ(six.minimumShear->lambda, 0.006);
+
+  // No check for rare earthquakes or a curve given by αmax and Tg.
+  for (const char* text :
+       {"gb50011:intensity=7,site=II,group=1,level=rare", "gb50011:intensity=6,site=II,group=1,level=rare",
+        "gb50011:alpha_max=0.08,tg=0.35", "asce7:sds=1,sd1=0.6,tl=8"}) {
     EXPECT_FALSE(AnalyseResponseSpectrum(b.model, b.participation, ParseSpectrum(text), ResponseOptions{})
                      .minimumShear.has_value())
         << text;
@@ -219,11 +226,13 @@ TEST(ResponseSpectrum, MinimumShearTable) {
   };
   const Case cases[] = {{7.0, 1.0, 0.016}, {7.5, 3.5, 0.024}, {8.0, 2.0, 0.032},  {8.5, 0.5, 0.048},
                         {9.0, 3.0, 0.064}, {7.0, 5.0, 0.012}, {7.5, 6.0, 0.018},  {8.0, 7.0, 0.024},
-                        {8.5, 5.5, 0.036}, {9.0, 9.0, 0.048}, {8.0, 4.25, 0.028}, {7.0, 4.0, 0.016 - 0.004 / 3.0}};
+                        {8.5, 5.5, 0.036}, {9.0, 9.0, 0.048}, {8.0, 4.25, 0.028}, {7.0, 4.0, 0.016 - 0.004 / 3.0},
+                        {6.0, 1.0, 0.008}, {6.0, 3.5, 0.008}, {6.0, 5.0, 0.006},  {6.0, 8.0, 0.006},
+                        {6.0, 4.25, 0.007}};
   for (const Case& c : cases) {
     EXPECT_NEAR(MinimumShearRatio(c.intensity, c.period), c.lambda, 1e-15) << c.intensity << " " << c.period;
   }
-  EXPECT_EQ(ErrorOf([] { MinimumShearRatio(6.0, 1.0); }), "There is no minimum shear ratio for intensity 6.000000");
+  EXPECT_EQ(ErrorOf([] { MinimumShearRatio(5.0, 1.0); }), "There is no minimum shear ratio for intensity 5.000000");
 }
 
 TEST(ResponseSpectrum, Refusals) {

@@ -72,7 +72,7 @@ TEST(Spectrum, BranchPointsAreContinuousAndExact) {
       "gb50011:intensity=9,site=IV,group=3,level=rare",
       "asce7:sds=1.0,sd1=0.6,tl=8",
       "ec8:ag=0.25,ground=C",
-      "ec8:ag=0.25,ground=D,type=2,damping=10",
+      "ec8:ag=0.25,ground=D,type=2,damping=0.1",
       "ec8:ag=0.3,ground=B,q=3.9",
   };
   for (const char* text : texts) {
@@ -108,9 +108,13 @@ TEST(Spectrum, BranchPointsAreContinuousAndExact) {
   EXPECT_DOUBLE_EQ(ec8.Sa(0.4), 0.25 * 1.15 * 2.5);
   EXPECT_DOUBLE_EQ(ec8.Sa(1.2), 0.25 * 1.15 * 2.5 * 0.5);
   EXPECT_DOUBLE_EQ(ec8.Sa(3.0), 0.25 * 1.15 * 2.5 * 0.6 * 2.0 / 9.0);
-  // η = √(10/(5+ξ)): 10 % gives √(2/3), 50 % meets the floor 0.55.
-  EXPECT_DOUBLE_EQ(ParseSpectrum("ec8:ag=0.2,ground=A,damping=10").eta, std::sqrt(10.0 / 15.0));
-  EXPECT_EQ(ParseSpectrum("ec8:ag=0.2,ground=A,damping=50").eta, 0.55);
+  // η = √(10/(5+ξ)), ξ in percent, from the damping ratio: 0.1 gives √(2/3),
+  // 0.5 meets the floor 0.55, 0.05 is the default's η = 1.
+  EXPECT_DOUBLE_EQ(ParseSpectrum("ec8:ag=0.2,ground=A,damping=0.1").eta, std::sqrt(10.0 / 15.0));
+  EXPECT_DOUBLE_EQ(ParseSpectrum("ec8:ag=0.2,ground=A,damping=0.1").damping, 0.1);
+  EXPECT_EQ(ParseSpectrum("ec8:ag=0.2,ground=A,damping=0.5").eta, 0.55);
+  EXPECT_EQ(ParseSpectrum("ec8:ag=0.2,ground=A,damping=0.05").eta, 1.0);
+  EXPECT_EQ(ParseSpectrum("ec8:ag=0.2,ground=A").damping, 0.05);
   // Type 2, ground D: S = 1.8, TB = 0.1, TC = 0.3, TD = 1.2.
   const Spectrum type2 = ParseSpectrum("ec8:ag=0.1,ground=D,type=2");
   EXPECT_EQ(type2.BranchPeriods(), (std::vector<double>{0.1, 0.3, 1.2, 4.0}));
@@ -169,12 +173,30 @@ TEST(Spectrum, RefusesBadTexts) {
       {"ec8:ag=0.25,ground=a", "ec8: ground 'a' is not one of A, B, C, D, E"},
       {"ec8:ag=0.25,ground=A,type=3", "ec8: type '3' is not one of 1, 2"},
       {"ec8:ag=0.25,ground=A,q=0.5", "ec8: q 0.5 is outside 1 to 100"},
-      {"ec8:ag=0.25,ground=A,q=3,damping=5", "ec8: damping applies to the elastic spectrum only, not with q"},
-      {"ec8:ag=0.25,ground=A,damping=-5", "ec8: damping -5 is outside 0 to 100 (percent of critical)"},
+      {"ec8:ag=0.25,ground=A,q=3,damping=0.05", "ec8: damping applies to the elastic spectrum only, not with q"},
+      {"ec8:ag=0.25,ground=A,damping=-0.05",
+       "ec8: damping -0.05 is outside 0 to 1 (a fraction of critical, 0.05 for 5 %)"},
       {"ec8:ag=-0.25,ground=A", "ec8: ag -0.25 is outside 0 to 10 (above 0; in g)"},
       {"table:", "table: the file name is missing"},
   };
   for (const Case& c : cases) EXPECT_EQ(ErrorOf([&] { ParseSpectrum(c.text); }), c.message) << c.text;
+}
+
+// Every code takes the damping as a ratio; 1 or more, most likely a
+// percentage, is refused as such, whatever the code.
+TEST(Spectrum, DampingOfOneOrMoreIsRefusedAsNotARatio) {
+  const char* const texts[][2] = {
+      {"gb50011:intensity=7,site=II,group=1,damping=5", "gb50011: damping 5"},
+      {"gb50011:alpha_max=0.08,tg=0.4,damping=1", "gb50011: damping 1"},
+      {"ec8:ag=0.25,ground=A,damping=5", "ec8: damping 5"},
+      {"ec8:ag=0.25,ground=A,damping=1.0", "ec8: damping 1.0"},
+  };
+  for (const auto& [text, start] : texts) {
+    EXPECT_THROW(ParseSpectrum(text), DampingNotRatio) << text;
+    EXPECT_EQ(ErrorOf([&] { ParseSpectrum(text); }),
+              std::string(start) + " is not a ratio: give the fraction of critical damping, below 1 (0.05 for 5 %)");
+  }
+  EXPECT_NO_THROW(ParseSpectrum("ec8:ag=0.25,ground=A,damping=0.999"));
 }
 
 TEST(Spectrum, TableInterpolatesAndHoldsItsEnds) {

@@ -34,6 +34,7 @@
 #include "window/participation_window.h"
 #include "window/playback.h"
 #include "window/spectrum_window.h"
+#include "window/unit_setting.h"
 #include "window_fixture.h"
 
 namespace kelvora::testing {
@@ -477,6 +478,37 @@ TEST_F(WindowTest, LiesWhollyOnItsScreen) {
   const QRect area = screen->availableGeometry();
   EXPECT_EQ(frame.x(), std::min(371, area.right() + 1 - frame.width()));
   EXPECT_EQ(frame.y(), std::min(212, area.bottom() + 1 - frame.height()));
+}
+
+// 分析 > 单位: after the three windows and a separator; choosing a system
+// (a real trigger) applies it to the application and keeps it in the
+// settings; the captions follow the language.
+TEST_F(WindowTest, TheUnitMenuSetsTheUnitSystemAndRemembersIt) {
+  const QList<QAction*> items = Find<QMenu>("N11")->actions();
+  ASSERT_EQ(items.size(), 5);
+  EXPECT_TRUE(items[3]->isSeparator());
+  auto* units = Find<QMenu>("UnitMenu");
+  EXPECT_EQ(items[4], units->menuAction());
+  EXPECT_EQ(units->title(), QString::fromUtf8("单位"));
+  const QList<QAction*> systems = units->actions();
+  ASSERT_EQ(systems.size(), 3);
+  EXPECT_TRUE(systems[0]->isChecked());
+  const std::pair<int, UnitSystem> choices[] = {
+      {1, UnitSystem::Newton}, {2, UnitSystem::None}, {0, UnitSystem::KiloNewton}};
+  for (const auto& [index, system] : choices) {
+    systems[index]->trigger();
+    EXPECT_EQ(Units().current(), system);
+    EXPECT_TRUE(systems[index]->isChecked());
+    EXPECT_EQ(QSettings().value(QString::fromLatin1(kUnitsKey)).toString().toStdString(), UnitSystemName(system));
+    EXPECT_EQ(SavedUnitSystem(QSettings()), system);
+  }
+  QSettings settings;
+  ChooseLanguage(Language::English, settings);
+  EXPECT_EQ(units->title(), QStringLiteral("Units"));
+  EXPECT_EQ(systems[0]->text(), QString::fromUtf8("t, kN/m → s, kN, m"));
+  EXPECT_EQ(systems[2]->text(), QStringLiteral("No units ([F], [L])"));
+  ChooseLanguage(Language::Chinese, settings);
+  EXPECT_EQ(systems[2]->text(), QString::fromUtf8("无单位 ([F], [L])"));
 }
 
 }  // namespace

@@ -1,9 +1,15 @@
 // The file commands through scripted dialogs.
 #include <QAction>
+#include <QApplication>
 #include <QFile>
+#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QtTest/QTest>
+#include <functional>
+#include <utility>
 
+#include "window/recent_files.h"
 #include "window_fixture.h"
 
 namespace kelvora::testing {
@@ -222,6 +228,116 @@ TEST_F(FileCommandTest, SaveResultsIsRefusedWhenTheCountDiffersFromTheResults) {
   Run("N4", path);
   EXPECT_TRUE(dialogs_->errors.empty());
   EXPECT_NE(ReadBytes(path), "<missing>");
+}
+
+// Edits of the story table are never lost without a question: quitting,
+// closing, opening another file and a recent file ask Save, Discard or
+// Cancel, and the title marks the edits.
+class UnsavedEditsTest : public FileCommandTest {
+ protected:
+  void SetUp() override {
+    FileCommandTest::SetUp();
+    form_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  }
+  // Types into a story cell as a person would.
+  void TypeIntoCell(int column, int row, const char* text) {
+    StringGrid* grid = StoryTable();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(grid->model()->index(row - 1, column - 1)).center());
+    QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(text));
+  }
+  std::string Title() const { return form_->windowTitle().toStdString(); }
+  void Quit() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::ControlModifier); }
+};
+
+TEST_F(UnsavedEditsTest, TheExampleAndAFileJustOpenedOrSavedCloseWithoutAQuestion) {
+  EXPECT_EQ(Title(), "Kelvora (Jacobi)");
+  EXPECT_FALSE(form_->hasUnsavedEdits());
+  const std::string path = Path("plain.dat");
+  Run("N7", path);
+  EXPECT_EQ(Title(), "plain.dat — Kelvora (Jacobi)");
+  Run("N6", path);
+  EXPECT_EQ(Title(), "plain.dat — Kelvora (Jacobi)");
+  Quit();
+  EXPECT_TRUE(dialogs_->saveQuestions.empty());
+  EXPECT_FALSE(form_->isVisible());
+}
+
+TEST_F(UnsavedEditsTest, EveryWayOfLeavingTheEditsAsksAndCancelKeepsThem) {
+  const std::string other = Path("other.dat");
+  WriteBytes(other, "2\n1\n1\n1\n1\n");
+  const std::string recent = Path("recent.dat");
+  Run("N7", recent);  // listed in 最近的文件
+  TypeIntoCell(1, 5, "650");
+  EXPECT_EQ(Title(), "recent.dat* — Kelvora (Jacobi)");
+  const std::vector<std::pair<const char*, std::function<void()>>> leaving = {
+      {"Ctrl+Q", [this] { Quit(); }},
+      {"close", [this] { form_->close(); }},
+      {"open", [this] { Find<QAction>("N6")->trigger(); }},
+      {"recent file", [this] { form_->findChild<RecentFiles*>()->menu()->actions()[0]->trigger(); }},
+  };
+  for (const auto& [name, leave] : leaving) {
+    dialogs_->saveQuestions.clear();
+    dialogs_->asked.clear();
+    dialogs_->saveChoices = {SaveChoice::Cancel};
+    leave();
+    ASSERT_EQ(dialogs_->saveQuestions.size(), 1u) << name;
+    EXPECT_NE(dialogs_->saveQuestions[0].find("recent.dat"), std::string::npos) << dialogs_->saveQuestions[0];
+    EXPECT_TRUE(form_->isVisible()) << name;
+    EXPECT_TRUE(dialogs_->asked.empty()) << name;  // no file dialog after Cancel
+    EXPECT_EQ(StoryTable()->Cell(1, 5), "650") << name;
+    EXPECT_EQ(Spinner()->value(), 12) << name;
+    EXPECT_EQ(Title(), "recent.dat* — Kelvora (Jacobi)") << name;
+  }
+  // Discard goes on with what was asked for.
+  dialogs_->saveChoices = {SaveChoice::Discard};
+  Run("N6", other);
+  EXPECT_EQ(Spinner()->value(), 2);
+  EXPECT_EQ(Title(), "other.dat — Kelvora (Jacobi)");
+  EXPECT_EQ(ReadBytes(recent), kExampleFile);
+  // A change of the story count is an edit too.
+  QTest::keyClick(Spinner(), Qt::Key_Up);
+  EXPECT_EQ(Title(), "other.dat* — Kelvora (Jacobi)");
+  dialogs_->saveQuestions.clear();
+  dialogs_->saveChoices = {SaveChoice::Discard};
+  Quit();
+  EXPECT_EQ(dialogs_->saveQuestions.size(), 1u);
+  EXPECT_FALSE(form_->isVisible());
+}
+
+TEST_F(UnsavedEditsTest, SaveWritesTheEditsFirstAndOnlyASuccessfulSaveLetsTheActionGoOn) {
+  const std::string other = Path("other.dat");
+  WriteBytes(other, "2\n1\n1\n1\n1\n");
+  TypeIntoCell(2, 3, "9");
+  EXPECT_EQ(Title(), "Kelvora (Jacobi)*");
+  // The save dialog cancelled, then a save that fails: nothing is opened.
+  dialogs_->saveChoices = {SaveChoice::Save, SaveChoice::Save};
+  dialogs_->answers = {std::nullopt, other};
+  Find<QAction>("N6")->trigger();
+  dialogs_->answers = {Path("missing/folder/x.dat"), other};
+  Find<QAction>("N6")->trigger();
+  EXPECT_EQ(dialogs_->errors.size(), 1u);
+  EXPECT_EQ(dialogs_->asked.size(), 2u);  // two save dialogs, no open dialog
+  EXPECT_EQ(Spinner()->value(), 12);
+  EXPECT_EQ(StoryTable()->Cell(2, 3), "9");
+  EXPECT_TRUE(form_->hasUnsavedEdits());
+  // A save that succeeds writes the edits, and the open goes on.
+  const std::string saved = Path("saved.dat");
+  dialogs_->saveChoices = {SaveChoice::Save};
+  dialogs_->answers = {saved, other};
+  Find<QAction>("N6")->trigger();
+  EXPECT_NE(ReadBytes(saved).find("\r\n8.168E+05\r\n9\r\n7.897E+05\r\n"), std::string::npos);
+  EXPECT_EQ(Spinner()->value(), 2);
+  EXPECT_EQ(Title(), "other.dat — Kelvora (Jacobi)");
+  // And so does the quit.
+  TypeIntoCell(1, 1, "5");
+  dialogs_->saveChoices = {SaveChoice::Save};
+  dialogs_->answers = {saved};
+  Quit();
+  EXPECT_FALSE(form_->isVisible());
+  EXPECT_EQ(ReadBytes(saved), "2\r\n5\r\n1\r\n1\r\n1\r\n");
+  EXPECT_EQ(dialogs_->errors.size(), 1u);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QWheelEvent>
 #include <QtTest/QTest>
 
+#include "window/language.h"
 #include "window_fixture.h"
 
 namespace kelvora::testing {
@@ -85,7 +86,8 @@ TEST_F(GridInputTest, MultiLinePasteFillsTheTableLikeASpreadsheet) {
   EXPECT_EQ(StoryTable()->Cell(2, 12), "x");
   EXPECT_EQ(StoryTable()->Cell(1, 13), "");
   EXPECT_EQ(StoryTable()->Cell(1, 10), DefaultStoryCell(1, 10));
-  EXPECT_EQ(Find<StatusBar>("StatusBar1")->currentMessage().toStdString(), "已粘贴 4 个单元格");
+  // The third column of rows 11 and 12 and the whole third line fall outside.
+  EXPECT_EQ(Find<StatusBar>("StatusBar1")->currentMessage().toStdString(), "已粘贴 4 个单元格，3 个超出表格未粘贴");
   // The editor shows the pasted text, and leaving it keeps it.
   auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
   ASSERT_NE(editor, nullptr);
@@ -100,11 +102,31 @@ TEST_F(GridInputTest, MultiLinePasteFillsTheTableLikeASpreadsheet) {
   Key(Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(Column(StoryTable(), 2, 3), (std::vector<std::string>{"1", "2", "3"}));
   EXPECT_EQ(StoryTable()->Cell(1, 1), DefaultStoryCell(1, 1));
+  EXPECT_EQ(Find<StatusBar>("StatusBar1")->currentMessage().toStdString(), "已粘贴 3 个单元格");
   for (int column : {1, 2}) {
     for (int r = 1; r <= 12; ++r) {
       EXPECT_EQ(StoryTable()->Cell(column, r).find_first_of("\r\n\t"), std::string::npos) << column << "," << r;
     }
   }
+}
+
+// 15 stories pasted into 12: the status line says how many were left out, in
+// either language.
+TEST_F(GridInputTest, APasteLargerThanTheTableSaysWhatWasLeftOut) {
+  QString rows;
+  for (int r = 1; r <= 15; ++r) rows += QStringLiteral("%1\t%2\n").arg(100 * r).arg(1000 * r);
+  ClickCell(StoryTable(), 1, 1);
+  QApplication::clipboard()->setText(rows);
+  Key(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(StoryTable()->Cell(1, 12), "1200");
+  EXPECT_EQ(Find<StatusBar>("StatusBar1")->currentMessage().toStdString(), "已粘贴 24 个单元格，6 个超出表格未粘贴");
+  QSettings settings;
+  ChooseLanguage(Language::English, settings);
+  ClickCell(StoryTable(), 1, 1);
+  Key(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(Find<StatusBar>("StatusBar1")->currentMessage().toStdString(),
+            "Pasted 24 cells; 6 outside the table were left out");
+  ChooseLanguage(Language::Chinese, settings);
 }
 
 TEST_F(GridInputTest, SingleLinePasteEditsTheCellAsBefore) {

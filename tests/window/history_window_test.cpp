@@ -112,9 +112,10 @@ class HistoryWindowTest : public WindowTest {
 
 TEST_F(HistoryWindowTest, OpensFromTheAnalysisMenuOnceAndComesBack) {
   QMenu* analysis = Find<QMenu>("N11");
-  ASSERT_FALSE(analysis->actions().isEmpty());
-  EXPECT_EQ(analysis->actions().back()->objectName(), QStringLiteral("N14"));
-  EXPECT_EQ(analysis->actions().back()->text(), QString::fromUtf8("时程分析…"));
+  // The third of the window items; the unit submenu follows them.
+  ASSERT_GE(analysis->actions().size(), 3);
+  EXPECT_EQ(analysis->actions()[2]->objectName(), QStringLiteral("N14"));
+  EXPECT_EQ(analysis->actions()[2]->text(), QString::fromUtf8("时程分析…"));
   EXPECT_EQ(form_->findChild<HistoryWindow*>(), nullptr);
 
   HistoryWindow* window = Open();

@@ -4,8 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QFile>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QMenu>
+#include <QPushButton>
 #include <QSettings>
 #include <QWidget>
 
@@ -68,6 +73,26 @@ TEST_F(LanguageTest, TheMenuAppliesTheChoiceAtOnceAndRemembersIt) {
   EXPECT_EQ(label->text(), QString::fromUtf8("周期"));
   EXPECT_EQ(SavedLanguage(QSettings()), Language::Chinese);
   EXPECT_EQ(QSettings().value(QString::fromLatin1(kLanguageKey)).toString(), QStringLiteral("zh"));
+}
+
+// The toolkit's own texts (standard buttons, file dialogs) follow the
+// language: Chinese from the system's catalogue, English without it.
+TEST_F(LanguageTest, TheToolkitsOwnTextsFollowTheLanguage) {
+  const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+  if (!QFile::exists(folder + QStringLiteral("/qtbase_zh_CN.qm"))) {
+    GTEST_SKIP() << "the toolkit's Chinese catalogue (qt6-translations-l10n) is not installed";
+  }
+  const auto cancelText = [] {
+    QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    return buttons.button(QDialogButtonBox::Cancel)->text();
+  };
+  ApplyLanguage(Language::Chinese);
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8("取消"));
+  EXPECT_EQ(cancelText(), QString::fromUtf8("取消"));
+  ApplyLanguage(Language::English);
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+  EXPECT_EQ(cancelText().remove(QChar('&')), QStringLiteral("Cancel"));
+  ApplyLanguage(Language::Chinese);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QtTest/QTest>
 #include <functional>
 
 #include "window/Unit1.h"
@@ -233,6 +234,30 @@ TEST(WindowOnToolkitDialogs, NumberInputAndChoiceGiveWhatIsEnteredOrNothingOnCan
       },
       [](QInputDialog* input) { input->reject(); }));
   EXPECT_EQ(choice, std::nullopt);
+}
+
+// The question before edits are lost: Save, Discard and Cancel, Cancel also
+// for Escape; the window closes only when told to discard.
+TEST(WindowOnToolkitDialogs, UnsavedEditsAskSaveDiscardOrCancel) {
+  TForm1 form;
+  form.show();
+  form.StringGrid1->SetCell(1, 2, "1");
+  const auto answer = [&form](const std::function<void(QMessageBox*)>& reply) {
+    return AnswerModal<QMessageBox>([&] { form.close(); },
+                                    [&](QMessageBox* box) {
+                                      EXPECT_EQ(box->windowTitle(), "Kelvora");
+                                      EXPECT_EQ(box->text().toStdString(), "楼层数据已修改，是否保存？");
+                                      EXPECT_EQ(box->standardButtons(),
+                                                QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+                                      reply(box);
+                                    });
+  };
+  EXPECT_TRUE(answer([](QMessageBox* box) { box->button(QMessageBox::Cancel)->click(); }));
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_TRUE(answer([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); }));
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_TRUE(answer([](QMessageBox* box) { box->button(QMessageBox::Discard)->click(); }));
+  EXPECT_FALSE(form.isVisible());
 }
 
 }  // namespace

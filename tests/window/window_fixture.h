@@ -56,6 +56,14 @@ class ScriptedDialogs : public Dialogs {
     choiceItems = items;
     return Pop(choices);
   }
+  SaveChoice AskSaveChanges(const std::string& text) override {
+    saveQuestions.push_back(text);
+    if (whileOpen) whileOpen();
+    if (saveChoices.empty()) return SaveChoice::Discard;
+    const SaveChoice choice = saveChoices.front();
+    saveChoices.pop_front();
+    return choice;
+  }
 
   std::vector<std::string> messages;
   std::vector<std::string> errors;
@@ -67,6 +75,8 @@ class ScriptedDialogs : public Dialogs {
   std::vector<std::string> choiceItems;            // the items of the last choice
   std::deque<std::optional<double>> numbers;       // answers to number inputs; nothing = cancel
   std::deque<std::optional<int>> choices;          // answers to choices; nothing = cancel
+  std::vector<std::string> saveQuestions;          // every "save the edits first?" asked
+  std::deque<SaveChoice> saveChoices;              // their answers; Discard when none is left
 
  private:
   std::optional<std::string> Answer(const FileDialogSettings& dialog) {
