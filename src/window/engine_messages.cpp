@@ -194,6 +194,8 @@ const std::vector<Known>& Messages() {
       Make(R"(The scaled record holds a value beyond the range of numbers)", "缩放后的记录含有超出数值范围的值"),
       // Time history.
       Make(R"(The damping ratio must be at least 0 and less than 1)", "阻尼比必须不小于 0 且小于 1"),
+      Make(R"(damping (\S+) is not a ratio: give the fraction of critical damping, below 1 \(0\.05 for 5 %\))",
+           "阻尼 %1 不是比值：请给出临界阻尼的分数，小于 1（5 % 为 0.05）"),
       // Units.
       Make(R"re(unknown unit system "(.*)" \(use kN, N or none\))re", "未知的单位制 \"%1\"（可用 kN、N 或 none）"),
   };
