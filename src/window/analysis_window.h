@@ -6,7 +6,9 @@
 // (its numbers then describe the table as it was). A computation that is
 // refused (no matching results, a bad parameter) is shown in the window and
 // leaves its tables and plots empty; only an unexpected error of a handler
-// reaches the error box.
+// reaches the error box. Both notices sit side by side in message lines
+// whose space is always kept, so that no control moves under the pointer
+// when one comes or goes.
 #include <QWidget>
 #include <string>
 
@@ -14,10 +16,9 @@
 #include "window/dialogs.h"
 #include "window/handler_guard.h"
 
-class QLabel;
-class QVBoxLayout;
-
 namespace kelvora {
+
+class MessageLine;
 
 class AnalysisWindow : public QWidget {
   Q_OBJECT
@@ -56,7 +57,8 @@ class AnalysisWindow : public QWidget {
   // from inside guard_.Run.
   void Refresh();
 
-  // The banners, for the subclass to place at the top of its layout.
+  // The row of message lines, for the subclass to place at the top of its
+  // layout.
   QWidget* Banners() const { return banners_; }
   void ShowError(const std::string& text);
 
@@ -66,11 +68,10 @@ class AnalysisWindow : public QWidget {
 
  private:
   void UpdateBanners();
-  void RetranslateBanners();
 
   QWidget* banners_;
-  QLabel* staleBanner_;
-  QLabel* failureBanner_;
+  MessageLine* staleBanner_;
+  MessageLine* failureBanner_;
   bool stale_;
   std::string failure_;
 };

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRect>
 #include <QTest>
 #include <QXYSeries>
 #include <cstddef>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "window/copyable_table.h"
+#include "window/message_line.h"
 #include "window_fixture.h"
 
 namespace kelvora::testing {
@@ -59,9 +61,33 @@ class AnalysisWindowTest : public WindowTest {
     return nullptr;
   }
 
-  static bool BannerShown(QWidget* window, const char* name) { return In<QLabel>(window, name)->isVisible(); }
+  // A message line shows something; another label is shown at all.
+  static bool BannerShown(QWidget* window, const char* name) {
+    if (const auto* line = window->findChild<MessageLine*>(QString::fromLatin1(name))) {
+      return line->isVisible() && !line->message().isEmpty();
+    }
+    return In<QLabel>(window, name)->isVisible();
+  }
+  // The whole message of a message line, the text of another label.
   static std::string BannerText(QWidget* window, const char* name) {
+    if (const auto* line = window->findChild<MessageLine*>(QString::fromLatin1(name))) {
+      return line->message().toStdString();
+    }
     return In<QLabel>(window, name)->text().toStdString();
+  }
+
+  // Lets the layouts of every window catch up with what changed.
+  static void Settle() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+  }
+
+  // Where each of `widgets` lies in `window`.
+  static std::vector<QRect> Places(QWidget* window, const QList<QWidget*>& widgets) {
+    Settle();
+    std::vector<QRect> places;
+    for (const QWidget* widget : widgets) places.emplace_back(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    return places;
   }
 
   // The clipboard's text as lines of tab-separated fields.

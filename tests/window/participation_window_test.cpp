@@ -99,6 +99,20 @@ TEST_F(ParticipationWindowTest, AnEditMarksTheResultsStaleUntilTheNextCalculateR
   ExpectShows(window, after);
 }
 
+TEST_F(ParticipationWindowTest, TheTableAndChartKeepTheirPlaceWhenTheStaleNoticeComesAndGoes) {
+  ParticipationWindow* window = OpenWindow();
+  ASSERT_NE(window, nullptr);
+  const QList<QWidget*> parts = {In<QWidget>(window, "ParticipationTable"), In<QWidget>(window, "ParticipationChart"),
+                                 In<QWidget>(window, "CopyButton")};
+  const std::vector<QRect> before = Places(window, parts);
+  StoryTable()->SetCell(1, 1, "2000");
+  ASSERT_TRUE(BannerShown(window, "StaleBanner"));
+  EXPECT_EQ(Places(window, parts), before);
+  Find<QPushButton>("Button2")->click();
+  ASSERT_FALSE(BannerShown(window, "StaleBanner"));
+  EXPECT_EQ(Places(window, parts), before);
+}
+
 TEST_F(ParticipationWindowTest, AWindowOpenedAfterAnEditSaysSo) {
   StoryTable()->SetCell(2, 4, "8.0E+05");
   ParticipationWindow* window = OpenWindow();

@@ -290,6 +290,35 @@ INSTANTIATE_TEST_SUITE_P(Window, SpectrumRefusals,
                                            Refusal{"g_not_a_number", "gb50011", "GravityEdit", "9.8x", "g"}),
                          [](const ::testing::TestParamInfo<Refusal>& param) { return std::string(param.param.what); });
 
+TEST_F(SpectrumWindowTest, TheFormKeepsItsPlaceWhenARefusalOrTheStaleNoticeComesAndGoes) {
+  SpectrumWindow* window = OpenWindow();
+  ASSERT_NE(window, nullptr);
+  Choose(window, "CodeBox", "asce7");
+  QList<QWidget*> fields;
+  for (QWidget* field : In<QWidget>(window, "SpectrumForm")->findChildren<QWidget*>()) {
+    if (field->isVisible() && field->focusPolicy() != Qt::NoFocus) fields << field;
+  }
+  fields << In<QWidget>(window, "ModeTable") << In<QWidget>(window, "CopyModes");
+  ASSERT_GT(fields.size(), 8);
+  const std::vector<QRect> before = Places(window, fields);
+
+  Type(window, "AsceSd1", "0.6x");
+  ASSERT_TRUE(BannerShown(window, "FailureBanner"));
+  EXPECT_EQ(Places(window, fields), before);
+  Type(window, "AsceSd1", "0.6");
+  ASSERT_FALSE(BannerShown(window, "FailureBanner"));
+  EXPECT_EQ(Places(window, fields), before);
+
+  StoryTable()->SetCell(1, 5, "900");
+  ASSERT_TRUE(BannerShown(window, "StaleBanner"));
+  Type(window, "AsceSd1", "");
+  ASSERT_TRUE(BannerShown(window, "FailureBanner"));
+  EXPECT_EQ(Places(window, fields), before);
+  Find<QPushButton>("Button2")->click();
+  ASSERT_FALSE(BannerShown(window, "StaleBanner"));
+  EXPECT_EQ(Places(window, fields), before);
+}
+
 TEST_F(SpectrumWindowTest, ATableFileIsChosenWithTheBrowseButtonAndItsBadLineIsNamed) {
   SpectrumWindow* window = OpenWindow();
   ASSERT_NE(window, nullptr);
