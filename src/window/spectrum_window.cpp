@@ -364,7 +364,14 @@ QWidget* SpectrumWindow::BuildSpectrumForm() {
   connect(code_, &QComboBox::currentIndexChanged, pages_, &QStackedWidget::setCurrentIndex);
   Follow(code_, &QComboBox::currentIndexChanged);
   Follow(combination_, &QComboBox::currentIndexChanged);
-  Follow(modes_, &QSpinBox::valueChanged);
+  // Only the user's own changes choose a count: Recompute clamps the shown
+  // value quietly.
+  connect(modes_, &QSpinBox::valueChanged, this, [this](int count) {
+    guard_.Run([this, count] {
+      chosenModes_ = count;
+      Refresh();
+    });
+  });
   Follow(gravity_, &QLineEdit::textChanged);
   return box;
 }
@@ -594,9 +601,12 @@ void SpectrumWindow::Recompute() {
   Spectrum spectrum = ParseSpectrum(text);
   const ModalModel model = MakeModalModel(data_, data_.storyCount);
   {
-    // The count of modes follows the results; "all" stays all.
+    // The field offers the modes of these results and shows the count
+    // chosen as far as they have it; the choice itself is kept for results
+    // with more modes.
     const QSignalBlocker quiet(modes_);
     modes_->setMaximum(model.stories);
+    modes_->setValue(std::min(chosenModes_, model.stories));
   }
   ResponseOptions options;
   options.combination = Word(combination_) == "srss" ? Combination::Srss : Combination::Cqc;

@@ -88,6 +88,9 @@ class SpectrumWindow : public AnalysisWindow {
   std::optional<ResponseSpectrumResult> result_;
   // The spectrum of result_.
   std::optional<Spectrum> spectrum_;
+  // The number of modes the user chose, 0 for all; the field shows it
+  // clamped to the modes of the results.
+  int chosenModes_ = 0;
   // The form's row captions with their sources.
   std::vector<std::pair<QLabel*, const char*>> rowCaptions_;
 

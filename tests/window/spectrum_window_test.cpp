@@ -245,6 +245,38 @@ TEST_F(SpectrumWindowTest, CombinationModeCountAndGravityGoIntoTheAnalysis) {
   ExpectShows(window, expected);
 }
 
+TEST_F(SpectrumWindowTest, AChosenModeCountOutlivesResultsWithFewerModes) {
+  SpectrumWindow* window = OpenWindow();
+  ASSERT_NE(window, nullptr);
+  auto* modes = In<QSpinBox>(window, "ModesSpin");
+  struct Case {
+    int steps;  // presses of the up arrow from 全部
+    const char* shownFor2;
+    int usedFor2;
+    const char* shownFor12;
+    int usedFor12;
+  };
+  for (const Case& c : {Case{9, "2", 2, "9", 9}, Case{0, "全部", 2, "全部", 12}}) {
+    SCOPED_TRACE(c.steps);
+    modes->setFocus();
+    while (modes->value() > 0) QTest::keyClick(modes, Qt::Key_Down);
+    for (int i = 0; i < c.steps; ++i) QTest::keyClick(modes, Qt::Key_Up);
+    Spinner()->setValue(2);
+    Find<QPushButton>("Button2")->click();
+    ASSERT_TRUE(window->result().has_value()) << window->failure();
+    EXPECT_EQ(modes->text().toStdString(), c.shownFor2);
+    EXPECT_EQ(window->result()->modesUsed, c.usedFor2);
+    Spinner()->setValue(12);
+    Find<QPushButton>("Button2")->click();
+    ASSERT_TRUE(window->result().has_value()) << window->failure();
+    EXPECT_EQ(modes->text().toStdString(), c.shownFor12);
+    EXPECT_EQ(window->result()->modesUsed, c.usedFor12);
+    ResponseOptions options;
+    options.modes = c.usedFor12;
+    ExpectShows(window, Expected(window, options));
+  }
+}
+
 struct Refusal {
   const char* what;
   const char* code;
