@@ -481,7 +481,14 @@ QWidget* SpectrumWindow::BuildTablePage() {
   auto* layout = new QFormLayout(page);
   layout->setContentsMargins(0, 0, 0, 0);
   AddRow(layout, QT_TR_NOOP("谱表文件"), row);
-  Follow(tableFile_, &QLineEdit::textChanged);
+  // A path is read once it is typed out (Return or leaving the field), never
+  // at each key: a prefix such as "/tmp/" names a folder, not the table.
+  connect(tableFile_, &QLineEdit::editingFinished, this, [this] {
+    guard_.Run([this] {
+      tablePath_ = Trimmed(tableFile_);
+      Refresh();
+    });
+  });
   connect(tableBrowse_, &QPushButton::clicked, this, [this] { guard_.Run([this] { ChooseTableFile(); }); });
   return page;
 }
@@ -553,8 +560,9 @@ void SpectrumWindow::ChooseTableFile() {
   }
   if (!path) return;
   tableDialog_.fileName = *path;
-  // The edit's change recomputes.
   tableFile_->setText(QString::fromStdString(*path));
+  tablePath_ = *path;
+  Refresh();
 }
 
 std::string SpectrumWindow::ComposeSpectrumText() const {
@@ -574,7 +582,7 @@ std::string SpectrumWindow::ComposeSpectrumText() const {
     return Join(code, {Pair("ag", ec8Ag_), "ground=" + Word(ec8Ground_), "type=" + Word(ec8Type_), q,
                        q.empty() ? Pair("damping", ec8Damping_) : std::string()});
   }
-  return "table:" + Trimmed(tableFile_);
+  return "table:" + tablePath_;
 }
 
 double SpectrumWindow::Gravity() const {

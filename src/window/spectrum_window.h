@@ -6,7 +6,8 @@
 // engine's parser, so both share one definition; it shows the text, a plot
 // of Sa(T) with the periods of the combined modes marked, the modal and story
 // tables, and the story profiles of shear, displacement and drift. It
-// recomputes whenever a control changes and when a Calculate completes.
+// recomputes whenever a control changes (the table file's path once it is
+// typed out) and when a Calculate completes.
 #include <QStringList>
 #include <optional>
 #include <string>
@@ -91,6 +92,9 @@ class SpectrumWindow : public AnalysisWindow {
   // The number of modes the user chose, 0 for all; the field shows it
   // clamped to the modes of the results.
   int chosenModes_ = 0;
+  // The table file's path as last typed out or chosen; the field may hold a
+  // path still being typed.
+  std::string tablePath_;
   // The form's row captions with their sources.
   std::vector<std::pair<QLabel*, const char*>> rowCaptions_;
 

@@ -384,6 +384,34 @@ TEST_F(SpectrumWindowTest, ATableFileIsChosenWithTheBrowseButtonAndItsBadLineIsN
   EXPECT_TRUE(dialogs_->errors.empty());
 }
 
+TEST_F(SpectrumWindowTest, ATypedTablePathIsReadWhenItIsTypedOutAndAFolderIsRefusedInTheWindow) {
+  SpectrumWindow* window = OpenWindow();
+  ASSERT_NE(window, nullptr);
+  Choose(window, "CodeBox", "table");
+  const std::string good = WriteFile("typed.txt", "0 0.1\n0.5 0.3\n4 0.05\n");
+  const std::string folder = std::filesystem::temp_directory_path().string() + "/";
+
+  // Every prefix of the path is left alone while it is typed.
+  Type(window, "TableFile", folder.c_str());
+  EXPECT_EQ(SpectrumText(window), "table:");
+  QTest::keyClick(In<QLineEdit>(window, "TableFile"), Qt::Key_Return);
+  EXPECT_EQ(SpectrumText(window), "table:" + folder);
+  EXPECT_EQ(window->failure(), "Cannot read the spectrum table \"" + folder + "\": it is a folder");
+  EXPECT_TRUE(BannerShown(window, "FailureBanner"));
+
+  // Leaving the field with Tab reads it too.
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  Type(window, "TableFile", good.c_str());
+  EXPECT_EQ(SpectrumText(window), "table:" + folder);
+  QTest::keyClick(In<QLineEdit>(window, "TableFile"), Qt::Key_Tab);
+  EXPECT_FALSE(In<QLineEdit>(window, "TableFile")->hasFocus());
+  EXPECT_EQ(SpectrumText(window), "table:" + good);
+  EXPECT_FALSE(BannerShown(window, "FailureBanner"));
+  ExpectShows(window, Expected(window));
+  EXPECT_TRUE(dialogs_->errors.empty()) << dialogs_->errors.front();
+}
+
 TEST_F(SpectrumWindowTest, ModesBeyondSixSecondsAndStoriesShortOfTheMinimumShearAreMarked) {
   SpectrumWindow* window = OpenWindow();
   ASSERT_NE(window, nullptr);
