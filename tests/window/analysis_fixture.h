@@ -5,7 +5,9 @@
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -88,6 +90,23 @@ class AnalysisWindowTest : public WindowTest {
     std::vector<QRect> places;
     for (const QWidget* widget : widgets) places.emplace_back(widget->mapTo(window, QPoint(0, 0)), widget->size());
     return places;
+  }
+
+  // Every cell and heading of `table` has room for its whole text.
+  static void ExpectWholeTexts(const QTableWidget* table) {
+    Settle();
+    for (int c = 0; c < table->columnCount(); ++c) {
+      const int width = table->columnWidth(c);
+      const QTableWidgetItem* heading = table->horizontalHeaderItem(c);
+      EXPECT_GE(width, QFontMetrics(table->horizontalHeader()->font()).horizontalAdvance(heading->text()))
+          << table->objectName().toStdString() << " heading " << c;
+      for (int r = 0; r < table->rowCount(); ++r) {
+        const QTableWidgetItem* cell = table->item(r, c);
+        if (cell == nullptr) continue;
+        EXPECT_GE(width, QFontMetrics(cell->font()).horizontalAdvance(cell->text()))
+            << table->objectName().toStdString() << " " << r << "," << c << ": " << cell->text().toStdString();
+      }
+    }
   }
 
   // The clipboard's text as lines of tab-separated fields.

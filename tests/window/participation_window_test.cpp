@@ -113,6 +113,20 @@ TEST_F(ParticipationWindowTest, TheTableAndChartKeepTheirPlaceWhenTheStaleNotice
   EXPECT_EQ(Places(window, parts), before);
 }
 
+TEST_F(ParticipationWindowTest, NumbersAndHeadingsAreShownWholeAtEverySize) {
+  ParticipationWindow* window = OpenWindow();
+  ASSERT_NE(window, nullptr);
+  auto* table = In<CopyableTable>(window, "ParticipationTable");
+  for (const QSize size : {QSize(1200, 580), QSize(700, 450), QSize(400, 300)}) {
+    SCOPED_TRACE(size.width());
+    window->resize(size);
+    ExpectWholeTexts(table);
+  }
+  // Bold figures, the row reaching 90 %, are wider still.
+  ScaleMassesAndCalculate(1000.0);
+  ExpectWholeTexts(table);
+}
+
 TEST_F(ParticipationWindowTest, AWindowOpenedAfterAnEditSaysSo) {
   StoryTable()->SetCell(2, 4, "8.0E+05");
   ParticipationWindow* window = OpenWindow();

@@ -466,6 +466,21 @@ TEST_F(SpectrumWindowTest, FollowsEditsAndCalculateAndRefusesResultsOfAnotherSto
   ExpectShows(window, Expected(window));
 }
 
+TEST_F(SpectrumWindowTest, NumbersNotesAndHeadingsAreShownWholeAtEverySize) {
+  SpectrumWindow* window = OpenWindow();
+  ASSERT_NE(window, nullptr);
+  // Large shears, and modes beyond the curve with their note.
+  ScaleMassesAndCalculate(2500.0);
+  ASSERT_TRUE(window->result().has_value()) << window->failure();
+  ASSERT_FALSE(window->result()->modesBeyondCurve.empty());
+  for (const QSize size : {QSize(1600, 1200), QSize(700, 450)}) {
+    SCOPED_TRACE(size.width());
+    window->resize(size);
+    ExpectWholeTexts(In<CopyableTable>(window, "ModeTable"));
+    ExpectWholeTexts(In<CopyableTable>(window, "StoryTable"));
+  }
+}
+
 TEST_F(SpectrumWindowTest, TablesCopyAsTabSeparatedText) {
   SpectrumWindow* window = OpenWindow();
   ASSERT_NE(window, nullptr);
