@@ -17,6 +17,7 @@
 #include "platform/number_text.h"
 #include "response/modal_model.h"
 #include "window/copyable_table.h"
+#include "window/screen_fit.h"
 
 namespace kelvora {
 
@@ -71,7 +72,7 @@ ParticipationWindow::ParticipationWindow(const ModalData& results, Dialogs& dial
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Banners());
   layout->addWidget(splitter, 1);
-  resize(1200, 580);
+  FitWindowToScreen(this, QSize(1200, 580));
 
   connect(copyButton_, &QPushButton::clicked, this, [this] { guard_.Run([this] { grid_->CopyAll(); }); });
   Retranslate();

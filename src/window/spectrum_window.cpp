@@ -11,6 +11,7 @@
 #include <QLineSeries>
 #include <QPushButton>
 #include <QScatterSeries>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -30,6 +31,7 @@
 #include "response/modal_model.h"
 #include "response/participation.h"
 #include "window/copyable_table.h"
+#include "window/screen_fit.h"
 
 namespace kelvora {
 
@@ -151,6 +153,7 @@ SpectrumWindow::SpectrumWindow(const ModalData& results, Dialogs& dialogs, bool 
   // The captions are given by Retranslate.
   modeTable_ = new CopyableTable(QStringList(5, QString()), this);
   modeTable_->setObjectName(QStringLiteral("ModeTable"));
+  modeTable_->setMinimumHeight(120);
   modeTable_->horizontalHeaderItem(3)->setToolTip(tr("Modal base shear M*·A, in the force unit of the data"));
   copyModes_ = new QPushButton(this);
   copyModes_->setObjectName(QStringLiteral("CopyModes"));
@@ -158,6 +161,7 @@ SpectrumWindow::SpectrumWindow(const ModalData& results, Dialogs& dialogs, bool 
 
   storyTable_ = new CopyableTable(QStringList(5, QString()), this);
   storyTable_->setObjectName(QStringLiteral("StoryTable"));
+  storyTable_->setMinimumHeight(150);
   storyTable_->horizontalHeaderItem(1)->setToolTip(tr("Combined floor displacement, in the length unit of g"));
   storyTable_->horizontalHeaderItem(2)->setToolTip(tr("Combined inter-story drift, in the length unit of g"));
   storyTable_->horizontalHeaderItem(3)->setToolTip(tr("Combined story shear, in the force unit of the data"));
@@ -190,8 +194,6 @@ SpectrumWindow::SpectrumWindow(const ModalData& results, Dialogs& dialogs, bool 
          "minimum shear check"));
   units_ = new QLabel(this);
   units_->setObjectName(QStringLiteral("UnitNote"));
-  // Wrapped, so that a longer translation takes a second line rather than
-  // width from the profiles.
   units_->setWordWrap(true);
   units_->setToolTip(
       tr("Forces are in the mass unit times the length unit of g per s², lengths in the length unit "
@@ -214,7 +216,7 @@ SpectrumWindow::SpectrumWindow(const ModalData& results, Dialogs& dialogs, bool 
   storyLayout->setContentsMargins(0, 0, 0, 0);
   storyLayout->addWidget(storyTable_, 1);
   auto* storyButtons = new QHBoxLayout;
-  storyButtons->addWidget(units_, 1);
+  storyButtons->addStretch(1);
   storyButtons->addWidget(copyStories_);
   storyLayout->addLayout(storyButtons);
 
@@ -224,8 +226,10 @@ SpectrumWindow::SpectrumWindow(const ModalData& results, Dialogs& dialogs, bool 
   profiles->addWidget(displacement_.view);
   profiles->addWidget(drift_.view);
   profiles->addWidget(stories);
-  profiles->setStretchFactor(3, 2);
-  profiles->setSizes({230, 230, 230, 400});
+  // The story table shares the room with the plots rather than giving way
+  // to them: it scrolls, they do not.
+  for (int i = 0; i < 4; ++i) profiles->setStretchFactor(i, 1);
+  profiles->setSizes({170, 170, 170, 280});
 
   auto* right = new QSplitter(Qt::Vertical, this);
   auto* top = new QWidget(this);
@@ -233,19 +237,30 @@ SpectrumWindow::SpectrumWindow(const ModalData& results, Dialogs& dialogs, bool 
   topLayout->setContentsMargins(0, 0, 0, 0);
   topLayout->addWidget(spectrumView_, 1);
   topLayout->addWidget(summary_);
+  topLayout->addWidget(units_);
   right->addWidget(top);
   right->addWidget(profiles);
   right->setSizes({330, 470});
 
-  auto* body = new QHBoxLayout;
+  // Below the smallest size at which every part stays readable the body
+  // scrolls, so that a small window never squeezes the plots into each
+  // other.
+  auto* content = new QWidget(this);
+  auto* body = new QHBoxLayout(content);
+  body->setContentsMargins(0, 0, 0, 0);
   body->addWidget(left);
   body->addWidget(right, 1);
   left->setFixedWidth(330);
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName(QStringLiteral("SpectrumBody"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setWidget(content);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Banners());
-  layout->addLayout(body, 1);
-  resize(1440, 860);
+  layout->addWidget(scroll, 1);
+  FitWindowToScreen(this, QSize(1440, 860));
 
   connect(copyModes_, &QPushButton::clicked, this, [this] { guard_.Run([this] { modeTable_->CopyAll(); }); });
   connect(copyStories_, &QPushButton::clicked, this, [this] { guard_.Run([this] { storyTable_->CopyAll(); }); });
@@ -522,6 +537,7 @@ void SpectrumWindow::BuildSpectrumChart() {
   spectrumView_ = new QChartView(chart, this);
   spectrumView_->setObjectName(QStringLiteral("SpectrumChart"));
   spectrumView_->setRenderHint(QPainter::Antialiasing);
+  spectrumView_->setMinimumHeight(200);
   spectrumView_->setToolTip(
       tr("The design spectrum Sa(T) in g with the periods of the combined modes marked; red squares lie beyond "
          "the end of the code's curve"));
@@ -548,7 +564,7 @@ SpectrumWindow::Profile SpectrumWindow::BuildProfile(const char* name, const QSt
   profile.view->setObjectName(QString::fromLatin1(name));
   profile.view->setRenderHint(QPainter::Antialiasing);
   profile.view->setToolTip(tip);
-  profile.view->setMinimumWidth(150);
+  profile.view->setMinimumSize(140, 220);
   return profile;
 }
 

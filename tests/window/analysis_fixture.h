@@ -2,6 +2,7 @@
 // The analysis windows opened from the 分析 menu of a real main window: the
 // menu is clicked with the mouse, and the charts' series are found by their
 // object names.
+#include <QAbstractScrollArea>
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
@@ -13,6 +14,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRect>
+#include <QScreen>
 #include <QTest>
 #include <QXYSeries>
 #include <cstddef>
@@ -107,6 +109,23 @@ class AnalysisWindowTest : public WindowTest {
             << table->objectName().toStdString() << " " << r << "," << c << ": " << cell->text().toStdString();
       }
     }
+  }
+
+  // The window lies wholly on the usable area of its screen.
+  static void ExpectOnScreen(QWidget* window) {
+    Settle();
+    ASSERT_NE(window->screen(), nullptr);
+    const QRect area = window->screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(window->frameGeometry()))
+        << "window " << window->frameGeometry().width() << "x" << window->frameGeometry().height() << "+"
+        << window->frameGeometry().x() << "+" << window->frameGeometry().y() << ", screen " << area.width() << "x"
+        << area.height();
+  }
+
+  // `widget` lies wholly in the part of the scroll area `scroll` shown.
+  static bool WhollyShown(const QWidget* widget, const QAbstractScrollArea* scroll) {
+    const QWidget* viewport = scroll->viewport();
+    return viewport->rect().contains(QRect(widget->mapTo(viewport, QPoint(0, 0)), widget->size()));
   }
 
   // The clipboard's text as lines of tab-separated fields.

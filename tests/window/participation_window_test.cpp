@@ -113,10 +113,11 @@ TEST_F(ParticipationWindowTest, TheTableAndChartKeepTheirPlaceWhenTheStaleNotice
   EXPECT_EQ(Places(window, parts), before);
 }
 
-TEST_F(ParticipationWindowTest, NumbersAndHeadingsAreShownWholeAtEverySize) {
+TEST_F(ParticipationWindowTest, OpensOnItsScreenAndShowsNumbersAndHeadingsWholeAtEverySize) {
   ParticipationWindow* window = OpenWindow();
   ASSERT_NE(window, nullptr);
   auto* table = In<CopyableTable>(window, "ParticipationTable");
+  ExpectOnScreen(window);
   for (const QSize size : {QSize(1200, 580), QSize(700, 450), QSize(400, 300)}) {
     SCOPED_TRACE(size.width());
     window->resize(size);

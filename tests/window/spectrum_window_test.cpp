@@ -481,6 +481,33 @@ TEST_F(SpectrumWindowTest, NumbersNotesAndHeadingsAreShownWholeAtEverySize) {
   }
 }
 
+TEST_F(SpectrumWindowTest, OpensOnItsScreenAndScrollsRatherThanSqueezingItsPlots) {
+  SpectrumWindow* window = OpenWindow();
+  ASSERT_NE(window, nullptr);
+  ExpectOnScreen(window);
+
+  // A 1024 x 768 screen: every part is shown without scrolling.
+  window->resize(1016, 700);
+  Settle();
+  for (const char* part : {"StoryTable", "CopyStories", "CopyModes", "UnitNote", "ModeTable", "SpectrumForm",
+                           "ShearProfile", "DisplacementProfile", "DriftProfile", "SpectrumChart"}) {
+    EXPECT_TRUE(WhollyShown(In<QWidget>(window, part), In<QAbstractScrollArea>(window, "SpectrumBody"))) << part;
+  }
+
+  // Smaller still: the plots keep their room and lie side by side.
+  window->resize(700, 450);
+  Settle();
+  const QList<QWidget*> profiles = {In<QWidget>(window, "ShearProfile"), In<QWidget>(window, "DisplacementProfile"),
+                                    In<QWidget>(window, "DriftProfile"), In<QWidget>(window, "StoryTable")};
+  const std::vector<QRect> places = Places(window, profiles);
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    EXPECT_GE(places[i].width(), profiles[static_cast<int>(i)]->minimumSizeHint().width()) << i;
+    EXPECT_GE(places[i].height(), 150) << i;
+    for (std::size_t j = i + 1; j < places.size(); ++j) EXPECT_FALSE(places[i].intersects(places[j])) << i << j;
+  }
+  EXPECT_GE(In<QWidget>(window, "SpectrumChart")->height(), 200);
+}
+
 TEST_F(SpectrumWindowTest, TablesCopyAsTabSeparatedText) {
   SpectrumWindow* window = OpenWindow();
   ASSERT_NE(window, nullptr);
