@@ -588,10 +588,6 @@ Time step dt (s):</translation>
         <translation>Behaviour factor q (optional)</translation>
     </message>
     <message>
-        <source>阻尼比 (%)</source>
-        <translation>Damping (%)</translation>
-    </message>
-    <message>
         <source>浏览…</source>
         <translation>Browse…</translation>
     </message>

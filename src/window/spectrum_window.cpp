@@ -3,6 +3,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -68,6 +69,27 @@ QLineEdit* MakeField(QWidget* parent, const char* name, const char* text, const 
   return edit;
 }
 
+// A damping ratio field, shown in percent of critical as everywhere in the
+// windows.
+QDoubleSpinBox* MakePercent(QWidget* parent, const char* name, double percent, const QString& tip) {
+  auto* box = new QDoubleSpinBox(parent);
+  box->setObjectName(QString::fromLatin1(name));
+  box->setRange(0.01, 100.0);
+  box->setDecimals(2);
+  box->setSingleStep(0.5);
+  box->setValue(percent);
+  box->setSuffix(QStringLiteral(" %"));
+  box->setToolTip(tip);
+  return box;
+}
+
+// "damping=ratio": the spectrum text takes the ratio, not the percentage
+// the field shows. Ten significant digits drop the binary noise of the
+// division (2.5 % is 0.025, not 0.025000000000000001).
+std::string DampingPair(const QDoubleSpinBox* box) {
+  return "damping=" + QString::number(box->value() / 100.0, 'g', 10).toStdString();
+}
+
 std::string Word(const QComboBox* box) { return box->currentData().toString().toStdString(); }
 
 std::string Trimmed(const QLineEdit* edit) { return edit->text().trimmed().toStdString(); }
@@ -127,6 +149,14 @@ void SetNiceRange(QValueAxis* axis, double largest, int ticks) {
   axis->setTickInterval(step);
   const int decimals = std::clamp(static_cast<int>(-std::floor(std::log10(step))), 0, 9);
   axis->setLabelFormat(QStringLiteral("%.%1f").arg(decimals));
+}
+
+// A ratio as a percentage with its sign, "5 %", "2.5 %".
+QString PercentText(double ratio) {
+  QString text = QString::fromStdString(FormatFixed(100.0 * ratio, 2, LocaleDecimalSeparator()));
+  while (text.endsWith(QChar('0'))) text.chop(1);
+  if (!text.isEmpty() && !text.back().isDigit()) text.chop(1);
+  return text + QStringLiteral(" %");
 }
 
 QString NumberList(const std::vector<int>& numbers) {
@@ -415,7 +445,7 @@ QWidget* SpectrumWindow::BuildGbPage() {
                         tr("Design earthquake group"));
   gbLevel_ = MakeChoice(page, "GbLevel", {{QT_TR_NOOP("多遇地震"), "frequent"}, {QT_TR_NOOP("罕遇地震"), "rare"}},
                         tr("Frequent (minor) or rare (major) earthquake"));
-  gbDamping_ = MakeField(page, "GbDamping", "0.05", tr("Damping ratio as a fraction of critical (0.05)"));
+  gbDamping_ = MakePercent(page, "GbDamping", 5.0, tr("Damping ratio in percent of critical (5 %)"));
   auto* layout = new QFormLayout(page);
   layout->setContentsMargins(0, 0, 0, 0);
   AddRow(layout, QT_TR_NOOP("设防烈度"), gbIntensity_);
@@ -424,7 +454,7 @@ QWidget* SpectrumWindow::BuildGbPage() {
   AddRow(layout, QT_TR_NOOP("地震水准"), gbLevel_);
   AddRow(layout, QT_TR_NOOP("阻尼比"), gbDamping_);
   for (QComboBox* box : {gbIntensity_, gbSite_, gbGroup_, gbLevel_}) Follow(box, &QComboBox::currentIndexChanged);
-  Follow(gbDamping_, &QLineEdit::textChanged);
+  Follow(gbDamping_, &QDoubleSpinBox::valueChanged);
   return page;
 }
 
@@ -466,20 +496,21 @@ QWidget* SpectrumWindow::BuildEc8Page() {
   ec8Type_ = MakeChoice(page, "Ec8Type", {{QT_TR_NOOP("1 型"), "1"}, {QT_TR_NOOP("2 型"), "2"}},
                         tr("Spectrum type 1 (larger earthquakes) or type 2 (surface-wave magnitude up to 5.5)"));
   ec8Q_ = MakeField(page, "Ec8Q", "", tr("Behaviour factor q for the design spectrum; empty for the elastic one"));
-  ec8Damping_ =
-      MakeField(page, "Ec8Damping", "5", tr("Viscous damping ratio in percent (5), for the elastic spectrum only"));
+  ec8Damping_ = MakePercent(page, "Ec8Damping", 5.0,
+                            tr("Viscous damping ratio in percent of critical (5 %), for the elastic spectrum only"));
   auto* layout = new QFormLayout(page);
   layout->setContentsMargins(0, 0, 0, 0);
   AddRow(layout, QT_TR_NOOP("ag (g)"), ec8Ag_);
   AddRow(layout, QT_TR_NOOP("场地类型"), ec8Ground_);
   AddRow(layout, QT_TR_NOOP("谱类型"), ec8Type_);
   AddRow(layout, QT_TR_NOOP("性能系数 q（可选）"), ec8Q_);
-  AddRow(layout, QT_TR_NOOP("阻尼比 (%)"), ec8Damping_);
+  AddRow(layout, QT_TR_NOOP("阻尼比"), ec8Damping_);
   for (QComboBox* box : {ec8Ground_, ec8Type_}) Follow(box, &QComboBox::currentIndexChanged);
   // The damping applies to the elastic spectrum only.
   connect(ec8Q_, &QLineEdit::textChanged, ec8Damping_,
           [this](const QString& q) { ec8Damping_->setEnabled(q.trimmed().isEmpty()); });
-  for (QLineEdit* edit : {ec8Ag_, ec8Q_, ec8Damping_}) Follow(edit, &QLineEdit::textChanged);
+  for (QLineEdit* edit : {ec8Ag_, ec8Q_}) Follow(edit, &QLineEdit::textChanged);
+  Follow(ec8Damping_, &QDoubleSpinBox::valueChanged);
   return page;
 }
 
@@ -585,7 +616,7 @@ std::string SpectrumWindow::ComposeSpectrumText() const {
   const std::string code = Word(code_);
   if (code == "gb50011") {
     return Join(code, {"intensity=" + Word(gbIntensity_), "site=" + Word(gbSite_), "group=" + Word(gbGroup_),
-                       "level=" + Word(gbLevel_), Pair("damping", gbDamping_)});
+                       "level=" + Word(gbLevel_), DampingPair(gbDamping_)});
   }
   if (code == "asce7") {
     return Join(code, {Pair("sds", asceSds_), Pair("sd1", asceSd1_), Pair("tl", asceTl_), Pair("r", asceR_),
@@ -596,7 +627,7 @@ std::string SpectrumWindow::ComposeSpectrumText() const {
     // 3.2.2.5 takes q to cover the dissipation.
     const std::string q = Pair("q", ec8Q_);
     return Join(code, {Pair("ag", ec8Ag_), "ground=" + Word(ec8Ground_), "type=" + Word(ec8Type_), q,
-                       q.empty() ? Pair("damping", ec8Damping_) : std::string()});
+                       q.empty() ? DampingPair(ec8Damping_) : std::string()});
   }
   return "table:" + tablePath_;
 }
@@ -759,7 +790,7 @@ void SpectrumWindow::ShowSummary(const Spectrum& spectrum, const ResponseSpectru
                .arg(fixed(result.baseShear, 3),
                     result.combination == Combination::Cqc ? QStringLiteral("CQC") : QStringLiteral("SRSS"))
                .arg(result.modesUsed)
-               .arg(fixed(result.damping, 3))
+               .arg(PercentText(result.damping))
                .arg(result.g, 0, 'g', 15);
   if (result.forceFactor != 1.0 || result.displacementFactor != 1.0) {
     lines << tr("力乘以 %1，位移和层间位移乘以 %2")

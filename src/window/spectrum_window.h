@@ -20,6 +20,7 @@
 class QChart;
 class QChartView;
 class QComboBox;
+class QDoubleSpinBox;
 class QFormLayout;
 class QGroupBox;
 class QLabel;
@@ -105,7 +106,7 @@ class SpectrumWindow : public AnalysisWindow {
   QComboBox* gbSite_;
   QComboBox* gbGroup_;
   QComboBox* gbLevel_;
-  QLineEdit* gbDamping_;
+  QDoubleSpinBox* gbDamping_;
   QLineEdit* asceSds_;
   QLineEdit* asceSd1_;
   QLineEdit* asceTl_;
@@ -116,7 +117,7 @@ class SpectrumWindow : public AnalysisWindow {
   QComboBox* ec8Ground_;
   QComboBox* ec8Type_;
   QLineEdit* ec8Q_;
-  QLineEdit* ec8Damping_;
+  QDoubleSpinBox* ec8Damping_;
   QLineEdit* tableFile_;
   QPushButton* tableBrowse_;
   QComboBox* combination_;

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -30,11 +31,15 @@ class SpectrumWindowTest : public AnalysisWindowTest {
 
   SpectrumWindow* OpenWindow() { return Open<SpectrumWindow>("N13"); }
 
-  // Types `text` over the edit's contents, key by key.
+  // Types `text` over the contents of the edit or spin box, key by key.
   static void Type(SpectrumWindow* window, const char* edit, const char* text) {
-    auto* field = In<QLineEdit>(window, edit);
+    auto* field = In<QWidget>(window, edit);
     field->setFocus();
-    field->selectAll();
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(field)) {
+      spin->selectAll();
+    } else {
+      qobject_cast<QLineEdit*>(field)->selectAll();
+    }
     QTest::keyClick(field, Qt::Key_Backspace);
     QTest::keyClicks(field, QString::fromUtf8(text));
   }
@@ -121,6 +126,10 @@ TEST_F(SpectrumWindowTest, OpensWithTheGbSpectrumOfItsControlsAndShowsTheEngines
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->windowTitle().toStdString(), "反应谱分析");
   EXPECT_EQ(SpectrumText(window), "gb50011:intensity=8,site=II,group=1,level=frequent,damping=0.05");
+  // Damping is shown in percent, as in every window.
+  for (const char* field : {"GbDamping", "Ec8Damping"}) {
+    EXPECT_EQ(In<QAbstractSpinBox>(window, field)->text().toStdString(), "5.00 %") << field;
+  }
   const ResponseSpectrumResult expected = Expected(window);
   ASSERT_EQ(expected.modesUsed, 12);
   ExpectShows(window, expected);
@@ -184,7 +193,7 @@ TEST_P(SpectrumCodes, TheControlsComposeTheBatchToolsTextAndTheWindowAnalysesIt)
   EXPECT_EQ(summary.find("位移和层间位移乘以") != std::string::npos, c.displacementFactor != 1.0) << summary;
   EXPECT_FALSE(BannerShown(window, "FailureBanner"));
   // EN 1998-1's damping belongs to the elastic spectrum only.
-  EXPECT_EQ(In<QLineEdit>(window, "Ec8Damping")->isEnabled(), std::string(c.text).find("q=") == std::string::npos);
+  EXPECT_EQ(In<QWidget>(window, "Ec8Damping")->isEnabled(), std::string(c.text).find("q=") == std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -192,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CodeCase{"gb_rare",
                                "gb50011",
                                {{"GbIntensity", "9"}, {"GbSite", "IV"}, {"GbGroup", "3"}, {"GbLevel", "rare"}},
-                               {{"GbDamping", "0.02"}},
+                               {{"GbDamping", "2"}},
                                "gb50011:intensity=9,site=IV,group=3,level=rare,damping=0.02",
                                1.0,
                                1.0,
@@ -214,7 +223,16 @@ INSTANTIATE_TEST_SUITE_P(
                                1.25 / 8.0,
                                5.5 / 1.25,
                                false},
-                      CodeCase{"ec8_elastic", "ec8", {}, {}, "ec8:ag=0.25,ground=B,type=1,damping=5", 1.0, 1.0, false},
+                      CodeCase{
+                          "ec8_elastic", "ec8", {}, {}, "ec8:ag=0.25,ground=B,type=1,damping=0.05", 1.0, 1.0, false},
+                      CodeCase{"ec8_damped",
+                               "ec8",
+                               {},
+                               {{"Ec8Damping", "2.5"}},
+                               "ec8:ag=0.25,ground=B,type=1,damping=0.025",
+                               1.0,
+                               1.0,
+                               false},
                       CodeCase{"ec8_design",
                                "ec8",
                                {{"Ec8Ground", "C"}, {"Ec8Type", "2"}},
@@ -315,8 +333,8 @@ TEST_P(SpectrumRefusals, AreShownInTheWindowWithEmptyResultsUntilTheFieldIsPutRi
 }
 
 INSTANTIATE_TEST_SUITE_P(Window, SpectrumRefusals,
-                         ::testing::Values(Refusal{"negative_damping", "gb50011", "GbDamping", "-0.05", "damping"},
-                                           Refusal{"comma_in_a_value", "ec8", "Ec8Damping", "5,5", "damping"},
+                         ::testing::Values(Refusal{"negative_tl", "asce7", "AsceTl", "-8", "tl"},
+                                           Refusal{"comma_in_a_value", "ec8", "Ec8Ag", "0,25", "ag"},
                                            Refusal{"missing_sds", "asce7", "AsceSds", "", "sds"},
                                            Refusal{"zero_g", "gb50011", "GravityEdit", "0", "g"},
                                            Refusal{"g_not_a_number", "gb50011", "GravityEdit", "9.8x", "g"}),
