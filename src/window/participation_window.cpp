@@ -18,6 +18,7 @@
 #include "response/modal_model.h"
 #include "window/copyable_table.h"
 #include "window/screen_fit.h"
+#include "window/unit_setting.h"
 
 namespace kelvora {
 
@@ -75,14 +76,17 @@ ParticipationWindow::ParticipationWindow(const ModalData& results, Dialogs& dial
   FitWindowToScreen(this, QSize(1200, 580));
 
   connect(copyButton_, &QPushButton::clicked, this, [this] { guard_.Run([this] { grid_->CopyAll(); }); });
+  // The masses keep their numbers; only their unit is named anew.
+  connect(&Units(), &UnitSetting::changed, this, [this] { guard_.Run([this] { Retranslate(); }); });
   Retranslate();
   guard_.Run([this] { Refresh(); });
 }
 
 void ParticipationWindow::Retranslate() {
   setWindowTitle(tr("振型参与质量"));
-  grid_->setHorizontalHeaderLabels({tr("振型"), tr("周期 (s)"), tr("频率 (Hz)"), tr("参与系数 Γ"), tr("有效质量 M*"),
-                                    tr("质量比 (%)"), tr("累计 (%)")});
+  grid_->setHorizontalHeaderLabels({tr("振型"), tr("周期 (s)"), tr("频率 (Hz)"), tr("参与系数 Γ"),
+                                    WithUnit(tr("有效质量 M*"), MassUnit(Units().current())), tr("质量比 (%)"),
+                                    tr("累计 (%)")});
   copyButton_->setText(tr("复制表格"));
   chartView_->chart()->setTitle(tr("有效质量比"));
   shares_->setLabel(tr("各振型质量比"));
@@ -176,7 +180,8 @@ void ParticipationWindow::ShowSummary() {
                              ? tr("前 %1 个振型的累计质量比达到 90 %。").arg(table_.modesFor90Percent)
                              : tr("全部振型的累计质量比未达到 90 %。");
   const QString total = QString::fromStdString(FormatFixed(table_.totalMass, 3, LocaleDecimalSeparator()));
-  summary_->setText(tr("楼层 %1，总质量 Σm = %2。").arg(stories_).arg(total) + needed);
+  summary_->setText(tr("楼层 %1，总质量 Σm = %2 %3。").arg(stories_).arg(total, UnitText(MassUnit(Units().current()))) +
+                    needed);
 }
 
 void ParticipationWindow::ClearResults() {

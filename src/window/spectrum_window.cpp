@@ -33,6 +33,7 @@
 #include "response/participation.h"
 #include "window/copyable_table.h"
 #include "window/screen_fit.h"
+#include "window/unit_setting.h"
 
 namespace kelvora {
 
@@ -226,8 +227,8 @@ SpectrumWindow::SpectrumWindow(const ModalData& results, Dialogs& dialogs, bool 
   units_->setObjectName(QStringLiteral("UnitNote"));
   units_->setWordWrap(true);
   units_->setToolTip(
-      tr("Forces are in the mass unit times the length unit of g per s², lengths in the length unit "
-         "of g (kN and m with masses in t and g = 9.80665 m/s²)"));
+      tr("The unit system is chosen in the main window's menu; forces are masses times g's "
+         "length unit per s²"));
 
   // Left: the form and the modal table; right: the spectrum with the summary
   // above the story profiles and the story table.
@@ -294,6 +295,15 @@ SpectrumWindow::SpectrumWindow(const ModalData& results, Dialogs& dialogs, bool 
 
   connect(copyModes_, &QPushButton::clicked, this, [this] { guard_.Run([this] { modeTable_->CopyAll(); }); });
   connect(copyStories_, &QPushButton::clicked, this, [this] { guard_.Run([this] { storyTable_->CopyAll(); }); });
+  // A unit system names the units anew and fixes g.
+  connect(&Units(), &UnitSetting::changed, this, [this] {
+    guard_.Run([this] {
+      ShowUnitSystem();
+      Retranslate();
+      Refresh();
+    });
+  });
+  ShowUnitSystem();
   Retranslate();
   guard_.Run([this] { Refresh(); });
 }
@@ -325,14 +335,22 @@ void SpectrumWindow::Retranslate() {
   periodAxis_->setTitleText(tr("周期 T (s)"));
   saAxis_->setTitleText(tr("Sa (g)"));
 
-  modeTable_->setHorizontalHeaderLabels({tr("振型"), tr("周期 (s)"), tr("Sa (g)"), tr("基底剪力"), tr("备注")});
+  const UnitSystem system = Units().current();
+  const std::string_view force = ForceUnit(system);
+  const std::string_view length = LengthUnit(system);
+  modeTable_->setHorizontalHeaderLabels(
+      {tr("振型"), tr("周期 (s)"), tr("Sa (g)"), WithUnit(tr("基底剪力"), force), tr("备注")});
   copyModes_->setText(tr("复制振型表"));
-  storyTable_->setHorizontalHeaderLabels({tr("楼层"), tr("位移"), tr("层间位移"), tr("剪力"), tr("剪重比")});
+  storyTable_->setHorizontalHeaderLabels({tr("楼层"), WithUnit(tr("位移"), length), WithUnit(tr("层间位移"), length),
+                                          WithUnit(tr("剪力"), force), tr("剪重比")});
   copyStories_->setText(tr("复制楼层表"));
-  units_->setText(tr("单位：质量以 t、g 以 m/s² 计时，力为 kN，位移为 m。"));
-  NameProfile(shear_, tr("楼层剪力"), tr("剪力"));
-  NameProfile(displacement_, tr("楼层位移"), tr("位移"));
-  NameProfile(drift_, tr("层间位移"), tr("层间位移"));
+  units_->setText(system == UnitSystem::None ? tr("单位：未指定。力 F = 质量单位 × L/s²，L 为 g 的长度单位。")
+                                             : tr("单位：质量 %1，力 %2，长度 %3，g = %4 m/s²。")
+                                                   .arg(UnitText(MassUnit(system)), UnitText(force), UnitText(length))
+                                                   .arg(kStandardGravity));
+  NameProfile(shear_, tr("楼层剪力"), WithUnit(tr("剪力"), force));
+  NameProfile(displacement_, tr("楼层位移"), WithUnit(tr("位移"), length));
+  NameProfile(drift_, tr("层间位移"), WithUnit(tr("层间位移"), length));
   minimumShear_->setName(tr("最小剪力 λΣG"));
 
   // The texts composed from the result shown.
@@ -386,8 +404,8 @@ QWidget* SpectrumWindow::BuildSpectrumForm() {
   modes_->setObjectName(QStringLiteral("ModesSpin"));
   modes_->setRange(0, kMaxStories);
   gravity_ = MakeField(box, "GravityEdit", "9.80665",
-                       tr("The acceleration of gravity in the data's units (9.80665 m/s² with masses in t and "
-                          "stiffnesses in kN/m)"));
+                       tr("The acceleration of gravity: 9.80665 m/s² in kN and N; yours, in the data's units, "
+                          "with no unit system"));
   spectrumText_ = new QLineEdit(box);
   spectrumText_->setObjectName(QStringLiteral("SpectrumText"));
   spectrumText_->setReadOnly(true);
@@ -632,7 +650,20 @@ std::string SpectrumWindow::ComposeSpectrumText() const {
   return "table:" + tablePath_;
 }
 
+void SpectrumWindow::ShowUnitSystem() {
+  const std::optional<double> standard = StandardGravity(Units().current());
+  const QSignalBlocker quiet(gravity_);
+  if (standard) {
+    if (!gravity_->isReadOnly()) userGravity_ = gravity_->text();
+    gravity_->setText(QString::number(*standard, 'g', 15));
+  } else if (gravity_->isReadOnly()) {
+    gravity_->setText(userGravity_);
+  }
+  gravity_->setReadOnly(standard.has_value());
+}
+
 double SpectrumWindow::Gravity() const {
+  if (const std::optional<double> standard = StandardGravity(Units().current())) return *standard;
   const std::string text = Trimmed(gravity_);
   double g = 0.0;
   const char* end = text.data() + text.size();
@@ -786,12 +817,14 @@ void SpectrumWindow::ShowSummary(const Spectrum& spectrum, const ResponseSpectru
     return QString::fromStdString(FormatFixed(value, decimals, sep));
   };
   QStringList lines;
-  lines << tr("基底剪力 V = %1（%2，振型 1–%3，阻尼比 %4，g = %5）")
-               .arg(fixed(result.baseShear, 3),
+  const UnitSystem system = Units().current();
+  lines << tr("基底剪力 V = %1 %2（%3，振型 1–%4，阻尼比 %5，g = %6 %7）")
+               .arg(fixed(result.baseShear, 3), UnitText(ForceUnit(system)),
                     result.combination == Combination::Cqc ? QStringLiteral("CQC") : QStringLiteral("SRSS"))
                .arg(result.modesUsed)
                .arg(PercentText(result.damping))
-               .arg(result.g, 0, 'g', 15);
+               .arg(result.g, 0, 'g', 15)
+               .arg(UnitText(LengthUnit(system)) + QStringLiteral("/s²"));
   if (result.forceFactor != 1.0 || result.displacementFactor != 1.0) {
     lines << tr("力乘以 %1，位移和层间位移乘以 %2")
                  .arg(result.forceFactor, 0, 'g', 6)

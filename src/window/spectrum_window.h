@@ -8,6 +8,7 @@
 // tables, and the story profiles of shear, displacement and drift. It
 // recomputes whenever a control changes (the table file's path once it is
 // typed out) and when a Calculate completes.
+#include <QString>
 #include <QStringList>
 #include <optional>
 #include <string>
@@ -81,6 +82,10 @@ class SpectrumWindow : public AnalysisWindow {
   void ShowSpectrum(const Spectrum& spectrum, const ResponseSpectrumResult& result);
   void ShowStories(const ResponseSpectrumResult& result);
   void ShowSummary(const Spectrum& spectrum, const ResponseSpectrumResult& result);
+  // The unit system's g in the g field, read-only; with no unit system the
+  // field is the user's again, with the value they gave.
+  void ShowUnitSystem();
+  // g of the unit system, or the field's with none.
   double Gravity() const;
   // Connects a control's change to a recomputation.
   template <class Control, class Signal>
@@ -96,6 +101,8 @@ class SpectrumWindow : public AnalysisWindow {
   // The table file's path as last typed out or chosen; the field may hold a
   // path still being typed.
   std::string tablePath_;
+  // The user's g, kept while a unit system fixes the field.
+  QString userGravity_;
   // The form's row captions with their sources.
   std::vector<std::pair<QLabel*, const char*>> rowCaptions_;
 

@@ -19,6 +19,7 @@
 #include "response/participation.h"
 #include "response/response_spectrum.h"
 #include "response/spectrum.h"
+#include "window/unit_setting.h"
 
 namespace kelvora::testing {
 namespace {
@@ -27,6 +28,7 @@ class SpectrumWindowTest : public AnalysisWindowTest {
  protected:
   void TearDown() override {
     for (const std::string& path : files_) std::filesystem::remove(path);
+    Units().Apply(UnitSystem::KiloNewton);
   }
 
   SpectrumWindow* OpenWindow() { return Open<SpectrumWindow>("N13"); }
@@ -252,6 +254,8 @@ TEST_F(SpectrumWindowTest, CombinationModeCountAndGravityGoIntoTheAnalysis) {
   EXPECT_EQ(modes->maximum(), 12);
   modes->setFocus();
   for (int i = 0; i < 3; ++i) QTest::keyClick(modes, Qt::Key_Up);
+  // g is the user's only without a unit system.
+  Units().Apply(UnitSystem::None);
   Type(window, "GravityEdit", "9.81");
   ResponseOptions options;
   options.combination = Combination::Srss;
@@ -312,6 +316,7 @@ TEST_P(SpectrumRefusals, AreShownInTheWindowWithEmptyResultsUntilTheFieldIsPutRi
   SpectrumWindow* window = OpenWindow();
   ASSERT_NE(window, nullptr);
   Choose(window, "CodeBox", r.code);
+  if (std::string(r.edit) == "GravityEdit") Units().Apply(UnitSystem::None);
   const std::string good = In<QLineEdit>(window, r.edit)->text().toStdString();
   Type(window, r.edit, r.text);
 
@@ -526,6 +531,57 @@ TEST_F(SpectrumWindowTest, OpensOnItsScreenAndScrollsRatherThanSqueezingItsPlots
   EXPECT_GE(In<QWidget>(window, "SpectrumChart")->height(), 200);
 }
 
+TEST_F(SpectrumWindowTest, TheUnitSystemNamesEveryUnitAndFixesG) {
+  SpectrumWindow* window = OpenWindow();
+  ASSERT_NE(window, nullptr);
+  auto* gravity = In<QLineEdit>(window, "GravityEdit");
+  const auto heading = [window](const char* table, int column) {
+    return In<CopyableTable>(window, table)->horizontalHeaderItem(column)->text().toStdString();
+  };
+  const auto axis = [window](const char* profile) {
+    return In<QChartView>(window, profile)->chart()->axes(Qt::Horizontal).front()->titleText().toStdString();
+  };
+  struct Case {
+    UnitSystem system;
+    const char* force;
+    const char* length;
+    bool gIsTheUsers;
+  };
+  // Without a unit system the user's g (typed here) holds; a system puts
+  // back its own, and the user's comes back with "none".
+  Units().Apply(UnitSystem::None);
+  Type(window, "GravityEdit", "386.1");
+  for (const Case& c : {Case{UnitSystem::KiloNewton, "kN", "m", false}, Case{UnitSystem::Newton, "N", "m", false},
+                        Case{UnitSystem::None, "F", "L", true}}) {
+    SCOPED_TRACE(c.force);
+    Units().Apply(c.system);
+    ASSERT_TRUE(window->result().has_value()) << window->failure();
+    const double g = c.gIsTheUsers ? 386.1 : 9.80665;
+    EXPECT_EQ(window->result()->g, g);
+    EXPECT_EQ(gravity->isReadOnly(), !c.gIsTheUsers);
+    EXPECT_EQ(std::stod(gravity->text().toStdString()), g);
+    ResponseOptions options;
+    options.g = g;
+    ExpectShows(window, Expected(window, options));
+
+    const std::string force = std::string(" (") + c.force + ")";
+    const std::string length = std::string(" (") + c.length + ")";
+    EXPECT_EQ(heading("ModeTable", 3), "基底剪力" + force);
+    EXPECT_EQ(heading("StoryTable", 1), "位移" + length);
+    EXPECT_EQ(heading("StoryTable", 2), "层间位移" + length);
+    EXPECT_EQ(heading("StoryTable", 3), "剪力" + force);
+    EXPECT_EQ(axis("ShearProfile"), "剪力" + force);
+    EXPECT_EQ(axis("DisplacementProfile"), "位移" + length);
+    EXPECT_EQ(axis("DriftProfile"), "层间位移" + length);
+    const std::string summary = BannerText(window, "Summary");
+    EXPECT_EQ(
+        summary.rfind("基底剪力 V = " + Cell(In<CopyableTable>(window, "StoryTable"), 0, 3) + " " + c.force + "（", 0),
+        0u)
+        << summary;
+    EXPECT_NE(summary.find(std::string(c.length) + "/s²）"), std::string::npos) << summary;
+  }
+}
+
 TEST_F(SpectrumWindowTest, TablesCopyAsTabSeparatedText) {
   SpectrumWindow* window = OpenWindow();
   ASSERT_NE(window, nullptr);
@@ -533,7 +589,7 @@ TEST_F(SpectrumWindowTest, TablesCopyAsTabSeparatedText) {
   In<QPushButton>(window, "CopyStories")->click();
   auto rows = ClipboardTable();
   ASSERT_EQ(rows.size(), 13u);
-  EXPECT_EQ(rows[0], (std::vector<std::string>{"楼层", "位移", "层间位移", "剪力", "剪重比"}));
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"楼层", "位移 (m)", "层间位移 (m)", "剪力 (kN)", "剪重比"}));
   for (int i = 0; i < 12; ++i) {
     for (int c = 0; c < 5; ++c) {
       EXPECT_EQ(rows[static_cast<std::size_t>(i + 1)][static_cast<std::size_t>(c)], Cell(stories, i, c));
