@@ -4,10 +4,13 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPushButton>
@@ -31,6 +34,7 @@
 #include "platform/number_text.h"
 #include "response/modal_model.h"
 #include "response/participation.h"
+#include "window/chart_axes.h"
 #include "window/copyable_table.h"
 #include "window/screen_fit.h"
 #include "window/unit_setting.h"
@@ -131,27 +135,6 @@ double NiceStep(double span, int ticks) {
   return 10.0 * power;
 }
 
-// An upper end for a value axis a little above `largest`, on a nice step.
-double NiceTop(double largest) {
-  if (!(largest > 0.0)) return 1.0;
-  const double step = NiceStep(largest, 5);
-  return std::ceil(largest * 1.05 / step) * step;
-}
-
-// A value axis from 0 to a nice top with about `ticks` intervals, its labels
-// with as many decimals as the step needs (no exponent notation, which the
-// narrow profile plots would cut).
-void SetNiceRange(QValueAxis* axis, double largest, int ticks) {
-  const double top = NiceTop(largest);
-  const double step = NiceStep(top, ticks);
-  axis->setRange(0.0, top);
-  axis->setTickType(QValueAxis::TicksDynamic);
-  axis->setTickAnchor(0.0);
-  axis->setTickInterval(step);
-  const int decimals = std::clamp(static_cast<int>(-std::floor(std::log10(step))), 0, 9);
-  axis->setLabelFormat(QStringLiteral("%.%1f").arg(decimals));
-}
-
 // A ratio as a percentage with its sign, "5 %", "2.5 %".
 QString PercentText(double ratio) {
   QString text = QString::fromStdString(FormatFixed(100.0 * ratio, 2, LocaleDecimalSeparator()));
@@ -215,6 +198,9 @@ SpectrumWindow::SpectrumWindow(const ModalData& results, Dialogs& dialogs, bool 
   minimumShear_->attachAxis(shear_.storyAxis);
   shear_.view->chart()->legend()->setVisible(true);
   shear_.view->chart()->legend()->setAlignment(Qt::AlignBottom);
+  // The plot's title names the shear; the legend names only the dashed
+  // line, which then has the narrow plot's width to itself.
+  for (QLegendMarker* marker : shear_.view->chart()->legend()->markers(shear_.series)) marker->setVisible(false);
 
   summary_ = new QLabel(this);
   summary_->setObjectName(QStringLiteral("Summary"));
@@ -257,10 +243,11 @@ SpectrumWindow::SpectrumWindow(const ModalData& results, Dialogs& dialogs, bool 
   profiles->addWidget(displacement_.view);
   profiles->addWidget(drift_.view);
   profiles->addWidget(stories);
-  // The story table shares the room with the plots rather than giving way
-  // to them: it scrolls, they do not.
-  for (int i = 0; i < 4; ++i) profiles->setStretchFactor(i, 1);
-  profiles->setSizes({170, 170, 170, 280});
+  // The plots take the larger share: the story table scrolls sideways, a
+  // plot would cut its labels.
+  for (int i = 0; i < 3; ++i) profiles->setStretchFactor(i, 2);
+  profiles->setStretchFactor(3, 1);
+  profiles->setSizes({190, 190, 190, 220});
 
   auto* right = new QSplitter(Qt::Vertical, this);
   auto* top = new QWidget(this);
@@ -281,7 +268,7 @@ SpectrumWindow::SpectrumWindow(const ModalData& results, Dialogs& dialogs, bool 
   body->setContentsMargins(0, 0, 0, 0);
   body->addWidget(left);
   body->addWidget(right, 1);
-  left->setFixedWidth(330);
+  left->setFixedWidth(290);
   auto* scroll = new QScrollArea(this);
   scroll->setObjectName(QStringLiteral("SpectrumBody"));
   scroll->setFrameShape(QFrame::NoFrame);
@@ -613,7 +600,12 @@ SpectrumWindow::Profile SpectrumWindow::BuildProfile(const char* name, const QSt
   profile.view->setObjectName(QString::fromLatin1(name));
   profile.view->setRenderHint(QPainter::Antialiasing);
   profile.view->setToolTip(tip);
-  profile.view->setMinimumSize(140, 220);
+  profile.view->setMinimumSize(170, 220);
+  connect(chart, &QChart::plotAreaChanged, this, [this, chart] {
+    for (const Profile* shown : {&shear_, &displacement_, &drift_}) {
+      if (shown->view != nullptr && shown->view->chart() == chart) FitValueTicks(*shown);
+    }
+  });
   return profile;
 }
 
@@ -746,11 +738,8 @@ void SpectrumWindow::ShowSpectrum(const Spectrum& spectrum, const ResponseSpectr
   // Its legend entry only when some mode lies beyond the curve.
   beyondMarks_->setVisible(!beyond.isEmpty());
   NameBeyondMarks();
-  periodAxis_->setRange(0.0, last);
-  periodAxis_->setTickType(QValueAxis::TicksDynamic);
-  periodAxis_->setTickAnchor(0.0);
-  periodAxis_->setTickInterval(NiceStep(last, 10));
-  SetNiceRange(saAxis_, highest, 5);
+  SetNiceRange(periodAxis_, 0.0, last, 10);
+  SetNiceRange(saAxis_, 0.0, highest, 5);
 }
 
 void SpectrumWindow::ShowStories(const ResponseSpectrumResult& result) {
@@ -805,10 +794,31 @@ void SpectrumWindow::ShowStories(const ResponseSpectrumResult& result) {
     profile->storyAxis->setTickType(QValueAxis::TicksDynamic);
     profile->storyAxis->setTickAnchor(0.0);
     profile->storyAxis->setTickInterval(std::max(1.0, NiceStep(stories, 10)));
+    // The axis is as wide as its labels, and the chart cuts the upright
+    // title short when they are narrower than an ellipsis: single digits
+    // get a figure space in front.
+    profile->storyAxis->setLabelFormat(stories < 10 ? QStringLiteral("\u2007%.0f") : QStringLiteral("%.0f"));
   }
-  SetNiceRange(shear_.valueAxis, largestShear, 3);
-  SetNiceRange(displacement_.valueAxis, largestDisplacement, 3);
-  SetNiceRange(drift_.valueAxis, largestDrift, 3);
+  shear_.largest = largestShear;
+  displacement_.largest = largestDisplacement;
+  drift_.largest = largestDrift;
+  for (Profile* profile : {&shear_, &displacement_, &drift_}) FitValueTicks(*profile);
+}
+
+void SpectrumWindow::FitValueTicks(const Profile& profile) {
+  // The chart gives each label of a horizontal axis its share of the plot's
+  // width and cuts it to that: as many intervals (two at most, the plots
+  // being narrow) as leave every label whole.
+  const double width = profile.view->chart()->plotArea().width();
+  const QFontMetrics metrics(profile.valueAxis->labelsFont());
+  int intervals = 2;
+  for (; intervals > 1; --intervals) {
+    const NiceScale scale = ChooseNiceScale(0.0, profile.largest, intervals);
+    const QString widest = QString::asprintf(LabelFormat(scale).toLatin1().constData(), scale.max);
+    const int labels = static_cast<int>(std::lround(scale.max / scale.step)) + 1;
+    if (metrics.horizontalAdvance(widest) + 8 <= width / labels) break;
+  }
+  SetNiceRange(profile.valueAxis, 0.0, profile.largest, intervals);
 }
 
 void SpectrumWindow::ShowSummary(const Spectrum& spectrum, const ResponseSpectrumResult& result) {

@@ -61,6 +61,7 @@ class SpectrumWindow : public AnalysisWindow {
     QLineSeries* series = nullptr;
     QValueAxis* valueAxis = nullptr;
     QValueAxis* storyAxis = nullptr;
+    double largest = 0.0;  // the largest value shown
   };
 
   QWidget* BuildSpectrumForm();
@@ -71,6 +72,9 @@ class SpectrumWindow : public AnalysisWindow {
   void BuildSpectrumChart();
   Profile BuildProfile(const char* name, const QString& tip);
   void NameProfile(const Profile& profile, const QString& title, const QString& axisTitle);
+  // Round ticks on the profile's value axis from 0 to its largest value, no
+  // more of them than leave every label whole in the plot's width.
+  void FitValueTicks(const Profile& profile);
   // A form row whose caption is `caption`'s translation (a QT_TR_NOOP source).
   template <class Field>
   void AddRow(QFormLayout* layout, const char* caption, Field* field);

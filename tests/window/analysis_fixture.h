@@ -7,6 +7,8 @@
 #include <QChartView>
 #include <QClipboard>
 #include <QFontMetrics>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -126,6 +128,34 @@ class AnalysisWindowTest : public WindowTest {
   static bool WhollyShown(const QWidget* widget, const QAbstractScrollArea* scroll) {
     const QWidget* viewport = scroll->viewport();
     return viewport->rect().contains(QRect(widget->mapTo(viewport, QPoint(0, 0)), widget->size()));
+  }
+
+  // No title, axis label or legend entry of the chart is cut short.
+  static void ExpectWholeChartTexts(QChartView* view) {
+    Settle();
+    int texts = 0;
+    for (const QGraphicsItem* item : view->scene()->items()) {
+      const auto* text = qgraphicsitem_cast<const QGraphicsTextItem*>(item);
+      if (text == nullptr || !text->isVisible()) continue;
+      ++texts;
+      const QString shown = text->toPlainText();
+      for (const char* cut : {"…", "...", "⋮"}) {
+        EXPECT_FALSE(shown.contains(QString::fromUtf8(cut)))
+            << view->objectName().toStdString() << ": " << shown.toStdString();
+      }
+    }
+    EXPECT_GT(texts, 3) << view->objectName().toStdString();
+  }
+
+  // Sets `stories` stories of equal mass and stiffness and calculates.
+  void CalculateUniform(int stories) {
+    Spinner()->setValue(stories);
+    for (int r = 1; r <= stories; ++r) {
+      StoryTable()->SetCell(1, r, "500");
+      StoryTable()->SetCell(2, r, "7.0E+05");
+    }
+    Find<QPushButton>("Button2")->click();
+    ASSERT_TRUE(dialogs_->errors.empty());
   }
 
   // The clipboard's text as lines of tab-separated fields.

@@ -132,6 +132,18 @@ TEST_F(ParticipationWindowTest, OpensOnItsScreenAndShowsNumbersAndHeadingsWholeA
   ExpectWholeTexts(table);
 }
 
+TEST_F(ParticipationWindowTest, TheChartNamesItsModesWholeFromOneToAHundred) {
+  ParticipationWindow* window = OpenWindow();
+  ASSERT_NE(window, nullptr);
+  auto* chart = In<QChartView>(window, "ParticipationChart");
+  for (const int stories : {1, 12, 100}) {
+    SCOPED_TRACE(stories);
+    CalculateUniform(stories);
+    ExpectShows(window, Expected());
+    ExpectWholeChartTexts(chart);
+  }
+}
+
 TEST_F(ParticipationWindowTest, AWindowOpenedAfterAnEditSaysSo) {
   StoryTable()->SetCell(2, 4, "8.0E+05");
   ParticipationWindow* window = OpenWindow();

@@ -10,6 +10,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -579,6 +582,40 @@ TEST_F(SpectrumWindowTest, TheUnitSystemNamesEveryUnitAndFixesG) {
         0u)
         << summary;
     EXPECT_NE(summary.find(std::string(c.length) + "/s²）"), std::string::npos) << summary;
+  }
+}
+
+TEST_F(SpectrumWindowTest, PlotsKeepTheirTitlesAndLabelsWholeWithRoundTicks) {
+  SpectrumWindow* window = OpenWindow();
+  ASSERT_NE(window, nullptr);
+  window->resize(1016, 700);
+  for (const int stories : {2, 12, 40}) {
+    SCOPED_TRACE(stories);
+    CalculateUniform(stories);
+    ASSERT_TRUE(window->result().has_value()) << window->failure();
+    for (const char* plot : {"SpectrumChart", "ShearProfile", "DisplacementProfile", "DriftProfile"}) {
+      auto* view = In<QChartView>(window, plot);
+      ExpectWholeChartTexts(view);
+      // Value axes run between round ticks, from 0, over all the data.
+      for (QAbstractAxis* axis : view->chart()->axes()) {
+        auto* values = qobject_cast<QValueAxis*>(axis);
+        if (values == nullptr || values->tickType() != QValueAxis::TicksFixed) continue;
+        EXPECT_EQ(values->min(), 0.0) << plot;
+        const double step = (values->max() - values->min()) / (values->tickCount() - 1);
+        const double mantissa = step / std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+        EXPECT_TRUE(std::any_of(std::begin({1.0, 2.0, 2.5, 5.0}), std::end({1.0, 2.0, 2.5, 5.0}),
+                                [mantissa](double m) { return std::fabs(mantissa - m) < 1e-9; }))
+            << plot << " step " << step;
+        for (QAbstractSeries* series : view->chart()->series()) {
+          const auto* xy = qobject_cast<QXYSeries*>(series);
+          if (xy == nullptr) continue;
+          for (const QPointF& p : xy->points()) {
+            const double v = axis->orientation() == Qt::Horizontal ? p.x() : p.y();
+            EXPECT_LE(v, values->max() * (1 + 1e-12)) << plot;
+          }
+        }
+      }
+    }
   }
 }
 
