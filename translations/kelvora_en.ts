@@ -620,8 +620,12 @@ Time step dt (s):</translation>
         <translation>Base shear V = %1 %2 (%3, modes 1–%4, damping %5, g = %6 %7)</translation>
     </message>
     <message>
-        <source>力乘以 %1，位移和层间位移乘以 %2</source>
-        <translation>forces × %1, displacements and drifts × %2</translation>
+        <source>力乘以 Ie/R = %1；位移和层间位移乘以 Cd/Ie = %2（相对弹性反应为 Cd/R = %3）</source>
+        <translation>Forces × Ie/R = %1; displacements and drifts × Cd/Ie = %2 (Cd/R = %3 of the elastic response)</translation>
+    </message>
+    <message>
+        <source>位移和层间位移乘以 q = %1</source>
+        <translation>Displacements and drifts × q = %1</translation>
     </message>
     <message>
         <source>振型 %1 的周期超出 %2 s：取 %2 s 处的值</source>

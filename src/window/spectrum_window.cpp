@@ -835,10 +835,17 @@ void SpectrumWindow::ShowSummary(const Spectrum& spectrum, const ResponseSpectru
                .arg(PercentText(result.damping))
                .arg(result.g, 0, 'g', 15)
                .arg(UnitText(LengthUnit(system)) + QStringLiteral("/s²"));
-  if (result.forceFactor != 1.0 || result.displacementFactor != 1.0) {
-    lines << tr("力乘以 %1，位移和层间位移乘以 %2")
+  // The factors as the analysis applies them: ASCE 7 scales the forces by
+  // Ie/R and the displacements of those reduced forces by Cd/Ie, so that
+  // they stand at Cd/R of the elastic ones; EN 1998-1's q is inside Sa and
+  // only the displacements are scaled back by it.
+  if (spectrum.code == SpectrumCode::Asce7 && (result.forceFactor != 1.0 || result.displacementFactor != 1.0)) {
+    lines << tr("力乘以 Ie/R = %1；位移和层间位移乘以 Cd/Ie = %2（相对弹性反应为 Cd/R = %3）")
                  .arg(result.forceFactor, 0, 'g', 6)
-                 .arg(result.displacementFactor, 0, 'g', 6);
+                 .arg(result.displacementFactor, 0, 'g', 6)
+                 .arg(result.forceFactor * result.displacementFactor, 0, 'g', 6);
+  } else if (spectrum.code == SpectrumCode::Ec8 && result.displacementFactor != 1.0) {
+    lines << tr("位移和层间位移乘以 q = %1").arg(result.displacementFactor, 0, 'g', 6);
   }
   if (!result.modesBeyondCurve.empty()) {
     lines << (spectrum.code == SpectrumCode::Gb50011 ? tr("振型 %1 的周期超出 %2 s：取 %2 s 处的值")

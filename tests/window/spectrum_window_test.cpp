@@ -174,6 +174,7 @@ struct CodeCase {
   double forceFactor;
   double displacementFactor;
   bool minimumShear;
+  const char* factors = "";  // the summary's line of factors; none when empty
 };
 
 void PrintTo(const CodeCase& c, std::ostream* os) { *os << c.what; }
@@ -195,7 +196,14 @@ TEST_P(SpectrumCodes, TheControlsComposeTheBatchToolsTextAndTheWindowAnalysesIt)
   EXPECT_EQ(window->result()->minimumShear.has_value(), c.minimumShear);
   EXPECT_EQ(Series(window, "ShearProfile", "MinimumShear")->isVisible(), c.minimumShear);
   const std::string summary = BannerText(window, "Summary");
-  EXPECT_EQ(summary.find("位移和层间位移乘以") != std::string::npos, c.displacementFactor != 1.0) << summary;
+  if (*c.factors != '\0') {
+    EXPECT_NE(summary.find(std::string("\n") + c.factors), std::string::npos) << summary;
+    // No factor of 1 is stated.
+    EXPECT_EQ(summary.find("乘以 1，"), std::string::npos) << summary;
+    EXPECT_EQ(summary.find("力乘以") != std::string::npos, c.forceFactor != 1.0) << summary;
+  } else {
+    EXPECT_EQ(summary.find("乘以"), std::string::npos) << summary;
+  }
   EXPECT_FALSE(BannerShown(window, "FailureBanner"));
   // EN 1998-1's damping belongs to the elastic spectrum only.
   EXPECT_EQ(In<QWidget>(window, "Ec8Damping")->isEnabled(), std::string(c.text).find("q=") == std::string::npos);
@@ -227,7 +235,8 @@ INSTANTIATE_TEST_SUITE_P(
                                "asce7:sds=0.8,sd1=0.6,tl=8,r=8,ie=1.25,cd=5.5",
                                1.25 / 8.0,
                                5.5 / 1.25,
-                               false},
+                               false,
+                               "力乘以 Ie/R = 0.15625；位移和层间位移乘以 Cd/Ie = 4.4（相对弹性反应为 Cd/R = 0.6875）"},
                       CodeCase{
                           "ec8_elastic", "ec8", {}, {}, "ec8:ag=0.25,ground=B,type=1,damping=0.05", 1.0, 1.0, false},
                       CodeCase{"ec8_damped",
@@ -245,7 +254,8 @@ INSTANTIATE_TEST_SUITE_P(
                                "ec8:ag=0.25,ground=C,type=2,q=3",
                                1.0,
                                3.0,
-                               false}),
+                               false,
+                               "位移和层间位移乘以 q = 3"}),
     [](const ::testing::TestParamInfo<CodeCase>& param) { return std::string(param.param.what); });
 
 TEST_F(SpectrumWindowTest, CombinationModeCountAndGravityGoIntoTheAnalysis) {
