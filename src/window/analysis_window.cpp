@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "platform/errors.h"
+#include "window/engine_messages.h"
 #include "window/message_line.h"
 
 namespace kelvora {
@@ -72,7 +73,9 @@ void AnalysisWindow::ShowError(const std::string& text) {
 
 void AnalysisWindow::UpdateBanners() {
   staleBanner_->SetMessage(stale_ ? tr("楼层数据已修改：下列结果仍是上次计算的结果，请重新计算。") : QString());
-  failureBanner_->SetMessage(failure_.empty() ? QString() : tr("无法计算：%1").arg(QString::fromStdString(failure_)));
+  // The engine speaks English, as the batch tool prints it; the window
+  // speaks the interface's language.
+  failureBanner_->SetMessage(failure_.empty() ? QString() : tr("无法计算：%1").arg(TranslateEngineMessage(failure_)));
 }
 
 }  // namespace kelvora

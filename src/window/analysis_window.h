@@ -28,7 +28,8 @@ class AnalysisWindow : public QWidget {
   AnalysisWindow(const ModalData& results, Dialogs& dialogs, bool stale, QWidget* parent);
 
   bool stale() const { return stale_; }
-  // The refusal shown in the window, UTF-8; empty when the last computation
+  // The refusal, as the engine gave it (English, UTF-8); the window shows
+  // it in the interface's language. Empty when the last computation
   // succeeded.
   std::string failure() const { return failure_; }
 

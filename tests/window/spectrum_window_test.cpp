@@ -22,6 +22,8 @@
 #include "response/participation.h"
 #include "response/response_spectrum.h"
 #include "response/spectrum.h"
+#include "window/engine_messages.h"
+#include "window/language.h"
 #include "window/unit_setting.h"
 
 namespace kelvora::testing {
@@ -337,7 +339,7 @@ TEST_P(SpectrumRefusals, AreShownInTheWindowWithEmptyResultsUntilTheFieldIsPutRi
   const std::string shown = BannerText(window, "FailureBanner");
   EXPECT_EQ(shown.rfind("无法计算：", 0), 0u) << shown;
   EXPECT_NE(shown.find(r.names), std::string::npos) << shown;
-  EXPECT_EQ(shown, "无法计算：" + window->failure());
+  EXPECT_EQ(shown, "无法计算：" + TranslateEngineMessage(window->failure()).toStdString());
   EXPECT_FALSE(window->result().has_value());
   EXPECT_EQ(In<CopyableTable>(window, "ModeTable")->rowCount(), 0);
   EXPECT_EQ(In<CopyableTable>(window, "StoryTable")->rowCount(), 0);
@@ -385,6 +387,21 @@ TEST_F(SpectrumWindowTest, TheFormKeepsItsPlaceWhenARefusalOrTheStaleNoticeComes
   Find<QPushButton>("Button2")->click();
   ASSERT_FALSE(BannerShown(window, "StaleBanner"));
   EXPECT_EQ(Places(window, fields), before);
+}
+
+TEST_F(SpectrumWindowTest, ARefusalIsShownInTheInterfacesLanguage) {
+  SpectrumWindow* window = OpenWindow();
+  ASSERT_NE(window, nullptr);
+  Choose(window, "CodeBox", "asce7");
+  Type(window, "AsceSds", "-1");
+  ASSERT_FALSE(window->failure().empty());
+  EXPECT_EQ(BannerText(window, "FailureBanner"),
+            "无法计算：" + TranslateEngineMessage(window->failure()).toStdString());
+  ApplyLanguage(Language::English);
+  EXPECT_EQ(BannerText(window, "FailureBanner"),
+            "Cannot compute: " + TranslateEngineMessage(window->failure()).toStdString());
+  ApplyLanguage(Language::Chinese);
+  EXPECT_EQ(BannerText(window, "FailureBanner").rfind("无法计算：", 0), 0u);
 }
 
 TEST_F(SpectrumWindowTest, ATableFileIsChosenWithTheBrowseButtonAndItsBadLineIsNamed) {
