@@ -421,7 +421,7 @@ Time step dt (s):</translation>
     </message>
     <message>
         <source>位移</source>
-        <translation>Displacement</translation>
+        <translation>Displ.</translation>
     </message>
     <message>
         <source>层间位移</source>

@@ -47,6 +47,12 @@ namespace {
 // top of its branch periods.
 constexpr int kCurveSamples = 400;
 
+// The narrowest a story profile gets: room for an axis title with its unit
+// ("Displacement (m)") and two value labels.
+constexpr int kProfileWidth = 180;
+// The narrowest the story table beside the profiles gets; it scrolls.
+constexpr int kStoryTableWidth = 100;
+
 // Choices of a list: the caption's source (translated by the window, see
 // kCaptionRole) and the word of the spectrum text.
 using Choices = std::vector<std::pair<const char*, const char*>>;
@@ -248,6 +254,9 @@ SpectrumWindow::SpectrumWindow(const ModalData& results, Dialogs& dialogs, bool 
   for (int i = 0; i < 3; ++i) profiles->setStretchFactor(i, 2);
   profiles->setStretchFactor(3, 1);
   profiles->setSizes({190, 190, 190, 220});
+  // The splitter would squeeze its parts below their minimum widths before
+  // the body's scroll area takes over; it asks for their sum itself.
+  profiles->setMinimumWidth(3 * kProfileWidth + kStoryTableWidth + 3 * profiles->handleWidth());
 
   auto* right = new QSplitter(Qt::Vertical, this);
   auto* top = new QWidget(this);
@@ -268,7 +277,8 @@ SpectrumWindow::SpectrumWindow(const ModalData& results, Dialogs& dialogs, bool 
   body->setContentsMargins(0, 0, 0, 0);
   body->addWidget(left);
   body->addWidget(right, 1);
-  left->setFixedWidth(290);
+  // As wide as the form needs in the language shown, and no wider.
+  left->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
   auto* scroll = new QScrollArea(this);
   scroll->setObjectName(QStringLiteral("SpectrumBody"));
   scroll->setFrameShape(QFrame::NoFrame);
@@ -589,6 +599,11 @@ SpectrumWindow::Profile SpectrumWindow::BuildProfile(const char* name, const QSt
   profile.series->setPointsVisible(true);
   chart->addSeries(profile.series);
   profile.valueAxis = new QValueAxis;
+  // Plain rather than bold: the narrow plot must hold the title with its
+  // unit.
+  QFont titleFont = profile.valueAxis->titleFont();
+  titleFont.setBold(false);
+  profile.valueAxis->setTitleFont(titleFont);
   profile.valueAxis->setLabelFormat(QStringLiteral("%.3g"));
   profile.storyAxis = new QValueAxis;
   profile.storyAxis->setLabelFormat(QStringLiteral("%.0f"));
@@ -600,7 +615,7 @@ SpectrumWindow::Profile SpectrumWindow::BuildProfile(const char* name, const QSt
   profile.view->setObjectName(QString::fromLatin1(name));
   profile.view->setRenderHint(QPainter::Antialiasing);
   profile.view->setToolTip(tip);
-  profile.view->setMinimumSize(170, 220);
+  profile.view->setMinimumSize(kProfileWidth, 220);
   connect(chart, &QChart::plotAreaChanged, this, [this, chart] {
     for (const Profile* shown : {&shear_, &displacement_, &drift_}) {
       if (shown->view != nullptr && shown->view->chart() == chart) FitValueTicks(*shown);
