@@ -401,8 +401,8 @@ Time step dt (s):</translation>
         <translation>All modes together do not reach 90 % of the mass.</translation>
     </message>
     <message>
-        <source>楼层 %1，总质量 Σm = %2。</source>
-        <translation>Stories: %1; total mass Σm = %2. </translation>
+        <source>楼层 %1，总质量 Σm = %2 %3。</source>
+        <translation>Stories: %1; total mass Σm = %2 %3. </translation>
     </message>
 </context>
 <context>
@@ -421,7 +421,7 @@ Time step dt (s):</translation>
     </message>
     <message>
         <source>基底剪力</source>
-        <translation>Shear V</translation>
+        <translation>Base shear</translation>
     </message>
     <message>
         <source>备注</source>
@@ -441,7 +441,7 @@ Time step dt (s):</translation>
     </message>
     <message>
         <source>层间位移</source>
-        <translation>Drift</translation>
+        <translation>Story drift</translation>
     </message>
     <message>
         <source>剪力</source>
@@ -468,8 +468,12 @@ Time step dt (s):</translation>
         <translation>Min. λΣG</translation>
     </message>
     <message>
-        <source>单位：质量以 t、g 以 m/s² 计时，力为 kN，位移为 m。</source>
-        <translation>Units: with masses in t and g in m/s², forces are in kN and displacements in m.</translation>
+        <source>单位：质量 %1，力 %2，长度 %3，g = %4 m/s²。</source>
+        <translation>Units: masses in %1, forces in %2, lengths in %3, g = %4 m/s².</translation>
+    </message>
+    <message>
+        <source>单位：未指定。力 F = 质量单位 × L/s²，L 为 g 的长度单位。</source>
+        <translation>Units: none chosen. Forces F = mass unit × L/s², L being the length unit of g.</translation>
     </message>
     <message>
         <source>设计反应谱</source>
@@ -604,10 +608,6 @@ Time step dt (s):</translation>
         <translation>Behaviour factor q (optional)</translation>
     </message>
     <message>
-        <source>阻尼比 (%)</source>
-        <translation>Damping (%)</translation>
-    </message>
-    <message>
         <source>浏览…</source>
         <translation>Browse…</translation>
     </message>
@@ -632,12 +632,16 @@ Time step dt (s):</translation>
         <translation>Beyond %1 s</translation>
     </message>
     <message>
-        <source>基底剪力 V = %1（%2，振型 1–%3，阻尼比 %4，g = %5）</source>
-        <translation>Base shear V = %1 (%2, modes 1–%3, damping %4, g = %5)</translation>
+        <source>基底剪力 V = %1 %2（%3，振型 1–%4，阻尼比 %5，g = %6 %7）</source>
+        <translation>Base shear V = %1 %2 (%3, modes 1–%4, damping %5, g = %6 %7)</translation>
     </message>
     <message>
-        <source>力乘以 %1，位移和层间位移乘以 %2</source>
-        <translation>forces × %1, displacements and drifts × %2</translation>
+        <source>力乘以 Ie/R = %1；位移和层间位移乘以 Cd/Ie = %2（相对弹性反应为 Cd/R = %3）</source>
+        <translation>Forces × Ie/R = %1; displacements and drifts × Cd/Ie = %2 (Cd/R = %3 of the elastic response)</translation>
+    </message>
+    <message>
+        <source>位移和层间位移乘以 q = %1</source>
+        <translation>Displacements and drifts × q = %1</translation>
     </message>
     <message>
         <source>振型 %1 的周期超出 %2 s：取 %2 s 处的值</source>

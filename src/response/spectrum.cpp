@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
 #include <map>
 #include <optional>
+#include <system_error>
 
 #include "platform/errors.h"
 
@@ -394,10 +396,20 @@ std::vector<SpectrumPoint> ParseSpectrumTable(std::string_view bytes) {
 }
 
 std::vector<SpectrumPoint> ReadSpectrumTable(const std::string& path) {
+  const std::string cannotRead = "Cannot read the spectrum table \"" + path + "\"";
+  // A folder opens as a stream and fails only on reading, with a message
+  // of the library's.
+  std::error_code ignored;
+  if (std::filesystem::is_directory(path, ignored)) throw Error(cannotRead + ": it is a folder");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw Error("Cannot open the spectrum table \"" + path + "\"");
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw Error("Cannot read the spectrum table \"" + path + "\"");
+  std::string bytes;
+  try {
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } catch (const std::ios_base::failure&) {
+    throw Error(cannotRead);
+  }
+  if (in.bad()) throw Error(cannotRead);
   return ParseSpectrumTable(bytes);
 }
 

@@ -1,11 +1,12 @@
 #include "window/analysis_window.h"
 
 #include <QEvent>
-#include <QLabel>
-#include <QVBoxLayout>
+#include <QHBoxLayout>
 #include <exception>
 
 #include "platform/errors.h"
+#include "window/engine_messages.h"
+#include "window/message_line.h"
 
 namespace kelvora {
 
@@ -15,38 +16,28 @@ AnalysisWindow::AnalysisWindow(const ModalData& results, Dialogs& dialogs, bool 
       dialogs_(dialogs),
       guard_([this](const std::string& text) { ShowError(text); }),
       banners_(new QWidget(this)),
-      staleBanner_(new QLabel(banners_)),
-      failureBanner_(new QLabel(banners_)),
+      staleBanner_(new MessageLine(MessageLine::Kind::Notice, banners_)),
+      failureBanner_(new MessageLine(MessageLine::Kind::Failure, banners_)),
       stale_(stale) {
   staleBanner_->setObjectName(QStringLiteral("StaleBanner"));
-  staleBanner_->setToolTip(
+  staleBanner_->SetIdleToolTip(
       tr("The story table has changed since these results were computed; run Calculate to bring them up to date."));
-  staleBanner_->setStyleSheet(
-      QStringLiteral("QLabel { background: #fff3c4; color: #6b4e00; border: 1px solid #e0c060; padding: 4px; }"));
   failureBanner_->setObjectName(QStringLiteral("FailureBanner"));
-  failureBanner_->setToolTip(tr("The analysis could not be computed; the reason is shown here."));
-  failureBanner_->setStyleSheet(
-      QStringLiteral("QLabel { background: #fde2e2; color: #8b0000; border: 1px solid #e09090; padding: 4px; }"));
-  failureBanner_->setWordWrap(true);
-  failureBanner_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  auto* layout = new QVBoxLayout(banners_);
+  failureBanner_->SetIdleToolTip(tr("The analysis could not be computed; the reason is shown here."));
+  auto* layout = new QHBoxLayout(banners_);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(staleBanner_);
-  layout->addWidget(failureBanner_);
-  RetranslateBanners();
+  // The refusal usually says more than the notice.
+  layout->addWidget(staleBanner_, 2);
+  layout->addWidget(failureBanner_, 3);
+  UpdateBanners();
 }
 
 void AnalysisWindow::changeEvent(QEvent* event) {
   if (event->type() == QEvent::LanguageChange) {
-    RetranslateBanners();
+    UpdateBanners();
     Retranslate();
   }
   QWidget::changeEvent(event);
-}
-
-void AnalysisWindow::RetranslateBanners() {
-  staleBanner_->setText(tr("楼层数据已修改：下列结果仍是上次计算的结果，请重新计算。"));
-  UpdateBanners();
 }
 
 void AnalysisWindow::CalculationCompleted() {
@@ -81,9 +72,10 @@ void AnalysisWindow::ShowError(const std::string& text) {
 }
 
 void AnalysisWindow::UpdateBanners() {
-  staleBanner_->setVisible(stale_);
-  failureBanner_->setText(tr("无法计算：%1").arg(QString::fromStdString(failure_)));
-  failureBanner_->setVisible(!failure_.empty());
+  staleBanner_->SetMessage(stale_ ? tr("楼层数据已修改：下列结果仍是上次计算的结果，请重新计算。") : QString());
+  // The engine speaks English, as the batch tool prints it; the window
+  // speaks the interface's language.
+  failureBanner_->SetMessage(failure_.empty() ? QString() : tr("无法计算：%1").arg(TranslateEngineMessage(failure_)));
 }
 
 }  // namespace kelvora

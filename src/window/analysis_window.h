@@ -6,7 +6,9 @@
 // (its numbers then describe the table as it was). A computation that is
 // refused (no matching results, a bad parameter) is shown in the window and
 // leaves its tables and plots empty; only an unexpected error of a handler
-// reaches the error box.
+// reaches the error box. Both notices sit side by side in message lines
+// whose space is always kept, so that no control moves under the pointer
+// when one comes or goes.
 #include <QWidget>
 #include <string>
 
@@ -14,10 +16,9 @@
 #include "window/dialogs.h"
 #include "window/handler_guard.h"
 
-class QLabel;
-class QVBoxLayout;
-
 namespace kelvora {
+
+class MessageLine;
 
 class AnalysisWindow : public QWidget {
   Q_OBJECT
@@ -27,7 +28,8 @@ class AnalysisWindow : public QWidget {
   AnalysisWindow(const ModalData& results, Dialogs& dialogs, bool stale, QWidget* parent);
 
   bool stale() const { return stale_; }
-  // The refusal shown in the window, UTF-8; empty when the last computation
+  // The refusal, as the engine gave it (English, UTF-8); the window shows
+  // it in the interface's language. Empty when the last computation
   // succeeded.
   std::string failure() const { return failure_; }
 
@@ -56,7 +58,8 @@ class AnalysisWindow : public QWidget {
   // from inside guard_.Run.
   void Refresh();
 
-  // The banners, for the subclass to place at the top of its layout.
+  // The row of message lines, for the subclass to place at the top of its
+  // layout.
   QWidget* Banners() const { return banners_; }
   void ShowError(const std::string& text);
 
@@ -66,11 +69,10 @@ class AnalysisWindow : public QWidget {
 
  private:
   void UpdateBanners();
-  void RetranslateBanners();
 
   QWidget* banners_;
-  QLabel* staleBanner_;
-  QLabel* failureBanner_;
+  MessageLine* staleBanner_;
+  MessageLine* failureBanner_;
   bool stale_;
   std::string failure_;
 };

@@ -17,7 +17,11 @@ CopyableTable::CopyableTable(const QStringList& headings, QWidget* parent) : QTa
   setHorizontalHeaderLabels(headings);
   verticalHeader()->setVisible(false);
   verticalHeader()->setDefaultSectionSize(20);
-  horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  // A number cut short reads as another number: every column is as wide as
+  // its widest text, and a table wider than its place scrolls instead.
+  horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  setTextElideMode(Qt::ElideNone);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionMode(QAbstractItemView::ContiguousSelection);
   setAlternatingRowColors(true);

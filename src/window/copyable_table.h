@@ -2,7 +2,9 @@
 // A read-only result table of the analysis windows whose contents go to the
 // clipboard as tab-separated lines, ready to paste into a spreadsheet or a
 // report: Ctrl+C copies the selected block (the whole table with its
-// headings when nothing is selected), the context menu offers both.
+// headings when nothing is selected), the context menu offers both. Its
+// columns are always wide enough for their texts; it scrolls sideways when
+// it is narrower than they are.
 #include <QStringList>
 #include <QTableWidget>
 #include <vector>

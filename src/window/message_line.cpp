@@ -80,7 +80,8 @@ void MessageLine::Layout() {
   setFixedHeight(QFontMetrics(font()).lineSpacing() * kLines + 2 * (kPadding + 1) + 2);
   const QString fitted = Fit(message_, font(), width() - 2 * (kPadding + 1) - 2, kLines);
   if (text() != fitted) setText(fitted);
-  setToolTip(shown ? message_ : idleTip_);
+  const bool cut = fitted != message_;
+  setToolTip(shown && (cut || idleTip_.isEmpty()) ? message_ : idleTip_);
 }
 
 }  // namespace kelvora

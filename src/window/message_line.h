@@ -21,7 +21,8 @@ class MessageLine : public QLabel {
   // Shows `text`; an empty text leaves the reserved space blank.
   void SetMessage(const QString& text);
   QString message() const { return message_; }
-  // The tooltip shown while the line is blank.
+  // The tooltip shown while the line is blank or its message is whole (a
+  // message cut short shows itself whole instead).
   void SetIdleToolTip(const QString& tip);
 
  protected:

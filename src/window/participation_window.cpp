@@ -1,10 +1,11 @@
 #include "window/participation_window.h"
 
-#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineSeries>
@@ -12,19 +13,31 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 #include <QValueAxis>
+#include <algorithm>
 
 #include "platform/locale_info.h"
 #include "platform/number_text.h"
 #include "response/modal_model.h"
 #include "window/copyable_table.h"
+#include "window/screen_fit.h"
+#include "window/unit_setting.h"
 
 namespace kelvora {
 
 namespace {
 
-// Up to this many modes the numbers under the bars stand upright; more are
-// turned on end so that each keeps its place.
-constexpr int kUprightLabels = 9;
+// The step between named modes: each name gets the width of the modes
+// from the name before, so the step is the smallest of 1, 2, 5, 10, 20, 50
+// whose width holds the longest number with some room.
+int ModeLabelStep(int modes, double plotWidth, const QFont& font) {
+  if (modes <= 0 || !(plotWidth > 0.0)) return 1;
+  const double perMode = plotWidth / modes;
+  const int needed = QFontMetrics(font).horizontalAdvance(QString::number(modes)) + 12;
+  for (int step : {1, 2, 5, 10, 20, 50}) {
+    if (step * perMode >= needed) return step;
+  }
+  return 100;
+}
 
 }  // namespace
 
@@ -71,17 +84,20 @@ ParticipationWindow::ParticipationWindow(const ModalData& results, Dialogs& dial
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Banners());
   layout->addWidget(splitter, 1);
-  resize(1200, 580);
+  FitWindowToScreen(this, QSize(1200, 580));
 
   connect(copyButton_, &QPushButton::clicked, this, [this] { guard_.Run([this] { grid_->CopyAll(); }); });
+  // The masses keep their numbers; only their unit is named anew.
+  connect(&Units(), &UnitSetting::changed, this, [this] { guard_.Run([this] { Retranslate(); }); });
   Retranslate();
   guard_.Run([this] { Refresh(); });
 }
 
 void ParticipationWindow::Retranslate() {
   setWindowTitle(tr("振型参与质量"));
-  grid_->setHorizontalHeaderLabels({tr("振型"), tr("周期 (s)"), tr("频率 (Hz)"), tr("参与系数 Γ"), tr("有效质量 M*"),
-                                    tr("质量比 (%)"), tr("累计 (%)")});
+  grid_->setHorizontalHeaderLabels({tr("振型"), tr("周期 (s)"), tr("频率 (Hz)"), tr("参与系数 Γ"),
+                                    WithUnit(tr("有效质量 M*"), MassUnit(Units().current())), tr("质量比 (%)"),
+                                    tr("累计 (%)")});
   copyButton_->setText(tr("复制表格"));
   chartView_->chart()->setTitle(tr("有效质量比"));
   shares_->setLabel(tr("各振型质量比"));
@@ -113,7 +129,11 @@ void ParticipationWindow::BuildChart() {
   chart->addSeries(cumulative_);
   chart->addSeries(line90_);
 
-  modeAxis_ = new QBarCategoryAxis;
+  // A value axis with named positions rather than a category axis, which
+  // would name every bar and cut the names short when they crowd.
+  modeAxis_ = new QCategoryAxis;
+  modeAxis_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+  modeAxis_->setGridLineVisible(false);
   percentAxis_ = new QValueAxis;
   // A little headroom, so the cumulative curve's last point stays clear of
   // the frame.
@@ -129,6 +149,11 @@ void ParticipationWindow::BuildChart() {
     series->attachAxis(percentAxis_);
   }
   chartView_->setChart(chart);
+  // The names under the bars thin out or fill in with the plot's width.
+  connect(chart, &QChart::plotAreaChanged, this, [this](const QRectF& area) {
+    const int modes = static_cast<int>(table_.modes.size());
+    if (ModeLabelStep(modes, area.width(), modeAxis_->labelsFont()) != modeStep_) NameModes(modes);
+  });
 }
 
 void ParticipationWindow::Recompute() {
@@ -140,13 +165,11 @@ void ParticipationWindow::Recompute() {
     return QString::fromStdString(FormatFixed(value, decimals, sep));
   };
   std::vector<QStringList> rows;
-  QStringList categories;
   QList<qreal> shares;
   QList<QPointF> cumulative;
   for (const ModeParticipation& m : table_.modes) {
     rows.push_back({QString::number(m.mode), fixed(m.period, 4), fixed(m.frequency, 4), fixed(m.factor, 4),
                     fixed(m.effectiveMass, 3), fixed(100.0 * m.massRatio, 2), fixed(100.0 * m.cumulativeRatio, 2)});
-    categories << QString::number(m.mode);
     shares << 100.0 * m.massRatio;
     cumulative << QPointF(m.mode - 1, 100.0 * m.cumulativeRatio);
   }
@@ -154,16 +177,24 @@ void ParticipationWindow::Recompute() {
   // The row where the cumulative share first reaches 90 % stands out.
   if (table_.modesFor90Percent > 0) grid_->EmphasiseRow(table_.modesFor90Percent - 1);
 
-  modeAxis_->setCategories(categories);
-  modeAxis_->setLabelsAngle(static_cast<int>(categories.size()) > kUprightLabels ? -90 : 0);
+  NameModes(static_cast<int>(table_.modes.size()));
   shares_->remove(0, shares_->count());
   shares_->append(shares);
   cumulative_->replace(cumulative);
-  const auto last = static_cast<double>(categories.size()) - 1.0;
+  const auto last = static_cast<double>(table_.modes.size()) - 1.0;
   line90_->replace(QList<QPointF>{{-0.5, 90.0}, {last + 0.5, 90.0}});
 
   stories_ = model.stories;
   ShowSummary();
+}
+
+void ParticipationWindow::NameModes(int modes) {
+  for (const QString& label : modeAxis_->categoriesLabels()) modeAxis_->remove(label);
+  // Mode k's bar stands at k - 1.
+  modeAxis_->setStartValue(-0.5);
+  modeAxis_->setRange(-0.5, std::max(modes, 1) - 0.5);
+  modeStep_ = ModeLabelStep(modes, chartView_->chart()->plotArea().width(), modeAxis_->labelsFont());
+  for (int mode = modeStep_; mode <= modes; mode += modeStep_) modeAxis_->append(QString::number(mode), mode - 1);
 }
 
 void ParticipationWindow::ShowSummary() {
@@ -175,13 +206,14 @@ void ParticipationWindow::ShowSummary() {
                              ? tr("前 %1 个振型的累计质量比达到 90 %。").arg(table_.modesFor90Percent)
                              : tr("全部振型的累计质量比未达到 90 %。");
   const QString total = QString::fromStdString(FormatFixed(table_.totalMass, 3, LocaleDecimalSeparator()));
-  summary_->setText(tr("楼层 %1，总质量 Σm = %2。").arg(stories_).arg(total) + needed);
+  summary_->setText(tr("楼层 %1，总质量 Σm = %2 %3。").arg(stories_).arg(total, UnitText(MassUnit(Units().current()))) +
+                    needed);
 }
 
 void ParticipationWindow::ClearResults() {
   table_ = {};
   grid_->SetRows({});
-  modeAxis_->clear();
+  NameModes(0);
   shares_->remove(0, shares_->count());
   cumulative_->clear();
   line90_->clear();

@@ -7,8 +7,8 @@
 #include "response/participation.h"
 #include "window/analysis_window.h"
 
-class QBarCategoryAxis;
 class QBarSet;
+class QCategoryAxis;
 class QChartView;
 class QLabel;
 class QLineSeries;
@@ -35,11 +35,15 @@ class ParticipationWindow : public AnalysisWindow {
 
  private:
   void BuildChart();
+  // Names the positions of the bars of `modes` modes on the mode axis.
+  void NameModes(int modes);
   // The line above the table, from the table shown.
   void ShowSummary();
 
   ParticipationTable table_;
   int stories_ = 0;
+  // Every how many modes the mode axis names one.
+  int modeStep_ = 1;
   QLabel* summary_;
   CopyableTable* grid_;
   QPushButton* copyButton_;
@@ -47,7 +51,7 @@ class ParticipationWindow : public AnalysisWindow {
   QBarSet* shares_;
   QLineSeries* cumulative_;
   QLineSeries* line90_;
-  QBarCategoryAxis* modeAxis_;
+  QCategoryAxis* modeAxis_;
   QValueAxis* percentAxis_;
 };
 

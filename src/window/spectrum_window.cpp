@@ -3,14 +3,19 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPushButton>
 #include <QScatterSeries>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -29,7 +34,10 @@
 #include "platform/number_text.h"
 #include "response/modal_model.h"
 #include "response/participation.h"
+#include "window/chart_axes.h"
 #include "window/copyable_table.h"
+#include "window/screen_fit.h"
+#include "window/unit_setting.h"
 
 namespace kelvora {
 
@@ -38,6 +46,12 @@ namespace {
 // Samples of the spectrum curve between 0 and the plot's last period, on
 // top of its branch periods.
 constexpr int kCurveSamples = 400;
+
+// The narrowest a story profile gets: room for an axis title with its unit
+// ("Displacement (m)") and two value labels.
+constexpr int kProfileWidth = 180;
+// The narrowest the story table beside the profiles gets; it scrolls.
+constexpr int kStoryTableWidth = 100;
 
 // Choices of a list: the caption's source (translated by the window, see
 // kCaptionRole) and the word of the spectrum text.
@@ -64,6 +78,27 @@ QLineEdit* MakeField(QWidget* parent, const char* name, const char* text, const 
   edit->setObjectName(QString::fromLatin1(name));
   edit->setToolTip(tip);
   return edit;
+}
+
+// A damping ratio field, shown in percent of critical as everywhere in the
+// windows.
+QDoubleSpinBox* MakePercent(QWidget* parent, const char* name, double percent, const QString& tip) {
+  auto* box = new QDoubleSpinBox(parent);
+  box->setObjectName(QString::fromLatin1(name));
+  box->setRange(0.01, 100.0);
+  box->setDecimals(2);
+  box->setSingleStep(0.5);
+  box->setValue(percent);
+  box->setSuffix(QStringLiteral(" %"));
+  box->setToolTip(tip);
+  return box;
+}
+
+// "damping=ratio": the spectrum text takes the ratio, not the percentage
+// the field shows. Ten significant digits drop the binary noise of the
+// division (2.5 % is 0.025, not 0.025000000000000001).
+std::string DampingPair(const QDoubleSpinBox* box) {
+  return "damping=" + QString::number(box->value() / 100.0, 'g', 10).toStdString();
 }
 
 std::string Word(const QComboBox* box) { return box->currentData().toString().toStdString(); }
@@ -106,25 +141,12 @@ double NiceStep(double span, int ticks) {
   return 10.0 * power;
 }
 
-// An upper end for a value axis a little above `largest`, on a nice step.
-double NiceTop(double largest) {
-  if (!(largest > 0.0)) return 1.0;
-  const double step = NiceStep(largest, 5);
-  return std::ceil(largest * 1.05 / step) * step;
-}
-
-// A value axis from 0 to a nice top with about `ticks` intervals, its labels
-// with as many decimals as the step needs (no exponent notation, which the
-// narrow profile plots would cut).
-void SetNiceRange(QValueAxis* axis, double largest, int ticks) {
-  const double top = NiceTop(largest);
-  const double step = NiceStep(top, ticks);
-  axis->setRange(0.0, top);
-  axis->setTickType(QValueAxis::TicksDynamic);
-  axis->setTickAnchor(0.0);
-  axis->setTickInterval(step);
-  const int decimals = std::clamp(static_cast<int>(-std::floor(std::log10(step))), 0, 9);
-  axis->setLabelFormat(QStringLiteral("%.%1f").arg(decimals));
+// A ratio as a percentage with its sign, "5 %", "2.5 %".
+QString PercentText(double ratio) {
+  QString text = QString::fromStdString(FormatFixed(100.0 * ratio, 2, LocaleDecimalSeparator()));
+  while (text.endsWith(QChar('0'))) text.chop(1);
+  if (!text.isEmpty() && !text.back().isDigit()) text.chop(1);
+  return text + QStringLiteral(" %");
 }
 
 QString NumberList(const std::vector<int>& numbers) {
@@ -151,6 +173,7 @@ SpectrumWindow::SpectrumWindow(const ModalData& results, Dialogs& dialogs, bool 
   // The captions are given by Retranslate.
   modeTable_ = new CopyableTable(QStringList(5, QString()), this);
   modeTable_->setObjectName(QStringLiteral("ModeTable"));
+  modeTable_->setMinimumHeight(120);
   modeTable_->horizontalHeaderItem(3)->setToolTip(tr("Modal base shear M*·A, in the force unit of the data"));
   copyModes_ = new QPushButton(this);
   copyModes_->setObjectName(QStringLiteral("CopyModes"));
@@ -158,6 +181,7 @@ SpectrumWindow::SpectrumWindow(const ModalData& results, Dialogs& dialogs, bool 
 
   storyTable_ = new CopyableTable(QStringList(5, QString()), this);
   storyTable_->setObjectName(QStringLiteral("StoryTable"));
+  storyTable_->setMinimumHeight(150);
   storyTable_->horizontalHeaderItem(1)->setToolTip(tr("Combined floor displacement, in the length unit of g"));
   storyTable_->horizontalHeaderItem(2)->setToolTip(tr("Combined inter-story drift, in the length unit of g"));
   storyTable_->horizontalHeaderItem(3)->setToolTip(tr("Combined story shear, in the force unit of the data"));
@@ -180,6 +204,9 @@ SpectrumWindow::SpectrumWindow(const ModalData& results, Dialogs& dialogs, bool 
   minimumShear_->attachAxis(shear_.storyAxis);
   shear_.view->chart()->legend()->setVisible(true);
   shear_.view->chart()->legend()->setAlignment(Qt::AlignBottom);
+  // The plot's title names the shear; the legend names only the dashed
+  // line, which then has the narrow plot's width to itself.
+  for (QLegendMarker* marker : shear_.view->chart()->legend()->markers(shear_.series)) marker->setVisible(false);
 
   summary_ = new QLabel(this);
   summary_->setObjectName(QStringLiteral("Summary"));
@@ -190,12 +217,10 @@ SpectrumWindow::SpectrumWindow(const ModalData& results, Dialogs& dialogs, bool 
          "minimum shear check"));
   units_ = new QLabel(this);
   units_->setObjectName(QStringLiteral("UnitNote"));
-  // Wrapped, so that a longer translation takes a second line rather than
-  // width from the profiles.
   units_->setWordWrap(true);
   units_->setToolTip(
-      tr("Forces are in the mass unit times the length unit of g per s², lengths in the length unit "
-         "of g (kN and m with masses in t and g = 9.80665 m/s²)"));
+      tr("The unit system is chosen in the main window's menu; forces are masses times g's "
+         "length unit per s²"));
 
   // Left: the form and the modal table; right: the spectrum with the summary
   // above the story profiles and the story table.
@@ -214,7 +239,7 @@ SpectrumWindow::SpectrumWindow(const ModalData& results, Dialogs& dialogs, bool 
   storyLayout->setContentsMargins(0, 0, 0, 0);
   storyLayout->addWidget(storyTable_, 1);
   auto* storyButtons = new QHBoxLayout;
-  storyButtons->addWidget(units_, 1);
+  storyButtons->addStretch(1);
   storyButtons->addWidget(copyStories_);
   storyLayout->addLayout(storyButtons);
 
@@ -224,8 +249,14 @@ SpectrumWindow::SpectrumWindow(const ModalData& results, Dialogs& dialogs, bool 
   profiles->addWidget(displacement_.view);
   profiles->addWidget(drift_.view);
   profiles->addWidget(stories);
-  profiles->setStretchFactor(3, 2);
-  profiles->setSizes({230, 230, 230, 400});
+  // The plots take the larger share: the story table scrolls sideways, a
+  // plot would cut its labels.
+  for (int i = 0; i < 3; ++i) profiles->setStretchFactor(i, 2);
+  profiles->setStretchFactor(3, 1);
+  profiles->setSizes({190, 190, 190, 220});
+  // The splitter would squeeze its parts below their minimum widths before
+  // the body's scroll area takes over; it asks for their sum itself.
+  profiles->setMinimumWidth(3 * kProfileWidth + kStoryTableWidth + 3 * profiles->handleWidth());
 
   auto* right = new QSplitter(Qt::Vertical, this);
   auto* top = new QWidget(this);
@@ -233,22 +264,43 @@ SpectrumWindow::SpectrumWindow(const ModalData& results, Dialogs& dialogs, bool 
   topLayout->setContentsMargins(0, 0, 0, 0);
   topLayout->addWidget(spectrumView_, 1);
   topLayout->addWidget(summary_);
+  topLayout->addWidget(units_);
   right->addWidget(top);
   right->addWidget(profiles);
   right->setSizes({330, 470});
 
-  auto* body = new QHBoxLayout;
+  // Below the smallest size at which every part stays readable the body
+  // scrolls, so that a small window never squeezes the plots into each
+  // other.
+  auto* content = new QWidget(this);
+  auto* body = new QHBoxLayout(content);
+  body->setContentsMargins(0, 0, 0, 0);
   body->addWidget(left);
   body->addWidget(right, 1);
-  left->setFixedWidth(330);
+  // As wide as the form needs in the language shown, and no wider.
+  left->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName(QStringLiteral("SpectrumBody"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setWidget(content);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Banners());
-  layout->addLayout(body, 1);
-  resize(1440, 860);
+  layout->addWidget(scroll, 1);
+  FitWindowToScreen(this, QSize(1440, 860));
 
   connect(copyModes_, &QPushButton::clicked, this, [this] { guard_.Run([this] { modeTable_->CopyAll(); }); });
   connect(copyStories_, &QPushButton::clicked, this, [this] { guard_.Run([this] { storyTable_->CopyAll(); }); });
+  // A unit system names the units anew and fixes g.
+  connect(&Units(), &UnitSetting::changed, this, [this] {
+    guard_.Run([this] {
+      ShowUnitSystem();
+      Retranslate();
+      Refresh();
+    });
+  });
+  ShowUnitSystem();
   Retranslate();
   guard_.Run([this] { Refresh(); });
 }
@@ -280,14 +332,22 @@ void SpectrumWindow::Retranslate() {
   periodAxis_->setTitleText(tr("周期 T (s)"));
   saAxis_->setTitleText(tr("Sa (g)"));
 
-  modeTable_->setHorizontalHeaderLabels({tr("振型"), tr("周期 (s)"), tr("Sa (g)"), tr("基底剪力"), tr("备注")});
+  const UnitSystem system = Units().current();
+  const std::string_view force = ForceUnit(system);
+  const std::string_view length = LengthUnit(system);
+  modeTable_->setHorizontalHeaderLabels(
+      {tr("振型"), tr("周期 (s)"), tr("Sa (g)"), WithUnit(tr("基底剪力"), force), tr("备注")});
   copyModes_->setText(tr("复制振型表"));
-  storyTable_->setHorizontalHeaderLabels({tr("楼层"), tr("位移"), tr("层间位移"), tr("剪力"), tr("剪重比")});
+  storyTable_->setHorizontalHeaderLabels({tr("楼层"), WithUnit(tr("位移"), length), WithUnit(tr("层间位移"), length),
+                                          WithUnit(tr("剪力"), force), tr("剪重比")});
   copyStories_->setText(tr("复制楼层表"));
-  units_->setText(tr("单位：质量以 t、g 以 m/s² 计时，力为 kN，位移为 m。"));
-  NameProfile(shear_, tr("楼层剪力"), tr("剪力"));
-  NameProfile(displacement_, tr("楼层位移"), tr("位移"));
-  NameProfile(drift_, tr("层间位移"), tr("层间位移"));
+  units_->setText(system == UnitSystem::None ? tr("单位：未指定。力 F = 质量单位 × L/s²，L 为 g 的长度单位。")
+                                             : tr("单位：质量 %1，力 %2，长度 %3，g = %4 m/s²。")
+                                                   .arg(UnitText(MassUnit(system)), UnitText(force), UnitText(length))
+                                                   .arg(kStandardGravity));
+  NameProfile(shear_, tr("楼层剪力"), WithUnit(tr("剪力"), force));
+  NameProfile(displacement_, tr("楼层位移"), WithUnit(tr("位移"), length));
+  NameProfile(drift_, tr("层间位移"), WithUnit(tr("层间位移"), length));
   minimumShear_->setName(tr("最小剪力 λΣG"));
 
   // The texts composed from the result shown.
@@ -341,8 +401,8 @@ QWidget* SpectrumWindow::BuildSpectrumForm() {
   modes_->setObjectName(QStringLiteral("ModesSpin"));
   modes_->setRange(0, kMaxStories);
   gravity_ = MakeField(box, "GravityEdit", "9.80665",
-                       tr("The acceleration of gravity in the data's units (9.80665 m/s² with masses in t and "
-                          "stiffnesses in kN/m)"));
+                       tr("The acceleration of gravity: 9.80665 m/s² in kN and N; yours, in the data's units, "
+                          "with no unit system"));
   spectrumText_ = new QLineEdit(box);
   spectrumText_->setObjectName(QStringLiteral("SpectrumText"));
   spectrumText_->setReadOnly(true);
@@ -364,7 +424,14 @@ QWidget* SpectrumWindow::BuildSpectrumForm() {
   connect(code_, &QComboBox::currentIndexChanged, pages_, &QStackedWidget::setCurrentIndex);
   Follow(code_, &QComboBox::currentIndexChanged);
   Follow(combination_, &QComboBox::currentIndexChanged);
-  Follow(modes_, &QSpinBox::valueChanged);
+  // Only the user's own changes choose a count: Recompute clamps the shown
+  // value quietly.
+  connect(modes_, &QSpinBox::valueChanged, this, [this](int count) {
+    guard_.Run([this, count] {
+      chosenModes_ = count;
+      Refresh();
+    });
+  });
   Follow(gravity_, &QLineEdit::textChanged);
   return box;
 }
@@ -393,7 +460,7 @@ QWidget* SpectrumWindow::BuildGbPage() {
                         tr("Design earthquake group"));
   gbLevel_ = MakeChoice(page, "GbLevel", {{QT_TR_NOOP("多遇地震"), "frequent"}, {QT_TR_NOOP("罕遇地震"), "rare"}},
                         tr("Frequent (minor) or rare (major) earthquake"));
-  gbDamping_ = MakeField(page, "GbDamping", "0.05", tr("Damping ratio as a fraction of critical (0.05)"));
+  gbDamping_ = MakePercent(page, "GbDamping", 5.0, tr("Damping ratio in percent of critical (5 %)"));
   auto* layout = new QFormLayout(page);
   layout->setContentsMargins(0, 0, 0, 0);
   AddRow(layout, QT_TR_NOOP("设防烈度"), gbIntensity_);
@@ -402,7 +469,7 @@ QWidget* SpectrumWindow::BuildGbPage() {
   AddRow(layout, QT_TR_NOOP("地震水准"), gbLevel_);
   AddRow(layout, QT_TR_NOOP("阻尼比"), gbDamping_);
   for (QComboBox* box : {gbIntensity_, gbSite_, gbGroup_, gbLevel_}) Follow(box, &QComboBox::currentIndexChanged);
-  Follow(gbDamping_, &QLineEdit::textChanged);
+  Follow(gbDamping_, &QDoubleSpinBox::valueChanged);
   return page;
 }
 
@@ -444,20 +511,21 @@ QWidget* SpectrumWindow::BuildEc8Page() {
   ec8Type_ = MakeChoice(page, "Ec8Type", {{QT_TR_NOOP("1 型"), "1"}, {QT_TR_NOOP("2 型"), "2"}},
                         tr("Spectrum type 1 (larger earthquakes) or type 2 (surface-wave magnitude up to 5.5)"));
   ec8Q_ = MakeField(page, "Ec8Q", "", tr("Behaviour factor q for the design spectrum; empty for the elastic one"));
-  ec8Damping_ =
-      MakeField(page, "Ec8Damping", "5", tr("Viscous damping ratio in percent (5), for the elastic spectrum only"));
+  ec8Damping_ = MakePercent(page, "Ec8Damping", 5.0,
+                            tr("Viscous damping ratio in percent of critical (5 %), for the elastic spectrum only"));
   auto* layout = new QFormLayout(page);
   layout->setContentsMargins(0, 0, 0, 0);
   AddRow(layout, QT_TR_NOOP("ag (g)"), ec8Ag_);
   AddRow(layout, QT_TR_NOOP("场地类型"), ec8Ground_);
   AddRow(layout, QT_TR_NOOP("谱类型"), ec8Type_);
   AddRow(layout, QT_TR_NOOP("性能系数 q（可选）"), ec8Q_);
-  AddRow(layout, QT_TR_NOOP("阻尼比 (%)"), ec8Damping_);
+  AddRow(layout, QT_TR_NOOP("阻尼比"), ec8Damping_);
   for (QComboBox* box : {ec8Ground_, ec8Type_}) Follow(box, &QComboBox::currentIndexChanged);
   // The damping applies to the elastic spectrum only.
   connect(ec8Q_, &QLineEdit::textChanged, ec8Damping_,
           [this](const QString& q) { ec8Damping_->setEnabled(q.trimmed().isEmpty()); });
-  for (QLineEdit* edit : {ec8Ag_, ec8Q_, ec8Damping_}) Follow(edit, &QLineEdit::textChanged);
+  for (QLineEdit* edit : {ec8Ag_, ec8Q_}) Follow(edit, &QLineEdit::textChanged);
+  Follow(ec8Damping_, &QDoubleSpinBox::valueChanged);
   return page;
 }
 
@@ -474,7 +542,14 @@ QWidget* SpectrumWindow::BuildTablePage() {
   auto* layout = new QFormLayout(page);
   layout->setContentsMargins(0, 0, 0, 0);
   AddRow(layout, QT_TR_NOOP("谱表文件"), row);
-  Follow(tableFile_, &QLineEdit::textChanged);
+  // A path is read once it is typed out (Return or leaving the field), never
+  // at each key: a prefix such as "/tmp/" names a folder, not the table.
+  connect(tableFile_, &QLineEdit::editingFinished, this, [this] {
+    guard_.Run([this] {
+      tablePath_ = Trimmed(tableFile_);
+      Refresh();
+    });
+  });
   connect(tableBrowse_, &QPushButton::clicked, this, [this] { guard_.Run([this] { ChooseTableFile(); }); });
   return page;
 }
@@ -508,6 +583,7 @@ void SpectrumWindow::BuildSpectrumChart() {
   spectrumView_ = new QChartView(chart, this);
   spectrumView_->setObjectName(QStringLiteral("SpectrumChart"));
   spectrumView_->setRenderHint(QPainter::Antialiasing);
+  spectrumView_->setMinimumHeight(200);
   spectrumView_->setToolTip(
       tr("The design spectrum Sa(T) in g with the periods of the combined modes marked; red squares lie beyond "
          "the end of the code's curve"));
@@ -523,6 +599,11 @@ SpectrumWindow::Profile SpectrumWindow::BuildProfile(const char* name, const QSt
   profile.series->setPointsVisible(true);
   chart->addSeries(profile.series);
   profile.valueAxis = new QValueAxis;
+  // Plain rather than bold: the narrow plot must hold the title with its
+  // unit.
+  QFont titleFont = profile.valueAxis->titleFont();
+  titleFont.setBold(false);
+  profile.valueAxis->setTitleFont(titleFont);
   profile.valueAxis->setLabelFormat(QStringLiteral("%.3g"));
   profile.storyAxis = new QValueAxis;
   profile.storyAxis->setLabelFormat(QStringLiteral("%.0f"));
@@ -534,7 +615,12 @@ SpectrumWindow::Profile SpectrumWindow::BuildProfile(const char* name, const QSt
   profile.view->setObjectName(QString::fromLatin1(name));
   profile.view->setRenderHint(QPainter::Antialiasing);
   profile.view->setToolTip(tip);
-  profile.view->setMinimumWidth(150);
+  profile.view->setMinimumSize(kProfileWidth, 220);
+  connect(chart, &QChart::plotAreaChanged, this, [this, chart] {
+    for (const Profile* shown : {&shear_, &displacement_, &drift_}) {
+      if (shown->view != nullptr && shown->view->chart() == chart) FitValueTicks(*shown);
+    }
+  });
   return profile;
 }
 
@@ -546,15 +632,16 @@ void SpectrumWindow::ChooseTableFile() {
   }
   if (!path) return;
   tableDialog_.fileName = *path;
-  // The edit's change recomputes.
   tableFile_->setText(QString::fromStdString(*path));
+  tablePath_ = *path;
+  Refresh();
 }
 
 std::string SpectrumWindow::ComposeSpectrumText() const {
   const std::string code = Word(code_);
   if (code == "gb50011") {
     return Join(code, {"intensity=" + Word(gbIntensity_), "site=" + Word(gbSite_), "group=" + Word(gbGroup_),
-                       "level=" + Word(gbLevel_), Pair("damping", gbDamping_)});
+                       "level=" + Word(gbLevel_), DampingPair(gbDamping_)});
   }
   if (code == "asce7") {
     return Join(code, {Pair("sds", asceSds_), Pair("sd1", asceSd1_), Pair("tl", asceTl_), Pair("r", asceR_),
@@ -565,12 +652,25 @@ std::string SpectrumWindow::ComposeSpectrumText() const {
     // 3.2.2.5 takes q to cover the dissipation.
     const std::string q = Pair("q", ec8Q_);
     return Join(code, {Pair("ag", ec8Ag_), "ground=" + Word(ec8Ground_), "type=" + Word(ec8Type_), q,
-                       q.empty() ? Pair("damping", ec8Damping_) : std::string()});
+                       q.empty() ? DampingPair(ec8Damping_) : std::string()});
   }
-  return "table:" + Trimmed(tableFile_);
+  return "table:" + tablePath_;
+}
+
+void SpectrumWindow::ShowUnitSystem() {
+  const std::optional<double> standard = StandardGravity(Units().current());
+  const QSignalBlocker quiet(gravity_);
+  if (standard) {
+    if (!gravity_->isReadOnly()) userGravity_ = gravity_->text();
+    gravity_->setText(QString::number(*standard, 'g', 15));
+  } else if (gravity_->isReadOnly()) {
+    gravity_->setText(userGravity_);
+  }
+  gravity_->setReadOnly(standard.has_value());
 }
 
 double SpectrumWindow::Gravity() const {
+  if (const std::optional<double> standard = StandardGravity(Units().current())) return *standard;
   const std::string text = Trimmed(gravity_);
   double g = 0.0;
   const char* end = text.data() + text.size();
@@ -594,9 +694,12 @@ void SpectrumWindow::Recompute() {
   Spectrum spectrum = ParseSpectrum(text);
   const ModalModel model = MakeModalModel(data_, data_.storyCount);
   {
-    // The count of modes follows the results; "all" stays all.
+    // The field offers the modes of these results and shows the count
+    // chosen as far as they have it; the choice itself is kept for results
+    // with more modes.
     const QSignalBlocker quiet(modes_);
     modes_->setMaximum(model.stories);
+    modes_->setValue(std::min(chosenModes_, model.stories));
   }
   ResponseOptions options;
   options.combination = Word(combination_) == "srss" ? Combination::Srss : Combination::Cqc;
@@ -650,11 +753,8 @@ void SpectrumWindow::ShowSpectrum(const Spectrum& spectrum, const ResponseSpectr
   // Its legend entry only when some mode lies beyond the curve.
   beyondMarks_->setVisible(!beyond.isEmpty());
   NameBeyondMarks();
-  periodAxis_->setRange(0.0, last);
-  periodAxis_->setTickType(QValueAxis::TicksDynamic);
-  periodAxis_->setTickAnchor(0.0);
-  periodAxis_->setTickInterval(NiceStep(last, 10));
-  SetNiceRange(saAxis_, highest, 5);
+  SetNiceRange(periodAxis_, 0.0, last, 10);
+  SetNiceRange(saAxis_, 0.0, highest, 5);
 }
 
 void SpectrumWindow::ShowStories(const ResponseSpectrumResult& result) {
@@ -709,10 +809,31 @@ void SpectrumWindow::ShowStories(const ResponseSpectrumResult& result) {
     profile->storyAxis->setTickType(QValueAxis::TicksDynamic);
     profile->storyAxis->setTickAnchor(0.0);
     profile->storyAxis->setTickInterval(std::max(1.0, NiceStep(stories, 10)));
+    // The axis is as wide as its labels, and the chart cuts the upright
+    // title short when they are narrower than an ellipsis: single digits
+    // get a figure space in front.
+    profile->storyAxis->setLabelFormat(stories < 10 ? QStringLiteral("\u2007%.0f") : QStringLiteral("%.0f"));
   }
-  SetNiceRange(shear_.valueAxis, largestShear, 3);
-  SetNiceRange(displacement_.valueAxis, largestDisplacement, 3);
-  SetNiceRange(drift_.valueAxis, largestDrift, 3);
+  shear_.largest = largestShear;
+  displacement_.largest = largestDisplacement;
+  drift_.largest = largestDrift;
+  for (Profile* profile : {&shear_, &displacement_, &drift_}) FitValueTicks(*profile);
+}
+
+void SpectrumWindow::FitValueTicks(const Profile& profile) {
+  // The chart gives each label of a horizontal axis its share of the plot's
+  // width and cuts it to that: as many intervals (two at most, the plots
+  // being narrow) as leave every label whole.
+  const double width = profile.view->chart()->plotArea().width();
+  const QFontMetrics metrics(profile.valueAxis->labelsFont());
+  int intervals = 2;
+  for (; intervals > 1; --intervals) {
+    const NiceScale scale = ChooseNiceScale(0.0, profile.largest, intervals);
+    const QString widest = QString::asprintf(LabelFormat(scale).toLatin1().constData(), scale.max);
+    const int labels = static_cast<int>(std::lround(scale.max / scale.step)) + 1;
+    if (metrics.horizontalAdvance(widest) + 8 <= width / labels) break;
+  }
+  SetNiceRange(profile.valueAxis, 0.0, profile.largest, intervals);
 }
 
 void SpectrumWindow::ShowSummary(const Spectrum& spectrum, const ResponseSpectrumResult& result) {
@@ -721,16 +842,25 @@ void SpectrumWindow::ShowSummary(const Spectrum& spectrum, const ResponseSpectru
     return QString::fromStdString(FormatFixed(value, decimals, sep));
   };
   QStringList lines;
-  lines << tr("基底剪力 V = %1（%2，振型 1–%3，阻尼比 %4，g = %5）")
-               .arg(fixed(result.baseShear, 3),
+  const UnitSystem system = Units().current();
+  lines << tr("基底剪力 V = %1 %2（%3，振型 1–%4，阻尼比 %5，g = %6 %7）")
+               .arg(fixed(result.baseShear, 3), UnitText(ForceUnit(system)),
                     result.combination == Combination::Cqc ? QStringLiteral("CQC") : QStringLiteral("SRSS"))
                .arg(result.modesUsed)
-               .arg(fixed(result.damping, 3))
-               .arg(result.g, 0, 'g', 15);
-  if (result.forceFactor != 1.0 || result.displacementFactor != 1.0) {
-    lines << tr("力乘以 %1，位移和层间位移乘以 %2")
+               .arg(PercentText(result.damping))
+               .arg(result.g, 0, 'g', 15)
+               .arg(UnitText(LengthUnit(system)) + QStringLiteral("/s²"));
+  // The factors as the analysis applies them: ASCE 7 scales the forces by
+  // Ie/R and the displacements of those reduced forces by Cd/Ie, so that
+  // they stand at Cd/R of the elastic ones; EN 1998-1's q is inside Sa and
+  // only the displacements are scaled back by it.
+  if (spectrum.code == SpectrumCode::Asce7 && (result.forceFactor != 1.0 || result.displacementFactor != 1.0)) {
+    lines << tr("力乘以 Ie/R = %1；位移和层间位移乘以 Cd/Ie = %2（相对弹性反应为 Cd/R = %3）")
                  .arg(result.forceFactor, 0, 'g', 6)
-                 .arg(result.displacementFactor, 0, 'g', 6);
+                 .arg(result.displacementFactor, 0, 'g', 6)
+                 .arg(result.forceFactor * result.displacementFactor, 0, 'g', 6);
+  } else if (spectrum.code == SpectrumCode::Ec8 && result.displacementFactor != 1.0) {
+    lines << tr("位移和层间位移乘以 q = %1").arg(result.displacementFactor, 0, 'g', 6);
   }
   if (!result.modesBeyondCurve.empty()) {
     lines << (spectrum.code == SpectrumCode::Gb50011 ? tr("振型 %1 的周期超出 %2 s：取 %2 s 处的值")

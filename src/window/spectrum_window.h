@@ -6,7 +6,9 @@
 // engine's parser, so both share one definition; it shows the text, a plot
 // of Sa(T) with the periods of the combined modes marked, the modal and story
 // tables, and the story profiles of shear, displacement and drift. It
-// recomputes whenever a control changes and when a Calculate completes.
+// recomputes whenever a control changes (the table file's path once it is
+// typed out) and when a Calculate completes.
+#include <QString>
 #include <QStringList>
 #include <optional>
 #include <string>
@@ -19,6 +21,7 @@
 class QChart;
 class QChartView;
 class QComboBox;
+class QDoubleSpinBox;
 class QFormLayout;
 class QGroupBox;
 class QLabel;
@@ -58,6 +61,7 @@ class SpectrumWindow : public AnalysisWindow {
     QLineSeries* series = nullptr;
     QValueAxis* valueAxis = nullptr;
     QValueAxis* storyAxis = nullptr;
+    double largest = 0.0;  // the largest value shown
   };
 
   QWidget* BuildSpectrumForm();
@@ -68,6 +72,9 @@ class SpectrumWindow : public AnalysisWindow {
   void BuildSpectrumChart();
   Profile BuildProfile(const char* name, const QString& tip);
   void NameProfile(const Profile& profile, const QString& title, const QString& axisTitle);
+  // Round ticks on the profile's value axis from 0 to its largest value, no
+  // more of them than leave every label whole in the plot's width.
+  void FitValueTicks(const Profile& profile);
   // A form row whose caption is `caption`'s translation (a QT_TR_NOOP source).
   template <class Field>
   void AddRow(QFormLayout* layout, const char* caption, Field* field);
@@ -79,6 +86,10 @@ class SpectrumWindow : public AnalysisWindow {
   void ShowSpectrum(const Spectrum& spectrum, const ResponseSpectrumResult& result);
   void ShowStories(const ResponseSpectrumResult& result);
   void ShowSummary(const Spectrum& spectrum, const ResponseSpectrumResult& result);
+  // The unit system's g in the g field, read-only; with no unit system the
+  // field is the user's again, with the value they gave.
+  void ShowUnitSystem();
+  // g of the unit system, or the field's with none.
   double Gravity() const;
   // Connects a control's change to a recomputation.
   template <class Control, class Signal>
@@ -88,6 +99,14 @@ class SpectrumWindow : public AnalysisWindow {
   std::optional<ResponseSpectrumResult> result_;
   // The spectrum of result_.
   std::optional<Spectrum> spectrum_;
+  // The number of modes the user chose, 0 for all; the field shows it
+  // clamped to the modes of the results.
+  int chosenModes_ = 0;
+  // The table file's path as last typed out or chosen; the field may hold a
+  // path still being typed.
+  std::string tablePath_;
+  // The user's g, kept while a unit system fixes the field.
+  QString userGravity_;
   // The form's row captions with their sources.
   std::vector<std::pair<QLabel*, const char*>> rowCaptions_;
 
@@ -98,7 +117,7 @@ class SpectrumWindow : public AnalysisWindow {
   QComboBox* gbSite_;
   QComboBox* gbGroup_;
   QComboBox* gbLevel_;
-  QLineEdit* gbDamping_;
+  QDoubleSpinBox* gbDamping_;
   QLineEdit* asceSds_;
   QLineEdit* asceSd1_;
   QLineEdit* asceTl_;
@@ -109,7 +128,7 @@ class SpectrumWindow : public AnalysisWindow {
   QComboBox* ec8Ground_;
   QComboBox* ec8Type_;
   QLineEdit* ec8Q_;
-  QLineEdit* ec8Damping_;
+  QDoubleSpinBox* ec8Damping_;
   QLineEdit* tableFile_;
   QPushButton* tableBrowse_;
   QComboBox* combination_;

@@ -2,14 +2,21 @@
 // The analysis windows opened from the 分析 menu of a real main window: the
 // menu is clicked with the mouse, and the charts' series are found by their
 // object names.
+#include <QAbstractScrollArea>
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
+#include <QFontMetrics>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRect>
+#include <QScreen>
 #include <QTest>
 #include <QXYSeries>
 #include <cstddef>
@@ -17,6 +24,7 @@
 #include <vector>
 
 #include "window/copyable_table.h"
+#include "window/message_line.h"
 #include "window_fixture.h"
 
 namespace kelvora::testing {
@@ -59,9 +67,95 @@ class AnalysisWindowTest : public WindowTest {
     return nullptr;
   }
 
-  static bool BannerShown(QWidget* window, const char* name) { return In<QLabel>(window, name)->isVisible(); }
+  // A message line shows something; another label is shown at all.
+  static bool BannerShown(QWidget* window, const char* name) {
+    if (const auto* line = window->findChild<MessageLine*>(QString::fromLatin1(name))) {
+      return line->isVisible() && !line->message().isEmpty();
+    }
+    return In<QLabel>(window, name)->isVisible();
+  }
+  // The whole message of a message line, the text of another label.
   static std::string BannerText(QWidget* window, const char* name) {
+    if (const auto* line = window->findChild<MessageLine*>(QString::fromLatin1(name))) {
+      return line->message().toStdString();
+    }
     return In<QLabel>(window, name)->text().toStdString();
+  }
+
+  // Lets the layouts of every window catch up with what changed.
+  static void Settle() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+  }
+
+  // Where each of `widgets` lies in `window`.
+  static std::vector<QRect> Places(QWidget* window, const QList<QWidget*>& widgets) {
+    Settle();
+    std::vector<QRect> places;
+    for (const QWidget* widget : widgets) places.emplace_back(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    return places;
+  }
+
+  // Every cell and heading of `table` has room for its whole text.
+  static void ExpectWholeTexts(const QTableWidget* table) {
+    Settle();
+    for (int c = 0; c < table->columnCount(); ++c) {
+      const int width = table->columnWidth(c);
+      const QTableWidgetItem* heading = table->horizontalHeaderItem(c);
+      EXPECT_GE(width, QFontMetrics(table->horizontalHeader()->font()).horizontalAdvance(heading->text()))
+          << table->objectName().toStdString() << " heading " << c;
+      for (int r = 0; r < table->rowCount(); ++r) {
+        const QTableWidgetItem* cell = table->item(r, c);
+        if (cell == nullptr) continue;
+        EXPECT_GE(width, QFontMetrics(cell->font()).horizontalAdvance(cell->text()))
+            << table->objectName().toStdString() << " " << r << "," << c << ": " << cell->text().toStdString();
+      }
+    }
+  }
+
+  // The window lies wholly on the usable area of its screen.
+  static void ExpectOnScreen(QWidget* window) {
+    Settle();
+    ASSERT_NE(window->screen(), nullptr);
+    const QRect area = window->screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(window->frameGeometry()))
+        << "window " << window->frameGeometry().width() << "x" << window->frameGeometry().height() << "+"
+        << window->frameGeometry().x() << "+" << window->frameGeometry().y() << ", screen " << area.width() << "x"
+        << area.height();
+  }
+
+  // `widget` lies wholly in the part of the scroll area `scroll` shown.
+  static bool WhollyShown(const QWidget* widget, const QAbstractScrollArea* scroll) {
+    const QWidget* viewport = scroll->viewport();
+    return viewport->rect().contains(QRect(widget->mapTo(viewport, QPoint(0, 0)), widget->size()));
+  }
+
+  // No title, axis label or legend entry of the chart is cut short.
+  static void ExpectWholeChartTexts(QChartView* view) {
+    Settle();
+    int texts = 0;
+    for (const QGraphicsItem* item : view->scene()->items()) {
+      const auto* text = qgraphicsitem_cast<const QGraphicsTextItem*>(item);
+      if (text == nullptr || !text->isVisible()) continue;
+      ++texts;
+      const QString shown = text->toPlainText();
+      for (const char* cut : {"…", "...", "⋮"}) {
+        EXPECT_FALSE(shown.contains(QString::fromUtf8(cut)))
+            << view->objectName().toStdString() << ": " << shown.toStdString();
+      }
+    }
+    EXPECT_GT(texts, 3) << view->objectName().toStdString();
+  }
+
+  // Sets `stories` stories of equal mass and stiffness and calculates.
+  void CalculateUniform(int stories) {
+    Spinner()->setValue(stories);
+    for (int r = 1; r <= stories; ++r) {
+      StoryTable()->SetCell(1, r, "500");
+      StoryTable()->SetCell(2, r, "7.0E+05");
+    }
+    Find<QPushButton>("Button2")->click();
+    ASSERT_TRUE(dialogs_->errors.empty());
   }
 
   // The clipboard's text as lines of tab-separated fields.

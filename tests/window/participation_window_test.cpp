@@ -7,14 +7,18 @@
 #include <QBarSet>
 
 #include "analysis_fixture.h"
+#include "platform/number_text.h"
 #include "response/modal_model.h"
 #include "response/participation.h"
+#include "window/unit_setting.h"
 
 namespace kelvora::testing {
 namespace {
 
 class ParticipationWindowTest : public AnalysisWindowTest {
  protected:
+  void TearDown() override { Units().Apply(UnitSystem::KiloNewton); }
+
   ParticipationWindow* OpenWindow() { return Open<ParticipationWindow>("N12"); }
 
   ParticipationTable Expected() const {
@@ -99,6 +103,47 @@ TEST_F(ParticipationWindowTest, AnEditMarksTheResultsStaleUntilTheNextCalculateR
   ExpectShows(window, after);
 }
 
+TEST_F(ParticipationWindowTest, TheTableAndChartKeepTheirPlaceWhenTheStaleNoticeComesAndGoes) {
+  ParticipationWindow* window = OpenWindow();
+  ASSERT_NE(window, nullptr);
+  const QList<QWidget*> parts = {In<QWidget>(window, "ParticipationTable"), In<QWidget>(window, "ParticipationChart"),
+                                 In<QWidget>(window, "CopyButton")};
+  const std::vector<QRect> before = Places(window, parts);
+  StoryTable()->SetCell(1, 1, "2000");
+  ASSERT_TRUE(BannerShown(window, "StaleBanner"));
+  EXPECT_EQ(Places(window, parts), before);
+  Find<QPushButton>("Button2")->click();
+  ASSERT_FALSE(BannerShown(window, "StaleBanner"));
+  EXPECT_EQ(Places(window, parts), before);
+}
+
+TEST_F(ParticipationWindowTest, OpensOnItsScreenAndShowsNumbersAndHeadingsWholeAtEverySize) {
+  ParticipationWindow* window = OpenWindow();
+  ASSERT_NE(window, nullptr);
+  auto* table = In<CopyableTable>(window, "ParticipationTable");
+  ExpectOnScreen(window);
+  for (const QSize size : {QSize(1200, 580), QSize(700, 450), QSize(400, 300)}) {
+    SCOPED_TRACE(size.width());
+    window->resize(size);
+    ExpectWholeTexts(table);
+  }
+  // Bold figures, the row reaching 90 %, are wider still.
+  ScaleMassesAndCalculate(1000.0);
+  ExpectWholeTexts(table);
+}
+
+TEST_F(ParticipationWindowTest, TheChartNamesItsModesWholeFromOneToAHundred) {
+  ParticipationWindow* window = OpenWindow();
+  ASSERT_NE(window, nullptr);
+  auto* chart = In<QChartView>(window, "ParticipationChart");
+  for (const int stories : {1, 12, 100}) {
+    SCOPED_TRACE(stories);
+    CalculateUniform(stories);
+    ExpectShows(window, Expected());
+    ExpectWholeChartTexts(chart);
+  }
+}
+
 TEST_F(ParticipationWindowTest, AWindowOpenedAfterAnEditSaysSo) {
   StoryTable()->SetCell(2, 4, "8.0E+05");
   ParticipationWindow* window = OpenWindow();
@@ -128,6 +173,23 @@ TEST_F(ParticipationWindowTest, ResultsOfAnotherStoryCountAreRefusedInTheWindowU
   ExpectShows(window, Expected());
 }
 
+TEST_F(ParticipationWindowTest, MassesCarryTheUnitOfTheUnitSystem) {
+  ParticipationWindow* window = OpenWindow();
+  ASSERT_NE(window, nullptr);
+  const ParticipationTable expected = Expected();
+  const std::string total = FormatFixed(expected.totalMass, 3, ".");
+  for (const auto& [system, mass] : {std::pair{UnitSystem::Newton, "kg"}, std::pair{UnitSystem::None, "M"},
+                                     std::pair{UnitSystem::KiloNewton, "t"}}) {
+    Units().Apply(system);
+    EXPECT_EQ(In<CopyableTable>(window, "ParticipationTable")->horizontalHeaderItem(4)->text().toStdString(),
+              std::string("有效质量 M* (") + mass + ")");
+    const std::string summary = In<QLabel>(window, "Summary")->text().toStdString();
+    EXPECT_NE(summary.find("总质量 Σm = " + total + " " + mass + "。"), std::string::npos) << summary;
+    // The masses themselves do not change with their name.
+    ExpectShows(window, expected);
+  }
+}
+
 TEST_F(ParticipationWindowTest, TheTableCopiesAsTabSeparatedText) {
   ParticipationWindow* window = OpenWindow();
   ASSERT_NE(window, nullptr);
@@ -136,7 +198,7 @@ TEST_F(ParticipationWindowTest, TheTableCopiesAsTabSeparatedText) {
   In<QPushButton>(window, "CopyButton")->click();
   auto rows = ClipboardTable();
   ASSERT_EQ(rows.size(), 13u);
-  EXPECT_EQ(rows[0], (std::vector<std::string>{"振型", "周期 (s)", "频率 (Hz)", "参与系数 Γ", "有效质量 M*",
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"振型", "周期 (s)", "频率 (Hz)", "参与系数 Γ", "有效质量 M* (t)",
                                                "质量比 (%)", "累计 (%)"}));
   for (int r = 0; r < 12; ++r) {
     ASSERT_EQ(rows[static_cast<std::size_t>(r + 1)].size(), 7u);

@@ -6,9 +6,13 @@
 
 #include <unistd.h>
 
+#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -18,6 +22,9 @@
 #include "response/participation.h"
 #include "response/response_spectrum.h"
 #include "response/spectrum.h"
+#include "window/engine_messages.h"
+#include "window/language.h"
+#include "window/unit_setting.h"
 
 namespace kelvora::testing {
 namespace {
@@ -26,15 +33,20 @@ class SpectrumWindowTest : public AnalysisWindowTest {
  protected:
   void TearDown() override {
     for (const std::string& path : files_) std::filesystem::remove(path);
+    Units().Apply(UnitSystem::KiloNewton);
   }
 
   SpectrumWindow* OpenWindow() { return Open<SpectrumWindow>("N13"); }
 
-  // Types `text` over the edit's contents, key by key.
+  // Types `text` over the contents of the edit or spin box, key by key.
   static void Type(SpectrumWindow* window, const char* edit, const char* text) {
-    auto* field = In<QLineEdit>(window, edit);
+    auto* field = In<QWidget>(window, edit);
     field->setFocus();
-    field->selectAll();
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(field)) {
+      spin->selectAll();
+    } else {
+      qobject_cast<QLineEdit*>(field)->selectAll();
+    }
     QTest::keyClick(field, Qt::Key_Backspace);
     QTest::keyClicks(field, QString::fromUtf8(text));
   }
@@ -121,6 +133,10 @@ TEST_F(SpectrumWindowTest, OpensWithTheGbSpectrumOfItsControlsAndShowsTheEngines
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->windowTitle().toStdString(), "反应谱分析");
   EXPECT_EQ(SpectrumText(window), "gb50011:intensity=8,site=II,group=1,level=frequent,damping=0.05");
+  // Damping is shown in percent, as in every window.
+  for (const char* field : {"GbDamping", "Ec8Damping"}) {
+    EXPECT_EQ(In<QAbstractSpinBox>(window, field)->text().toStdString(), "5.00 %") << field;
+  }
   const ResponseSpectrumResult expected = Expected(window);
   ASSERT_EQ(expected.modesUsed, 12);
   ExpectShows(window, expected);
@@ -160,6 +176,7 @@ struct CodeCase {
   double forceFactor;
   double displacementFactor;
   bool minimumShear;
+  const char* factors = "";  // the summary's line of factors; none when empty
 };
 
 void PrintTo(const CodeCase& c, std::ostream* os) { *os << c.what; }
@@ -181,10 +198,17 @@ TEST_P(SpectrumCodes, TheControlsComposeTheBatchToolsTextAndTheWindowAnalysesIt)
   EXPECT_EQ(window->result()->minimumShear.has_value(), c.minimumShear);
   EXPECT_EQ(Series(window, "ShearProfile", "MinimumShear")->isVisible(), c.minimumShear);
   const std::string summary = BannerText(window, "Summary");
-  EXPECT_EQ(summary.find("位移和层间位移乘以") != std::string::npos, c.displacementFactor != 1.0) << summary;
+  if (*c.factors != '\0') {
+    EXPECT_NE(summary.find(std::string("\n") + c.factors), std::string::npos) << summary;
+    // No factor of 1 is stated.
+    EXPECT_EQ(summary.find("乘以 1，"), std::string::npos) << summary;
+    EXPECT_EQ(summary.find("力乘以") != std::string::npos, c.forceFactor != 1.0) << summary;
+  } else {
+    EXPECT_EQ(summary.find("乘以"), std::string::npos) << summary;
+  }
   EXPECT_FALSE(BannerShown(window, "FailureBanner"));
   // EN 1998-1's damping belongs to the elastic spectrum only.
-  EXPECT_EQ(In<QLineEdit>(window, "Ec8Damping")->isEnabled(), std::string(c.text).find("q=") == std::string::npos);
+  EXPECT_EQ(In<QWidget>(window, "Ec8Damping")->isEnabled(), std::string(c.text).find("q=") == std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -192,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CodeCase{"gb_rare",
                                "gb50011",
                                {{"GbIntensity", "9"}, {"GbSite", "IV"}, {"GbGroup", "3"}, {"GbLevel", "rare"}},
-                               {{"GbDamping", "0.02"}},
+                               {{"GbDamping", "2"}},
                                "gb50011:intensity=9,site=IV,group=3,level=rare,damping=0.02",
                                1.0,
                                1.0,
@@ -213,8 +237,18 @@ INSTANTIATE_TEST_SUITE_P(
                                "asce7:sds=0.8,sd1=0.6,tl=8,r=8,ie=1.25,cd=5.5",
                                1.25 / 8.0,
                                5.5 / 1.25,
+                               false,
+                               "力乘以 Ie/R = 0.15625；位移和层间位移乘以 Cd/Ie = 4.4（相对弹性反应为 Cd/R = 0.6875）"},
+                      CodeCase{
+                          "ec8_elastic", "ec8", {}, {}, "ec8:ag=0.25,ground=B,type=1,damping=0.05", 1.0, 1.0, false},
+                      CodeCase{"ec8_damped",
+                               "ec8",
+                               {},
+                               {{"Ec8Damping", "2.5"}},
+                               "ec8:ag=0.25,ground=B,type=1,damping=0.025",
+                               1.0,
+                               1.0,
                                false},
-                      CodeCase{"ec8_elastic", "ec8", {}, {}, "ec8:ag=0.25,ground=B,type=1,damping=5", 1.0, 1.0, false},
                       CodeCase{"ec8_design",
                                "ec8",
                                {{"Ec8Ground", "C"}, {"Ec8Type", "2"}},
@@ -222,7 +256,8 @@ INSTANTIATE_TEST_SUITE_P(
                                "ec8:ag=0.25,ground=C,type=2,q=3",
                                1.0,
                                3.0,
-                               false}),
+                               false,
+                               "位移和层间位移乘以 q = 3"}),
     [](const ::testing::TestParamInfo<CodeCase>& param) { return std::string(param.param.what); });
 
 TEST_F(SpectrumWindowTest, CombinationModeCountAndGravityGoIntoTheAnalysis) {
@@ -234,6 +269,8 @@ TEST_F(SpectrumWindowTest, CombinationModeCountAndGravityGoIntoTheAnalysis) {
   EXPECT_EQ(modes->maximum(), 12);
   modes->setFocus();
   for (int i = 0; i < 3; ++i) QTest::keyClick(modes, Qt::Key_Up);
+  // g is the user's only without a unit system.
+  Units().Apply(UnitSystem::None);
   Type(window, "GravityEdit", "9.81");
   ResponseOptions options;
   options.combination = Combination::Srss;
@@ -243,6 +280,38 @@ TEST_F(SpectrumWindowTest, CombinationModeCountAndGravityGoIntoTheAnalysis) {
   EXPECT_EQ(expected.modesUsed, 3);
   EXPECT_EQ(window->result()->combination, Combination::Srss);
   ExpectShows(window, expected);
+}
+
+TEST_F(SpectrumWindowTest, AChosenModeCountOutlivesResultsWithFewerModes) {
+  SpectrumWindow* window = OpenWindow();
+  ASSERT_NE(window, nullptr);
+  auto* modes = In<QSpinBox>(window, "ModesSpin");
+  struct Case {
+    int steps;  // presses of the up arrow from 全部
+    const char* shownFor2;
+    int usedFor2;
+    const char* shownFor12;
+    int usedFor12;
+  };
+  for (const Case& c : {Case{9, "2", 2, "9", 9}, Case{0, "全部", 2, "全部", 12}}) {
+    SCOPED_TRACE(c.steps);
+    modes->setFocus();
+    while (modes->value() > 0) QTest::keyClick(modes, Qt::Key_Down);
+    for (int i = 0; i < c.steps; ++i) QTest::keyClick(modes, Qt::Key_Up);
+    Spinner()->setValue(2);
+    Find<QPushButton>("Button2")->click();
+    ASSERT_TRUE(window->result().has_value()) << window->failure();
+    EXPECT_EQ(modes->text().toStdString(), c.shownFor2);
+    EXPECT_EQ(window->result()->modesUsed, c.usedFor2);
+    Spinner()->setValue(12);
+    Find<QPushButton>("Button2")->click();
+    ASSERT_TRUE(window->result().has_value()) << window->failure();
+    EXPECT_EQ(modes->text().toStdString(), c.shownFor12);
+    EXPECT_EQ(window->result()->modesUsed, c.usedFor12);
+    ResponseOptions options;
+    options.modes = c.usedFor12;
+    ExpectShows(window, Expected(window, options));
+  }
 }
 
 struct Refusal {
@@ -262,6 +331,7 @@ TEST_P(SpectrumRefusals, AreShownInTheWindowWithEmptyResultsUntilTheFieldIsPutRi
   SpectrumWindow* window = OpenWindow();
   ASSERT_NE(window, nullptr);
   Choose(window, "CodeBox", r.code);
+  if (std::string(r.edit) == "GravityEdit") Units().Apply(UnitSystem::None);
   const std::string good = In<QLineEdit>(window, r.edit)->text().toStdString();
   Type(window, r.edit, r.text);
 
@@ -269,7 +339,7 @@ TEST_P(SpectrumRefusals, AreShownInTheWindowWithEmptyResultsUntilTheFieldIsPutRi
   const std::string shown = BannerText(window, "FailureBanner");
   EXPECT_EQ(shown.rfind("无法计算：", 0), 0u) << shown;
   EXPECT_NE(shown.find(r.names), std::string::npos) << shown;
-  EXPECT_EQ(shown, "无法计算：" + window->failure());
+  EXPECT_EQ(shown, "无法计算：" + TranslateEngineMessage(window->failure()).toStdString());
   EXPECT_FALSE(window->result().has_value());
   EXPECT_EQ(In<CopyableTable>(window, "ModeTable")->rowCount(), 0);
   EXPECT_EQ(In<CopyableTable>(window, "StoryTable")->rowCount(), 0);
@@ -283,12 +353,56 @@ TEST_P(SpectrumRefusals, AreShownInTheWindowWithEmptyResultsUntilTheFieldIsPutRi
 }
 
 INSTANTIATE_TEST_SUITE_P(Window, SpectrumRefusals,
-                         ::testing::Values(Refusal{"negative_damping", "gb50011", "GbDamping", "-0.05", "damping"},
-                                           Refusal{"comma_in_a_value", "ec8", "Ec8Damping", "5,5", "damping"},
+                         ::testing::Values(Refusal{"negative_tl", "asce7", "AsceTl", "-8", "tl"},
+                                           Refusal{"comma_in_a_value", "ec8", "Ec8Ag", "0,25", "ag"},
                                            Refusal{"missing_sds", "asce7", "AsceSds", "", "sds"},
                                            Refusal{"zero_g", "gb50011", "GravityEdit", "0", "g"},
                                            Refusal{"g_not_a_number", "gb50011", "GravityEdit", "9.8x", "g"}),
                          [](const ::testing::TestParamInfo<Refusal>& param) { return std::string(param.param.what); });
+
+TEST_F(SpectrumWindowTest, TheFormKeepsItsPlaceWhenARefusalOrTheStaleNoticeComesAndGoes) {
+  SpectrumWindow* window = OpenWindow();
+  ASSERT_NE(window, nullptr);
+  Choose(window, "CodeBox", "asce7");
+  QList<QWidget*> fields;
+  for (QWidget* field : In<QWidget>(window, "SpectrumForm")->findChildren<QWidget*>()) {
+    if (field->isVisible() && field->focusPolicy() != Qt::NoFocus) fields << field;
+  }
+  fields << In<QWidget>(window, "ModeTable") << In<QWidget>(window, "CopyModes");
+  ASSERT_GT(fields.size(), 8);
+  const std::vector<QRect> before = Places(window, fields);
+
+  Type(window, "AsceSd1", "0.6x");
+  ASSERT_TRUE(BannerShown(window, "FailureBanner"));
+  EXPECT_EQ(Places(window, fields), before);
+  Type(window, "AsceSd1", "0.6");
+  ASSERT_FALSE(BannerShown(window, "FailureBanner"));
+  EXPECT_EQ(Places(window, fields), before);
+
+  StoryTable()->SetCell(1, 5, "900");
+  ASSERT_TRUE(BannerShown(window, "StaleBanner"));
+  Type(window, "AsceSd1", "");
+  ASSERT_TRUE(BannerShown(window, "FailureBanner"));
+  EXPECT_EQ(Places(window, fields), before);
+  Find<QPushButton>("Button2")->click();
+  ASSERT_FALSE(BannerShown(window, "StaleBanner"));
+  EXPECT_EQ(Places(window, fields), before);
+}
+
+TEST_F(SpectrumWindowTest, ARefusalIsShownInTheInterfacesLanguage) {
+  SpectrumWindow* window = OpenWindow();
+  ASSERT_NE(window, nullptr);
+  Choose(window, "CodeBox", "asce7");
+  Type(window, "AsceSds", "-1");
+  ASSERT_FALSE(window->failure().empty());
+  EXPECT_EQ(BannerText(window, "FailureBanner"),
+            "无法计算：" + TranslateEngineMessage(window->failure()).toStdString());
+  ApplyLanguage(Language::English);
+  EXPECT_EQ(BannerText(window, "FailureBanner"),
+            "Cannot compute: " + TranslateEngineMessage(window->failure()).toStdString());
+  ApplyLanguage(Language::Chinese);
+  EXPECT_EQ(BannerText(window, "FailureBanner").rfind("无法计算：", 0), 0u);
+}
 
 TEST_F(SpectrumWindowTest, ATableFileIsChosenWithTheBrowseButtonAndItsBadLineIsNamed) {
   SpectrumWindow* window = OpenWindow();
@@ -321,6 +435,34 @@ TEST_F(SpectrumWindowTest, ATableFileIsChosenWithTheBrowseButtonAndItsBadLineIsN
   In<QPushButton>(window, "TableBrowse")->click();
   EXPECT_EQ(SpectrumText(window), "table:" + bad);
   EXPECT_TRUE(dialogs_->errors.empty());
+}
+
+TEST_F(SpectrumWindowTest, ATypedTablePathIsReadWhenItIsTypedOutAndAFolderIsRefusedInTheWindow) {
+  SpectrumWindow* window = OpenWindow();
+  ASSERT_NE(window, nullptr);
+  Choose(window, "CodeBox", "table");
+  const std::string good = WriteFile("typed.txt", "0 0.1\n0.5 0.3\n4 0.05\n");
+  const std::string folder = std::filesystem::temp_directory_path().string() + "/";
+
+  // Every prefix of the path is left alone while it is typed.
+  Type(window, "TableFile", folder.c_str());
+  EXPECT_EQ(SpectrumText(window), "table:");
+  QTest::keyClick(In<QLineEdit>(window, "TableFile"), Qt::Key_Return);
+  EXPECT_EQ(SpectrumText(window), "table:" + folder);
+  EXPECT_EQ(window->failure(), "Cannot read the spectrum table \"" + folder + "\": it is a folder");
+  EXPECT_TRUE(BannerShown(window, "FailureBanner"));
+
+  // Leaving the field with Tab reads it too.
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  Type(window, "TableFile", good.c_str());
+  EXPECT_EQ(SpectrumText(window), "table:" + folder);
+  QTest::keyClick(In<QLineEdit>(window, "TableFile"), Qt::Key_Tab);
+  EXPECT_FALSE(In<QLineEdit>(window, "TableFile")->hasFocus());
+  EXPECT_EQ(SpectrumText(window), "table:" + good);
+  EXPECT_FALSE(BannerShown(window, "FailureBanner"));
+  ExpectShows(window, Expected(window));
+  EXPECT_TRUE(dialogs_->errors.empty()) << dialogs_->errors.front();
 }
 
 TEST_F(SpectrumWindowTest, ModesBeyondSixSecondsAndStoriesShortOfTheMinimumShearAreMarked) {
@@ -377,6 +519,133 @@ TEST_F(SpectrumWindowTest, FollowsEditsAndCalculateAndRefusesResultsOfAnotherSto
   ExpectShows(window, Expected(window));
 }
 
+TEST_F(SpectrumWindowTest, NumbersNotesAndHeadingsAreShownWholeAtEverySize) {
+  SpectrumWindow* window = OpenWindow();
+  ASSERT_NE(window, nullptr);
+  // Large shears, and modes beyond the curve with their note.
+  ScaleMassesAndCalculate(2500.0);
+  ASSERT_TRUE(window->result().has_value()) << window->failure();
+  ASSERT_FALSE(window->result()->modesBeyondCurve.empty());
+  for (const QSize size : {QSize(1600, 1200), QSize(700, 450)}) {
+    SCOPED_TRACE(size.width());
+    window->resize(size);
+    ExpectWholeTexts(In<CopyableTable>(window, "ModeTable"));
+    ExpectWholeTexts(In<CopyableTable>(window, "StoryTable"));
+  }
+}
+
+TEST_F(SpectrumWindowTest, OpensOnItsScreenAndScrollsRatherThanSqueezingItsPlots) {
+  SpectrumWindow* window = OpenWindow();
+  ASSERT_NE(window, nullptr);
+  ExpectOnScreen(window);
+
+  // A 1024 x 768 screen: every part is shown without scrolling.
+  window->resize(1016, 700);
+  Settle();
+  for (const char* part : {"StoryTable", "CopyStories", "CopyModes", "UnitNote", "ModeTable", "SpectrumForm",
+                           "ShearProfile", "DisplacementProfile", "DriftProfile", "SpectrumChart"}) {
+    EXPECT_TRUE(WhollyShown(In<QWidget>(window, part), In<QAbstractScrollArea>(window, "SpectrumBody"))) << part;
+  }
+
+  // Smaller still: the plots keep their room and lie side by side.
+  window->resize(700, 450);
+  Settle();
+  const QList<QWidget*> profiles = {In<QWidget>(window, "ShearProfile"), In<QWidget>(window, "DisplacementProfile"),
+                                    In<QWidget>(window, "DriftProfile"), In<QWidget>(window, "StoryTable")};
+  const std::vector<QRect> places = Places(window, profiles);
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    EXPECT_GE(places[i].width(), profiles[static_cast<int>(i)]->minimumSizeHint().width()) << i;
+    EXPECT_GE(places[i].height(), 150) << i;
+    for (std::size_t j = i + 1; j < places.size(); ++j) EXPECT_FALSE(places[i].intersects(places[j])) << i << j;
+  }
+  EXPECT_GE(In<QWidget>(window, "SpectrumChart")->height(), 200);
+}
+
+TEST_F(SpectrumWindowTest, TheUnitSystemNamesEveryUnitAndFixesG) {
+  SpectrumWindow* window = OpenWindow();
+  ASSERT_NE(window, nullptr);
+  auto* gravity = In<QLineEdit>(window, "GravityEdit");
+  const auto heading = [window](const char* table, int column) {
+    return In<CopyableTable>(window, table)->horizontalHeaderItem(column)->text().toStdString();
+  };
+  const auto axis = [window](const char* profile) {
+    return In<QChartView>(window, profile)->chart()->axes(Qt::Horizontal).front()->titleText().toStdString();
+  };
+  struct Case {
+    UnitSystem system;
+    const char* force;
+    const char* length;
+    bool gIsTheUsers;
+  };
+  // Without a unit system the user's g (typed here) holds; a system puts
+  // back its own, and the user's comes back with "none".
+  Units().Apply(UnitSystem::None);
+  Type(window, "GravityEdit", "386.1");
+  for (const Case& c : {Case{UnitSystem::KiloNewton, "kN", "m", false}, Case{UnitSystem::Newton, "N", "m", false},
+                        Case{UnitSystem::None, "F", "L", true}}) {
+    SCOPED_TRACE(c.force);
+    Units().Apply(c.system);
+    ASSERT_TRUE(window->result().has_value()) << window->failure();
+    const double g = c.gIsTheUsers ? 386.1 : 9.80665;
+    EXPECT_EQ(window->result()->g, g);
+    EXPECT_EQ(gravity->isReadOnly(), !c.gIsTheUsers);
+    EXPECT_EQ(std::stod(gravity->text().toStdString()), g);
+    ResponseOptions options;
+    options.g = g;
+    ExpectShows(window, Expected(window, options));
+
+    const std::string force = std::string(" (") + c.force + ")";
+    const std::string length = std::string(" (") + c.length + ")";
+    EXPECT_EQ(heading("ModeTable", 3), "基底剪力" + force);
+    EXPECT_EQ(heading("StoryTable", 1), "位移" + length);
+    EXPECT_EQ(heading("StoryTable", 2), "层间位移" + length);
+    EXPECT_EQ(heading("StoryTable", 3), "剪力" + force);
+    EXPECT_EQ(axis("ShearProfile"), "剪力" + force);
+    EXPECT_EQ(axis("DisplacementProfile"), "位移" + length);
+    EXPECT_EQ(axis("DriftProfile"), "层间位移" + length);
+    const std::string summary = BannerText(window, "Summary");
+    EXPECT_EQ(
+        summary.rfind("基底剪力 V = " + Cell(In<CopyableTable>(window, "StoryTable"), 0, 3) + " " + c.force + "（", 0),
+        0u)
+        << summary;
+    EXPECT_NE(summary.find(std::string(c.length) + "/s²）"), std::string::npos) << summary;
+  }
+}
+
+TEST_F(SpectrumWindowTest, PlotsKeepTheirTitlesAndLabelsWholeWithRoundTicks) {
+  SpectrumWindow* window = OpenWindow();
+  ASSERT_NE(window, nullptr);
+  window->resize(1016, 700);
+  for (const int stories : {2, 12, 40}) {
+    SCOPED_TRACE(stories);
+    CalculateUniform(stories);
+    ASSERT_TRUE(window->result().has_value()) << window->failure();
+    for (const char* plot : {"SpectrumChart", "ShearProfile", "DisplacementProfile", "DriftProfile"}) {
+      auto* view = In<QChartView>(window, plot);
+      ExpectWholeChartTexts(view);
+      // Value axes run between round ticks, from 0, over all the data.
+      for (QAbstractAxis* axis : view->chart()->axes()) {
+        auto* values = qobject_cast<QValueAxis*>(axis);
+        if (values == nullptr || values->tickType() != QValueAxis::TicksFixed) continue;
+        EXPECT_EQ(values->min(), 0.0) << plot;
+        const double step = (values->max() - values->min()) / (values->tickCount() - 1);
+        const double mantissa = step / std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+        EXPECT_TRUE(std::any_of(std::begin({1.0, 2.0, 2.5, 5.0}), std::end({1.0, 2.0, 2.5, 5.0}),
+                                [mantissa](double m) { return std::fabs(mantissa - m) < 1e-9; }))
+            << plot << " step " << step;
+        for (QAbstractSeries* series : view->chart()->series()) {
+          const auto* xy = qobject_cast<QXYSeries*>(series);
+          if (xy == nullptr) continue;
+          for (const QPointF& p : xy->points()) {
+            const double v = axis->orientation() == Qt::Horizontal ? p.x() : p.y();
+            EXPECT_LE(v, values->max() * (1 + 1e-12)) << plot;
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST_F(SpectrumWindowTest, TablesCopyAsTabSeparatedText) {
   SpectrumWindow* window = OpenWindow();
   ASSERT_NE(window, nullptr);
@@ -384,7 +653,7 @@ TEST_F(SpectrumWindowTest, TablesCopyAsTabSeparatedText) {
   In<QPushButton>(window, "CopyStories")->click();
   auto rows = ClipboardTable();
   ASSERT_EQ(rows.size(), 13u);
-  EXPECT_EQ(rows[0], (std::vector<std::string>{"楼层", "位移", "层间位移", "剪力", "剪重比"}));
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"楼层", "位移 (m)", "层间位移 (m)", "剪力 (kN)", "剪重比"}));
   for (int i = 0; i < 12; ++i) {
     for (int c = 0; c < 5; ++c) {
       EXPECT_EQ(rows[static_cast<std::size_t>(i + 1)][static_cast<std::size_t>(c)], Cell(stories, i, c));
