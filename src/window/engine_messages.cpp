@@ -163,6 +163,7 @@ const std::vector<Known>& Messages() {
       Make(R"(The spectrum table holds no "T Sa" line)", "反应谱表中没有 \"T Sa\" 行"),
       Make(R"re(Cannot open the spectrum table "(.*)")re", "无法打开反应谱表 \"%1\""),
       Make(R"re(Cannot read the spectrum table "(.*)")re", "无法读取反应谱表 \"%1\""),
+      Make(R"re(Cannot read the spectrum table "(.*)": it is a folder)re", "无法读取反应谱表 \"%1\"：这是一个文件夹"),
       // Response-spectrum analysis.
       Make(R"(The (.*) is not a finite number; check the spectrum and g)", "%1不是有限数；请检查反应谱与 g",
            {{1, &Quantities()}}),

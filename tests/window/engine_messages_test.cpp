@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QRegularExpression>
 #include <QSet>
 #include <functional>
@@ -115,6 +116,7 @@ TEST_F(EngineMessagesTest, EveryRefusalOfTheEngineReadsInTheInterfacesLanguage) 
       Spectrum("ec8: ag=0.3, ground=B, damping=120"),
       Spectrum("table:"),
       Spectrum("table: /no/such/folder/spectrum.txt"),
+      Refusal([] { ReadSpectrumTable(QDir::tempPath().toStdString()); }),
       Refusal([] { ParseSpectrumTable("0 0.1\n-1 0.2\n"); }),
       Refusal([] { ParseSpectrumTable("0 0.1\n0.5 x\n"); }),
       Refusal([] { ParseSpectrumTable("# nothing\n"); }),

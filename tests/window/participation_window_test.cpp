@@ -159,7 +159,7 @@ TEST_F(ParticipationWindowTest, ResultsOfAnotherStoryCountAreRefusedInTheWindowU
   EXPECT_TRUE(BannerShown(window, "StaleBanner"));
   EXPECT_TRUE(BannerShown(window, "FailureBanner"));
   EXPECT_EQ(BannerText(window, "FailureBanner"),
-            "无法计算：The results are those of 12 stories, but the story count is 13; run Calculate first");
+            "无法计算：结果是 12 层的，但楼层数为 13；请先计算");
   EXPECT_EQ(In<CopyableTable>(window, "ParticipationTable")->rowCount(), 0);
   EXPECT_EQ(Shares(window)->count(), 0);
   EXPECT_TRUE(Series(window, "ParticipationChart", "Cumulative")->points().isEmpty());

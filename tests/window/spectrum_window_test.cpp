@@ -512,7 +512,7 @@ TEST_F(SpectrumWindowTest, FollowsEditsAndCalculateAndRefusesResultsOfAnotherSto
   Choose(window, "CombinationBox", "cqc");
   EXPECT_TRUE(BannerShown(window, "StaleBanner"));
   EXPECT_EQ(BannerText(window, "FailureBanner"),
-            "无法计算：The results are those of 12 stories, but the story count is 11; run Calculate first");
+            "无法计算：结果是 12 层的，但楼层数为 11；请先计算");
   Find<QPushButton>("Button2")->click();
   EXPECT_FALSE(BannerShown(window, "FailureBanner"));
   EXPECT_EQ(In<QSpinBox>(window, "ModesSpin")->maximum(), 11);
