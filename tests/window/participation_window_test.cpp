@@ -158,8 +158,7 @@ TEST_F(ParticipationWindowTest, ResultsOfAnotherStoryCountAreRefusedInTheWindowU
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(BannerShown(window, "StaleBanner"));
   EXPECT_TRUE(BannerShown(window, "FailureBanner"));
-  EXPECT_EQ(BannerText(window, "FailureBanner"),
-            "无法计算：结果是 12 层的，但楼层数为 13；请先计算");
+  EXPECT_EQ(BannerText(window, "FailureBanner"), "无法计算：结果是 12 层的，但楼层数为 13；请先计算");
   EXPECT_EQ(In<CopyableTable>(window, "ParticipationTable")->rowCount(), 0);
   EXPECT_EQ(Shares(window)->count(), 0);
   EXPECT_TRUE(Series(window, "ParticipationChart", "Cumulative")->points().isEmpty());

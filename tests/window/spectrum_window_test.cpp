@@ -511,8 +511,7 @@ TEST_F(SpectrumWindowTest, FollowsEditsAndCalculateAndRefusesResultsOfAnotherSto
   Spinner()->setValue(11);
   Choose(window, "CombinationBox", "cqc");
   EXPECT_TRUE(BannerShown(window, "StaleBanner"));
-  EXPECT_EQ(BannerText(window, "FailureBanner"),
-            "无法计算：结果是 12 层的，但楼层数为 11；请先计算");
+  EXPECT_EQ(BannerText(window, "FailureBanner"), "无法计算：结果是 12 层的，但楼层数为 11；请先计算");
   Find<QPushButton>("Button2")->click();
   EXPECT_FALSE(BannerShown(window, "FailureBanner"));
   EXPECT_EQ(In<QSpinBox>(window, "ModesSpin")->maximum(), 11);
