@@ -41,14 +41,14 @@ pause="${SCREENSHOT_PAUSE:-1}"
 
 main=$(find_window 'Kelvora \(Jacobi\)')
 sleep "$pause"
-# Alt alone gives the menu bar the keyboard: 文件, 计算, then 分析; its last
-# item is 时程分析… (the only one until other analyses join it).
+# Alt alone gives the menu bar the keyboard: 文件, 计算, then 分析, whose
+# third item is 时程分析… (the units submenu follows it).
 xdotool windowfocus --sync "$main"
 xdotool key alt
 sleep 0.3
 xdotool key Right Right Down
 sleep 0.3
-xdotool key Up Return
+xdotool key Down Down Return
 history=$(find_window '时程分析')
 sleep "$pause"
 
