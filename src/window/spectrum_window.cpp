@@ -3,6 +3,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QFontMetrics>
 #include <QFormLayout>
@@ -212,6 +213,10 @@ SpectrumWindow::SpectrumWindow(const ModalData& results, Dialogs& dialogs, bool 
   summary_->setObjectName(QStringLiteral("Summary"));
   summary_->setWordWrap(true);
   summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  // Its height is kept for three lines whether or not results are shown, so
+  // that the spectrum plot above does not move when a refusal empties it.
+  summary_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  summary_->setMinimumHeight(3 * summary_->fontMetrics().lineSpacing());
   summary_->setToolTip(
       tr("Combined base shear, the modes combined, modes beyond the curve's end and the GB 50011 "
          "minimum shear check"));
@@ -879,6 +884,21 @@ void SpectrumWindow::ShowSummary(const Spectrum& spectrum, const ResponseSpectru
                         .arg(NumberList(check.storiesShort)));
   }
   summary_->setText(lines.join(QChar('\n')));
+}
+
+void SpectrumWindow::showEvent(QShowEvent* event) {
+  AnalysisWindow::showEvent(event);
+  // A code's page that has never been shown asks for less width than it
+  // takes once shown, so the form would widen under the pointer the first
+  // time another code is chosen. Each page is shown once, before the window
+  // is first painted, so that the form takes the width of the widest page
+  // from the start.
+  if (pagesMeasured_) return;
+  pagesMeasured_ = true;
+  const int current = pages_->currentIndex();
+  for (int page = 0; page < pages_->count(); ++page) pages_->setCurrentIndex(page);
+  pages_->setCurrentIndex(current);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 void SpectrumWindow::ClearResults() {

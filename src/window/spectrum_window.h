@@ -53,6 +53,7 @@ class SpectrumWindow : public AnalysisWindow {
   void Recompute() override;
   void ClearResults() override;
   void Retranslate() override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   // One plot of a story profile: a value against the story number.
@@ -63,6 +64,8 @@ class SpectrumWindow : public AnalysisWindow {
     QValueAxis* storyAxis = nullptr;
     double largest = 0.0;  // the largest value shown
   };
+
+  bool pagesMeasured_ = false;  // every code's page has been shown once
 
   QWidget* BuildSpectrumForm();
   QWidget* BuildGbPage();

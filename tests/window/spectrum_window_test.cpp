@@ -368,9 +368,18 @@ TEST_F(SpectrumWindowTest, TheFormKeepsItsPlaceWhenARefusalOrTheStaleNoticeComes
   for (QWidget* field : In<QWidget>(window, "SpectrumForm")->findChildren<QWidget*>()) {
     if (field->isVisible() && field->focusPolicy() != Qt::NoFocus) fields << field;
   }
-  fields << In<QWidget>(window, "ModeTable") << In<QWidget>(window, "CopyModes");
+  fields << In<QWidget>(window, "ModeTable") << In<QWidget>(window, "CopyModes") << In<QWidget>(window, "SpectrumChart")
+         << In<QWidget>(window, "Profiles");
   ASSERT_GT(fields.size(), 8);
   const std::vector<QRect> before = Places(window, fields);
+
+  // Another code and back, the results gone in between: the parts beside
+  // the form stay where they were.
+  Choose(window, "CodeBox", "table");
+  ASSERT_TRUE(BannerShown(window, "FailureBanner"));
+  Choose(window, "CodeBox", "asce7");
+  ASSERT_FALSE(BannerShown(window, "FailureBanner"));
+  EXPECT_EQ(Places(window, fields), before);
 
   Type(window, "AsceSd1", "0.6x");
   ASSERT_TRUE(BannerShown(window, "FailureBanner"));
