@@ -281,7 +281,7 @@
     </message>
     <message>
         <source>位移</source>
-        <translation>Displacement</translation>
+        <translation>Displ.</translation>
     </message>
     <message>
         <source>层间位移</source>

@@ -756,7 +756,7 @@ TEST_F(HistoryWindowTest, PlotsAndTableNameTheUnitsAndFollowTheUnitSystem) {
   EXPECT_EQ(gravity->value(), 9.80665);
   ApplyLanguage(Language::English);
   EXPECT_EQ(titles(), (std::vector<std::string>{"Ground acceleration (g)", "Roof displacement (m)", "Base shear (kN)",
-                                                "Displacement (m)", "Story drift (m)", "Story shear (kN)", "Story",
+                                                "Displ. (m)", "Story drift (m)", "Story shear (kN)", "Story",
                                                 "Peak displacement (m)", "Time (s)", "Peak story drift (m)", "Time (s)",
                                                 "Peak story shear (kN)", "Time (s)"}));
   EXPECT_EQ(Child<QChartView>(window, "RoofChart")->chart()->axes(Qt::Vertical).front()->titleText(),
