@@ -1,5 +1,6 @@
 #include "window/chart_axes.h"
 
+#include <QFontMetrics>
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
@@ -45,6 +46,22 @@ void SetNiceRange(QValueAxis* axis, double low, double high, int maxTicks) {
   axis->setRange(scale.min, scale.max);
   axis->setTickCount(static_cast<int>(std::lround((scale.max - scale.min) / scale.step)) + 1);
   axis->setLabelFormat(LabelFormat(scale));
+}
+
+void SetNiceRangeToFit(QValueAxis* axis, double low, double high, double plotWidth, int maxTicks) {
+  const QFontMetrics metrics(axis->labelsFont());
+  int intervals = std::max(1, maxTicks);
+  for (; intervals > 1; --intervals) {
+    const NiceScale scale = ChooseNiceScale(low, high, intervals);
+    const QByteArray format = LabelFormat(scale).toLatin1();
+    const int labels = static_cast<int>(std::lround((scale.max - scale.min) / scale.step)) + 1;
+    int widest = 0;
+    for (const double end : {scale.min, scale.max}) {
+      widest = std::max(widest, metrics.horizontalAdvance(QString::asprintf(format.constData(), end)));
+    }
+    if (widest + 8 <= plotWidth / labels) break;
+  }
+  SetNiceRange(axis, low, high, intervals);
 }
 
 }  // namespace kelvora

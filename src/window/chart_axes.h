@@ -22,6 +22,12 @@ NiceScale ChooseNiceScale(double low, double high, int maxTicks = 6);
 // Sets `axis` to the round scale of `low`..`high`.
 void SetNiceRange(QValueAxis* axis, double low, double high, int maxTicks = 6);
 
+// As SetNiceRange on a horizontal axis whose plot is `plotWidth` pixels
+// wide: the chart gives each label its share of that width and cuts it to
+// its share, so it takes as many intervals (`maxTicks` at most, one at the
+// least) as leave every label whole.
+void SetNiceRangeToFit(QValueAxis* axis, double low, double high, double plotWidth, int maxTicks);
+
 // The printf format of the axis labels of `scale`, e.g. "%.2f".
 QString LabelFormat(const NiceScale& scale);
 

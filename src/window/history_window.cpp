@@ -225,8 +225,9 @@ void ShowProfile(QChartView* view, const std::vector<double>& value) {
     high = std::max(high, value[i]);
   }
   NamedSeries(view, QStringLiteral("profile"))->replace(points);
-  // Two or three labels fit the narrow profile.
-  SetNiceRange(AxisOf(view, Qt::Horizontal), 0.0, high > 0.0 ? high : 1.0, 2);
+  // Two intervals at most, fewer where their labels would not fit the narrow
+  // profile whole.
+  SetNiceRangeToFit(AxisOf(view, Qt::Horizontal), 0.0, high > 0.0 ? high : 1.0, view->chart()->plotArea().width(), 2);
   SetStoryAxis(AxisOf(view, Qt::Vertical), static_cast<int>(value.size()));
 }
 

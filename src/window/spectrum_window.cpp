@@ -826,19 +826,8 @@ void SpectrumWindow::ShowStories(const ResponseSpectrumResult& result) {
 }
 
 void SpectrumWindow::FitValueTicks(const Profile& profile) {
-  // The chart gives each label of a horizontal axis its share of the plot's
-  // width and cuts it to that: as many intervals (two at most, the plots
-  // being narrow) as leave every label whole.
-  const double width = profile.view->chart()->plotArea().width();
-  const QFontMetrics metrics(profile.valueAxis->labelsFont());
-  int intervals = 2;
-  for (; intervals > 1; --intervals) {
-    const NiceScale scale = ChooseNiceScale(0.0, profile.largest, intervals);
-    const QString widest = QString::asprintf(LabelFormat(scale).toLatin1().constData(), scale.max);
-    const int labels = static_cast<int>(std::lround(scale.max / scale.step)) + 1;
-    if (metrics.horizontalAdvance(widest) + 8 <= width / labels) break;
-  }
-  SetNiceRange(profile.valueAxis, 0.0, profile.largest, intervals);
+  // Two intervals at most: the plots are narrow.
+  SetNiceRangeToFit(profile.valueAxis, 0.0, profile.largest, profile.view->chart()->plotArea().width(), 2);
 }
 
 void SpectrumWindow::ShowSummary(const Spectrum& spectrum, const ResponseSpectrumResult& result) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QValueAxis>
 #include <cmath>
 #include <random>
@@ -78,6 +79,21 @@ TEST(NiceScale, SetsTheAxis) {
   EXPECT_EQ(axis.max(), 10);
   EXPECT_EQ(axis.tickCount(), 6);
   EXPECT_EQ(axis.labelFormat(), QStringLiteral("%.0f"));
+}
+
+TEST(NiceScale, TakesFewerIntervalsWhereTheirLabelsWouldNotFitWhole) {
+  QValueAxis axis;
+  const QFontMetrics metrics(axis.labelsFont());
+  const int label = metrics.horizontalAdvance(QStringLiteral("20000")) + 8;
+  // 0, 10000, 20000 need three label widths; 0 and 20000 two.
+  SetNiceRangeToFit(&axis, 0, 19795.9, 3 * label, 2);
+  EXPECT_EQ(axis.tickCount(), 3);
+  SetNiceRangeToFit(&axis, 0, 19795.9, 3 * label - 1, 2);
+  EXPECT_EQ(axis.tickCount(), 2);
+  EXPECT_EQ(axis.max(), 20000);
+  // Never fewer than one interval, however narrow.
+  SetNiceRangeToFit(&axis, 0, 19795.9, 0, 2);
+  EXPECT_EQ(axis.tickCount(), 2);
 }
 
 }  // namespace
