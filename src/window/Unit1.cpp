@@ -145,7 +145,7 @@ TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget* parent)
       guard_([this](const std::string& text) { ShowError(text); }) {
   if (!dialogs_) dialogs_ = std::make_unique<QtDialogs>(this);
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(QStringLiteral("Kelvora (Jacobi)"));
+  UpdateTitle();
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   QFont font(QStringLiteral("Arial"));
@@ -203,9 +203,11 @@ void TForm1::BuildMenu() {
   connect(N12, &QAction::triggered, this, [this] { N12Click(); });
   connect(N13, &QAction::triggered, this, [this] { N13Click(); });
   connect(N14, &QAction::triggered, this, [this] { N14Click(); });
-  connect(this, &TForm1::storyDataEdited, this, [this] { storyEdited_ = true; });
+  connect(this, &TForm1::storyDataEdited, this, [this] {
+    storyEdited_ = true;
+    MarkEdited();
+  });
   connect(this, &TForm1::calculationCompleted, this, [this] { storyEdited_ = false; });
-  connect(this, &TForm1::storyDataEdited, this, [this] { MarkEdited(); });
 }
 
 void TForm1::BuildControls() {
@@ -323,8 +325,9 @@ void TForm1::MarkEdited() {
 }
 
 void TForm1::UpdateTitle() {
-  // The mark follows the name of what is edited: the file, or without one
-  // the program's own title, which stays as it is while nothing is edited.
+  // The window's caption, and the mark after the name of what is edited:
+  // the file, or without one the caption itself, which stays as it is while
+  // nothing is edited.
   const QString base = QStringLiteral("Kelvora (Jacobi)");
   const QString mark = unsavedEdits_ ? QStringLiteral("*") : QString();
   if (documentPath_.empty()) {
