@@ -33,10 +33,12 @@ std::string ReportUnits::Note() const {
 }
 
 void AddUnitsOption(CLI::App& app, ReportUnits& units) {
+  std::vector<std::string> names;
+  for (const UnitSystem system : kUnitSystems) names.emplace_back(UnitSystemName(system));
   app.add_option_function<std::string>(
          "--units", [&units](const std::string& name) { units.system = ParseUnitSystem(name); },
          "kN (t, kN/m, the default), N (kg, N/m) or none")
-      ->check(CLI::IsMember({"kN", "N", "none"}));
+      ->check(CLI::IsMember(names));
 }
 
 std::string FullPrecision(double value) {

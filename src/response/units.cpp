@@ -23,7 +23,7 @@ const UnitNames& NamesOf(UnitSystem system) { return kNames[static_cast<int>(sys
 std::string_view UnitSystemName(UnitSystem system) { return NamesOf(system).name; }
 
 UnitSystem ParseUnitSystem(std::string_view text) {
-  for (const UnitSystem system : {UnitSystem::KiloNewton, UnitSystem::Newton, UnitSystem::None}) {
+  for (const UnitSystem system : kUnitSystems) {
     if (text == UnitSystemName(system)) return system;
   }
   throw Error("unknown unit system \"" + std::string(text) + "\" (use kN, N or none)");

@@ -18,6 +18,9 @@ namespace kelvora {
 
 enum class UnitSystem { KiloNewton, Newton, None };
 
+// Every system, in the order the options and the menu offer them.
+inline constexpr UnitSystem kUnitSystems[] = {UnitSystem::KiloNewton, UnitSystem::Newton, UnitSystem::None};
+
 inline constexpr double kStandardGravity = 9.80665;  // m/s², CGPM 1901
 
 // The name used in options and settings: "kN", "N", "none".

@@ -44,8 +44,7 @@ QString WithUnit(const QString& caption, std::string_view unit) {
 UnitMenu::UnitMenu(QMenu* parent) : QObject(parent), menu_(new QMenu(parent)), group_(new QActionGroup(this)) {
   menu_->setObjectName(QStringLiteral("UnitMenu"));
   parent->addMenu(menu_);
-  const UnitSystem systems[] = {UnitSystem::KiloNewton, UnitSystem::Newton, UnitSystem::None};
-  for (const UnitSystem system : systems) {
+  for (const UnitSystem system : kUnitSystems) {
     QAction* action = menu_->addAction(QString());
     action->setCheckable(true);
     group_->addAction(action);
