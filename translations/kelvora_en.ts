@@ -236,8 +236,8 @@
         <translation>Cancelled; nothing was kept.</translation>
     </message>
     <message>
-        <source>完成：%1 步，%2 个振型，阻尼比 %3 %。</source>
-        <translation>Done: %1 steps, modes superposed: %2, damping %3 %.</translation>
+        <source>完成：%1 步，%2 个振型，阻尼比 %3。</source>
+        <translation>Done: %1 steps, modes superposed: %2, damping %3.</translation>
     </message>
     <message>
         <source>请先载入地震记录。</source>

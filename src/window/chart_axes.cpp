@@ -64,4 +64,20 @@ void SetNiceRangeToFit(QValueAxis* axis, double low, double high, double plotWid
   SetNiceRange(axis, low, high, intervals);
 }
 
+void SetStoryAxis(QValueAxis* axis, int stories) {
+  stories = std::max(stories, 1);
+  int step = 1;
+  for (int power = 1; stories > 10 * step; power *= 10) {
+    for (const int mantissa : {1, 2, 5, 10}) {
+      step = mantissa * power;
+      if (stories <= 10 * step) break;
+    }
+  }
+  axis->setRange(0.0, stories);
+  axis->setTickType(QValueAxis::TicksDynamic);
+  axis->setTickAnchor(0.0);
+  axis->setTickInterval(step);
+  axis->setLabelFormat(stories < 10 ? QStringLiteral("\u2007%.0f") : QStringLiteral("%.0f"));
+}
+
 }  // namespace kelvora

@@ -43,6 +43,7 @@
 #include "response/modal_model.h"
 #include "window/building_view.h"
 #include "window/chart_axes.h"
+#include "window/damping_box.h"
 #include "window/engine_messages.h"
 #include "window/message_line.h"
 #include "window/playback.h"
@@ -146,15 +147,6 @@ QChartView* MakeTimeChart(QWidget* parent, const char* name, const QString& tip)
   return view;
 }
 
-// The story axis of a profile: 0 to the story count (at least 1) with whole
-// stories on the labels, at most about eight of them.
-void SetStoryAxis(QValueAxis* axis, int stories) {
-  axis->setRange(0.0, static_cast<double>(std::max(stories, 1)));
-  axis->setTickType(QValueAxis::TicksDynamic);
-  axis->setTickAnchor(0.0);
-  axis->setTickInterval(std::max(1, (stories + 7) / 8));
-}
-
 // A profile over the height: the series "profile", value across, story up.
 QChartView* MakeProfileChart(QWidget* parent, const char* name, const QString& tip) {
   QChartView* view = MakeChart(parent, name, tip);
@@ -166,7 +158,6 @@ QChartView* MakeProfileChart(QWidget* parent, const char* name, const QString& t
   chart->addSeries(profile);
   QValueAxis* x = Axis();
   QValueAxis* y = Axis();
-  y->setLabelFormat(QStringLiteral("%d"));
   SetStoryAxis(y, 0);
   chart->addAxis(x, Qt::AlignBottom);
   chart->addAxis(y, Qt::AlignLeft);
@@ -351,13 +342,7 @@ void HistoryWindow::BuildControls() {
     optionRow->addWidget(label);
     optionRow->addWidget(box);
   };
-  DampingBox = new QDoubleSpinBox(options);
-  DampingBox->setObjectName(QStringLiteral("DampingBox"));
-  DampingBox->setRange(0.0, 99.0);
-  DampingBox->setDecimals(2);
-  DampingBox->setSingleStep(0.5);
-  DampingBox->setValue(5.0);
-  DampingBox->setSuffix(QStringLiteral(" %"));
+  DampingBox = MakeDampingBox(options, "DampingBox");
   ModesBox = new QSpinBox(options);
   ModesBox->setObjectName(QStringLiteral("ModesBox"));
   ModesBox->setRange(0, std::max(data_.resultStories(), 1));
@@ -808,7 +793,7 @@ void HistoryWindow::StartComputation() {
   auto job = std::make_shared<Job>();
   job->model = std::move(model);
   job->record = record_;
-  job->options.damping = DampingBox->value() / 100.0;
+  job->options.damping = DampingRatio(DampingBox);
   job->options.modes = ModesBox->value();
   job->options.gravity = GravityBox->value();
   job->scale = ScaleBox->value();
@@ -868,7 +853,7 @@ void HistoryWindow::ComputationFinished() {
   ShowResults();
   SetMessage(
       [steps = result_->steps, modes = result_->modes, damping = result_->damping] {
-        return tr("完成：%1 步，%2 个振型，阻尼比 %3 %。").arg(steps).arg(modes).arg(damping * 100.0, 0, 'g', 4);
+        return tr("完成：%1 步，%2 个振型，阻尼比 %3。").arg(steps).arg(modes).arg(DampingPercentText(damping));
       },
       false);
 }

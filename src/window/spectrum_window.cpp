@@ -37,6 +37,7 @@
 #include "response/participation.h"
 #include "window/chart_axes.h"
 #include "window/copyable_table.h"
+#include "window/damping_box.h"
 #include "window/screen_fit.h"
 #include "window/unit_setting.h"
 
@@ -81,25 +82,11 @@ QLineEdit* MakeField(QWidget* parent, const char* name, const char* text, const 
   return edit;
 }
 
-// A damping ratio field, shown in percent of critical as everywhere in the
-// windows.
-QDoubleSpinBox* MakePercent(QWidget* parent, const char* name, double percent, const QString& tip) {
-  auto* box = new QDoubleSpinBox(parent);
-  box->setObjectName(QString::fromLatin1(name));
-  box->setRange(0.01, 100.0);
-  box->setDecimals(2);
-  box->setSingleStep(0.5);
-  box->setValue(percent);
-  box->setSuffix(QStringLiteral(" %"));
-  box->setToolTip(tip);
-  return box;
-}
-
 // "damping=ratio": the spectrum text takes the ratio, not the percentage
 // the field shows. Ten significant digits drop the binary noise of the
 // division (2.5 % is 0.025, not 0.025000000000000001).
 std::string DampingPair(const QDoubleSpinBox* box) {
-  return "damping=" + QString::number(box->value() / 100.0, 'g', 10).toStdString();
+  return "damping=" + QString::number(DampingRatio(box), 'g', 10).toStdString();
 }
 
 std::string Word(const QComboBox* box) { return box->currentData().toString().toStdString(); }
@@ -129,25 +116,6 @@ std::string Join(const std::string& code, std::initializer_list<std::string> par
     first = false;
   }
   return text;
-}
-
-// A step of 1, 2 or 5 times a power of ten giving at most about `ticks`
-// intervals over `span`.
-double NiceStep(double span, int ticks) {
-  const double raw = span / ticks;
-  const double power = std::pow(10.0, std::floor(std::log10(raw)));
-  for (double factor : {1.0, 2.0, 5.0}) {
-    if (factor * power >= raw) return factor * power;
-  }
-  return 10.0 * power;
-}
-
-// A ratio as a percentage with its sign, "5 %", "2.5 %".
-QString PercentText(double ratio) {
-  QString text = QString::fromStdString(FormatFixed(100.0 * ratio, 2, LocaleDecimalSeparator()));
-  while (text.endsWith(QChar('0'))) text.chop(1);
-  if (!text.isEmpty() && !text.back().isDigit()) text.chop(1);
-  return text + QStringLiteral(" %");
 }
 
 QString NumberList(const std::vector<int>& numbers) {
@@ -465,7 +433,8 @@ QWidget* SpectrumWindow::BuildGbPage() {
                         tr("Design earthquake group"));
   gbLevel_ = MakeChoice(page, "GbLevel", {{QT_TR_NOOP("多遇地震"), "frequent"}, {QT_TR_NOOP("罕遇地震"), "rare"}},
                         tr("Frequent (minor) or rare (major) earthquake"));
-  gbDamping_ = MakePercent(page, "GbDamping", 5.0, tr("Damping ratio in percent of critical (5 %)"));
+  gbDamping_ = MakeDampingBox(page, "GbDamping");
+  gbDamping_->setToolTip(tr("Damping ratio in percent of critical (5 %)"));
   auto* layout = new QFormLayout(page);
   layout->setContentsMargins(0, 0, 0, 0);
   AddRow(layout, QT_TR_NOOP("设防烈度"), gbIntensity_);
@@ -516,8 +485,8 @@ QWidget* SpectrumWindow::BuildEc8Page() {
   ec8Type_ = MakeChoice(page, "Ec8Type", {{QT_TR_NOOP("1 型"), "1"}, {QT_TR_NOOP("2 型"), "2"}},
                         tr("Spectrum type 1 (larger earthquakes) or type 2 (surface-wave magnitude up to 5.5)"));
   ec8Q_ = MakeField(page, "Ec8Q", "", tr("Behaviour factor q for the design spectrum; empty for the elastic one"));
-  ec8Damping_ = MakePercent(page, "Ec8Damping", 5.0,
-                            tr("Viscous damping ratio in percent of critical (5 %), for the elastic spectrum only"));
+  ec8Damping_ = MakeDampingBox(page, "Ec8Damping");
+  ec8Damping_->setToolTip(tr("Viscous damping ratio in percent of critical (5 %), for the elastic spectrum only"));
   auto* layout = new QFormLayout(page);
   layout->setContentsMargins(0, 0, 0, 0);
   AddRow(layout, QT_TR_NOOP("ag (g)"), ec8Ag_);
@@ -808,16 +777,8 @@ void SpectrumWindow::ShowStories(const ResponseSpectrumResult& result) {
   minimumShear_->replace(minimum);
   minimumShear_->setVisible(result.minimumShear.has_value());
 
-  const auto stories = static_cast<double>(result.stories.size());
   for (Profile* profile : {&shear_, &displacement_, &drift_}) {
-    profile->storyAxis->setRange(0.0, stories);
-    profile->storyAxis->setTickType(QValueAxis::TicksDynamic);
-    profile->storyAxis->setTickAnchor(0.0);
-    profile->storyAxis->setTickInterval(std::max(1.0, NiceStep(stories, 10)));
-    // The axis is as wide as its labels, and the chart cuts the upright
-    // title short when they are narrower than an ellipsis: single digits
-    // get a figure space in front.
-    profile->storyAxis->setLabelFormat(stories < 10 ? QStringLiteral("\u2007%.0f") : QStringLiteral("%.0f"));
+    SetStoryAxis(profile->storyAxis, static_cast<int>(result.stories.size()));
   }
   shear_.largest = largestShear;
   displacement_.largest = largestDisplacement;
@@ -841,7 +802,7 @@ void SpectrumWindow::ShowSummary(const Spectrum& spectrum, const ResponseSpectru
                .arg(fixed(result.baseShear, 3), UnitText(ForceUnit(system)),
                     result.combination == Combination::Cqc ? QStringLiteral("CQC") : QStringLiteral("SRSS"))
                .arg(result.modesUsed)
-               .arg(PercentText(result.damping))
+               .arg(DampingPercentText(result.damping))
                .arg(result.g, 0, 'g', 15)
                .arg(UnitText(LengthUnit(system)) + QStringLiteral("/s²"));
   // The factors as the analysis applies them: ASCE 7 scales the forces by

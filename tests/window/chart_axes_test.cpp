@@ -5,8 +5,10 @@
 
 #include <QFontMetrics>
 #include <QValueAxis>
+#include <algorithm>
 #include <cmath>
 #include <random>
+#include <vector>
 
 namespace kelvora::testing {
 namespace {
@@ -94,6 +96,25 @@ TEST(NiceScale, TakesFewerIntervalsWhereTheirLabelsWouldNotFitWhole) {
   // Never fewer than one interval, however narrow.
   SetNiceRangeToFit(&axis, 0, 19795.9, 0, 2);
   EXPECT_EQ(axis.tickCount(), 2);
+}
+
+TEST(StoryAxis, TicksAtWholeStoriesOnARoundStepForEveryStoryCount) {
+  QValueAxis axis;
+  for (int stories = 0; stories <= 100; ++stories) {
+    SetStoryAxis(&axis, stories);
+    const int top = std::max(stories, 1);
+    EXPECT_EQ(axis.min(), 0);
+    EXPECT_EQ(axis.max(), top);
+    // The smallest of 1, 2, 5, 10 that gives at most ten intervals.
+    const std::vector<double> steps = {1, 2, 5, 10};
+    const auto chosen = std::find(steps.begin(), steps.end(), axis.tickInterval());
+    ASSERT_NE(chosen, steps.end()) << stories << ": " << axis.tickInterval();
+    EXPECT_LE(top / *chosen, 10.0) << stories;
+    if (chosen != steps.begin()) {
+      EXPECT_GT(top / *(chosen - 1), 10.0) << stories;
+    }
+    EXPECT_EQ(axis.labelFormat().startsWith(QChar(0x2007)), top < 10) << stories;
+  }
 }
 
 }  // namespace
