@@ -14,8 +14,9 @@
 // plain decimal numbers ("0.05", "1e-2"), or the listed words. Spaces around
 // keys, values, "," and "=" are ignored. Damping is a ratio of critical
 // damping for every code (0.05 for 5 %); a value of 1 or more is refused as
-// DampingNotRatio, since it is most likely a percentage. EN 1998-1's ag is the design ground acceleration in g (0.25
-// for 2.45 m/s²). The text after "table:" is a file name, taken as it stands.
+// DampingNotRatio, since it is most likely a percentage. EN 1998-1's ag is
+// the design ground acceleration in g (0.25 for 2.45 m/s²). The text after
+// "table:" is a file name, taken as it stands.
 //
 // Every refusal is a kelvora::Error whose message names the code, the key or
 // the line at fault; nothing is refused later by Sa().
