@@ -573,9 +573,15 @@ void HistoryWindow::Retranslate() {
   NameChart(ShearChart, WithUnit(tr("基底剪力"), force), tr("t (s)"), WithUnit(tr("V"), force));
 
   PeakBox->setTitle(tr("各层峰值"));
-  NameChart(DisplacementProfile, WithUnit(tr("位移"), length), QString(), tr("楼层"));
-  NameChart(DriftProfile, WithUnit(tr("层间位移"), length), QString(), tr("楼层"));
-  NameChart(ShearProfile, WithUnit(tr("层剪力"), force), QString(), tr("楼层"));
+  // The narrow profiles put the unit on a line of its own under the
+  // quantity, as the table's headings do, so that a small window never cuts
+  // their titles short (the chart's title is HTML).
+  const auto twoLines = [](const QString& caption, std::string_view unit) {
+    return WithUnit(caption, unit).replace(QStringLiteral(" ("), QStringLiteral("<br>("));
+  };
+  NameChart(DisplacementProfile, twoLines(tr("位移"), length), QString(), tr("楼层"));
+  NameChart(DriftProfile, twoLines(tr("层间位移"), length), QString(), tr("楼层"));
+  NameChart(ShearProfile, twoLines(tr("层剪力"), force), QString(), tr("楼层"));
   const std::array<QString, 7> headings = {
       tr("楼层"),     WithUnit(tr("峰值位移"), length),  tr("时刻 (s)"), WithUnit(tr("峰值层间位移"), length),
       tr("时刻 (s)"), WithUnit(tr("峰值层剪力"), force), tr("时刻 (s)")};

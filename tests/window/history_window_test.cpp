@@ -746,7 +746,9 @@ TEST_F(HistoryWindowTest, PlotsAndTableNameTheUnitsAndFollowTheUnitSystem) {
     std::vector<std::string> texts;
     for (const char* name :
          {"GroundChart", "RoofChart", "ShearChart", "DisplacementProfile", "DriftProfile", "ShearProfile"}) {
-      texts.push_back(Child<QChartView>(window, name)->chart()->title().toStdString());
+      // A narrow profile's unit stands on a line of its own.
+      texts.push_back(
+          Child<QChartView>(window, name)->chart()->title().replace(QStringLiteral("<br>"), QChar(' ')).toStdString());
     }
     for (int c = 0; c < table->columnCount(); ++c)
       texts.push_back(table->horizontalHeaderItem(c)->text().replace(QChar('\n'), QChar(' ')).toStdString());
