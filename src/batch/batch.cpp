@@ -133,6 +133,9 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
   try {
     return command->Run(out, err);
+  } catch (const UsageFault& error) {
+    err << ErrorBoxText(error.message()) << '\n';
+    return 2;
   } catch (const DampingNotRatio& error) {
     // A percentage given for a ratio is a wrong call, not a failure of the
     // analysis.

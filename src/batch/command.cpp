@@ -1,5 +1,7 @@
 #include "batch/command.h"
 
+#include <CLI/CLI.hpp>
+#include <cmath>
 #include <ostream>
 
 #include "analysis/calculation.h"
@@ -31,10 +33,42 @@ CalculatedStory CalculateStoryFile(const std::string& path, std::ostream& err) {
   result.stories = story.count;
   result.data.storyCount = story.count;
   StreamMessageBox box(err);
+  result.properties = StoryProperties::None(story.count);
   result.rotations = RunCalculation(
       result.data, story.count, [&story](int column, int row) { return story.Cell(column, row); }, result.decimalSep,
       box);
   return result;
+}
+
+void AddHeightsOption(CLI::App& app, std::string& heights) {
+  app.add_option("--heights", heights, "Story heights: one for all stories, or h1,h2,...,hn")->type_name("H|LIST");
+}
+
+void ApplyHeightsOption(CalculatedStory& story, const std::string& heights) {
+  if (heights.empty()) return;
+  std::vector<double> values;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = heights.find(',', start);
+    const std::string item = heights.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    // Heights on the command line are written with a full stop, whatever the
+    // locale, as every other number of the batch tool's options.
+    const std::optional<ext> value = ParseNumber(item, ".");
+    const double h = value ? static_cast<double>(*value) : 0.0;
+    if (!value || !std::isfinite(h) || !(h > 0.0)) {
+      throw UsageFault("--heights: '" + item + "' is not a positive number");
+    }
+    values.push_back(h);
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  if (values.size() == 1) values.assign(static_cast<std::size_t>(story.stories), values.front());
+  if (values.size() != static_cast<std::size_t>(story.stories)) {
+    throw UsageFault("--heights gives " + std::to_string(values.size()) + " heights for " +
+                     std::to_string(story.stories) + " stories");
+  }
+  story.properties.Resize(story.stories);
+  for (std::size_t i = 0; i < values.size(); ++i) story.properties.height[i] = values[i];
 }
 
 void WriteSummary(std::ostream& err, const CalculatedStory& story) {

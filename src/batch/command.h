@@ -13,6 +13,7 @@
 
 #include "analysis/modal_data.h"
 #include "files/line_buffer.h"
+#include "response/story_properties.h"
 
 namespace CLI {
 class App;
@@ -41,18 +42,36 @@ std::unique_ptr<BatchCommand> MakeSpectrumCommand();
 std::unique_ptr<BatchCommand> MakeHistoryCommand();
 std::unique_ptr<BatchCommand> MakePlotCommand();
 
-// A story data file read and calculated as the window's Open and Calculate
-// commands would do it: the line buffer (holding the file, with its
-// encoding), the result store and the rotation count. The numerical
-// routines' messages go to `err`.
+// A story data file or a building file (told apart by IsBuildingFileName)
+// read and calculated as the window's Open and Calculate commands would do
+// it: the line buffer (holding a story data file, with its encoding), the
+// result store, the rotation count and the story properties (all missing for
+// a story data file). The numerical routines' messages go to `err`.
 struct CalculatedStory {
   LineBuffer buffer;
   ModalData data;
   int stories = 0;
   int rotations = 0;
   std::string decimalSep;
+  StoryProperties properties;
 };
 CalculatedStory CalculateStoryFile(const std::string& path, std::ostream& err);
+
+// A wrong call that parsed: a list of the wrong length, a value out of the
+// option's range. The tool exits with status 2 for it, as for a parse error.
+class UsageFault : public Error {
+ public:
+  using Error::Error;
+};
+
+// Registers "--heights H|h1,h2,…,hn" on a command that takes STORY_FILE.
+void AddHeightsOption(CLI::App& app, std::string& heights);
+
+// Gives the story the heights of a --heights text (empty: the file's stay):
+// one number for every story, or one per story, story 1 first. A text that is
+// not such a list, a height that is not a positive number, or a list whose
+// length is not the story count is a UsageFault.
+void ApplyHeightsOption(CalculatedStory& story, const std::string& heights);
 
 // The summary line: "<n> stories, fundamental period <T>, <r> rotations".
 void WriteSummary(std::ostream& err, const CalculatedStory& story);

@@ -21,10 +21,14 @@ ModalModel MakeModalModel(const ModalData& data, int n) {
   model.stories = n;
   const auto size = static_cast<std::size_t>(n);
   model.mass.resize(size);
+  model.stiffness.resize(size);
   model.period.resize(size);
   model.omega.resize(size);
   model.shape.resize(size * size);
-  for (int i = 1; i <= n; ++i) model.mass[static_cast<std::size_t>(i - 1)] = data.mass[static_cast<std::size_t>(i)];
+  for (int i = 1; i <= n; ++i) {
+    model.mass[static_cast<std::size_t>(i - 1)] = data.mass[static_cast<std::size_t>(i)];
+    model.stiffness[static_cast<std::size_t>(i - 1)] = data.stiff[static_cast<std::size_t>(i)];
+  }
   for (int k = 1; k <= n; ++k) {
     const double t = data.periods[static_cast<std::size_t>(k)];
     if (!std::isfinite(t) || !(t > 0.0)) {

@@ -1,0 +1,68 @@
+#pragma once
+// The building file: a CSV file that a spreadsheet opens, holding the story
+// table and the story properties.
+//
+//   story,mass,stiffness,height,yield_shear,post_yield_ratio
+//   1,473.900,1.427E+06,4.5,,
+//   2,700.303,8.168E+05,3.3,,
+//   …
+//
+// One row per story, story 1 first, numbered 1, 2, … in order; 2 to 100
+// stories. Mass and stiffness are the story table's texts as typed, so that
+// a building file calculates bit for bit like the story data file holding the
+// same texts; height, yield_shear and post_yield_ratio may be empty. Numbers
+// follow the story table's syntax with the caller's decimal separator; a
+// field holding a comma, a double quote or a line break is written in double
+// quotes, a quote doubled (RFC 4180). Blank lines and lines starting with "#"
+// are skipped; UTF-8 with or without a byte-order mark; LF or CRLF.
+//
+// A file is read whole or not at all: the first fault is an Error naming the
+// line (1-based, as an editor counts them) and the column.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "response/story_properties.h"
+
+namespace kelvora {
+
+inline constexpr std::string_view kBuildingHeader = "story,mass,stiffness,height,yield_shear,post_yield_ratio";
+
+// Whether `path` names a building file rather than a story data file: its
+// extension is .csv, in any case.
+bool IsBuildingFileName(std::string_view path);
+
+// The texts of a building: index 0 is story 1. Every vector has `count`
+// entries; an empty text is a value not given (mass and stiffness are never
+// empty in a file that was read).
+struct BuildingTexts {
+  int count = 0;
+  std::vector<std::string> mass;
+  std::vector<std::string> stiffness;
+  std::vector<std::string> height;
+  std::vector<std::string> yieldShear;
+  std::vector<std::string> postYieldRatio;
+};
+
+// Checks texts as the reader does (story count 2..100, mass and stiffness
+// numbers, heights > 0, yield shears > 0, post-yield ratios in [0, 1)) and
+// returns the properties they give. Throws Error naming the story and the
+// column for the first fault.
+StoryProperties CheckBuildingTexts(const BuildingTexts& texts, std::string_view decimalSep);
+
+// Parses a building file's bytes; throws Error naming the line and column.
+BuildingTexts ParseBuildingFile(std::string_view bytes, std::string_view decimalSep);
+
+// The file's bytes: the header, then one row per story, LF line ends, no
+// byte-order mark. Refuses (Error, naming the story and column) texts that
+// the reader would refuse, so that a file written can always be read back.
+std::string BuildingFileBytes(const BuildingTexts& texts, std::string_view decimalSep);
+
+// Reads and parses a file; a file that cannot be read is refused with its
+// name.
+BuildingTexts ReadBuildingFile(const std::string& path, std::string_view decimalSep);
+
+// Writes BuildingFileBytes atomically, as the other files are written.
+void WriteBuildingFile(const std::string& path, const BuildingTexts& texts, std::string_view decimalSep);
+
+}  // namespace kelvora
