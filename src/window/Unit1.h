@@ -17,6 +17,7 @@
 #include "analysis/modal_data.h"
 #include "files/line_buffer.h"
 #include "kernel/message_box.h"
+#include "response/story_properties.h"
 #include "window/dialogs.h"
 #include "window/handler_guard.h"
 
@@ -133,6 +134,11 @@ class TForm1 : public QMainWindow {
   // commands (the role of Memo1).
   const ModalData& data() const { return data_; }
   const LineBuffer& lineBuffer() const { return lineBuffer_; }
+  // The story properties (heights, yield shears, post-yield ratios) as the
+  // analyses read them: one entry per story of the story count, a value not
+  // given (or not a valid number) empty. The reference stays valid as long as
+  // the window; its contents change before storyPropertiesChanged.
+  const StoryProperties& storyProperties() const { return storyProperties_; }
 
  signals:
   // A Calculate has completed (the one at start-up included): the stored
@@ -141,6 +147,10 @@ class TForm1 : public QMainWindow {
   // The story count or a story-table cell changed: the stored results may no
   // longer describe the table until the next Calculate.
   void storyDataEdited();
+  // The story properties changed: edited, resized with the story count, or
+  // read from a file. Windows that use them recompute at once (they do not
+  // change the modes, so no Calculate is needed).
+  void storyPropertiesChanged();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -195,6 +205,7 @@ class TForm1 : public QMainWindow {
   bool storyEdited_ = false;
   HistoryWindow* historyWindow_ = nullptr;  // made on first use, as the two above
   bool unsavedEdits_ = false;
+  StoryProperties storyProperties_;
   std::string documentPath_;  // the story file the table was last opened from or saved to
 };
 
