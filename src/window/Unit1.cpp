@@ -31,6 +31,7 @@
 #include "platform/locale_info.h"
 #include "platform/number_text.h"
 #include "window/captions.h"
+#include "window/design_check_window.h"
 #include "window/history_window.h"
 #include "window/image_view.h"
 #include "window/language.h"
@@ -93,13 +94,14 @@ QAction* MakeAction(QMenu* menu, const char* name, const char* caption, const QK
 }
 
 // Shows an analysis window, making it on first use: it follows the form's
-// Calculate and story edits from then on. A later use raises it.
+// Calculate, story edits and story properties from then on. A later use raises it.
 template <class Window>
 void OpenAnalysisWindow(TForm1* form, Window*& window, Dialogs& dialogs, bool storyEdited) {
   if (window == nullptr) {
-    window = new Window(form->data(), dialogs, storyEdited, form);
+    window = new Window(form->data(), form->storyProperties(), dialogs, storyEdited, form);
     QObject::connect(form, &TForm1::calculationCompleted, window, &Window::CalculationCompleted);
     QObject::connect(form, &TForm1::storyDataEdited, window, &Window::StoryDataEdited);
+    QObject::connect(form, &TForm1::storyPropertiesChanged, window, &Window::StoryPropertiesChanged);
   }
   window->show();
   window->raise();
@@ -182,6 +184,10 @@ void TForm1::BuildMenu() {
   N13->setToolTip(QStringLiteral("Response spectrum analysis: story shears, displacements and drifts"));
   N14 = MakeAction(N11, "N14", "时程分析…");
   N14->setToolTip(QStringLiteral("Time history: the building under a ground-motion record, animated"));
+  N15 = MakeAction(N11, "N15", "设计校核…");
+  N15->setToolTip(
+      QStringLiteral("Design checks: equivalent lateral forces and the response spectrum against the "
+                     "code's limits"));
   // The unit system every analysis window names and takes g from.
   N11->addSeparator();
   unitMenu_ = new UnitMenu(N11);
@@ -203,6 +209,7 @@ void TForm1::BuildMenu() {
   connect(N12, &QAction::triggered, this, [this] { N12Click(); });
   connect(N13, &QAction::triggered, this, [this] { N13Click(); });
   connect(N14, &QAction::triggered, this, [this] { N14Click(); });
+  connect(N15, &QAction::triggered, this, [this] { N15Click(); });
   connect(this, &TForm1::storyDataEdited, this, [this] {
     storyEdited_ = true;
     MarkEdited();
@@ -606,6 +613,10 @@ void TForm1::N13Click() {
 
 void TForm1::N14Click() {
   guard_.Run([this] { OpenAnalysisWindow(this, historyWindow_, *dialogs_, storyEdited_); });
+}
+
+void TForm1::N15Click() {
+  guard_.Run([this] { OpenAnalysisWindow(this, designCheckWindow_, *dialogs_, storyEdited_); });
 }
 
 }  // namespace kelvora

@@ -35,6 +35,7 @@ class QTimer;
 
 namespace kelvora {
 
+class DesignCheckWindow;
 class HistoryWindow;
 class ImageView;
 class LanguageMenu;
@@ -87,6 +88,7 @@ class TForm1 : public QMainWindow {
   QAction* N12;  // 振型参与质量… (modal participation)
   QAction* N13;  // 反应谱分析… (response spectrum)
   QAction* N14;  // 时程分析… (time history)
+  QAction* N15;  // 设计校核… (design checks)
   QMenu* N9;
   QAction* N10;
   QAction* ExportPicture;  // 文件 > 导出图片…: the drawing as a PNG picture
@@ -125,6 +127,7 @@ class TForm1 : public QMainWindow {
   void N12Click();
   void N13Click();
   void N14Click();
+  void N15Click();
 
   // Draws the mode-shape scene of result row `row` with a sideways amplitude
   // in pixels, for the stories the stored results cover.
@@ -204,6 +207,7 @@ class TForm1 : public QMainWindow {
   SpectrumWindow* spectrumWindow_ = nullptr;
   bool storyEdited_ = false;
   HistoryWindow* historyWindow_ = nullptr;  // made on first use, as the two above
+  DesignCheckWindow* designCheckWindow_ = nullptr;
   bool unsavedEdits_ = false;
   StoryProperties storyProperties_;
   std::string documentPath_;  // the story file the table was last opened from or saved to

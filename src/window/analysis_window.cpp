@@ -10,9 +10,11 @@
 
 namespace kelvora {
 
-AnalysisWindow::AnalysisWindow(const ModalData& results, Dialogs& dialogs, bool stale, QWidget* parent)
+AnalysisWindow::AnalysisWindow(const ModalData& results, const StoryProperties& properties, Dialogs& dialogs,
+                               bool stale, QWidget* parent)
     : QWidget(parent, Qt::Window),
       data_(results),
+      properties_(properties),
       dialogs_(dialogs),
       guard_([this](const std::string& text) { ShowError(text); }),
       banners_(new QWidget(this)),
@@ -53,6 +55,10 @@ void AnalysisWindow::StoryDataEdited() {
     stale_ = true;
     UpdateBanners();
   });
+}
+
+void AnalysisWindow::StoryPropertiesChanged() {
+  guard_.Run([this] { Refresh(); });
 }
 
 void AnalysisWindow::Refresh() {

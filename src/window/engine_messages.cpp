@@ -197,6 +197,15 @@ const std::vector<Known>& Messages() {
       Make(R"(The damping ratio must be at least 0 and less than 1)", "阻尼比必须不小于 0 且小于 1"),
       Make(R"(damping (\S+) is not a ratio: give the fraction of critical damping, below 1 \(0\.05 for 5 %\))",
            "阻尼 %1 不是比值：请给出临界阻尼的分数，小于 1（5 % 为 0.05）"),
+      // Design checks.
+      Make(R"(A design check needs the story heights: story (\d+) has none; give them in the story properties window)",
+           "设计校核需要层高：第 %1 层没有层高；请在楼层属性窗口中给出"),
+      Make(R"(A design check needs the story heights: story (\d+) and others have none; give them in the story )"
+           R"(properties window)",
+           "设计校核需要层高：第 %1 层等楼层没有层高；请在楼层属性窗口中给出"),
+      Make(R"(The equivalent lateral force method needs a code's spectrum, not a table)",
+           "底部剪力法需要规范的反应谱，不能用谱表"),
+      Make(R"re(The drift limit is not a positive number or 1/x: "(.*)")re", "层间位移角限值不是正数或 1/x：\"%1\""),
       // Units.
       Make(R"re(unknown unit system "(.*)" \(use kN, N or none\))re", "未知的单位制 \"%1\"（可用 kN、N 或 none）"),
   };
