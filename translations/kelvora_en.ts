@@ -220,6 +220,10 @@
         <translation>Drift ratio limit (optional)</translation>
     </message>
     <message>
+        <source>层间位移角限值</source>
+        <translation>Drift ratio limit</translation>
+    </message>
+    <message>
         <source>按规范</source>
         <translation>The code&apos;s</translation>
     </message>

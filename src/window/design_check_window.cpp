@@ -5,8 +5,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLegend>
-#include <QLegendMarker>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPushButton>
@@ -35,6 +33,15 @@
 namespace kelvora {
 
 namespace {
+
+// The colours of the two analyses on every profile, and of the limit.
+const QColor kElfColour(0x1f, 0x77, 0xb4);
+const QColor kSpectrumColour(0xe0, 0x7b, 0x00);
+const QColor kLimitColour(0xc0, 0x30, 0x30);
+// Four profiles side by side beside the form must fit a screen 1024 pixels
+// wide: narrower than the other windows' profiles, which still leaves room
+// for a title with its unit and two value labels.
+constexpr int kProfileWidth = 150;
 
 // The checks table's columns.
 enum Column { kAnalysis, kCheck, kStory, kValue, kLimit, kVerdict, kClause, kColumns };
@@ -113,7 +120,7 @@ DesignCheckWindow::DesignCheckWindow(const ModalData& results, const StoryProper
   shear_ = BuildPair("ShearProfile", tr("Story shear per story"));
   overturning_ = BuildPair("OverturningProfile", tr("Overturning moment at the foot of each story"));
   driftRatio_ = BuildPair("DriftRatioProfile", tr("Drift ratio per story with the drift limit"));
-  QPen dashed(QColor(0xc0, 0x30, 0x30));
+  QPen dashed(kLimitColour);
   dashed.setStyle(Qt::DashLine);
   dashed.setWidth(2);
   limitLine_ = driftRatio_.profile->AddSeries("DriftLimit", dashed);
@@ -135,12 +142,23 @@ DesignCheckWindow::DesignCheckWindow(const ModalData& results, const StoryProper
   // As wide as the form needs in the language shown, and no wider.
   left->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
 
+  // One legend for the four plots: a legend inside a narrow plot would cut
+  // the analyses' names short.
+  legend_ = new QLabel(this);
+  legend_->setObjectName(QStringLiteral("ProfileLegend"));
+  legend_->setAlignment(Qt::AlignCenter);
+
   auto* profiles = new QSplitter(Qt::Horizontal, this);
   profiles->setObjectName(QStringLiteral("Profiles"));
   for (const Pair* pair : {&force_, &shear_, &overturning_, &driftRatio_}) profiles->addWidget(pair->profile);
   // The splitter would squeeze its plots below their minimum widths before
   // the body's scroll area takes over; it asks for their sum itself.
-  profiles->setMinimumWidth(4 * force_.profile->minimumWidth() + 3 * profiles->handleWidth());
+  profiles->setMinimumWidth(4 * kProfileWidth + 3 * profiles->handleWidth());
+  auto* plots = new QWidget(this);
+  auto* plotLayout = new QVBoxLayout(plots);
+  plotLayout->setContentsMargins(0, 0, 0, 0);
+  plotLayout->addWidget(legend_);
+  plotLayout->addWidget(profiles, 1);
 
   auto* table = new QWidget(this);
   auto* tableLayout = new QVBoxLayout(table);
@@ -152,7 +170,7 @@ DesignCheckWindow::DesignCheckWindow(const ModalData& results, const StoryProper
   tableLayout->addLayout(buttons);
 
   auto* right = new QSplitter(Qt::Vertical, this);
-  right->addWidget(profiles);
+  right->addWidget(plots);
   right->addWidget(table);
   right->setSizes({420, 380});
 
@@ -230,9 +248,9 @@ DesignCheckWindow::Pair DesignCheckWindow::BuildPair(const char* name, const QSt
   pair.profile = new StoryProfile(name, tip, this);
   pair.elf = pair.profile->series();
   pair.spectrum = pair.profile->AddSeries((std::string(name) + "Spectrum").c_str());
-  QLegend* legend = pair.profile->chart()->legend();
-  legend->setVisible(true);
-  legend->setAlignment(Qt::AlignBottom);
+  pair.elf->setColor(kElfColour);
+  pair.spectrum->setColor(kSpectrumColour);
+  pair.profile->setMinimumWidth(kProfileWidth);
   return pair;
 }
 
@@ -262,15 +280,25 @@ void DesignCheckWindow::Retranslate() {
   const UnitSystem system = Units().current();
   const std::string_view force = ForceUnit(system);
   const std::string_view moment = MomentUnit(system);
-  force_.profile->Name(tr("楼层力"), WithUnit(tr("楼层力"), force));
-  shear_.profile->Name(tr("楼层剪力"), WithUnit(tr("剪力"), force));
-  overturning_.profile->Name(tr("倾覆力矩"), WithUnit(tr("倾覆力矩"), moment));
-  driftRatio_.profile->Name(tr("层间位移角"), tr("层间位移角"));
+  // The plots' titles name the quantity; the axes give only the unit,
+  // which the narrow plots then hold whole.
+  const auto unit = [](std::string_view name) { return QStringLiteral("(%1)").arg(UnitText(name)); };
+  force_.profile->Name(tr("楼层力"), unit(force));
+  shear_.profile->Name(tr("楼层剪力"), unit(force));
+  overturning_.profile->Name(tr("倾覆力矩"), unit(moment));
+  driftRatio_.profile->Name(tr("层间位移角"), QStringLiteral("Δ/h"));
   for (const Pair* pair : {&force_, &shear_, &overturning_, &driftRatio_}) {
     pair->elf->setName(tr("底部剪力法"));
     pair->spectrum->setName(tr("反应谱法"));
   }
   limitLine_->setName(tr("限值"));
+  const auto entry = [](const QColor& colour, const char* mark, const QString& name) {
+    return QStringLiteral("<span style=\"color:%1\">%2</span>&nbsp;%3")
+        .arg(colour.name(), QString::fromUtf8(mark), name.toHtmlEscaped());
+  };
+  legend_->setText(QStringList{entry(kElfColour, "■", tr("底部剪力法")), entry(kSpectrumColour, "■", tr("反应谱法")),
+                               entry(kLimitColour, "- - -", tr("层间位移角限值"))}
+                       .join(QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;")));
   checks_->setHorizontalHeaderLabels(
       {tr("分析"), tr("校核项"), tr("楼层"), tr("数值"), tr("限值"), tr("结论"), tr("条文")});
   checks_->horizontalHeaderItem(kCheck)->setToolTip(tr("What the item compares; the tooltip of a cell says more"));
@@ -326,11 +354,14 @@ void DesignCheckWindow::Recompute() {
   spectrum_.reset();
   elfChecks_.clear();
   spectrumChecks_.clear();
-  const Spectrum spectrum = ParseSpectrum(form_->ShowSpectrumText());
-  EnableOptions(spectrum.code);
-  if (spectrum.code == SpectrumCode::Table) {
+  const std::string text = form_->ShowSpectrumText();
+  // Refused before the table is read: no table can serve.
+  if (text.rfind("table:", 0) == 0) {
+    EnableOptions(SpectrumCode::Table);
     throw Error("The equivalent lateral force method needs a code's spectrum, not a table");
   }
+  const Spectrum spectrum = ParseSpectrum(text);
+  EnableOptions(spectrum.code);
   const ModalModel model = MakeModalModel(data_, data_.storyCount);
   const ResponseOptions responseOptions = form_->Options(model.stories);
   const StoryProperties properties = PropertiesFor(properties_, model.stories);
@@ -466,7 +497,11 @@ void DesignCheckWindow::ClearResults() {
   elfChecks_.clear();
   spectrumChecks_.clear();
   driftLimit_.reset();
-  for (const Pair* pair : {&force_, &shear_, &overturning_, &driftRatio_}) pair->profile->Clear();
+  // Empty plots keep the scales of the building, as a first look at it.
+  for (const Pair* pair : {&force_, &shear_, &overturning_, &driftRatio_}) {
+    pair->profile->Clear();
+    pair->profile->SetRange(data_.storyCount, 0.0);
+  }
   checks_->SetRows({});
   summary_->clear();
 }

@@ -89,6 +89,7 @@ class DesignCheckWindow : public AnalysisWindow {
   QComboBox* nonstructural_;
   QLineEdit* driftLimitEdit_;
   QLabel* summary_;
+  QLabel* legend_;
   Pair force_;
   Pair shear_;
   Pair overturning_;

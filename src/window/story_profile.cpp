@@ -78,7 +78,7 @@ void StoryProfile::Clear() {
 
 void StoryProfile::FitValueTicks() {
   // Two intervals at most: the plots are narrow.
-  SetNiceRangeToFit(valueAxis_, 0.0, largest_, chart()->plotArea().width(), 2);
+  SetNiceRangeToFit(valueAxis_, 0.0, largest_ > 0.0 ? largest_ : 1.0, chart()->plotArea().width(), 2);
 }
 
 }  // namespace kelvora

@@ -32,7 +32,8 @@ class StoryProfile : public QChartView {
   // The plot's title (also the first series' name) and the value axis's
   // title; the story axis is named 楼层.
   void Name(const QString& title, const QString& axisTitle);
-  // The story axis for `stories` stories and the value axis up to `largest`.
+  // The story axis for `stories` stories and the value axis up to `largest`
+  // (up to 1 when nothing larger than 0 is shown).
   void SetRange(int stories, double largest);
   // Empties every series.
   void Clear();

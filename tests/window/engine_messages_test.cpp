@@ -148,6 +148,12 @@ TEST_F(EngineMessagesTest, EveryRefusalOfTheEngineReadsInTheInterfacesLanguage) 
       "ec8: damping 12 is not a ratio: give the fraction of critical damping, below 1 (0.05 for 5 %)",
       "The results are those of 12 stories, but the story count is 13; run Calculate first",
       "There are no results; run Calculate first",
+      // The design checks window's own refusals.
+      "A design check needs the story heights: story 2 has none; give them in the story properties window",
+      "A design check needs the story heights: story 1 and others have none; give them in the story properties "
+      "window",
+      "The equivalent lateral force method needs a code's spectrum, not a table",
+      "The drift limit is not a positive number or 1/x: \"1/0\"",
   };
   static const QRegularExpression kNumber(QStringLiteral("-?\\d+(\\.\\d+)?"));
   for (const std::string& english : refusals) {
