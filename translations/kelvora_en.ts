@@ -241,7 +241,7 @@
     </message>
     <message>
         <source>倾覆力矩</source>
-        <translation>Overturning moment</translation>
+        <translation>Overturning</translation>
     </message>
     <message>
         <source>层间位移角</source>
