@@ -71,6 +71,11 @@ void ApplyHeightsOption(CalculatedStory& story, const std::string& heights) {
   for (std::size_t i = 0; i < values.size(); ++i) story.properties.height[i] = values[i];
 }
 
+std::vector<double> KnownHeights(const CalculatedStory& story, std::string_view report) {
+  if (story.properties.StoriesWithoutHeight().size() == story.properties.height.size()) return {};
+  return story.properties.Heights(report);
+}
+
 void WriteSummary(std::ostream& err, const CalculatedStory& story) {
   err << story.stories << " stories, fundamental period " << FormatFixed(story.data.periods[1], 3, story.decimalSep)
       << ", " << story.rotations << " rotations\n";
