@@ -28,7 +28,7 @@ class ResultsCommand : public BatchCommand {
            "A building file (.csv: story,mass,stiffness,height,yield_shear,\n"
            "post_yield_ratio) may be given in place of STORY_FILE, here and in every\n"
            "command below; its results are written as those of a story data file\n"
-           "without a byte-order mark.\n"
+           "in the system encoding.\n"
            "\n"
            "A one-line summary goes to standard error. On failure the error message\n"
            "goes to standard error, no results file is created or changed, and the\n"
