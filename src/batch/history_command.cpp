@@ -119,11 +119,11 @@ std::string HistoryText(const std::string& recordFile, const GroundMotion& recor
   TextTable table(names, unitRow);
   for (const StoryPeaks& s : r.stories) {
     std::vector<std::string> row = {std::to_string(s.story), Fixed(s.displacement, 6), Fixed(s.displacementTime, 3),
-                                    Fixed(s.drift, 6),       Fixed(s.driftTime, 3),     Fixed(s.shear, 3),
+                                    Fixed(s.drift, 6),       Fixed(s.driftTime, 3),    Fixed(s.shear, 3),
                                     Fixed(s.shearTime, 3)};
     if (withHeights) {
-      row.insert(row.end(), {DriftRatioText(*s.driftRatio), Fixed(*s.overturningMoment, 3),
-                             Fixed(*s.overturningMomentTime, 3)});
+      row.insert(row.end(),
+                 {DriftRatioText(*s.driftRatio), Fixed(*s.overturningMoment, 3), Fixed(*s.overturningMomentTime, 3)});
     }
     table.AddRow(row);
   }
@@ -191,7 +191,7 @@ class HistoryCommand : public BatchCommand {
     return "Usage: kelvora-batch --history RECORD [--dt DT] [--scale S] [--damping Z] [--modes N]\n"
            "                     [--g G] [--record-format peer|one-column|two-column]\n"
            "                     [--format text|csv|json] [--units kN|N|none]\n"
-           "                     [--series FILE.csv] STORY_FILE\n"
+           "                     [--heights H|h1,...,hn] [--series FILE.csv] STORY_FILE\n"
            "\n"
            "Runs the building through the ground-motion record RECORD by modal\n"
            "superposition over modes 1 to N (all by default), each damped with the\n"
@@ -204,7 +204,9 @@ class HistoryCommand : public BatchCommand {
            "stiffnesses in kN/m give forces in kN and lengths in m). --series writes\n"
            "every step as CSV: time, ground acceleration (g), each floor's displacement\n"
            "and the base shear. --units names the units in the report and the series:\n"
-           "kN (the default), N (kg, N/m) or none.\n";
+           "kN (the default), N (kg, N/m) or none. With story heights (a building\n"
+           "file's, or --heights) each story also gets its peak drift ratio and its\n"
+           "peak overturning moment with its time.\n";
   }
 
   void AddOptions(CLI::App& app) override {

@@ -1,10 +1,9 @@
 #include "batch/report.h"
 
-#include <cmath>
-
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 namespace kelvora {
 

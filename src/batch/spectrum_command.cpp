@@ -155,7 +155,7 @@ class SpectrumCommand : public BatchCommand {
   std::string Help() const override {
     return "Usage: kelvora-batch --spectrum SPECTRUM [--combine srss|cqc] [--modes N]\n"
            "                     [--g G] [--format text|csv|json] [--units kN|N|none]\n"
-           "                     STORY_FILE\n"
+           "                     [--heights H|h1,...,hn] STORY_FILE\n"
            "\n"
            "Adds to the participation report the modal response-spectrum analysis for\n"
            "the design spectrum SPECTRUM: per mode Sa and the base shear, per story the\n"
@@ -170,7 +170,10 @@ class SpectrumCommand : public BatchCommand {
            "Damping is a ratio of critical damping for every code (0.05 for 5 %).\n"
            "G is the acceleration of gravity in the data's units (9.80665: masses in t\n"
            "and stiffnesses in kN/m give forces in kN and lengths in m). --units names\n"
-           "the units in the report: kN (the default), N (kg, N/m) or none.\n";
+           "the units in the report: kN (the default), N (kg, N/m) or none. With story\n"
+           "heights (a building file's, or --heights: one for every story or one per\n"
+           "story, story 1 first) each story also gets its drift ratio and the\n"
+           "overturning moment at its foot.\n";
   }
 
   void AddOptions(CLI::App& app) override {

@@ -96,7 +96,8 @@ ResponseSpectrumResult AnalyseResponseSpectrum(const ModalModel& model, const Pa
   const bool withHeights = !options.heights.empty();
   if (withHeights) {
     if (options.heights.size() != static_cast<std::size_t>(n)) {
-      throw Error("Story heights: " + std::to_string(options.heights.size()) + " given for " + std::to_string(n) + " stories");
+      throw Error("Story heights: " + std::to_string(options.heights.size()) + " given for " + std::to_string(n) +
+                  " stories");
     }
     for (double h : options.heights) {
       if (!std::isfinite(h) || !(h > 0.0)) throw Error("A story height is not a positive number");

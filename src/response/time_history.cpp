@@ -203,7 +203,8 @@ std::optional<HistoryResult> RunTimeHistory(const ModalModel& model, const Groun
   const bool withHeights = !options.heights.empty();
   if (withHeights) {
     if (options.heights.size() != static_cast<std::size_t>(stories)) {
-      throw Error("Story heights: " + std::to_string(options.heights.size()) + " given for " + std::to_string(stories) + " stories");
+      throw Error("Story heights: " + std::to_string(options.heights.size()) + " given for " + std::to_string(stories) +
+                  " stories");
     }
     for (double h : options.heights) {
       if (!std::isfinite(h) || !(h > 0.0)) throw Error("A story height is not a positive number");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -40,11 +41,14 @@ TEST_F(BuildingBatch, ABuildingFileReportsExactlyLikeTheStoryDataFileOfTheSameTe
   };
   for (const auto& command : commands) {
     std::vector<std::string> args = command;
+    // The file's heights reach the spectrum report as --heights would.
+    if (!command.empty() && command.front() == "--spectrum") args.insert(args.end(), {"--heights", "3.5"});
     args.push_back(story);
     ASSERT_EQ(Run(args), 0) << err.str();
     const std::string datOut = out.str();
     const std::string datErr = err.str();
-    args.back() = building;
+    args = command;
+    args.push_back(building);
     ASSERT_EQ(Run(args), 0) << err.str();
     EXPECT_EQ(out.str(), datOut);
     EXPECT_EQ(err.str(), datErr);
@@ -121,6 +125,53 @@ TEST_F(BuildingBatch, ABadBuildingFileExitsWithStatus1AndItsLineAndColumn) {
     EXPECT_EQ(out.str(), "");
   }
   EXPECT_EQ(Read(results), "previous results");
+}
+
+// Heights add drift ratios and overturning moments to the spectrum and
+// time-history reports; without heights their keys are null; heights given for
+// some stories only are refused, naming the first story without one.
+TEST_F(BuildingBatch, HeightsAddDriftRatiosAndOverturningMomentsToTheReports) {
+  const std::string record = Path("record.txt");
+  Write(record, "0\n0.1\n-0.2\n0.15\n0.05\n-0.1\n0\n");
+  const std::vector<std::string> spectrum = {"--spectrum", "gb50011:intensity=8,site=II,group=1", "--format", "json"};
+  const std::vector<std::string> history = {"--history", record, "--dt", "0.02", "--format", "json"};
+
+  std::vector<std::string> args = spectrum;
+  args.insert(args.end(), {"--heights", "3.5", story});
+  ASSERT_EQ(Run(args), 0) << err.str();
+  auto stories = nlohmann::json::parse(out.str())["spectrum"]["stories"];
+  for (const auto& s : stories) {
+    EXPECT_EQ(s["drift_ratio"].get<double>(), s["drift"].get<double>() / 3.5);
+  }
+  // The top story's moment is its shear times its height.
+  EXPECT_NEAR(stories[11]["overturning_moment"].get<double>(), stories[11]["shear"].get<double>() * 3.5,
+              1e-9 * stories[11]["shear"].get<double>());
+  EXPECT_GT(stories[0]["overturning_moment"].get<double>(), stories[1]["overturning_moment"].get<double>());
+
+  args = history;
+  args.insert(args.end(), {"--heights", "3.5", story});
+  ASSERT_EQ(Run(args), 0) << err.str();
+  stories = nlohmann::json::parse(out.str())["stories"];
+  EXPECT_EQ(stories[4]["peak_drift_ratio"].get<double>(), stories[4]["peak_drift"].get<double>() / 3.5);
+  EXPECT_EQ(stories[11]["peak_overturning_moment_time"], stories[11]["peak_shear_time"]);
+
+  for (const auto& command : {spectrum, history}) {
+    args = command;
+    args.push_back(story);
+    ASSERT_EQ(Run(args), 0) << err.str();
+    const auto json = nlohmann::json::parse(out.str());
+    const auto& first = command == spectrum ? json["spectrum"]["stories"][0] : json["stories"][0];
+    EXPECT_TRUE(first[command == spectrum ? "drift_ratio" : "peak_drift_ratio"].is_null());
+  }
+
+  std::string partial = DefaultBuildingFile("3.5");
+  partial.replace(partial.find(",3.5,,", partial.find("\n4,")), 6, ",,,");
+  const std::string building = Path("partial.csv");
+  Write(building, partial);
+  args = spectrum;
+  args.push_back(building);
+  EXPECT_EQ(Run(args), 1);
+  EXPECT_EQ(err.str(), "The response spectrum report needs the story heights: story 4 has none.\n");
 }
 
 }  // namespace

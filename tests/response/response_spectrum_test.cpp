@@ -1,5 +1,4 @@
 #include "response/response_spectrum.h"
-#include "response/story_properties.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +8,7 @@
 #include <string>
 
 #include "analysis/calculation.h"
+#include "response/story_properties.h"
 #include "support/recording_box.h"
 
 namespace kelvora {

@@ -394,8 +394,12 @@ TEST(TimeHistory, RefusesBadOptionsBeforeAnyStep) {
     GroundMotion record;
     const char* message;
   } cases[] = {
-      {{1.0, 0, kG, {}}, record, "damping 1 is not a ratio: give the fraction of critical damping, below 1 (0.05 for 5 %)"},
-      {{5.0, 0, kG, {}}, record, "damping 5 is not a ratio: give the fraction of critical damping, below 1 (0.05 for 5 %)"},
+      {{1.0, 0, kG, {}},
+       record,
+       "damping 1 is not a ratio: give the fraction of critical damping, below 1 (0.05 for 5 %)"},
+      {{5.0, 0, kG, {}},
+       record,
+       "damping 5 is not a ratio: give the fraction of critical damping, below 1 (0.05 for 5 %)"},
       {{-0.01, 0, kG, {}}, record, "The damping ratio must be at least 0 and less than 1"},
       {{std::nan(""), 0, kG, {}}, record, "The damping ratio must be at least 0 and less than 1"},
       {{0.05, 4, kG, {}}, record, "The number of modes 4 is outside 1 to 3"},
