@@ -59,39 +59,6 @@ StoryProperties PropertiesFor(const StoryProperties& given, int stories) {
   return properties;
 }
 
-// The overturning moment at each story's foot, each mode's moments combined
-// by the result's rule like its other quantities: mode k puts the force
-// Γ_k·m_i·φ_ik·A_k on floor i, and its moment at the foot of story i is
-// Σ_{j≥i} F_jk·(H_j − H_{i−1}).
-std::vector<double> CombinedOverturningMoments(const ModalModel& model, const ParticipationTable& participation,
-                                               const ResponseSpectrumResult& result,
-                                               const std::vector<double>& heights) {
-  const int n = model.stories;
-  const int modes = result.modesUsed;
-  const auto sn = static_cast<std::size_t>(n);
-  const auto sm = static_cast<std::size_t>(modes);
-  const std::vector<double> elevation = Elevations(heights);
-  std::vector<double> moment(sn * sm);
-  for (std::size_t k = 0; k < sm; ++k) {
-    const double scale = participation.modes[k].factor * result.modes[k].acceleration;
-    const double* phi = model.ShapeRow(static_cast<int>(k));
-    for (std::size_t i = 0; i < sn; ++i) {
-      const double foot = i == 0 ? 0.0 : elevation[i - 1];
-      double sum = 0.0;
-      for (std::size_t j = i; j < sn; ++j) sum += scale * model.mass[j] * phi[j] * (elevation[j] - foot);
-      moment[i * sm + k] = sum;
-    }
-  }
-  std::vector<double> rho;
-  if (result.combination == Combination::Cqc) rho = CqcMatrix(model.omega, modes, result.damping);
-  std::vector<double> combined(sn);
-  for (std::size_t i = 0; i < sn; ++i) {
-    const double* row = moment.data() + i * sm;
-    combined[i] = result.combination == Combination::Cqc ? CombineCqc(row, modes, rho) : CombineSrss(row, modes);
-  }
-  return combined;
-}
-
 QString Number(double value) { return QString::number(value, 'g', 4); }
 
 // Drift ratios as 1/x, other values as numbers.
@@ -363,7 +330,7 @@ void DesignCheckWindow::Recompute() {
   const Spectrum spectrum = ParseSpectrum(text);
   EnableOptions(spectrum.code);
   const ModalModel model = MakeModalModel(data_, data_.storyCount);
-  const ResponseOptions responseOptions = form_->Options(model.stories);
+  ResponseOptions responseOptions = form_->Options(model.stories);
   const StoryProperties properties = PropertiesFor(properties_, model.stories);
   if (!properties.HasHeights()) {
     try {
@@ -373,6 +340,7 @@ void DesignCheckWindow::Recompute() {
     }
   }
   heights_ = properties.Heights("A design check");
+  responseOptions.heights = heights_;
   const CheckOptions checkOptions = Options(responseOptions.g);
 
   ElfOptions elfOptions;
@@ -383,36 +351,33 @@ void DesignCheckWindow::Recompute() {
   std::vector<CheckItem> elfChecks = RunDesignChecks(model, properties, spectrum, ResponseOf(elf), checkOptions);
   std::vector<CheckItem> spectrumChecks =
       RunDesignChecks(model, properties, spectrum, ResponseOf(response), checkOptions);
-  std::vector<double> spectrumOverturning = CombinedOverturningMoments(model, participation, response, heights_);
-  std::vector<double> elfOverturning;
-  for (const ElfStory& story : elf.stories) elfOverturning.push_back(story.overturningMoment);
 
   elf_ = std::move(elf);
   spectrum_ = std::move(response);
   elfChecks_ = std::move(elfChecks);
   spectrumChecks_ = std::move(spectrumChecks);
-  ShowProfiles(elfOverturning, spectrumOverturning);
+  ShowProfiles();
   ShowChecks();
   ShowSummary();
 }
 
-void DesignCheckWindow::ShowProfiles(const std::vector<double>& elfOverturning,
-                                     const std::vector<double>& spectrumOverturning) {
+void DesignCheckWindow::ShowProfiles() {
   const int stories = static_cast<int>(heights_.size());
   struct Values {
     std::vector<double> elf, spectrum;
   };
-  Values force, shear, moment{elfOverturning, spectrumOverturning}, ratio;
+  Values force, shear, moment, ratio;
   for (const ElfStory& s : elf_->stories) {
     force.elf.push_back(s.force);
     shear.elf.push_back(s.shear);
+    moment.elf.push_back(s.overturningMoment);
     ratio.elf.push_back(s.driftRatio);
   }
   for (const StoryResponse& s : spectrum_->stories) {
-    const auto i = static_cast<std::size_t>(s.story - 1);
     force.spectrum.push_back(s.force);
     shear.spectrum.push_back(s.shear);
-    ratio.spectrum.push_back(s.drift / heights_[i]);
+    moment.spectrum.push_back(s.overturningMoment.value_or(0.0));
+    ratio.spectrum.push_back(s.driftRatio.value_or(0.0));
   }
   const auto points = [](const std::vector<double>& values, double& largest) {
     QList<QPointF> list;

@@ -66,7 +66,7 @@ class DesignCheckWindow : public AnalysisWindow {
   CheckOptions Options(double g) const;
   // The options that belong to another code than `code` are disabled.
   void EnableOptions(SpectrumCode code);
-  void ShowProfiles(const std::vector<double>& elfOverturning, const std::vector<double>& spectrumOverturning);
+  void ShowProfiles();
   void ShowChecks();
   void ShowSummary();
   QString CheckName(const std::string& check) const;

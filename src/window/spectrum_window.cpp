@@ -299,11 +299,13 @@ void SpectrumWindow::Recompute() {
   heights_.reset();
   Spectrum spectrum = ParseSpectrum(form_->ShowSpectrumText());
   const ModalModel model = MakeModalModel(data_, data_.storyCount);
-  const ResponseOptions options = form_->Options(model.stories);
+  ResponseOptions options = form_->Options(model.stories);
+  const std::optional<std::vector<double>> heights = KnownHeights(properties_, model.stories);
+  if (heights) options.heights = *heights;
   const ParticipationTable participation = ComputeParticipation(model);
   result_ = AnalyseResponseSpectrum(model, participation, spectrum, options);
   spectrum_ = std::move(spectrum);
-  heights_ = KnownHeights(properties_, model.stories);
+  heights_ = heights;
   NameDrifts();
   ShowSpectrum(*spectrum_, *result_);
   ShowStories(*result_);
@@ -376,8 +378,7 @@ void SpectrumWindow::ShowStories(const ResponseSpectrumResult& result) {
   double largestDisplacement = 0.0;
   double largestDrift = 0.0;
   for (const StoryResponse& s : result.stories) {
-    const std::size_t i = static_cast<std::size_t>(s.story - 1);
-    const double driftShown = heights_ ? s.drift / (*heights_)[i] : s.drift;
+    const double driftShown = s.driftRatio.value_or(s.drift);
     storyRows.push_back({QString::number(s.story), fixed(s.displacement, 6),
                          heights_ ? DriftRatioText(driftShown) : fixed(s.drift, 6), fixed(s.shear, 3),
                          fixed(s.shearRatio, 4)});

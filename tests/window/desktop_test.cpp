@@ -480,15 +480,15 @@ TEST_F(WindowTest, LiesWhollyOnItsScreen) {
   EXPECT_EQ(frame.y(), std::min(212, area.bottom() + 1 - frame.height()));
 }
 
-// 分析 > 单位: after the three windows and a separator; choosing a system
+// 分析 > 单位: after the four windows and a separator; choosing a system
 // (a real trigger) applies it to the application and keeps it in the
 // settings; the captions follow the language.
 TEST_F(WindowTest, TheUnitMenuSetsTheUnitSystemAndRemembersIt) {
   const QList<QAction*> items = Find<QMenu>("N11")->actions();
-  ASSERT_EQ(items.size(), 5);
-  EXPECT_TRUE(items[3]->isSeparator());
+  ASSERT_EQ(items.size(), 6);
+  EXPECT_TRUE(items[4]->isSeparator());
   auto* units = Find<QMenu>("UnitMenu");
-  EXPECT_EQ(items[4], units->menuAction());
+  EXPECT_EQ(items[5], units->menuAction());
   EXPECT_EQ(units->title(), QString::fromUtf8("单位"));
   const QList<QAction*> systems = units->actions();
   ASSERT_EQ(systems.size(), 3);
