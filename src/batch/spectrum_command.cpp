@@ -4,9 +4,11 @@
 #include <cmath>
 #include <ostream>
 
+#include "batch/checks_report.h"
 #include "batch/command.h"
 #include "batch/report.h"
 #include "platform/errors.h"
+#include "response/design_checks.h"
 #include "response/modal_model.h"
 #include "response/participation.h"
 #include "response/response_spectrum.h"
@@ -155,7 +157,9 @@ class SpectrumCommand : public BatchCommand {
            "Damping is a ratio of critical damping for every code (0.05 for 5 %).\n"
            "G is the acceleration of gravity in the data's units (9.80665: masses in t\n"
            "and stiffnesses in kN/m give forces in kN and lengths in m). --units names\n"
-           "the units in the report: kN (the default), N (kg, N/m) or none.\n";
+           "the units in the report: kN (the default), N (kg, N/m) or none.\n"
+           "--checks, with the options of the limits and the heights as for --elf,\n"
+           "adds the design checks of the combined response, minimum shear included.\n";
   }
 
   void AddOptions(CLI::App& app) override {
@@ -173,6 +177,9 @@ class SpectrumCommand : public BatchCommand {
     AddUnitsOption(app, units_);
     app.add_option("STORY_FILE", storyFile_)->required();
     modesOption_ = app.get_option("--modes");
+    // The design checks on the combined response.
+    AddCheckOptions(app, checkOptions_, checks_);
+    AddHeightsOption(app, heights_);
   }
 
   int Run(std::ostream& out, std::ostream& err) override {
@@ -181,21 +188,32 @@ class SpectrumCommand : public BatchCommand {
       throw Error("The number of modes 0 is outside 1 to the story count");
     }
     const Spectrum spectrum = ParseSpectrum(spectrumText_);
-    const CalculatedStory story = CalculateStoryFile(storyFile_, err);
+    CalculatedStory story = CalculateStoryFile(storyFile_, err);
+    ApplyHeightsOption(story, heights_);
     const ModalModel model = MakeModalModel(story.data, story.stories);
     const ParticipationTable table = ComputeParticipation(model);
     const ResponseSpectrumResult result = AnalyseResponseSpectrum(model, table, spectrum, options_);
+    // The design checks: a list "checks" in the JSON beside the
+    // minimum_shear object, a table after the text, a section after the CSV.
+    std::vector<CheckItem> checks;
+    if (checks_) {
+      checkOptions_.g = options_.g;
+      checks = RunDesignChecks(model, story.properties, spectrum, ResponseOf(result), checkOptions_);
+    }
     std::string report;
     switch (format_) {
       case ReportFormat::Text:
         report = ParticipationText(table, units_) + "\n" + SpectrumText(spectrum, result, units_);
+        if (checks_) report += "\n" + ChecksText(checks);
         break;
       case ReportFormat::Csv:
         report = SpectrumCsv(table, result, units_);
+        if (checks_) report += "\n" + ChecksCsv(checks);
         break;
       case ReportFormat::Json: {
         nlohmann::ordered_json json = ParticipationJson(table, units_);
         json["spectrum"] = SpectrumJson(spectrum, result);
+        if (checks_) json["checks"] = ChecksJson(checks);
         report = json.dump(2) + "\n";
         break;
       }
@@ -212,6 +230,9 @@ class SpectrumCommand : public BatchCommand {
   ReportUnits units_;
   std::string storyFile_;
   CLI::Option* modesOption_ = nullptr;
+  CheckOptions checkOptions_;
+  bool checks_ = false;
+  std::string heights_;
 };
 
 }  // namespace
