@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "response/equivalent_lateral_force.h"
 #include "response/ground_motion.h"
 #include "response/modal_model.h"
 #include "response/spectrum.h"
@@ -46,14 +47,20 @@ std::string Record(const char* content, const char* name, std::optional<RecordFo
   return Refusal([&] { ParseRecord(content, name, options); });
 }
 
-std::string History(const HistoryOptions& options, const GroundMotion& record) {
+// One story of unit mass with a period of 1 s.
+ModalModel Building() {
   ModalModel model;
   model.stories = 1;
   model.mass = {1.0};
+  model.stiffness = {4.0 * std::numbers::pi * std::numbers::pi};
   model.period = {1.0};
   model.omega = {2.0 * std::numbers::pi};
   model.shape = {1.0};
-  return Refusal([&] { RunTimeHistory(model, record, options, nullptr); });
+  return model;
+}
+
+std::string History(const HistoryOptions& options, const GroundMotion& record) {
+  return Refusal([&] { RunTimeHistory(Building(), record, options, nullptr); });
 }
 
 // The English words of `text` outside its quotes, other than the code names
@@ -148,6 +155,13 @@ TEST_F(EngineMessagesTest, EveryRefusalOfTheEngineReadsInTheInterfacesLanguage) 
       "ec8: damping 12 is not a ratio: give the fraction of critical damping, below 1 (0.05 for 5 %)",
       "The results are those of 12 stories, but the story count is 13; run Calculate first",
       "There are no results; run Calculate first",
+      Refusal([] {
+        ElfOptions options;
+        options.g = -1.0;
+        AnalyseEquivalentLateralForce(Building(), {3.0}, ParseSpectrum("gb50011: intensity=8, site=II"), options);
+      }),
+      Refusal(
+          [] { AnalyseEquivalentLateralForce(Building(), {0.0}, ParseSpectrum("gb50011: intensity=8, site=II"), {}); }),
       // The design checks window's own refusals.
       "A design check needs the story heights: story 2 has none; give them in the story properties window",
       "A design check needs the story heights: story 1 and others have none; give them in the story properties "
