@@ -21,6 +21,12 @@
 //                      θ_max = 0.5/C_d ≤ 0.25; EN 1998-1 4.4.2.2 and GB 50011
 //                      3.6.3, 0.10);
 //   minimum_shear      GB 50011 5.2.5 (response spectrum only).
+//
+// The limits follow the spectrum's code. A table spectrum belongs to no code
+// and takes GB 50011's. The stiffness and strength rules name GB 50011 3.4.3
+// under a GB spectrum and ASCE 7 table 12.3-2 otherwise (EN 1998-1 4.2.3.3
+// asks for regularity in elevation without numbers). A given drift limit
+// replaces the code's; the value checked stays the code's measure.
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,9 +37,9 @@
 
 namespace kelvora {
 
-enum class StructureType { Frame, FrameWall, Wall, Steel };   // GB 50011 5.5.1
-enum class RiskCategory { I, II, III, IV };                   // ASCE 7 1.5
-enum class Nonstructural { Brittle, Ductile, None };          // EN 1998-1 4.4.3.2
+enum class StructureType { Frame, FrameWall, Wall, Steel };  // GB 50011 5.5.1
+enum class RiskCategory { I, II, III, IV };                  // ASCE 7 1.5
+enum class Nonstructural { Brittle, Ductile, None };         // EN 1998-1 4.4.3.2
 
 struct CheckOptions {
   StructureType structure = StructureType::Frame;
@@ -49,8 +55,8 @@ struct CheckItem {
   double value = 0.0;
   double limit = 0.0;
   bool ok = true;
-  std::string clause;        // "GB 50011 5.5.1", "ASCE 7 12.8.7", …
-  std::string rule;          // what the item compares, in a few words ("stiffness / story above")
+  std::string clause;  // "GB 50011 5.5.1", "ASCE 7 12.8.7", …
+  std::string rule;    // what the item compares, in a few words ("stiffness / story above")
 };
 
 // What the checks read from an analysis: per story (story 1 first) the drift

@@ -3,9 +3,12 @@
 // fundamental period T1 of the calculation or a period given in its place:
 //   gb50011  GB 50011-2010 5.2.1: F_Ek = α1·G_eq, G_eq = 0.85·ΣG_i,
 //            F_i = G_i·H_i / ΣG_j·H_j · F_Ek·(1 − δn), ΔF_n = δn·F_Ek at the
-//            top floor, δn from table 5.2.1 when T1 > 1.4·Tg;
-//   asce7    ASCE 7 12.8: V = C_s·W with the bounds of 12.8.1.1,
-//            F_x = w_x·h_x^k / Σw_i·h_i^k · V (12.8.3), δ_x = C_d·δ_xe / I_e;
+//            top floor, δn from table 5.2.1 when T1 > 1.4·Tg (the curve's Tg,
+//            the rare level's included); displacements elastic;
+//   asce7    ASCE 7 12.8: V = C_s·W with the bounds of 12.8.1.1 (that of
+//            S1 ≥ 0.6 g when the spectrum gives s1), R, I_e and C_d taken as
+//            1 when the spectrum has none; F_x = w_x·h_x^k / Σw_i·h_i^k · V
+//            (12.8.3), δ_x = C_d·δ_xe / I_e;
 //   ec8      EN 1998-1 4.3.3.2: F_b = S_d(T1)·m·λ, F_i = F_b·z_i·m_i / Σz_j·m_j,
 //            displacements × q (4.3.4).
 // A table spectrum has no such method and is refused.
@@ -21,28 +24,28 @@
 namespace kelvora {
 
 struct ElfOptions {
-  double g = 9.80665;             // the acceleration of gravity in the data's units
-  std::optional<double> period;   // in place of T1 when given; finite, > 0
+  double g = 9.80665;            // the acceleration of gravity in the data's units
+  std::optional<double> period;  // in place of T1 when given; finite, > 0
 };
 
 struct ElfStory {
-  int story = 0;                  // 1 = lowest
+  int story = 0;  // 1 = lowest
   double height = 0.0;
-  double elevation = 0.0;         // H_i of the floor at the story's top
-  double force = 0.0;             // lateral force at floor i (ΔF_n included at the top)
-  double shear = 0.0;             // Σ_{j≥i} F_j
-  double overturningMoment = 0.0; // Σ_{j≥i} F_j·(H_j − H_{i−1}), at the story's foot
-  double displacement = 0.0;      // floor displacement, displacement factor applied
-  double drift = 0.0;             // shear / stiffness × displacement factor
-  double driftRatio = 0.0;        // drift / height
+  double elevation = 0.0;          // H_i of the floor at the story's top
+  double force = 0.0;              // lateral force at floor i (ΔF_n included at the top)
+  double shear = 0.0;              // Σ_{j≥i} F_j
+  double overturningMoment = 0.0;  // Σ_{j≥i} F_j·(H_j − H_{i−1}), at the story's foot
+  double displacement = 0.0;       // floor displacement, displacement factor applied
+  double drift = 0.0;              // shear / stiffness × displacement factor
+  double driftRatio = 0.0;         // drift / height
 };
 
 struct ElfResult {
   SpectrumCode code = SpectrumCode::Gb50011;
-  double period = 0.0;            // the period used
-  double coefficient = 0.0;       // α1, C_s, or S_d(T1) in g
-  double baseShear = 0.0;         // F_Ek, V or F_b
-  double totalWeight = 0.0;       // ΣG_i
+  double period = 0.0;       // the period used
+  double coefficient = 0.0;  // α1, C_s, or S_d(T1) in g
+  double baseShear = 0.0;    // F_Ek, V or F_b
+  double totalWeight = 0.0;  // ΣG_i
   double displacementFactor = 1.0;
   double topForce = 0.0;          // gb50011: ΔF_n = δn·F_Ek (0 otherwise)
   double deltaN = 0.0;            // gb50011: δn

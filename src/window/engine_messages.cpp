@@ -151,6 +151,15 @@ const std::vector<Known>& Quantities() {
   return table;
 }
 
+// The reports that need the story heights, as their messages name them.
+const std::vector<Known>& HeightReports() {
+  static const std::vector<Known> table = {
+      Make(R"(The equivalent lateral force method)", "底部剪力法"),
+      Make(R"(Checking the design)", "设计校核"),
+  };
+  return table;
+}
+
 const std::vector<Known>& Messages() {
   static const std::vector<Known> table = {
       // Spectra.
@@ -205,9 +214,23 @@ const std::vector<Known>& Messages() {
            "设计校核需要层高：第 %1 层等楼层没有层高；请在楼层属性窗口中给出"),
       Make(R"(The equivalent lateral force method needs a code's spectrum, not a table)",
            "底部剪力法需要规范的反应谱，不能用谱表"),
-      Make(R"(The acceleration of gravity g must be a positive number)", "重力加速度 g 必须为正数"),
-      Make(R"(The height of story (\d+) must be a positive number)", "第 %1 层的层高必须为正数"),
       Make(R"re(The drift limit is not a positive number or 1/x: "(.*)")re", "层间位移角限值不是正数或 1/x：\"%1\""),
+      // Equivalent lateral forces and design checks.
+      Make(R"(The equivalent lateral force method needs a code's spectrum \(gb50011, asce7 or ec8\), not a table)",
+           "底部剪力法需要规范的反应谱（gb50011、asce7 或 ec8），不能用反应谱表"),
+      Make(R"(The acceleration of gravity g must be a positive number)", "重力加速度 g 必须为正数"),
+      Make(R"(The period for the equivalent lateral force method must be a positive number of seconds)",
+           "底部剪力法所用的周期必须为正数（秒）"),
+      Make(R"(The equivalent lateral force method has (\d+) heights for (\d+) stories)",
+           "底部剪力法有 %1 个层高，而楼层数为 %2"),
+      Make(R"(The height of story (\d+) must be a positive number)", "第 %1 层的层高必须为正数"),
+      Make(R"(The design checks have stories that do not match the building's (\d+))",
+           "设计校核的楼层数与建筑的 %1 层不符"),
+      Make(R"((.*) needs the story heights)", "%1需要各层层高", {{1, &HeightReports()}}),
+      Make(R"((.*) needs the story heights: story (\d+) has none)", "%1需要各层层高：第 %2 层没有层高",
+           {{1, &HeightReports()}}),
+      Make(R"((.*) needs the story heights: story (\d+) and others have none)", "%1需要各层层高：第 %2 层等没有层高",
+           {{1, &HeightReports()}}),
       // Units.
       Make(R"re(unknown unit system "(.*)" \(use kN, N or none\))re", "未知的单位制 \"%1\"（可用 kN、N 或 none）"),
   };

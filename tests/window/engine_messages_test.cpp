@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "response/design_checks.h"
 #include "response/equivalent_lateral_force.h"
 #include "response/ground_motion.h"
 #include "response/modal_model.h"
@@ -63,6 +64,26 @@ std::string History(const HistoryOptions& options, const GroundMotion& record) {
   return Refusal([&] { RunTimeHistory(Building(), record, options, nullptr); });
 }
 
+ModalModel ThreeStories() {
+  ModalModel model;
+  model.stories = 3;
+  model.mass = {1.0, 1.0, 1.0};
+  model.stiffness = {1.0, 1.0, 1.0};
+  model.period = {1.0, 0.5, 0.3};
+  return model;
+}
+
+kelvora::Spectrum TableSpectrum() {
+  kelvora::Spectrum table;
+  table.code = SpectrumCode::Table;
+  table.points = {{0.0, 0.2}};
+  return table;
+}
+
+std::string Elf(const kelvora::Spectrum& spectrum, const std::vector<double>& heights, const ElfOptions& options) {
+  return Refusal([&] { AnalyseEquivalentLateralForce(ThreeStories(), heights, spectrum, options); });
+}
+
 // The English words of `text` outside its quotes, other than the code names
 // a user types.
 QStringList EnglishWords(const QString& text) {
@@ -76,7 +97,7 @@ QStringList EnglishWords(const QString& text) {
       QStringLiteral("ground"),  QStringLiteral("type"),      QStringLiteral("frequent"), QStringLiteral("rare"),
       QStringLiteral("sds"),     QStringLiteral("sd1"),       QStringLiteral("ag"),       QStringLiteral("alpha_max"),
       QStringLiteral("tg"),      QStringLiteral("I0"),        QStringLiteral("I1"),       QStringLiteral("II"),
-      QStringLiteral("III"),     QStringLiteral("IV"),
+      QStringLiteral("III"),     QStringLiteral("IV"),        QStringLiteral("s1"),
   };
   QString bare = text;
   bare.remove(QRegularExpression(QStringLiteral("'[^']*'|\"[^\"]*\"")));
@@ -150,6 +171,20 @@ TEST_F(EngineMessagesTest, EveryRefusalOfTheEngineReadsInTheInterfacesLanguage) 
       History({0.05, 0, -1.0, {}}, record),
       History({0.05, 0, 9.80665, {}}, empty),
       Refusal([] { ParseUnitSystem("SI"); }),
+      Spectrum("asce7: sds=1, sd1=0.6, tl=8, s1=x"),
+      Elf(ParseSpectrum("gb50011:intensity=8,site=II,group=1"), {3.0, 3.0}, {9.80665, std::nullopt}),
+      Elf(ParseSpectrum("gb50011:intensity=8,site=II,group=1"), {3.0}, {9.80665, std::nullopt}),
+      Elf(ParseSpectrum("gb50011:intensity=8,site=II,group=1"), {3.0, 0.0, 3.0}, {9.80665, std::nullopt}),
+      Elf(ParseSpectrum("gb50011:intensity=8,site=II,group=1"), {3.0, 3.0, 3.0}, {0.0, std::nullopt}),
+      Elf(ParseSpectrum("gb50011:intensity=8,site=II,group=1"), {3.0, 3.0, 3.0}, {9.80665, -1.0}),
+      Elf(TableSpectrum(), {3.0, 3.0, 3.0}, {9.80665, std::nullopt}),
+      Refusal([] { StoryProperties::None(3).Heights("The equivalent lateral force method"); }),
+      Refusal([] {
+        StoryProperties properties = StoryProperties::None(3);
+        properties.height = {3.0, std::nullopt, 3.0};
+        RunDesignChecks(ThreeStories(), properties, ParseSpectrum("gb50011:alpha_max=0.16,tg=0.35"), {}, {});
+      }),
+      Refusal([] { StoryProperties().Heights("Checking the design"); }),
       // The damping wording the spectrum parser gives a percentage.
       "gb50011: damping 5 is not a ratio: give the fraction of critical damping, below 1 (0.05 for 5 %)",
       "ec8: damping 12 is not a ratio: give the fraction of critical damping, below 1 (0.05 for 5 %)",
