@@ -77,7 +77,18 @@ void SetStoryAxis(QValueAxis* axis, int stories) {
   axis->setTickType(QValueAxis::TicksDynamic);
   axis->setTickAnchor(0.0);
   axis->setTickInterval(step);
-  axis->setLabelFormat(stories < 10 ? QStringLiteral("\u2007%.0f") : QStringLiteral("%.0f"));
+  // Single digits are padded to two figures' width with no-break spaces. The
+  // labels are rich text, where plain spaces collapse, and the format goes
+  // through Latin-1, which turns a figure space into "?"; an entity survives
+  // both.
+  QString format = QStringLiteral("%.0f");
+  if (stories < 10) {
+    const QFontMetrics metrics(axis->labelsFont());
+    const int space = std::max(metrics.horizontalAdvance(QChar(0x00A0)), 1);
+    const int count = (metrics.horizontalAdvance(QLatin1Char('0')) + space - 1) / space;
+    for (int i = 0; i < count; ++i) format.prepend(QStringLiteral("&nbsp;"));
+  }
+  axis->setLabelFormat(format);
 }
 
 }  // namespace kelvora

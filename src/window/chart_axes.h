@@ -30,7 +30,7 @@ void SetNiceRangeToFit(QValueAxis* axis, double low, double high, double plotWid
 
 // A profile's story axis: 0 to `stories` (1 at the least), a tick at every
 // 1st, 2nd, 5th, 10th, 20th … story, ten intervals at most, labels whole
-// numbers. Single digits get a figure space in front: the axis is as wide as
+// numbers. Single digits get spaces in front, a figure's width: the axis is as wide as
 // its labels, and the chart cuts the upright title short when they are
 // narrower than an ellipsis.
 void SetStoryAxis(QValueAxis* axis, int stories);

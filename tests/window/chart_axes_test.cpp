@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QChartView>
 #include <QFontMetrics>
+#include <QGraphicsTextItem>
+#include <QLineSeries>
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
@@ -113,7 +117,39 @@ TEST(StoryAxis, TicksAtWholeStoriesOnARoundStepForEveryStoryCount) {
     if (chosen != steps.begin()) {
       EXPECT_GT(top / *(chosen - 1), 10.0) << stories;
     }
-    EXPECT_EQ(axis.labelFormat().startsWith(QChar(0x2007)), top < 10) << stories;
+  }
+}
+
+// The labels as the chart draws them: whole story numbers, the padding of
+// single digits blank, never a character the label formatter cannot carry
+// (it drew "?5" once).
+TEST(StoryAxis, LabelsAreDrawnAsPlainNumbers) {
+  for (int stories : {5, 12}) {
+    QChartView view;
+    auto* series = new QLineSeries;
+    series->append(1.0, 1.0);
+    view.chart()->addSeries(series);
+    auto* axis = new QValueAxis;
+    view.chart()->addAxis(axis, Qt::AlignLeft);
+    series->attachAxis(axis);
+    SetStoryAxis(axis, stories);
+    view.resize(300, 400);
+    view.show();
+    QApplication::processEvents();
+    QStringList labels;
+    for (QGraphicsItem* item : view.scene()->items()) {
+      if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text != nullptr && text->isVisible()) {
+        labels << text->toPlainText();
+      }
+    }
+    labels.removeAll(QString());  // the untitled axis
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](const QString& l) { return l.trimmed() == "2"; }))
+        << labels.join('|').toStdString();
+    for (const QString& label : labels) {
+      bool whole = false;
+      label.trimmed().toInt(&whole);
+      EXPECT_TRUE(whole) << stories << ": '" << label.toStdString() << "'";
+    }
   }
 }
 
