@@ -42,6 +42,7 @@
 #include "window/spectrum_window.h"
 #include "window/spin_edit.h"
 #include "window/status_bar.h"
+#include "window/story_properties_window.h"
 #include "window/string_grid.h"
 #include "window/unit_setting.h"
 
@@ -157,6 +158,8 @@ TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget* parent)
   layout()->setSizeConstraint(QLayout::SetFixedSize);
   layout()->activate();
   PlaceOnScreen(this, kDesignedPosition);
+  propertyTexts_.Resize(SpinEdit1->value());
+  storyProperties_ = StoryProperties::None(SpinEdit1->value());
 }
 
 TForm1::~TForm1() = default;
@@ -176,6 +179,12 @@ void TForm1::BuildMenu() {
   N5 = MakeAction(N2, "N5", "动画");
   N4 = MakeAction(N2, "N4", "保存结果");
   N11 = MakeMenu(MainMenu1, "N11", "分析");
+  // What the building holds beyond the story table comes before the analyses
+  // that read it.
+  StoryPropertiesItem = MakeAction(N11, "StoryPropertiesItem", "楼层属性…");
+  StoryPropertiesItem->setToolTip(
+      QStringLiteral("Story properties: heights, yield shears and post-yield stiffness ratios"));
+  N11->addSeparator();
   N12 = MakeAction(N11, "N12", "振型参与质量…");
   N12->setToolTip(QStringLiteral("Modal participation: participation factors and effective modal masses"));
   N13 = MakeAction(N11, "N13", "反应谱分析…");
@@ -203,6 +212,7 @@ void TForm1::BuildMenu() {
   connect(N12, &QAction::triggered, this, [this] { N12Click(); });
   connect(N13, &QAction::triggered, this, [this] { N13Click(); });
   connect(N14, &QAction::triggered, this, [this] { N14Click(); });
+  connect(StoryPropertiesItem, &QAction::triggered, this, [this] { StoryPropertiesClick(); });
   connect(this, &TForm1::storyDataEdited, this, [this] {
     storyEdited_ = true;
     MarkEdited();
@@ -424,7 +434,26 @@ void TForm1::SpinEdit1Change() {
       StringGrid1->SetCell(0, r, label);
       StringGrid2->SetCell(0, r, label);
     }
+    propertyTexts_.Resize(data_.storyCount);
+    if (propertiesWindow_ != nullptr) propertiesWindow_->Reload();
+    UpdateStoryProperties();
   });
+}
+
+void TForm1::EditStoryProperties(const std::vector<PropertyTextEdit>& edits) {
+  if (!propertyTexts_.Apply(edits)) return;
+  MarkEdited();
+  UpdateStoryProperties();
+}
+
+void TForm1::UpdateStoryProperties() {
+  StoryProperties properties = propertyTexts_.Properties(LocaleDecimalSeparator());
+  if (properties.height == storyProperties_.height && properties.yieldShear == storyProperties_.yieldShear &&
+      properties.postYieldRatio == storyProperties_.postYieldRatio) {
+    return;
+  }
+  storyProperties_ = std::move(properties);
+  emit storyPropertiesChanged();
 }
 
 namespace {
@@ -606,6 +635,23 @@ void TForm1::N13Click() {
 
 void TForm1::N14Click() {
   guard_.Run([this] { OpenAnalysisWindow(this, historyWindow_, *dialogs_, storyEdited_); });
+}
+
+void TForm1::StoryPropertiesClick() {
+  guard_.Run([this] {
+    if (propertiesWindow_ == nullptr) {
+      propertiesWindow_ = new StoryPropertiesWindow(propertyTexts_, *dialogs_, this);
+      // Each edit is a command of the main window: its errors go to the main
+      // window's box.
+      connect(propertiesWindow_, &StoryPropertiesWindow::textsEdited, this,
+              [this](const std::vector<PropertyTextEdit>& edits) {
+                guard_.Run([this, &edits] { EditStoryProperties(edits); });
+              });
+    }
+    propertiesWindow_->show();
+    propertiesWindow_->raise();
+    propertiesWindow_->activateWindow();
+  });
 }
 
 }  // namespace kelvora

@@ -20,6 +20,7 @@
 #include "response/story_properties.h"
 #include "window/dialogs.h"
 #include "window/handler_guard.h"
+#include "window/story_property_texts.h"
 
 class QAction;
 class QComboBox;
@@ -43,6 +44,7 @@ class ParticipationWindow;
 class SpectrumWindow;
 class SpinEdit;
 class StatusBar;
+class StoryPropertiesWindow;
 class StringGrid;
 class UnitMenu;
 
@@ -83,10 +85,11 @@ class TForm1 : public QMainWindow {
   QAction* N3;
   QAction* N5;
   QAction* N4;
-  QMenu* N11;    // 分析 (analysis): opens the analysis windows
-  QAction* N12;  // 振型参与质量… (modal participation)
-  QAction* N13;  // 反应谱分析… (response spectrum)
-  QAction* N14;  // 时程分析… (time history)
+  QMenu* N11;                    // 分析 (analysis): opens the analysis windows
+  QAction* N12;                  // 振型参与质量… (modal participation)
+  QAction* N13;                  // 反应谱分析… (response spectrum)
+  QAction* N14;                  // 时程分析… (time history)
+  QAction* StoryPropertiesItem;  // 分析 > 楼层属性…: heights, yield shears, post-yield ratios
   QMenu* N9;
   QAction* N10;
   QAction* ExportPicture;  // 文件 > 导出图片…: the drawing as a PNG picture
@@ -125,6 +128,7 @@ class TForm1 : public QMainWindow {
   void N12Click();
   void N13Click();
   void N14Click();
+  void StoryPropertiesClick();
 
   // Draws the mode-shape scene of result row `row` with a sideways amplitude
   // in pixels, for the stories the stored results cover.
@@ -139,6 +143,8 @@ class TForm1 : public QMainWindow {
   // given (or not a valid number) empty. The reference stays valid as long as
   // the window; its contents change before storyPropertiesChanged.
   const StoryProperties& storyProperties() const { return storyProperties_; }
+  // The story properties as typed, from which storyProperties() is derived.
+  const StoryPropertyTexts& storyPropertyTexts() const { return propertyTexts_; }
 
  signals:
   // A Calculate has completed (the one at start-up included): the stored
@@ -183,6 +189,11 @@ class TForm1 : public QMainWindow {
   void MarkClean(const std::string& path);
   void MarkEdited();
   void UpdateTitle();
+  // Applies edits of the property texts: an unsaved edit, which leaves the
+  // results of the last Calculate current.
+  void EditStoryProperties(const std::vector<PropertyTextEdit>& edits);
+  // Derives storyProperties_ from the texts, announcing a change of values.
+  void UpdateStoryProperties();
 
   ModalData data_;
   LineBuffer lineBuffer_;
@@ -206,7 +217,9 @@ class TForm1 : public QMainWindow {
   HistoryWindow* historyWindow_ = nullptr;  // made on first use, as the two above
   bool unsavedEdits_ = false;
   StoryProperties storyProperties_;
-  std::string documentPath_;  // the story file the table was last opened from or saved to
+  StoryPropertyTexts propertyTexts_;
+  StoryPropertiesWindow* propertiesWindow_ = nullptr;  // made on first use
+  std::string documentPath_;                           // the story file the table was last opened from or saved to
 };
 
 }  // namespace kelvora
