@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "analysis/calculation.h"
+#include "files/building_file.h"
 #include "files/story_file.h"
 #include "platform/errors.h"
 #include "platform/locale_info.h"
@@ -28,11 +29,28 @@ class StreamMessageBox : public IMessageBox {
 CalculatedStory CalculateStoryFile(const std::string& path, std::ostream& err) {
   CalculatedStory result;
   result.decimalSep = LocaleDecimalSeparator();
+  StreamMessageBox box(err);
+  if (IsBuildingFileName(path)) {
+    // The buffer keeps the system encoding with no lines, so the results of a
+    // building file are written as those of a story data file in that
+    // encoding holding the same texts.
+    const BuildingTexts texts = ReadBuildingFile(path, result.decimalSep);
+    result.properties = CheckBuildingTexts(texts, result.decimalSep);
+    result.stories = texts.count;
+    result.data.storyCount = texts.count;
+    result.rotations = RunCalculation(
+        result.data, texts.count,
+        [&texts](int column, int row) {
+          if (row < 1 || row > texts.count || (column != 1 && column != 2)) return std::string();
+          return (column == 1 ? texts.mass : texts.stiffness)[static_cast<std::size_t>(row - 1)];
+        },
+        result.decimalSep, box);
+    return result;
+  }
   result.buffer.LoadFromFile(path);
   const StoryDataTexts story = ReadStoryDataLines(result.buffer);
   result.stories = story.count;
   result.data.storyCount = story.count;
-  StreamMessageBox box(err);
   result.properties = StoryProperties::None(story.count);
   result.rotations = RunCalculation(
       result.data, story.count, [&story](int column, int row) { return story.Cell(column, row); }, result.decimalSep,
@@ -69,6 +87,11 @@ void ApplyHeightsOption(CalculatedStory& story, const std::string& heights) {
   }
   story.properties.Resize(story.stories);
   for (std::size_t i = 0; i < values.size(); ++i) story.properties.height[i] = values[i];
+}
+
+std::vector<double> KnownHeights(const CalculatedStory& story, std::string_view report) {
+  if (story.properties.StoriesWithoutHeight().size() == story.properties.height.size()) return {};
+  return story.properties.Heights(report);
 }
 
 void WriteSummary(std::ostream& err, const CalculatedStory& story) {

@@ -10,6 +10,8 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "analysis/modal_data.h"
 #include "files/line_buffer.h"
@@ -72,6 +74,11 @@ void AddHeightsOption(CLI::App& app, std::string& heights);
 // not such a list, a height that is not a positive number, or a list whose
 // length is not the story count is a UsageFault.
 void ApplyHeightsOption(CalculatedStory& story, const std::string& heights);
+
+// The heights of a report that uses them when they are known: every story's
+// (after --heights), or none when no story has one; some but not all is
+// MissingHeights, naming `report`.
+std::vector<double> KnownHeights(const CalculatedStory& story, std::string_view report);
 
 // The summary line: "<n> stories, fundamental period <T>, <r> rotations".
 void WriteSummary(std::ostream& err, const CalculatedStory& story);

@@ -109,11 +109,23 @@ std::string HistoryText(const std::string& recordFile, const GroundMotion& recor
           Fixed(r.damping, 3) + ", g = " + FullPrecision(g) + "\n";
   text += units.Note();
   text += "\n";
-  TextTable table({"Story", "Displacement", "at", "Drift", "at", "Shear", "at"},
-                  {"", units.Length(), "[s]", units.Length(), "[s]", units.Force(), "[s]"});
+  const bool withHeights = r.stories.front().overturningMoment.has_value();
+  std::vector<std::string> names = {"Story", "Displacement", "at", "Drift", "at", "Shear", "at"};
+  std::vector<std::string> unitRow = {"", units.Length(), "[s]", units.Length(), "[s]", units.Force(), "[s]"};
+  if (withHeights) {
+    names.insert(names.end(), {"Drift ratio", "Overturning moment", "at"});
+    unitRow.insert(unitRow.end(), {"", Bracketed(MomentUnit(units.system)), "[s]"});
+  }
+  TextTable table(names, unitRow);
   for (const StoryPeaks& s : r.stories) {
-    table.AddRow({std::to_string(s.story), Fixed(s.displacement, 6), Fixed(s.displacementTime, 3), Fixed(s.drift, 6),
-                  Fixed(s.driftTime, 3), Fixed(s.shear, 3), Fixed(s.shearTime, 3)});
+    std::vector<std::string> row = {std::to_string(s.story), Fixed(s.displacement, 6), Fixed(s.displacementTime, 3),
+                                    Fixed(s.drift, 6),       Fixed(s.driftTime, 3),    Fixed(s.shear, 3),
+                                    Fixed(s.shearTime, 3)};
+    if (withHeights) {
+      row.insert(row.end(),
+                 {DriftRatioText(*s.driftRatio), Fixed(*s.overturningMoment, 3), Fixed(*s.overturningMomentTime, 3)});
+    }
+    table.AddRow(row);
   }
   text += table.Text() + "\n";
   text += "Peak base shear " + Fixed(r.peakBaseShear, 3) + " " + std::string(ForceUnit(units.system)) + " at " +
@@ -126,11 +138,22 @@ std::string HistoryCsv(const HistoryResult& r, const ReportUnits& units) {
   std::string csv = "story," + units.Column("peak_displacement", length) + ',' +
                     units.Column("peak_displacement_time", "s") + ',' + units.Column("peak_drift", length) + ',' +
                     units.Column("peak_drift_time", "s") + ',' + units.Column("peak_shear", ForceUnit(units.system)) +
-                    ',' + units.Column("peak_shear_time", "s") + '\n';
+                    ',' + units.Column("peak_shear_time", "s");
+  const bool withHeights = r.stories.front().overturningMoment.has_value();
+  if (withHeights) {
+    csv += ",peak_drift_ratio," + units.Column("peak_overturning_moment", MomentUnit(units.system)) + ',' +
+           units.Column("peak_overturning_moment_time", "s");
+  }
+  csv += '\n';
   for (const StoryPeaks& s : r.stories) {
     csv += std::to_string(s.story) + ',' + FullPrecision(s.displacement) + ',' + FullPrecision(s.displacementTime) +
            ',' + FullPrecision(s.drift) + ',' + FullPrecision(s.driftTime) + ',' + FullPrecision(s.shear) + ',' +
-           FullPrecision(s.shearTime) + '\n';
+           FullPrecision(s.shearTime);
+    if (withHeights) {
+      csv += ',' + FullPrecision(*s.driftRatio) + ',' + FullPrecision(*s.overturningMoment) + ',' +
+             FullPrecision(*s.overturningMomentTime);
+    }
+    csv += '\n';
   }
   return csv;
 }
@@ -144,7 +167,10 @@ nlohmann::ordered_json HistoryJson(const HistoryResult& r, const ReportUnits& un
                        {"peak_drift", s.drift},
                        {"peak_drift_time", s.driftTime},
                        {"peak_shear", s.shear},
-                       {"peak_shear_time", s.shearTime}});
+                       {"peak_shear_time", s.shearTime},
+                       {"peak_drift_ratio", JsonOrNull(s.driftRatio)},
+                       {"peak_overturning_moment", JsonOrNull(s.overturningMoment)},
+                       {"peak_overturning_moment_time", JsonOrNull(s.overturningMomentTime)}});
   }
   nlohmann::ordered_json json;
   json["steps"] = r.steps;
@@ -165,7 +191,7 @@ class HistoryCommand : public BatchCommand {
     return "Usage: kelvora-batch --history RECORD [--dt DT] [--scale S] [--damping Z] [--modes N]\n"
            "                     [--g G] [--record-format peer|one-column|two-column]\n"
            "                     [--format text|csv|json] [--units kN|N|none]\n"
-           "                     [--series FILE.csv] STORY_FILE\n"
+           "                     [--heights H|h1,...,hn] [--series FILE.csv] STORY_FILE\n"
            "\n"
            "Runs the building through the ground-motion record RECORD by modal\n"
            "superposition over modes 1 to N (all by default), each damped with the\n"
@@ -178,7 +204,9 @@ class HistoryCommand : public BatchCommand {
            "stiffnesses in kN/m give forces in kN and lengths in m). --series writes\n"
            "every step as CSV: time, ground acceleration (g), each floor's displacement\n"
            "and the base shear. --units names the units in the report and the series:\n"
-           "kN (the default), N (kg, N/m) or none.\n";
+           "kN (the default), N (kg, N/m) or none. With story heights (a building\n"
+           "file's, or --heights) each story also gets its peak drift ratio and its\n"
+           "peak overturning moment with its time.\n";
   }
 
   void AddOptions(CLI::App& app) override {
@@ -199,6 +227,7 @@ class HistoryCommand : public BatchCommand {
         ->check(CLI::IsMember({"peer", "one-column", "two-column"}));
     AddFormatOption(app, format_);
     AddUnitsOption(app, units_);
+    AddHeightsOption(app, heights_);
     app.add_option("--series", seriesFile_, "write the time series to this CSV file");
     app.add_option("STORY_FILE", storyFile_)->required();
   }
@@ -211,7 +240,9 @@ class HistoryCommand : public BatchCommand {
     }
     if (dtOption_->count() != 0 && !(dt_ > 0.0)) throw Error("The time step must be a positive number");
     if (options_.damping >= 1.0) throw DampingNotRatio("--" + DampingNotRatioText(FullPrecision(options_.damping)));
-    const CalculatedStory story = CalculateStoryFile(storyFile_, err);
+    CalculatedStory story = CalculateStoryFile(storyFile_, err);
+    ApplyHeightsOption(story, heights_);
+    options_.heights = KnownHeights(story, "The time-history report");
     const ModalModel model = MakeModalModel(story.data, story.stories);
     const GroundMotion record =
         ParseRecord(ReadWholeFile(recordFile_), recordFile_, RecordOptions{recordFormat_, dt_, scale_});
@@ -250,6 +281,7 @@ class HistoryCommand : public BatchCommand {
   ReportUnits units_;
   std::string seriesFile_;
   std::string storyFile_;
+  std::string heights_;
   CLI::Option* modesOption_ = nullptr;
   CLI::Option* dtOption_ = nullptr;
 };

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 namespace kelvora {
 
@@ -129,6 +130,16 @@ std::string ParticipationCsv(const ParticipationTable& table, const ReportUnits&
            FullPrecision(m.cumulativeRatio) + '\n';
   }
   return csv;
+}
+
+nlohmann::ordered_json JsonOrNull(const std::optional<double>& value) {
+  return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
+}
+
+std::string DriftRatioText(double ratio) {
+  if (!(ratio > 0.0)) return "0";
+  if (ratio > 1.0) return Fixed(ratio, 3);
+  return "1/" + Fixed(std::round(1.0 / ratio), 0);
 }
 
 }  // namespace kelvora

@@ -3,6 +3,7 @@
 // full double precision, the aligned text table and the participation part
 // of every report.
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,13 @@ std::string FullPrecision(double value);
 
 // Fixed-point text with `decimals` decimals ("." decimal point).
 std::string Fixed(double value, int decimals);
+
+// A value, or null when there is none.
+nlohmann::ordered_json JsonOrNull(const std::optional<double>& value);
+
+// A drift ratio as engineers write it, "1/523" (the denominator rounded to a
+// whole number), "0" for none; ratios above 1 as a plain number.
+std::string DriftRatioText(double ratio);
 
 // Columns right-aligned under two heading rows (name, unit), two spaces apart.
 class TextTable {

@@ -1,5 +1,7 @@
 // kelvora-batch STORY_FILE [RESULTS_FILE]: the results file, exactly as the
-// window's Open, Calculate and Save results commands would write it.
+// window's Open, Calculate and Save results commands would write it. Its
+// paragraph of the usage text is the general part, which says what every
+// STORY_FILE may be.
 #include <CLI/CLI.hpp>
 #include <ostream>
 
@@ -23,6 +25,10 @@ class ResultsCommand : public BatchCommand {
            "(.out) to RESULTS_FILE, or to standard output when it is not given.\n"
            "Numbers are read and written with the decimal separator of the locale.\n"
            "The results are written in the encoding of the story data file.\n"
+           "A building file (.csv: story,mass,stiffness,height,yield_shear,\n"
+           "post_yield_ratio) may be given in place of STORY_FILE, here and in every\n"
+           "command below; its results are written as those of a story data file\n"
+           "in the system encoding.\n"
            "\n"
            "A one-line summary goes to standard error. On failure the error message\n"
            "goes to standard error, no results file is created or changed, and the\n"

@@ -42,7 +42,9 @@ nlohmann::ordered_json SpectrumJson(const Spectrum& spectrum, const ResponseSpec
                        {"shear", s.shear},
                        {"force", s.force},
                        {"weight_above", s.weightAbove},
-                       {"shear_ratio", s.shearRatio}});
+                       {"shear_ratio", s.shearRatio},
+                       {"drift_ratio", JsonOrNull(s.driftRatio)},
+                       {"overturning_moment", JsonOrNull(s.overturningMoment)}});
   }
   nlohmann::ordered_json json;
   json["text"] = spectrum.text;
@@ -88,11 +90,19 @@ std::string SpectrumText(const Spectrum& spectrum, const ResponseSpectrumResult&
   }
   text += "\n";
 
-  TextTable stories({"Story", "Displacement", "Drift", "Shear", "Shear/weight"},
-                    {"", units.Length(), units.Length(), units.Force(), ""});
+  const bool withHeights = r.stories.front().overturningMoment.has_value();
+  std::vector<std::string> names = {"Story", "Displacement", "Drift", "Shear", "Shear/weight"};
+  std::vector<std::string> unitRow = {"", units.Length(), units.Length(), units.Force(), ""};
+  if (withHeights) {
+    names.insert(names.end(), {"Drift ratio", "Overturning moment"});
+    unitRow.insert(unitRow.end(), {"", Bracketed(MomentUnit(units.system))});
+  }
+  TextTable stories(names, unitRow);
   for (const StoryResponse& s : r.stories) {
-    stories.AddRow({std::to_string(s.story), Fixed(s.displacement, 6), Fixed(s.drift, 6), Fixed(s.shear, 3),
-                    Fixed(s.shearRatio, 4)});
+    std::vector<std::string> row = {std::to_string(s.story), Fixed(s.displacement, 6), Fixed(s.drift, 6),
+                                    Fixed(s.shear, 3), Fixed(s.shearRatio, 4)};
+    if (withHeights) row.insert(row.end(), {DriftRatioText(*s.driftRatio), Fixed(*s.overturningMoment, 3)});
+    stories.AddRow(row);
   }
   text += stories.Text() + "\n";
   text += "Base shear " + Fixed(r.baseShear, 3) + " " + std::string(ForceUnit(units.system)) + "\n";
@@ -122,13 +132,18 @@ std::string SpectrumCsv(const ParticipationTable& table, const ResponseSpectrumR
            FullPrecision(p.cumulativeRatio) + ',' + FullPrecision(m.sa) + ',' + FullPrecision(m.acceleration) + ',' +
            FullPrecision(m.baseShear) + ',' + (m.beyondCurve ? "1" : "0") + '\n';
   }
+  const bool withHeights = r.stories.front().overturningMoment.has_value();
   csv += "\nstory," + units.Column("displacement", length) + ',' + units.Column("drift", length) + ',' +
          units.Column("shear", force) + ',' + units.Column("force", force) + ',' + units.Column("weight_above", force) +
-         ",shear_ratio\n";
+         ",shear_ratio";
+  if (withHeights) csv += ",drift_ratio," + units.Column("overturning_moment", MomentUnit(units.system));
+  csv += '\n';
   for (const StoryResponse& s : r.stories) {
     csv += std::to_string(s.story) + ',' + FullPrecision(s.displacement) + ',' + FullPrecision(s.drift) + ',' +
            FullPrecision(s.shear) + ',' + FullPrecision(s.force) + ',' + FullPrecision(s.weightAbove) + ',' +
-           FullPrecision(s.shearRatio) + '\n';
+           FullPrecision(s.shearRatio);
+    if (withHeights) csv += ',' + FullPrecision(*s.driftRatio) + ',' + FullPrecision(*s.overturningMoment);
+    csv += '\n';
   }
   return csv;
 }
@@ -140,7 +155,7 @@ class SpectrumCommand : public BatchCommand {
   std::string Help() const override {
     return "Usage: kelvora-batch --spectrum SPECTRUM [--combine srss|cqc] [--modes N]\n"
            "                     [--g G] [--format text|csv|json] [--units kN|N|none]\n"
-           "                     STORY_FILE\n"
+           "                     [--heights H|h1,...,hn] STORY_FILE\n"
            "\n"
            "Adds to the participation report the modal response-spectrum analysis for\n"
            "the design spectrum SPECTRUM: per mode Sa and the base shear, per story the\n"
@@ -155,7 +170,10 @@ class SpectrumCommand : public BatchCommand {
            "Damping is a ratio of critical damping for every code (0.05 for 5 %).\n"
            "G is the acceleration of gravity in the data's units (9.80665: masses in t\n"
            "and stiffnesses in kN/m give forces in kN and lengths in m). --units names\n"
-           "the units in the report: kN (the default), N (kg, N/m) or none.\n";
+           "the units in the report: kN (the default), N (kg, N/m) or none. With story\n"
+           "heights (a building file's, or --heights: one for every story or one per\n"
+           "story, story 1 first) each story also gets its drift ratio and the\n"
+           "overturning moment at its foot.\n";
   }
 
   void AddOptions(CLI::App& app) override {
@@ -171,6 +189,7 @@ class SpectrumCommand : public BatchCommand {
     app.add_option("--g", options_.g, "the acceleration of gravity");
     AddFormatOption(app, format_);
     AddUnitsOption(app, units_);
+    AddHeightsOption(app, heights_);
     app.add_option("STORY_FILE", storyFile_)->required();
     modesOption_ = app.get_option("--modes");
   }
@@ -181,7 +200,9 @@ class SpectrumCommand : public BatchCommand {
       throw Error("The number of modes 0 is outside 1 to the story count");
     }
     const Spectrum spectrum = ParseSpectrum(spectrumText_);
-    const CalculatedStory story = CalculateStoryFile(storyFile_, err);
+    CalculatedStory story = CalculateStoryFile(storyFile_, err);
+    ApplyHeightsOption(story, heights_);
+    options_.heights = KnownHeights(story, "The response spectrum report");
     const ModalModel model = MakeModalModel(story.data, story.stories);
     const ParticipationTable table = ComputeParticipation(model);
     const ResponseSpectrumResult result = AnalyseResponseSpectrum(model, table, spectrum, options_);
@@ -211,6 +232,7 @@ class SpectrumCommand : public BatchCommand {
   ReportFormat format_ = ReportFormat::Text;
   ReportUnits units_;
   std::string storyFile_;
+  std::string heights_;
   CLI::Option* modesOption_ = nullptr;
 };
 

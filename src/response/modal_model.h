@@ -10,13 +10,13 @@
 namespace kelvora {
 
 struct ModalModel {
-  int stories = 0;             // n
-  std::vector<double> mass;    // mass[i], i = 0..n-1, story 1 first
+  int stories = 0;                // n
+  std::vector<double> mass;       // mass[i], i = 0..n-1, story 1 first
   std::vector<double> stiffness;  // stiffness[i]: story i+1, as calculated
-  std::vector<double> period;  // period[k], sorted mode k+1
-  std::vector<double> omega;   // circular frequency 2π/period[k]
-  std::vector<double> shape;   // shape[k*n + i]: sorted mode k+1 at story i+1,
-                               // largest positive component 1 (as stored)
+  std::vector<double> period;     // period[k], sorted mode k+1
+  std::vector<double> omega;      // circular frequency 2π/period[k]
+  std::vector<double> shape;      // shape[k*n + i]: sorted mode k+1 at story i+1,
+                                  // largest positive component 1 (as stored)
 
   int modes() const { return stories; }
   double Shape(int k, int i) const {

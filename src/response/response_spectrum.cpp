@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/errors.h"
+#include "response/story_properties.h"
 
 namespace kelvora {
 
@@ -92,6 +93,18 @@ ResponseSpectrumResult AnalyseResponseSpectrum(const ModalModel& model, const Pa
     throw Error("The participation table does not belong to these results");
   }
 
+  const bool withHeights = !options.heights.empty();
+  if (withHeights) {
+    if (options.heights.size() != static_cast<std::size_t>(n)) {
+      throw Error("Story heights: " + std::to_string(options.heights.size()) + " given for " + std::to_string(n) +
+                  " stories");
+    }
+    for (double h : options.heights) {
+      if (!std::isfinite(h) || !(h > 0.0)) throw Error("A story height is not a positive number");
+    }
+  }
+  const std::vector<double> elevation = withHeights ? Elevations(options.heights) : std::vector<double>{};
+
   ResponseSpectrumResult result;
   result.combination = options.combination;
   result.modesUsed = modes;
@@ -106,6 +119,7 @@ ResponseSpectrumResult AnalyseResponseSpectrum(const ModalModel& model, const Pa
   // Modal values stored quantity by quantity, story-major: value[i*N + k],
   // so each story's modal values lie side by side for the combination.
   std::vector<double> force(sn * sm), shear(sn * sm), displacement(sn * sm), drift(sn * sm);
+  std::vector<double> moment(withHeights ? sn * sm : 0);
   for (std::size_t k = 0; k < sm; ++k) {
     ModeResponse mode;
     mode.mode = static_cast<int>(k) + 1;
@@ -129,6 +143,16 @@ ResponseSpectrumResult AnalyseResponseSpectrum(const ModalModel& model, const Pa
       force[i * sm + k] = f;
       shear[i * sm + k] = above;
       displacement[i * sm + k] = displacementScale * phi[i];
+    }
+    if (withHeights) {
+      // M_ik = Σ_{j≥i} F_jk (H_j − H_{i−1}), summed from the top down as the
+      // lever arms are taken about each story's own foot.
+      for (std::size_t i = 0; i < sn; ++i) {
+        const double foot = i == 0 ? 0.0 : elevation[i - 1];
+        double m = 0.0;
+        for (std::size_t j = sn; j-- > i;) m += force[j * sm + k] * (elevation[j] - foot);
+        moment[i * sm + k] = m;
+      }
     }
     for (std::size_t i = 0; i < sn; ++i) {
       drift[i * sm + k] = displacement[i * sm + k] - (i == 0 ? 0.0 : displacement[(i - 1) * sm + k]);
@@ -163,6 +187,12 @@ ResponseSpectrumResult AnalyseResponseSpectrum(const ModalModel& model, const Pa
     RequireFinite(story.displacement, "combined displacement" + where);
     RequireFinite(story.drift, "combined drift" + where);
     RequireFinite(story.shearRatio, "shear-to-weight ratio" + where);
+    if (withHeights) {
+      story.driftRatio = story.drift / options.heights[i];
+      story.overturningMoment = combine(moment, i);
+      RequireFinite(*story.driftRatio, "drift ratio" + where);
+      RequireFinite(*story.overturningMoment, "combined overturning moment" + where);
+    }
   }
   result.baseShear = result.stories.front().shear;
 

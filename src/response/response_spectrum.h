@@ -8,6 +8,10 @@
 //   displacement    u_ik = Γ_k φ_ik A_k / ω_k² · DisplacementFactor
 //   drift           d_ik = u_ik − u_(i−1)k        (u_0k = 0)
 //   base shear      V_bk = V_1k
+//   with story heights h_i (elevations H_i = h_1 + … + h_i, H_0 = 0):
+//   overturning moment at the foot of story i
+//                   M_ik = Σ_{j≥i} F_jk (H_j − H_{i−1})
+//   drift ratio     the combined drift over h_i
 // Every quantity is combined over the first N modes from its own modal
 // values, never from combined ones, by SRSS or by CQC with equal modal
 // damping ζ (Der Kiureghian's correlation coefficient; GB 50011-2010, 5.2.3).
@@ -29,6 +33,9 @@ struct ResponseOptions {
   Combination combination = Combination::Cqc;
   int modes = 0;       // combine modes 1..modes; 0 means all n
   double g = 9.80665;  // the acceleration of gravity in the data's units
+  // Story heights, story 1 first, or none: with them the stories get drift
+  // ratios and overturning moments.
+  std::vector<double> heights;
 };
 
 struct ModeResponse {
@@ -48,6 +55,10 @@ struct StoryResponse {
   double force = 0.0;         // combined lateral floor force, ≥ 0
   double weightAbove = 0.0;   // g · Σ_{j≥i} m_j, the gravity load carried
   double shearRatio = 0.0;    // shear / weightAbove
+  // With heights only: combined drift / h_i, and the combined overturning
+  // moment at the story's foot (≥ 0).
+  std::optional<double> driftRatio;
+  std::optional<double> overturningMoment;
 };
 
 // GB 50011-2010, 5.2.5: every story's shear must reach λ · Σ_{j≥i} G_j, λ from
@@ -75,7 +86,8 @@ struct ResponseSpectrumResult {
 };
 
 // Runs the analysis. Refuses (kelvora::Error) g that is not finite and
-// positive, N outside 1..n, and any modal or combined value that is not
+// positive, N outside 1..n, heights that are not one finite positive number
+// per story, and any modal or combined value that is not
 // finite, so a result never holds NaN or infinity.
 ResponseSpectrumResult AnalyseResponseSpectrum(const ModalModel& model, const ParticipationTable& participation,
                                                const Spectrum& spectrum, const ResponseOptions& options);

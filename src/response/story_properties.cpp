@@ -25,8 +25,8 @@ std::vector<double> StoryProperties::Heights(std::string_view report) const {
   if (height.empty() || !missing.empty()) {
     std::string text = std::string(report) + " needs the story heights";
     if (!height.empty()) {
-      text += ": story " + std::to_string(missing.front()) + (missing.size() > 1 ? " and others have" : " has") +
-              " none";
+      text +=
+          ": story " + std::to_string(missing.front()) + (missing.size() > 1 ? " and others have" : " has") + " none";
     }
     throw MissingHeights(text);
   }

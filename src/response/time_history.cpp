@@ -8,6 +8,7 @@
 #include "platform/errors.h"
 #include "response/participation.h"
 #include "response/spectrum.h"
+#include "response/story_properties.h"
 
 namespace kelvora {
 
@@ -149,6 +150,17 @@ KELVORA_VECTOR_CLONES void Combine(std::size_t m, std::size_t n, const double* _
   }
 }
 
+// x_i = Σ_k rows[k n + i] d_k, the modes added in order, as Combine does.
+KELVORA_VECTOR_CLONES void CombineRows(std::size_t m, std::size_t n, const double* __restrict rows,
+                                       const double* __restrict d, double* __restrict x) {
+  for (std::size_t i = 0; i < n; ++i) x[i] = 0.0;
+  for (std::size_t k = 0; k < m; ++k) {
+    const double dk = d[k];
+    const double* __restrict row = rows + k * n;
+    for (std::size_t i = 0; i < n; ++i) x[i] += row[i] * dk;
+  }
+}
+
 // Peaks of |x| over time for one quantity at every story, the step of each
 // first kept as an index.
 struct Envelope {
@@ -188,6 +200,16 @@ std::optional<HistoryResult> RunTimeHistory(const ModalModel& model, const Groun
   if (!std::isfinite(options.gravity) || !(options.gravity > 0.0)) {
     throw Error("g must be a positive number");
   }
+  const bool withHeights = !options.heights.empty();
+  if (withHeights) {
+    if (options.heights.size() != static_cast<std::size_t>(stories)) {
+      throw Error("Story heights: " + std::to_string(options.heights.size()) + " given for " + std::to_string(stories) +
+                  " stories");
+    }
+    for (double h : options.heights) {
+      if (!std::isfinite(h) || !(h > 0.0)) throw Error("A story height is not a positive number");
+    }
+  }
   if (record.acceleration.empty()) throw Error("The record holds no accelerations");
   if (!std::isfinite(record.dt) || !(record.dt > 0.0)) throw Error("The time step must be a positive number");
 
@@ -202,6 +224,10 @@ std::optional<HistoryResult> RunTimeHistory(const ModalModel& model, const Groun
   // that the per-step loops run over adjacent memory and vectorise.
   std::vector<double> coefficients(8 * m);
   std::vector<double> toDisplacement(m * n), toShear(m * n);
+  // With heights, the rows of the overturning moments:
+  // Γ_k ω_k² Σ_{j ≥ i} m_j φ_jk (H_j − H_{i−1}).
+  std::vector<double> toMoment(withHeights ? m * n : 0);
+  const std::vector<double> elevation = withHeights ? Elevations(options.heights) : std::vector<double>{};
   for (std::size_t k = 0; k < m; ++k) {
     const double omega = model.omega[k];
     const StepCoefficients s = Coefficients(omega, options.damping, record.dt);
@@ -217,11 +243,20 @@ std::optional<HistoryResult> RunTimeHistory(const ModalModel& model, const Groun
       above += model.mass[i] * phi[i];
       toV[i] = gamma * omega * omega * above;
     }
+    if (withHeights) {
+      for (std::size_t i = 0; i < n; ++i) {
+        const double foot = i == 0 ? 0.0 : elevation[i - 1];
+        double arm = 0.0;
+        for (std::size_t j = n; j-- > i;) arm += model.mass[j] * phi[j] * (elevation[j] - foot);
+        toMoment[k * n + i] = gamma * omega * omega * arm;
+      }
+    }
   }
 
   std::vector<double> modal(m, 0.0), velocity(m, 0.0);
   std::vector<double> displacement(n, 0.0), drift(n, 0.0), shear(n, 0.0);
-  Envelope uPeak(n), driftPeak(n), shearPeak(n);
+  Envelope uPeak(n), driftPeak(n), shearPeak(n), momentPeak(withHeights ? n : 0);
+  std::vector<double> moment(withHeights ? n : 0, 0.0);
 
   const std::size_t steps = record.acceleration.size();
   if (sink != nullptr) sink->Begin({stories, modes, steps, record.dt, record.start});
@@ -242,6 +277,10 @@ std::optional<HistoryResult> RunTimeHistory(const ModalModel& model, const Groun
       uPeak.Update(u, step);
       driftPeak.Update(drift.data(), step);
       shearPeak.Update(shearOut, step);
+      if (withHeights) {
+        CombineRows(m, n, toMoment.data(), modal.data(), moment.data());
+        momentPeak.Update(moment.data(), step);
+      }
     }
     if (sink != nullptr) {
       sink->Step({step, record.Time(step), ground[step], displacement, drift, shear});
@@ -269,6 +308,11 @@ std::optional<HistoryResult> RunTimeHistory(const ModalModel& model, const Groun
     s.driftTime = record.Time(driftPeak.at[i]);
     s.shear = shearPeak.peak[i];
     s.shearTime = record.Time(shearPeak.at[i]);
+    if (withHeights) {
+      s.driftRatio = s.drift / options.heights[i];
+      s.overturningMoment = momentPeak.peak[i];
+      s.overturningMomentTime = record.Time(momentPeak.at[i]);
+    }
   }
   return result;
 }

@@ -13,6 +13,9 @@
 //   inter-story drift                            δ_i = u_i − u_{i−1}, u_0 = 0
 //   equivalent static floor force                f_i = Σ_k Γ_k m_i φ_ik ω_k² D_k
 //   story shear                                  V_i = Σ_{j ≥ i} f_j, V_1 the base shear
+//   with story heights h_i (elevations H_i, H_0 = 0):
+//   overturning moment at the foot of story i    M_i = Σ_{j ≥ i} f_j (H_j − H_{i−1})
+//   drift ratio                                  δ_i / h_i
 // Story 1 is the lowest. a_g is the record's acceleration (g, scaled) times
 // the gravity option, so with masses in t, stiffnesses in kN/m and gravity
 // 9.80665 m/s², displacements come out in m and shears in kN.
@@ -35,6 +38,9 @@ struct HistoryOptions {
   double damping = 0.05;     // ζ of every mode: 0 <= ζ < 1
   int modes = 0;             // the first N modes, 1 <= N <= stories; 0 = all
   double gravity = 9.80665;  // the record's unit g in the story data's units; finite, > 0
+  // Story heights, story 1 first, or none: with them the peaks include drift
+  // ratios and overturning moments.
+  std::vector<double> heights;
 };
 
 // What a sink learns before the first step.
@@ -81,6 +87,11 @@ struct StoryPeaks {
   double driftTime = 0.0;
   double shear = 0.0;
   double shearTime = 0.0;
+  // With heights only: the peak drift over h_i (at driftTime), and the peak
+  // overturning moment at the story's foot with its time.
+  std::optional<double> driftRatio;
+  std::optional<double> overturningMoment;
+  std::optional<double> overturningMomentTime;
 };
 
 struct HistoryResult {
@@ -99,7 +110,8 @@ struct HistoryResult {
 // step, for a damping ratio outside [0, 1) ("The damping ratio must be at
 // least 0 and less than 1"), a mode count outside 0..stories ("The number
 // of modes 13 is outside 1 to 12"), a gravity that is not finite and positive
-// ("g must be a positive number"), and a record without samples or with a time
+// ("g must be a positive number"), heights that are not one finite positive
+// number per story, and a record without samples or with a time
 // step that is not finite and positive. Returns nothing when the progress
 // callback cancels the run (the sink has then seen only some of the steps).
 std::optional<HistoryResult> RunTimeHistory(const ModalModel& model, const GroundMotion& record,

@@ -267,7 +267,7 @@ TEST_F(Commands, HistoryJsonHasTheFixedKeysAtFullPrecision) {
             0)
       << err.str();
   EXPECT_EQ(err.str(), "12 stories, fundamental period 1.408, 366 rotations\n");
-  const HistoryResult expected = ExpectedHistory(PeerRecord(), {0.02, 5, 9.81});
+  const HistoryResult expected = ExpectedHistory(PeerRecord(), {0.02, 5, 9.81, {}});
   const auto json = nlohmann::json::parse(out.str());
   std::set<std::string> keys;
   for (const auto& item : json.items()) keys.insert(item.key());

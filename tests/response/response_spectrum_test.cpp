@@ -8,6 +8,7 @@
 #include <string>
 
 #include "analysis/calculation.h"
+#include "response/story_properties.h"
 #include "support/recording_box.h"
 
 namespace kelvora {
@@ -235,6 +236,54 @@ TEST(ResponseSpectrum, MinimumShearTable) {
   EXPECT_EQ(ErrorOf([] { MinimumShearRatio(5.0, 1.0); }), "There is no minimum shear ratio for intensity 5.000000");
 }
 
+// With heights, one mode's moments are the statics of its forces: the moment
+// at a story's foot is the forces above times their lever arms about it, and
+// the top story's is its shear times its height. Combined over all modes the
+// moment at the base is at most the sum of the modal moments' magnitudes.
+TEST(ResponseSpectrum, OverturningMomentsAndDriftRatios) {
+  const Building b = Random(7, 11);
+  const std::vector<double> heights = {4.5, 3.3, 3.3, 3.0, 3.6, 3.3, 2.9};
+  const std::vector<double> elevation = Elevations(heights);
+  ResponseOptions options;
+  options.modes = 1;
+  options.heights = heights;
+  const auto one = AnalyseResponseSpectrum(b.model, b.participation, Gb8(), options);
+  for (std::size_t i = 0; i < 7; ++i) {
+    const double foot = i == 0 ? 0.0 : elevation[i - 1];
+    double expected = 0.0;
+    for (std::size_t j = i; j < 7; ++j) expected += one.stories[j].force * (elevation[j] - foot);
+    ASSERT_TRUE(one.stories[i].overturningMoment.has_value());
+    EXPECT_NEAR(*one.stories[i].overturningMoment, expected, 1e-12 * expected) << "story " << i + 1;
+    EXPECT_EQ(*one.stories[i].driftRatio, one.stories[i].drift / heights[i]);
+  }
+  EXPECT_NEAR(*one.stories.back().overturningMoment, one.stories.back().shear * heights.back(),
+              1e-12 * one.stories.back().shear * heights.back());
+
+  options.modes = 0;
+  const auto all = AnalyseResponseSpectrum(b.model, b.participation, Gb8(), options);
+  double bound = 0.0;
+  for (int k = 1; k <= 7; ++k) {
+    options.modes = k;
+    const auto upTo = AnalyseResponseSpectrum(b.model, b.participation, Gb8(), options);
+    EXPECT_GE(*upTo.stories[0].overturningMoment, *one.stories[0].overturningMoment * (1.0 - 1e-12));
+    bound = std::max(bound, *upTo.stories[0].overturningMoment);
+  }
+  EXPECT_LE(*all.stories[0].overturningMoment, bound * (1.0 + 1e-12));
+
+  options.heights.clear();
+  const auto none = AnalyseResponseSpectrum(b.model, b.participation, Gb8(), options);
+  EXPECT_FALSE(none.stories[0].overturningMoment.has_value());
+  EXPECT_FALSE(none.stories[0].driftRatio.has_value());
+  EXPECT_EQ(none.stories[3].shear, all.stories[3].shear);
+
+  options.heights = {3.0, 3.0};
+  EXPECT_EQ(ErrorOf([&] { AnalyseResponseSpectrum(b.model, b.participation, Gb8(), options); }),
+            "Story heights: 2 given for 7 stories");
+  options.heights = {3.0, 3.0, 3.0, 0.0, 3.0, 3.0, 3.0};
+  EXPECT_EQ(ErrorOf([&] { AnalyseResponseSpectrum(b.model, b.participation, Gb8(), options); }),
+            "A story height is not a positive number");
+}
+
 TEST(ResponseSpectrum, Refusals) {
   const Building b = Random(4, 5);
   struct Case {
@@ -244,15 +293,15 @@ TEST(ResponseSpectrum, Refusals) {
   };
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const Case cases[] = {
-      {{Combination::Cqc, 0, 0.0}, "gb50011:alpha_max=0.08,tg=0.4", "g must be a positive number"},
-      {{Combination::Cqc, 0, -9.8}, "gb50011:alpha_max=0.08,tg=0.4", "g must be a positive number"},
-      {{Combination::Cqc, 0, nan}, "gb50011:alpha_max=0.08,tg=0.4", "g must be a positive number"},
-      {{Combination::Cqc, 5, 9.8}, "gb50011:alpha_max=0.08,tg=0.4", "The number of modes 5 is outside 1 to 4"},
-      {{Combination::Srss, -1, 9.8}, "gb50011:alpha_max=0.08,tg=0.4", "The number of modes -1 is outside 1 to 4"},
-      {{Combination::Cqc, 0, 1e307},
+      {{Combination::Cqc, 0, 0.0, {}}, "gb50011:alpha_max=0.08,tg=0.4", "g must be a positive number"},
+      {{Combination::Cqc, 0, -9.8, {}}, "gb50011:alpha_max=0.08,tg=0.4", "g must be a positive number"},
+      {{Combination::Cqc, 0, nan, {}}, "gb50011:alpha_max=0.08,tg=0.4", "g must be a positive number"},
+      {{Combination::Cqc, 5, 9.8, {}}, "gb50011:alpha_max=0.08,tg=0.4", "The number of modes 5 is outside 1 to 4"},
+      {{Combination::Srss, -1, 9.8, {}}, "gb50011:alpha_max=0.08,tg=0.4", "The number of modes -1 is outside 1 to 4"},
+      {{Combination::Cqc, 0, 1e307, {}},
        "gb50011:alpha_max=100,tg=0.4",
        "The modal acceleration of mode 1 is not a finite number; check the spectrum and g"},
-      {{Combination::Cqc, 0, 1e300},
+      {{Combination::Cqc, 0, 1e300, {}},
        "gb50011:alpha_max=100,tg=0.4",
        "The combined floor force of story 4 is not a finite number; check the spectrum and g"},
   };

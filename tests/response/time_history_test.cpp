@@ -111,8 +111,8 @@ TEST(TimeHistory, StepAndRampResponsesAreExactAtAnyStep) {
       const std::size_t steps = static_cast<std::size_t>(6.0 / dt);
       std::vector<double> constant(steps, 0.2), ramp(steps);
       for (std::size_t i = 0; i < steps; ++i) ramp[i] = 0.05 * static_cast<double>(i) * dt;
-      const FullSeries stepRun = RunAll(Oscillator(omega), Record(dt, constant), {zeta, 0, kG});
-      const FullSeries rampRun = RunAll(Oscillator(omega), Record(dt, ramp), {zeta, 0, kG});
+      const FullSeries stepRun = RunAll(Oscillator(omega), Record(dt, constant), {zeta, 0, kG, {}});
+      const FullSeries rampRun = RunAll(Oscillator(omega), Record(dt, ramp), {zeta, 0, kG, {}});
       const double q0 = -0.2 * kG;
       const double r = -0.05 * kG;
       for (std::size_t i = 0; i < steps; ++i) {
@@ -145,7 +145,7 @@ TEST(TimeHistory, FreeVibrationDecaysAtTheRateOfTheDampingRatio) {
     std::vector<double> ground(6 * perCycle, 0.0);
     ground[1] = 0.3;  // a triangular pulse, then silence
     ground[2] = -0.1;
-    const FullSeries run = RunAll(Oscillator(omega), Record(dt, ground), {zeta, 0, kG});
+    const FullSeries run = RunAll(Oscillator(omega), Record(dt, ground), {zeta, 0, kG, {}});
     const double decay = std::exp(-2.0 * kPi * zeta / std::sqrt(1.0 - zeta * zeta));
     double amplitude = 0.0;
     for (std::size_t i = 3; i < ground.size(); ++i) amplitude = std::max(amplitude, std::fabs(run.u[i][0]));
@@ -168,7 +168,7 @@ TEST(TimeHistory, HarmonicGroundMotionReachesTheSteadyStateAmplitude) {
     const std::size_t steps = 80000;  // 80 s: the transient falls by e^{−25}
     std::vector<double> ground(steps);
     for (std::size_t i = 0; i < steps; ++i) ground[i] = 0.1 * std::sin(big * static_cast<double>(i) * dt);
-    const FullSeries run = RunAll(Oscillator(omega), Record(dt, ground), {zeta, 0, kG});
+    const FullSeries run = RunAll(Oscillator(omega), Record(dt, ground), {zeta, 0, kG, {}});
     double amplitude = 0.0;
     for (std::size_t i = steps - 5000; i < steps; ++i) amplitude = std::max(amplitude, std::fabs(run.u[i][0]));
     const double rd = 1.0 / std::sqrt(std::pow(1.0 - beta * beta, 2) + std::pow(2.0 * zeta * beta, 2));
@@ -272,7 +272,7 @@ TEST(TimeHistory, AllModesEqualTheDirectIntegrationOfTheBuilding) {
   for (const auto& b : {RandomBuilding(6, 1), RandomBuilding(2, 2),
                         Calculate(std::vector<double>(12, 700.0), std::vector<double>(12, 7.418e5))}) {
     const std::size_t n = b.mass.size();
-    const FullSeries modal = RunAll(b.model, record, {0.05, 0, kG});
+    const FullSeries modal = RunAll(b.model, record, {0.05, 0, kG, {}});
     const auto direct = DirectIntegration(b, record, 0.05);
     double uPeak = 0.0, vPeak = 0.0;
     for (std::size_t s = 0; s < ground.size(); ++s) {
@@ -302,7 +302,7 @@ TEST(TimeHistory, TruncatedModesKeepEquilibriumAndCarryTheirEffectiveMass) {
   const ParticipationTable table = ComputeParticipation(b.model);
   const GroundMotion record = Record(0.02, std::vector<double>(2500, 0.25));
   for (const int modes : {1, 3, 8}) {
-    const FullSeries run = RunAll(b.model, record, {0.6, modes, kG});
+    const FullSeries run = RunAll(b.model, record, {0.6, modes, kG, {}});
     double effective = 0.0;
     for (int k = 0; k < modes; ++k) effective += table.modes[static_cast<std::size_t>(k)].effectiveMass;
     EXPECT_NEAR(run.shear.back()[0], -0.25 * kG * effective, 1e-9 * 0.25 * kG * effective) << modes;
@@ -325,7 +325,7 @@ TEST(TimeHistory, EnvelopesArePeaksOfTheSeries) {
   GroundMotion record = Record(0.01, ground);
   record.start = 2.5;
   FullSeries series;
-  const auto result = RunTimeHistory(b.model, record, {0.03, 4, 3.0}, &series);
+  const auto result = RunTimeHistory(b.model, record, {0.03, 4, 3.0, {}}, &series);
   ASSERT_TRUE(result.has_value());
   EXPECT_EQ(result->steps, 500u);
   EXPECT_EQ(result->modes, 4);
@@ -356,6 +356,36 @@ TEST(TimeHistory, EnvelopesArePeaksOfTheSeries) {
   EXPECT_EQ(result->peakBaseShearTime, result->stories[0].shearTime);
 }
 
+// With heights the overturning moments are the statics of the floor forces:
+// the top story's moment is its shear times its height at every step, so
+// their peaks agree, and the base moment never exceeds the base shear times
+// the total height. Drift ratios are the peak drifts over the heights, and
+// nothing else changes.
+TEST(TimeHistory, OverturningMomentsAndDriftRatios) {
+  const Building b = RandomBuilding(5, 21);
+  const GroundMotion record = Record(0.01, {0.0, 0.2, -0.35, 0.1, 0.4, -0.2, 0.0, 0.15, -0.1, 0.05, 0.0, -0.3});
+  HistoryOptions options;
+  const HistoryResult plain = *RunTimeHistory(b.model, record, options);
+  options.heights = {4.0, 3.2, 3.2, 3.0, 2.8};
+  const HistoryResult r = *RunTimeHistory(b.model, record, options);
+  const double total = 16.2;
+  for (std::size_t i = 0; i < 5; ++i) {
+    const StoryPeaks& s = r.stories[i];
+    EXPECT_EQ(s.drift, plain.stories[i].drift);
+    EXPECT_EQ(s.shear, plain.stories[i].shear);
+    EXPECT_EQ(*s.driftRatio, s.drift / options.heights[i]);
+  }
+  const StoryPeaks& top = r.stories.back();
+  EXPECT_NEAR(*top.overturningMoment, top.shear * 2.8, 1e-12 * top.shear * 2.8);
+  EXPECT_EQ(*top.overturningMomentTime, top.shearTime);
+  EXPECT_LE(*r.stories[0].overturningMoment, r.peakBaseShear * total);
+  EXPECT_GT(*r.stories[0].overturningMoment, *r.stories[1].overturningMoment);
+  EXPECT_FALSE(plain.stories[0].overturningMoment.has_value());
+
+  options.heights = {3.0};
+  EXPECT_EQ(ErrorOf([&] { RunTimeHistory(b.model, record, options); }), "Story heights: 1 given for 5 stories");
+}
+
 TEST(TimeHistory, RefusesBadOptionsBeforeAnyStep) {
   const ModalModel model = RandomBuilding(3, 4).model;
   const GroundMotion record = Record(0.01, {0.0, 0.1});
@@ -364,14 +394,18 @@ TEST(TimeHistory, RefusesBadOptionsBeforeAnyStep) {
     GroundMotion record;
     const char* message;
   } cases[] = {
-      {{1.0, 0, kG}, record, "damping 1 is not a ratio: give the fraction of critical damping, below 1 (0.05 for 5 %)"},
-      {{5.0, 0, kG}, record, "damping 5 is not a ratio: give the fraction of critical damping, below 1 (0.05 for 5 %)"},
-      {{-0.01, 0, kG}, record, "The damping ratio must be at least 0 and less than 1"},
-      {{std::nan(""), 0, kG}, record, "The damping ratio must be at least 0 and less than 1"},
-      {{0.05, 4, kG}, record, "The number of modes 4 is outside 1 to 3"},
-      {{0.05, -1, kG}, record, "The number of modes -1 is outside 1 to 3"},
-      {{0.05, 0, 0.0}, record, "g must be a positive number"},
-      {{0.05, 0, std::numeric_limits<double>::infinity()}, record, "g must be a positive number"},
+      {{1.0, 0, kG, {}},
+       record,
+       "damping 1 is not a ratio: give the fraction of critical damping, below 1 (0.05 for 5 %)"},
+      {{5.0, 0, kG, {}},
+       record,
+       "damping 5 is not a ratio: give the fraction of critical damping, below 1 (0.05 for 5 %)"},
+      {{-0.01, 0, kG, {}}, record, "The damping ratio must be at least 0 and less than 1"},
+      {{std::nan(""), 0, kG, {}}, record, "The damping ratio must be at least 0 and less than 1"},
+      {{0.05, 4, kG, {}}, record, "The number of modes 4 is outside 1 to 3"},
+      {{0.05, -1, kG, {}}, record, "The number of modes -1 is outside 1 to 3"},
+      {{0.05, 0, 0.0, {}}, record, "g must be a positive number"},
+      {{0.05, 0, std::numeric_limits<double>::infinity(), {}}, record, "g must be a positive number"},
       {{}, Record(0.01, {}), "The record holds no accelerations"},
       {{}, Record(0.0, {0.1}), "The time step must be a positive number"},
   };

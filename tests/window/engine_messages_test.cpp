@@ -139,9 +139,9 @@ TEST_F(EngineMessagesTest, EveryRefusalOfTheEngineReadsInTheInterfacesLanguage) 
       Record("0 0.1 5\n", "a.txt"),
       Record("  \n", "a.txt"),
       Record("0 0.1\n0.01 0.2\n", "a.txt", RecordFormat::TwoColumns, 0.02),
-      History({1.5, 0, 9.80665}, record),
-      History({0.05, 0, -1.0}, record),
-      History({0.05, 0, 9.80665}, empty),
+      History({1.5, 0, 9.80665, {}}, record),
+      History({0.05, 0, -1.0, {}}, record),
+      History({0.05, 0, 9.80665, {}}, empty),
       Refusal([] { ParseUnitSystem("SI"); }),
       // The damping wording the spectrum parser gives a percentage.
       "gb50011: damping 5 is not a ratio: give the fraction of critical damping, below 1 (0.05 for 5 %)",

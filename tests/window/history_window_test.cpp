@@ -161,7 +161,7 @@ TEST_F(HistoryWindowTest, PlotsAndTableShowTheEnginesResponseForEachChoiceOfOpti
 
     GroundMotion scaled = record;
     for (double& a : scaled.acceleration) a *= c.scale;
-    const auto [expected, series] = EngineRun(*form_, scaled, {c.dampingPercent / 100.0, c.modes, c.gravity});
+    const auto [expected, series] = EngineRun(*form_, scaled, {c.dampingPercent / 100.0, c.modes, c.gravity, {}});
     EXPECT_EQ(window->result()->modes, c.modes == 0 ? 12 : c.modes);
 
     // Every step is plotted, at its time, with the engine's values.
@@ -507,7 +507,7 @@ TEST_F(HistoryWindowTest, AChangedOptionMarksTheResultsOutOfDateUntilComputed) {
                                               for (double& a : scaled.acceleration) a *= 2.0;
                                               return scaled;
                                             }(),
-                                            {0.02, 3, 981.0});
+                                            {0.02, 3, 981.0, {}});
   EXPECT_EQ(window->result()->peakBaseShear, expected.peakBaseShear);
 
   // An edited table and a changed option: the banner names both; Calculate

@@ -1,0 +1,208 @@
+#include "files/building_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "analysis/calculation.h"
+#include "files/line_buffer.h"
+#include "files/story_file.h"
+#include "platform/errors.h"
+#include "support/recording_box.h"
+#include "support/scratch_folder.h"
+
+namespace kelvora {
+namespace {
+
+using BuildingFile = testing::ScratchFolder;
+
+// Three stories: every column used, a quoted comma-decimal mass, an empty
+// yield shear.
+constexpr const char* kThreeStories =
+    "story,mass,stiffness,height,yield_shear,post_yield_ratio\n"
+    "1,473.900,1.427E+06,4.5,1200,0.05\n"
+    "2,700.303,8.168E+05,3.3,,0\n"
+    "3,508.505,7.418E+05,3.3,900,\n";
+
+BuildingTexts Parse(std::string_view bytes) { return ParseBuildingFile(bytes, "."); }
+
+std::string ParseError(const std::string& bytes) {
+  return testing::ErrorOf([&] { Parse(bytes); });
+}
+
+TEST_F(BuildingFile, OurFileReadsAndWritesBackByteForByte) {
+  const std::string bytes = kThreeStories;
+  const BuildingTexts texts = Parse(bytes);
+  ASSERT_EQ(texts.count, 3);
+  EXPECT_EQ(texts.mass[1], "700.303");
+  EXPECT_EQ(texts.stiffness[2], "7.418E+05");
+  EXPECT_EQ(texts.yieldShear[1], "");
+  EXPECT_EQ(texts.postYieldRatio[1], "0");
+  EXPECT_EQ(BuildingFileBytes(texts, "."), bytes);
+
+  const std::string path = Path("building.csv");
+  WriteBuildingFile(path, texts, ".");
+  EXPECT_EQ(Read(path), bytes);
+  EXPECT_EQ(BuildingFileBytes(ReadBuildingFile(path, "."), "."), bytes);
+  EXPECT_EQ(EntryCount(), 1u);  // no temporary file left behind
+
+  const StoryProperties properties = CheckBuildingTexts(texts, ".");
+  EXPECT_EQ(properties.height[0], 4.5);
+  EXPECT_EQ(properties.yieldShear[0], 1200.0);
+  EXPECT_FALSE(properties.yieldShear[1].has_value());
+  EXPECT_EQ(properties.postYieldRatio[0], 0.05);
+  EXPECT_FALSE(properties.postYieldRatio[2].has_value());
+}
+
+TEST_F(BuildingFile, FieldsThatNeedQuotesComeBackVerbatim) {
+  // With a comma as the decimal separator, the numbers hold the delimiter;
+  // spaces around a number are part of the typed text and stay.
+  BuildingTexts texts;
+  texts.count = 2;
+  texts.mass = {"473,9", " 1 "};
+  texts.stiffness = {"1,4E6", "2"};
+  texts.height = {"3,5", ""};
+  texts.yieldShear = {"", "1e3"};
+  texts.postYieldRatio = {",5", ""};
+  const std::string bytes = BuildingFileBytes(texts, ",");
+  EXPECT_EQ(bytes,
+            "story,mass,stiffness,height,yield_shear,post_yield_ratio\n"
+            "1,\"473,9\",\"1,4E6\",\"3,5\",,\",5\"\n"
+            "2, 1 ,2,,1e3,\n");
+  const BuildingTexts back = ParseBuildingFile(bytes, ",");
+  EXPECT_EQ(back.mass, texts.mass);
+  EXPECT_EQ(back.stiffness, texts.stiffness);
+  EXPECT_EQ(back.height, texts.height);
+  EXPECT_EQ(back.yieldShear, texts.yieldShear);
+  EXPECT_EQ(back.postYieldRatio, texts.postYieldRatio);
+  EXPECT_EQ(CheckBuildingTexts(back, ",").postYieldRatio[0], 0.5);
+}
+
+TEST_F(BuildingFile, ASpreadsheetsFileReadsToTheSameTexts) {
+  // Byte-order mark, CRLF, comments, blank lines, a row of empty cells,
+  // quoted fields (a doubled quote inside none of them would be a number),
+  // no line end after the last row.
+  const std::string spreadsheet =
+      "\xEF\xBB\xBF# exported\r\n"
+      "story,mass,stiffness,height,yield_shear,post_yield_ratio\r\n"
+      "\r\n"
+      "\"1\",\"473.900\",1.427E+06,4.5,\"1200\",0.05\r\n"
+      "# the second story\r\n"
+      "2,700.303,8.168E+05,\"3.3\",,0\r\n"
+      ",,,,,\r\n"
+      "3,508.505,7.418E+05,3.3,900,";
+  EXPECT_EQ(BuildingFileBytes(Parse(spreadsheet), "."), kThreeStories);
+}
+
+TEST_F(BuildingFile, ABadFileIsRefusedWithItsLineAndColumn) {
+  const std::string header = "story,mass,stiffness,height,yield_shear,post_yield_ratio\n";
+  const std::string two = "1,1,1,,,\n2,1,1,,,\n";
+  std::string hundredAndOne = header;
+  for (int story = 1; story <= 101; ++story) hundredAndOne += std::to_string(story) + ",1,1,,,\n";
+  const std::string headerMessage =
+      ": the header must be exactly \"story,mass,stiffness,height,yield_shear,post_yield_ratio\"";
+  const struct {
+    std::string bytes;
+    std::string message;
+  } cases[] = {
+      {"", "Line 1" + headerMessage},
+      {"# only a comment\n\nstory,mass,stiffness,height\n" + two, "Line 3" + headerMessage},
+      {"Story,Mass,Stiffness,Height,Yield_shear,Post_yield_ratio\n" + two, "Line 1" + headerMessage},
+      {header, "The building file holds 0 stories; it must hold 2 to 100"},
+      {header + "1,1,1,,,\n", "The building file holds 1 story; it must hold 2 to 100"},
+      {hundredAndOne, "The building file holds more than 100 stories; it must hold 2 to 100"},
+      {header + "1,1,1,,,\n2,1,1,,\n", "Line 3: expected 6 columns, found 5"},
+      {header + "1,1,1,,,\n2,1,1,,,,\n", "Line 3: expected 6 columns, found 7"},
+      {header + "1,1,1,,,\n\n# skipped\n4,1,1,,,\n", "Line 5, column story: expected story 2, found 4"},
+      {header + "1,1,1,,,\n2.0,1,1,,,\n", "Line 3, column story: expected story 2, found '2.0'"},
+      {header + "1,1,1,,,\n,1,1,,,\n", "Line 3, column story: expected story 2, found ''"},
+      {header + "1,,1,,,\n2,1,1,,,\n", "Line 2, column mass: the value is missing"},
+      {header + "1,1,,,,\n2,1,1,,,\n", "Line 2, column stiffness: the value is missing"},
+      {header + "1,1,1,,,\n2,1,1.5 kN,,,\n", "Line 3, column stiffness: '1.5 kN' is not a number"},
+      {header + "1,4..5,1,,,\n2,1,1,,,\n", "Line 2, column mass: '4..5' is not a number"},
+      {header + "1,1,1,-3,,\n2,1,1,,,\n", "Line 2, column height: '-3' is not a positive number"},
+      {header + "1,1,1,0,,\n2,1,1,,,\n", "Line 2, column height: '0' is not a positive number"},
+      {header + "1,1,1,1e-400,,\n2,1,1,,,\n", "Line 2, column height: '1e-400' is not a positive number"},
+      {header + "1,1,1,h,,\n2,1,1,,,\n", "Line 2, column height: 'h' is not a positive number"},
+      {header + "1,1,1,,0,\n2,1,1,,,\n", "Line 2, column yield_shear: '0' is not a positive number"},
+      {header + "1,1,1,,,\n2,1,1,,,1\n", "Line 3, column post_yield_ratio: '1' is outside 0 to less than 1"},
+      {header + "1,1,1,,,-0.1\n2,1,1,,,\n", "Line 2, column post_yield_ratio: '-0.1' is outside 0 to less than 1"},
+      {header + "1,1,1,,,0.99999999999999999999\n2,1,1,,,\n",
+       "Line 2, column post_yield_ratio: '0.99999999999999999999' is outside 0 to less than 1"},
+      {header + "1,1,1,,,x\n2,1,1,,,\n", "Line 2, column post_yield_ratio: 'x' is not a number"},
+      {header + "1,1,1,,,\n2,\"1,1,,,\n3,1,1,,,\n", "Line 3: a quoted field has no closing quote"},
+      {header + "1,\"1\"2,1,,,\n2,1,1,,,\n", "Line 2: text follows a closing quote"},
+      {header + "1,1,1,,,\n2,1,1,,,\n# caf\xE9\n", "Line 4: the text is not UTF-8"},
+      {header + "1," + std::string(100, '9') + "x,1,,,\n2,1,1,,,\n",
+       "Line 2, column mass: '" + std::string(40, '9') + "…' is not a number"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParseError(c.bytes), c.message) << c.bytes;
+}
+
+TEST_F(BuildingFile, TheWriterRefusesWhatTheReaderWouldRefuseNamingTheStory) {
+  BuildingTexts texts = Parse(kThreeStories);
+  texts.height[2] = "-3";
+  EXPECT_EQ(testing::ErrorOf([&] { BuildingFileBytes(texts, "."); }),
+            "Story 3, column height: '-3' is not a positive number");
+  texts.height[2] = "3";
+  texts.mass[0] = "";
+  EXPECT_EQ(testing::ErrorOf([&] { CheckBuildingTexts(texts, "."); }), "Story 1, column mass: the value is missing");
+
+  BuildingTexts one;
+  one.count = 1;
+  one.mass = one.stiffness = one.height = one.yieldShear = one.postYieldRatio = {"1"};
+  EXPECT_EQ(testing::ErrorOf([&] { BuildingFileBytes(one, "."); }),
+            "The building file holds 1 story; it must hold 2 to 100");
+
+  const std::string path = Path("kept.csv");
+  Write(path, "old");
+  EXPECT_THROW(WriteBuildingFile(path, texts, "."), Error);
+  EXPECT_EQ(Read(path), "old");
+}
+
+TEST_F(BuildingFile, AFileThatCannotBeReadIsNamed) {
+  const std::string path = Path("missing.csv");
+  const std::string message = testing::ErrorOf([&] { ReadBuildingFile(path, "."); });
+  EXPECT_NE(message.find(path), std::string::npos) << message;
+}
+
+TEST_F(BuildingFile, TheExtensionTellsTheKindOfFile) {
+  for (const char* name : {"a.csv", "dir/b.CSV", ".Csv", "x.dat.csv"}) EXPECT_TRUE(IsBuildingFileName(name)) << name;
+  for (const char* name : {"a.dat", "csv", "a.csv.dat", "a.csvx", "a_csv", ""}) {
+    EXPECT_FALSE(IsBuildingFileName(name)) << name;
+  }
+}
+
+TEST_F(BuildingFile, CalculatesBitForBitLikeTheStoryDataFileOfTheSameTexts) {
+  LineBuffer buffer;
+  buffer.LoadFromBytes(testing::kDefaultStoryFile);
+  const StoryDataTexts story = ReadStoryDataLines(buffer);
+
+  std::string csv(kBuildingHeader);
+  csv += '\n';
+  for (int row = 1; row <= story.count; ++row) {
+    csv += std::to_string(row) + "," + story.Cell(1, row) + "," + story.Cell(2, row) + ",3.5,,\n";
+  }
+  const BuildingTexts texts = Parse(csv);
+  ASSERT_EQ(texts.count, 12);
+
+  testing::RecordingBox box;
+  ModalData fromDat;
+  ModalData fromCsv;
+  const int rotationsDat = RunCalculation(
+      fromDat, story.count, [&story](int column, int row) { return story.Cell(column, row); }, ".", box);
+  const int rotationsCsv = RunCalculation(
+      fromCsv, texts.count,
+      [&texts](int column, int row) {
+        return (column == 1 ? texts.mass : texts.stiffness)[static_cast<std::size_t>(row - 1)];
+      },
+      ".", box);
+  EXPECT_EQ(rotationsCsv, rotationsDat);
+  for (int k = 1; k <= 12; ++k) {
+    EXPECT_EQ(fromCsv.periods[k], fromDat.periods[k]) << k;
+    for (int i = 1; i <= 12; ++i) EXPECT_EQ(fromCsv.modeShape[i][k], fromDat.modeShape[i][k]) << i << "," << k;
+  }
+}
+
+}  // namespace
+}  // namespace kelvora
