@@ -84,6 +84,14 @@
         <translation>Data files (*.dat)</translation>
     </message>
     <message>
+        <source>建筑文件 (*.csv)</source>
+        <translation>Building files (*.csv)</translation>
+    </message>
+    <message>
+        <source>楼层属性不在数据文件中：请另存为建筑文件 (*.csv) 以保存它们</source>
+        <translation>Story properties are not part of a data file: save as a building file (*.csv) to keep them</translation>
+    </message>
+    <message>
         <source>输出文件 (*.out)</source>
         <translation>Output files (*.out)</translation>
     </message>

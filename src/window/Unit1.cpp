@@ -23,6 +23,7 @@
 #include <exception>
 
 #include "analysis/calculation.h"
+#include "files/building_file.h"
 #include "files/file_io.h"
 #include "files/results_file.h"
 #include "files/story_file.h"
@@ -31,6 +32,7 @@
 #include "platform/locale_info.h"
 #include "platform/number_text.h"
 #include "window/captions.h"
+#include "window/engine_messages.h"
 #include "window/history_window.h"
 #include "window/image_view.h"
 #include "window/language.h"
@@ -56,6 +58,9 @@ constexpr int kStatusBarHeight = 19;
 constexpr int kStillAmplitude = 50;
 // The designed top-left corner of the window on the screen.
 constexpr QPoint kDesignedPosition(371, 212);
+
+// The file dialogs' entry for building files, after the story data files'.
+const char* const kBuildingFilter = "建筑文件 (*.csv)";
 
 const char* const kAboutText = "Kelvora\rBased On Jacobi,by Varnholt\rhttps://kelvora.example.org";
 
@@ -139,8 +144,8 @@ TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget* parent)
     : QMainWindow(parent),
       dialogs_(std::move(dialogs)),
       messageBox_(std::make_unique<FormMessageBox>(*this)),
-      saveDialog1_{"SaveDialog1", "数据文件 (*.dat)", "dat", {}},
-      openDialog1_{"OpenDialog1", "数据文件 (*.dat)", "dat", {}},
+      saveDialog1_{"SaveDialog1", "数据文件 (*.dat)", "dat", {}, {kBuildingFilter}},
+      openDialog1_{"OpenDialog1", "数据文件 (*.dat)", "dat", {}, {kBuildingFilter}},
       saveDialog2_{"SaveDialog2", "输出文件 (*.out)", "out", {}},
       pictureDialog_{"PictureDialog", "PNG 图片 (*.png)", "png", {}},
       guard_([this](const std::string& text) { ShowError(text); }) {
@@ -377,7 +382,14 @@ void TForm1::ShowMessage(const std::string& text) {
 
 void TForm1::ShowError(const std::string& text) {
   const auto modal = guard_.Modal();
-  dialogs_->Error(text);
+  // A message given in Chinese ends in its own full stop, after which the
+  // error box's rule would add another.
+  const std::string chineseStop = "\u3002.";
+  if (text.ends_with(chineseStop)) {
+    dialogs_->Error(text.substr(0, text.size() - 1));
+  } else {
+    dialogs_->Error(text);
+  }
 }
 
 std::optional<std::string> TForm1::AskFile(FileDialogSettings& dialog, FileDialogKind kind) {
@@ -560,6 +572,10 @@ void TForm1::N6Click() {
 }
 
 void TForm1::OpenStoryFile(const std::string& path) {
+  if (IsBuildingFileName(path)) {
+    OpenBuildingFile(path);
+    return;
+  }
   lineBuffer_.Clear();
   lineBuffer_.LoadFromFile(path);
   const StoryDataTexts texts = ReadStoryDataLines(lineBuffer_);
@@ -568,8 +584,54 @@ void TForm1::OpenStoryFile(const std::string& path) {
   const int n = SpinEdit1->value();
   for (int r = 1; r <= n; ++r) StringGrid1->SetCell(1, r, texts.Cell(1, r));
   for (int r = 1; r <= n; ++r) StringGrid1->SetCell(2, r, texts.Cell(2, r));
+  // A story data file holds no properties: those shown belonged to the
+  // building shown before.
+  ReplaceStoryPropertyTexts(n, {});
   recentFiles_->Add(path);
   MarkClean(path);
+}
+
+void TForm1::OpenBuildingFile(const std::string& path) {
+  BuildingTexts building;
+  try {
+    building = ReadBuildingFile(path, LocaleDecimalSeparator());
+  } catch (const Error& error) {
+    // The reader names the line and column in English; the box speaks the
+    // interface's language.
+    throw Error(TranslateEngineMessage(ErrorBoxText(error.message())).toStdString());
+  }
+  // Raises SpinEdit1Change at once when the count differs from the shown one.
+  SpinEdit1->setValue(building.count);
+  const int n = SpinEdit1->value();
+  for (int r = 1; r <= n; ++r) StringGrid1->SetCell(1, r, building.mass[static_cast<std::size_t>(r - 1)]);
+  for (int r = 1; r <= n; ++r) StringGrid1->SetCell(2, r, building.stiffness[static_cast<std::size_t>(r - 1)]);
+  ReplaceStoryPropertyTexts(n, {building.height, building.yieldShear, building.postYieldRatio});
+  recentFiles_->Add(path);
+  MarkClean(path);
+}
+
+void TForm1::ReplaceStoryPropertyTexts(int stories, const std::vector<std::string> (&texts)[kPropertyColumns]) {
+  propertyTexts_.Replace(stories, texts);
+  if (propertiesWindow_ != nullptr) propertiesWindow_->Reload();
+  UpdateStoryProperties();
+}
+
+BuildingTexts TForm1::CurrentBuildingTexts() const {
+  BuildingTexts texts;
+  texts.count = SpinEdit1->value();
+  for (int r = 1; r <= texts.count; ++r) {
+    texts.mass.push_back(StoryCell(1, r));
+    texts.stiffness.push_back(StoryCell(2, r));
+    // A text of spaces is nothing given, as the properties read it.
+    const auto given = [this, r](PropertyColumn column) {
+      const std::string& text = propertyTexts_.Text(column, r);
+      return text.find_first_not_of(' ') == std::string::npos ? std::string() : text;
+    };
+    texts.height.push_back(given(PropertyColumn::Height));
+    texts.yieldShear.push_back(given(PropertyColumn::YieldShear));
+    texts.postYieldRatio.push_back(given(PropertyColumn::PostYieldRatio));
+  }
+  return texts;
 }
 
 void TForm1::RecentFileClick(const std::string& path) {
@@ -589,8 +651,23 @@ void TForm1::N7Click() {
 bool TForm1::SaveStoryFile() {
   const std::optional<std::string> path = AskFile(saveDialog1_, FileDialogKind::Save);
   if (!path) return false;
-  BuildStoryDataLines(lineBuffer_, SpinEdit1->value(), [this](int column, int row) { return StoryCell(column, row); });
-  lineBuffer_.SaveToFile(*path);
+  if (IsBuildingFileName(*path)) {
+    try {
+      WriteBuildingFile(*path, CurrentBuildingTexts(), LocaleDecimalSeparator());
+    } catch (const FileError&) {
+      throw;
+    } catch (const Error& error) {
+      throw Error(TranslateEngineMessage(ErrorBoxText(error.message())).toStdString());
+    }
+  } else {
+    BuildStoryDataLines(lineBuffer_, SpinEdit1->value(),
+                        [this](int column, int row) { return StoryCell(column, row); });
+    lineBuffer_.SaveToFile(*path);
+    // Said, not asked: the story data are saved as the user chose.
+    if (propertyTexts_.AnyGiven()) {
+      StatusBar1->ShowNote(TranslatedCaption("楼层属性不在数据文件中：请另存为建筑文件 (*.csv) 以保存它们"), 10000);
+    }
+  }
   recentFiles_->Add(*path);
   MarkClean(*path);
   return true;

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "analysis/modal_data.h"
+#include "files/building_file.h"
 #include "files/line_buffer.h"
 #include "kernel/message_box.h"
 #include "response/story_properties.h"
@@ -177,8 +178,15 @@ class TForm1 : public QMainWindow {
   // Reads a story data file into the spinner and the story table and puts it
   // first in the recent files; throws, changing nothing, when the file cannot
   // be read or its first line is not a story count.
+  // A building file (.csv, IsBuildingFileName) fills the story properties
+  // too; a story data file empties them.
   void OpenStoryFile(const std::string& path);
-  // The 保存 command: asks for a file name and writes the story data. False
+  void OpenBuildingFile(const std::string& path);
+  void ReplaceStoryPropertyTexts(int stories, const std::vector<std::string> (&texts)[kPropertyColumns]);
+  // The story table and the property texts as a building file holds them.
+  BuildingTexts CurrentBuildingTexts() const;
+  // The 保存 command: asks for a file name and writes the story data, as a
+  // building file when the name ends in .csv. False
   // when the user cancelled; throws when the file cannot be written.
   bool SaveStoryFile();
   // Before edits would be lost: true when there are none, or the user had

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "files/building_file.h"
 #include "platform/errors.h"
 #include "response/ground_motion.h"
 #include "response/modal_model.h"
@@ -46,6 +47,10 @@ std::string Record(const char* content, const char* name, std::optional<RecordFo
   return Refusal([&] { ParseRecord(content, name, options); });
 }
 
+std::string Building(const std::string& bytes) {
+  return Refusal([&bytes] { ParseBuildingFile(bytes, "."); });
+}
+
 std::string History(const HistoryOptions& options, const GroundMotion& record) {
   ModalModel model;
   model.stories = 1;
@@ -69,7 +74,7 @@ QStringList EnglishWords(const QString& text) {
       QStringLiteral("ground"),  QStringLiteral("type"),      QStringLiteral("frequent"), QStringLiteral("rare"),
       QStringLiteral("sds"),     QStringLiteral("sd1"),       QStringLiteral("ag"),       QStringLiteral("alpha_max"),
       QStringLiteral("tg"),      QStringLiteral("I0"),        QStringLiteral("I1"),       QStringLiteral("II"),
-      QStringLiteral("III"),     QStringLiteral("IV"),
+      QStringLiteral("III"),     QStringLiteral("IV"),        QStringLiteral("UTF"),
   };
   QString bare = text;
   bare.remove(QRegularExpression(QStringLiteral("'[^']*'|\"[^\"]*\"")));
@@ -143,6 +148,21 @@ TEST_F(EngineMessagesTest, EveryRefusalOfTheEngineReadsInTheInterfacesLanguage) 
       History({0.05, 0, -1.0, {}}, record),
       History({0.05, 0, 9.80665, {}}, empty),
       Refusal([] { ParseUnitSystem("SI"); }),
+      Building("story,mass,stiffness\n1,1,1\n"),
+      Building(std::string(kBuildingHeader) + "\n1,1,1,3,,\n3,1,1,3,,\n"),
+      Building(std::string(kBuildingHeader) + "\n1,1,1,3,,\n2,1,1,0,,\n"),
+      Building(std::string(kBuildingHeader) + "\n1,1,1,3,,\n2,1,x,3,,\n"),
+      Building(std::string(kBuildingHeader) + "\n1,1,1,3,,\n2,,1,3,,\n"),
+      Building(std::string(kBuildingHeader) + "\n1,1,1,3,,1\n2,1,1,3,,\n"),
+      Building(std::string(kBuildingHeader) + "\n1,1,1,3,,\n2,1,1,3,\n"),
+      Building(std::string(kBuildingHeader) + "\n1,1,1,3,,\n"),
+      Building(std::string(kBuildingHeader) + "\n1,\"1,1,3,,\n"),
+      Building(std::string(kBuildingHeader) + "\n1,\"1\"x,1,3,,\n"),
+      Building(std::string(kBuildingHeader) + "\n1,\xff,1,3,,\n"),
+      Refusal([] {
+        BuildingTexts texts{2, {"1", "1"}, {"1", "1"}, {"3", "-3"}, {"", ""}, {"", ""}};
+        CheckBuildingTexts(texts, ".");
+      }),
       // The damping wording the spectrum parser gives a percentage.
       "gb50011: damping 5 is not a ratio: give the fraction of critical damping, below 1 (0.05 for 5 %)",
       "ec8: damping 12 is not a ratio: give the fraction of critical damping, below 1 (0.05 for 5 %)",
