@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/locale_info.h"
+#include "window/language.h"
 #include "window/screen_fit.h"
 #include "window/tab_text.h"
 #include "window/unit_setting.h"
@@ -219,7 +220,8 @@ void StoryPropertiesWindow::ShowSummary(const QString& note) {
   }
   if (invalid > 0) parts << tr("无效的单元格：%1 个。").arg(invalid);
   if (!note.isEmpty()) parts << note;
-  summary_->setText(parts.join(QLatin1Char(' ')));
+  // Chinese sentences end in their own full stop and need no space between.
+  summary_->setText(parts.join(CurrentLanguage() == Language::English ? QStringLiteral(" ") : QString()));
 }
 
 void StoryPropertiesWindow::ShowError(const std::string& text) {
