@@ -8,6 +8,8 @@
 #include <QSignalSpy>
 #include <QtTest/QTest>
 
+#include "han_text.h"
+#include "window/language.h"
 #include "window/story_properties_window.h"
 #include "window/story_property_texts.h"
 #include "window_fixture.h"
@@ -166,9 +168,9 @@ TEST_F(StoryPropertiesWindowTest, ABlockPastedFromASpreadsheetFillsRowsAndColumn
   EXPECT_EQ(Properties().yieldShear[2], 900.0);
   EXPECT_EQ(Properties().postYieldRatio[2], 0.02);
   EXPECT_EQ(Properties().height[0], std::nullopt);
-  // The third line fell below story 3, and the summary says so.
+  // The third line fell below story 3, and the line under the table says so.
   const QString summary = window_->findChild<QLabel*>(QStringLiteral("Summary"))->text();
-  EXPECT_TRUE(summary.contains(QStringLiteral("6")) && summary.contains(QStringLiteral("3"))) << summary.toStdString();
+  EXPECT_TRUE(summary.endsWith(QString::fromUtf8("已粘贴 6 个单元格，3 个超出表格未粘贴。"))) << summary.toStdString();
   EXPECT_TRUE(form_->hasUnsavedEdits());
 
   // Ctrl+C copies the selection as the story table does.
@@ -206,6 +208,31 @@ TEST_F(StoryPropertiesWindowTest, CellsAnAnalysisCannotUseAreTintedWithTheReason
   Type("800");
   EXPECT_EQ(CellData(3, 7, Qt::BackgroundRole), missing);
   EXPECT_FALSE(CellData(3, 7, Qt::ToolTipRole).toString().isEmpty());
+}
+
+TEST_F(StoryPropertiesWindowTest, InEnglishNoCaptionMarkOrTooltipIsLeftInChinese) {
+  ClickCell(1, 1);
+  Type("x");
+  ClickCell(2, 2);
+  Type("800");
+  QSettings settings;
+  ChooseLanguage(Language::English, settings);
+  std::vector<QString> texts{window_->windowTitle()};
+  for (int c = 1; c <= 3; ++c) texts.push_back(QString::fromStdString(Table()->Cell(c, 0)));
+  for (const QLabel* label : window_->findChildren<QLabel*>()) texts.push_back(label->text());
+  for (QPushButton* button : window_->findChildren<QPushButton*>()) {
+    texts.push_back(button->text());
+    texts.push_back(button->toolTip());
+  }
+  for (int c = 1; c <= 3; ++c) {
+    for (int s = 1; s <= 3; ++s) {
+      texts.push_back(CellData(c, s, Qt::ToolTipRole).toString());
+      texts.push_back(CellData(c, s, kPlaceholderRole).toString());
+    }
+  }
+  ChooseLanguage(Language::Chinese, settings);
+  EXPECT_EQ(texts[1], QStringLiteral("Height (m)"));
+  for (const QString& text : texts) EXPECT_FALSE(HasHan(text)) << text.toStdString();
 }
 
 }  // namespace
