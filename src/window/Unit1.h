@@ -121,10 +121,10 @@ class TForm1 : public QMainWindow {
   // in place of the built-in example.
   void OpenAtStart(const std::string& path);
 
-  // Whether the story count or the story table has been edited since the
-  // example was put in or a story file was last opened or saved. The title
-  // then carries a mark, and closing the window, opening another file or
-  // quitting asks whether to save first.
+  // Whether the story count, the story table or the story properties have
+  // been edited since the example was put in or a story file was last opened
+  // or saved. The title then carries a mark, and closing the window, opening
+  // another file or quitting asks whether to save first.
   bool hasUnsavedEdits() const { return unsavedEdits_; }
   void N12Click();
   void N13Click();

@@ -75,6 +75,12 @@ TEST_F(BuildingFileTest, OpeningFillsTheTableAndThePropertiesAndIsClean) {
   Run("N6", data);
   EXPECT_EQ(form_->storyProperties().height, (std::vector<std::optional<double>>(3)));
   EXPECT_EQ(window->table()->Cell(1, 1), "");
+
+  // The recent files take the building file back.
+  Find<QAction>("RecentFile2")->trigger();
+  EXPECT_EQ(form_->storyProperties().height[1], 3.3);
+  EXPECT_EQ(window->table()->Cell(1, 2), "3.3");
+  EXPECT_EQ(form_->windowTitle().toStdString(), "tower.csv — Kelvora (Jacobi)");
 }
 
 TEST_F(BuildingFileTest, SavingAsCsvAndOpeningAgainGivesTheSameBytes) {
