@@ -136,6 +136,10 @@
         <translation>Story properties…</translation>
     </message>
     <message>
+        <source>设计校核…</source>
+        <translation>Design checks…</translation>
+    </message>
+    <message>
         <source>地震记录 (*.AT2 *.at2 *.txt *.dat *.csv *.acc);;所有文件 (*)</source>
         <translation>Ground-motion records (*.AT2 *.at2 *.txt *.dat *.csv *.acc);;All files (*)</translation>
     </message>
@@ -171,6 +175,173 @@
     <message>
         <source>复制整个表格</source>
         <translation>Copy whole table</translation>
+    </message>
+</context>
+<context>
+    <name>kelvora::DesignCheckWindow</name>
+    <message>
+        <source>设计校核</source>
+        <translation>Design checks</translation>
+    </message>
+    <message>
+        <source>校核选项</source>
+        <translation>Check options</translation>
+    </message>
+    <message>
+        <source>结构类型 (GB 50011)</source>
+        <translation>Structure (GB 50011)</translation>
+    </message>
+    <message>
+        <source>钢筋混凝土框架</source>
+        <translation>Concrete frame</translation>
+    </message>
+    <message>
+        <source>框架-抗震墙</source>
+        <translation>Frame-wall</translation>
+    </message>
+    <message>
+        <source>抗震墙</source>
+        <translation>Shear wall</translation>
+    </message>
+    <message>
+        <source>多、高层钢结构</source>
+        <translation>Steel</translation>
+    </message>
+    <message>
+        <source>风险类别 (ASCE 7)</source>
+        <translation>Risk category (ASCE 7)</translation>
+    </message>
+    <message>
+        <source>非结构构件 (EN 1998-1)</source>
+        <translation>Non-structural (EN 1998-1)</translation>
+    </message>
+    <message>
+        <source>脆性</source>
+        <translation>Brittle</translation>
+    </message>
+    <message>
+        <source>延性</source>
+        <translation>Ductile</translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>层间位移角限值（可选）</source>
+        <translation>Drift ratio limit (optional)</translation>
+    </message>
+    <message>
+        <source>层间位移角限值</source>
+        <translation>Drift ratio limit</translation>
+    </message>
+    <message>
+        <source>按规范</source>
+        <translation>The code&apos;s</translation>
+    </message>
+    <message>
+        <source>楼层力</source>
+        <translation>Floor force</translation>
+    </message>
+    <message>
+        <source>楼层剪力</source>
+        <translation>Story shear</translation>
+    </message>
+    <message>
+        <source>剪力</source>
+        <translation>Shear</translation>
+    </message>
+    <message>
+        <source>倾覆力矩</source>
+        <translation>Overturning</translation>
+    </message>
+    <message>
+        <source>层间位移角</source>
+        <translation>Drift ratio</translation>
+    </message>
+    <message>
+        <source>底部剪力法</source>
+        <translation>Equivalent lateral force</translation>
+    </message>
+    <message>
+        <source>反应谱法</source>
+        <translation>Response spectrum</translation>
+    </message>
+    <message>
+        <source>限值</source>
+        <translation>Limit</translation>
+    </message>
+    <message>
+        <source>分析</source>
+        <translation>Analysis</translation>
+    </message>
+    <message>
+        <source>校核项</source>
+        <translation>Check</translation>
+    </message>
+    <message>
+        <source>楼层</source>
+        <translation>Story</translation>
+    </message>
+    <message>
+        <source>数值</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>结论</source>
+        <translation>Verdict</translation>
+    </message>
+    <message>
+        <source>条文</source>
+        <translation>Clause</translation>
+    </message>
+    <message>
+        <source>复制校核表</source>
+        <translation>Copy checks</translation>
+    </message>
+    <message>
+        <source>软弱层（刚度）</source>
+        <translation>Soft story</translation>
+    </message>
+    <message>
+        <source>薄弱层（承载力）</source>
+        <translation>Weak story</translation>
+    </message>
+    <message>
+        <source>质量不规则</source>
+        <translation>Mass irregularity</translation>
+    </message>
+    <message>
+        <source>稳定系数</source>
+        <translation>Stability</translation>
+    </message>
+    <message>
+        <source>最小剪重比</source>
+        <translation>Minimum shear</translation>
+    </message>
+    <message>
+        <source>满足</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>不满足</source>
+        <translation>Fails</translation>
+    </message>
+    <message>
+        <source>底部剪力法：T = %1 s，系数 %2，基底剪力 %3 %4</source>
+        <translation>Equivalent lateral force: T = %1 s, coefficient %2, base shear %3 %4</translation>
+    </message>
+    <message>
+        <source>反应谱法：基底剪力 %1 %2（振型 1–%3）</source>
+        <translation>Response spectrum: base shear %1 %2 (modes 1–%3)</translation>
+    </message>
+    <message>
+        <source>全部校核项均满足</source>
+        <translation>Every check is met</translation>
+    </message>
+    <message>
+        <source>不满足的校核项：%1</source>
+        <translation>Checks not met: %1</translation>
     </message>
 </context>
 <context>
@@ -353,6 +524,16 @@
         <translation>"%1" has one acceleration per line and no time step.
 Time step dt (s):</translation>
     </message>
+    <message>
+        <source>层间位移角</source>
+        <translation>Drift ratio</translation>
+    </message>
+    <message>
+        <source>峰值层间
+位移角</source>
+        <translation>Peak drift
+ratio</translation>
+    </message>
 </context>
 <context>
     <name>kelvora::ParticipationWindow</name>
@@ -418,75 +599,7 @@ Time step dt (s):</translation>
     </message>
 </context>
 <context>
-    <name>kelvora::SpectrumWindow</name>
-    <message>
-        <source>反应谱分析</source>
-        <translation>Response spectrum analysis</translation>
-    </message>
-    <message>
-        <source>振型</source>
-        <translation>Mode</translation>
-    </message>
-    <message>
-        <source>周期 (s)</source>
-        <translation>Period (s)</translation>
-    </message>
-    <message>
-        <source>基底剪力</source>
-        <translation>Base shear</translation>
-    </message>
-    <message>
-        <source>备注</source>
-        <translation>Note</translation>
-    </message>
-    <message>
-        <source>复制振型表</source>
-        <translation>Copy mode table</translation>
-    </message>
-    <message>
-        <source>楼层</source>
-        <translation>Story</translation>
-    </message>
-    <message>
-        <source>位移</source>
-        <translation>Displ.</translation>
-    </message>
-    <message>
-        <source>层间位移</source>
-        <translation>Story drift</translation>
-    </message>
-    <message>
-        <source>剪力</source>
-        <translation>Shear</translation>
-    </message>
-    <message>
-        <source>剪重比</source>
-        <translation>V/W</translation>
-    </message>
-    <message>
-        <source>复制楼层表</source>
-        <translation>Copy story table</translation>
-    </message>
-    <message>
-        <source>楼层剪力</source>
-        <translation>Story shear</translation>
-    </message>
-    <message>
-        <source>楼层位移</source>
-        <translation>Floor displacement</translation>
-    </message>
-    <message>
-        <source>最小剪力 λΣG</source>
-        <translation>Min. λΣG</translation>
-    </message>
-    <message>
-        <source>单位：质量 %1，力 %2，长度 %3，g = %4 m/s²。</source>
-        <translation>Units: masses in %1, forces in %2, lengths in %3, g = %4 m/s².</translation>
-    </message>
-    <message>
-        <source>单位：未指定。力 F = 质量单位 × L/s²，L 为 g 的长度单位。</source>
-        <translation>Units: none chosen. Forces F = mass unit × L/s², L being the length unit of g.</translation>
-    </message>
+    <name>kelvora::SpectrumForm</name>
     <message>
         <source>设计反应谱</source>
         <translation>Design spectrum</translation>
@@ -623,6 +736,77 @@ Time step dt (s):</translation>
         <source>浏览…</source>
         <translation>Browse…</translation>
     </message>
+</context>
+<context>
+    <name>kelvora::SpectrumWindow</name>
+    <message>
+        <source>反应谱分析</source>
+        <translation>Response spectrum analysis</translation>
+    </message>
+    <message>
+        <source>振型</source>
+        <translation>Mode</translation>
+    </message>
+    <message>
+        <source>周期 (s)</source>
+        <translation>Period (s)</translation>
+    </message>
+    <message>
+        <source>基底剪力</source>
+        <translation>Base shear</translation>
+    </message>
+    <message>
+        <source>备注</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>复制振型表</source>
+        <translation>Copy mode table</translation>
+    </message>
+    <message>
+        <source>楼层</source>
+        <translation>Story</translation>
+    </message>
+    <message>
+        <source>位移</source>
+        <translation>Displ.</translation>
+    </message>
+    <message>
+        <source>层间位移</source>
+        <translation>Story drift</translation>
+    </message>
+    <message>
+        <source>剪力</source>
+        <translation>Shear</translation>
+    </message>
+    <message>
+        <source>剪重比</source>
+        <translation>V/W</translation>
+    </message>
+    <message>
+        <source>复制楼层表</source>
+        <translation>Copy story table</translation>
+    </message>
+    <message>
+        <source>楼层剪力</source>
+        <translation>Story shear</translation>
+    </message>
+    <message>
+        <source>楼层位移</source>
+        <translation>Floor displacement</translation>
+    </message>
+    <message>
+        <source>最小剪力 λΣG</source>
+        <translation>Min. λΣG</translation>
+    </message>
+    <message>
+        <source>单位：质量 %1，力 %2，长度 %3，g = %4 m/s²。</source>
+        <translation>Units: masses in %1, forces in %2, lengths in %3, g = %4 m/s².</translation>
+    </message>
+    <message>
+        <source>单位：未指定。力 F = 质量单位 × L/s²，L 为 g 的长度单位。</source>
+        <translation>Units: none chosen. Forces F = mass unit × L/s², L being the length unit of g.</translation>
+    </message>
     <message>
         <source>设计反应谱 Sa(T)</source>
         <translation>Design spectrum Sa(T)</translation>
@@ -670,6 +854,17 @@ Time step dt (s):</translation>
     <message>
         <source>GB 50011 5.2.5 最小剪重比 λ = %1：第 %2 层不满足</source>
         <translation>GB 50011 5.2.5 minimum shear-to-weight ratio λ = %1: not met by stories %2</translation>
+    </message>
+    <message>
+        <source>层间位移角</source>
+        <translation>Drift ratio</translation>
+    </message>
+</context>
+<context>
+    <name>kelvora::StoryProfile</name>
+    <message>
+        <source>楼层</source>
+        <translation>Story</translation>
     </message>
 </context>
 <context>

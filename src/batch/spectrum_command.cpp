@@ -4,9 +4,11 @@
 #include <cmath>
 #include <ostream>
 
+#include "batch/checks_report.h"
 #include "batch/command.h"
 #include "batch/report.h"
 #include "platform/errors.h"
+#include "response/design_checks.h"
 #include "response/modal_model.h"
 #include "response/participation.h"
 #include "response/response_spectrum.h"
@@ -173,7 +175,9 @@ class SpectrumCommand : public BatchCommand {
            "the units in the report: kN (the default), N (kg, N/m) or none. With story\n"
            "heights (a building file's, or --heights: one for every story or one per\n"
            "story, story 1 first) each story also gets its drift ratio and the\n"
-           "overturning moment at its foot.\n";
+           "overturning moment at its foot.\n"
+           "--checks, with the options of the limits and the heights as for --elf,\n"
+           "adds the design checks of the combined response, minimum shear included.\n";
   }
 
   void AddOptions(CLI::App& app) override {
@@ -192,6 +196,8 @@ class SpectrumCommand : public BatchCommand {
     AddHeightsOption(app, heights_);
     app.add_option("STORY_FILE", storyFile_)->required();
     modesOption_ = app.get_option("--modes");
+    // The design checks on the combined response.
+    AddCheckOptions(app, checkOptions_, checks_);
   }
 
   int Run(std::ostream& out, std::ostream& err) override {
@@ -206,17 +212,27 @@ class SpectrumCommand : public BatchCommand {
     const ModalModel model = MakeModalModel(story.data, story.stories);
     const ParticipationTable table = ComputeParticipation(model);
     const ResponseSpectrumResult result = AnalyseResponseSpectrum(model, table, spectrum, options_);
+    // The design checks: a list "checks" in the JSON beside the
+    // minimum_shear object, a table after the text, a section after the CSV.
+    std::vector<CheckItem> checks;
+    if (checks_) {
+      checkOptions_.g = options_.g;
+      checks = RunDesignChecks(model, story.properties, spectrum, ResponseOf(result), checkOptions_);
+    }
     std::string report;
     switch (format_) {
       case ReportFormat::Text:
         report = ParticipationText(table, units_) + "\n" + SpectrumText(spectrum, result, units_);
+        if (checks_) report += "\n" + ChecksText(checks);
         break;
       case ReportFormat::Csv:
         report = SpectrumCsv(table, result, units_);
+        if (checks_) report += "\n" + ChecksCsv(checks);
         break;
       case ReportFormat::Json: {
         nlohmann::ordered_json json = ParticipationJson(table, units_);
         json["spectrum"] = SpectrumJson(spectrum, result);
+        if (checks_) json["checks"] = ChecksJson(checks);
         report = json.dump(2) + "\n";
         break;
       }
@@ -234,6 +250,8 @@ class SpectrumCommand : public BatchCommand {
   std::string storyFile_;
   std::string heights_;
   CLI::Option* modesOption_ = nullptr;
+  CheckOptions checkOptions_;
+  bool checks_ = false;
 };
 
 }  // namespace

@@ -199,7 +199,7 @@ void ParseGb(const Parameters& p, Spectrum& s) {
 
 void ParseAsce(const Parameters& p, Spectrum& s) {
   s.code = SpectrumCode::Asce7;
-  p.Allow({"sds", "sd1", "tl", "r", "ie", "cd"});
+  p.Allow({"sds", "sd1", "tl", "r", "ie", "cd", "s1"});
   const std::string positive = "0 to 100 (above 0)";
   s.sds = p.Number("sds", 0.0, true, kLargestParameter, false, positive);
   s.sd1 = p.Number("sd1", 0.0, true, kLargestParameter, false, positive);
@@ -216,6 +216,7 @@ void ParseAsce(const Parameters& p, Spectrum& s) {
     s.ie = p.Number("ie", 0.0, true, kLargestParameter, false, positive);
     s.cd = p.Number("cd", 0.0, true, kLargestParameter, false, positive);
   }
+  s.s1 = p.NumberOr("s1", 0.0, 0.0, true, kLargestParameter, false, positive);
   s.damping = 0.05;
 }
 

@@ -6,7 +6,7 @@
 //   gb50011:intensity=6|7|7.5|8|8.5|9,site=I0|I1|II|III|IV,group=1|2|3
 //           [,level=frequent|rare][,damping=0.05]
 //   gb50011:alpha_max=A,tg=T[,damping=0.05]
-//   asce7:sds=S,sd1=S,tl=T[,r=R,ie=I,cd=C]
+//   asce7:sds=S,sd1=S,tl=T[,r=R,ie=I,cd=C][,s1=S]
 //   ec8:ag=A,ground=A|B|C|D|E[,type=1|2][,q=Q][,damping=0.05]
 //   table:FILE
 //
@@ -15,7 +15,9 @@
 // keys, values, "," and "=" are ignored. Damping is a ratio of critical
 // damping for every code (0.05 for 5 %); a value of 1 or more is refused as
 // DampingNotRatio, since it is most likely a percentage. EN 1998-1's ag is
-// the design ground acceleration in g (0.25 for 2.45 m/s²). The text after
+// the design ground acceleration in g (0.25 for 2.45 m/s²). ASCE 7's s1 is
+// the mapped S1 (g); only the equivalent lateral force method reads it, for
+// the lower bound on C_s where S1 ≥ 0.6. The text after
 // "table:" is a file name, taken as it stands.
 //
 // Every refusal is a kelvora::Error whose message names the code, the key or
@@ -76,6 +78,7 @@ struct Spectrum {
   double r = 0.0;
   double ie = 0.0;
   double cd = 0.0;
+  double s1 = 0.0;  // mapped S1 (g), 0 when not given
 
   // EN 1998-1: ag (g), soil factor S, corner periods TB, TC, TD, η, and q
   // (0 for the elastic spectrum).

@@ -32,6 +32,7 @@
 #include "platform/locale_info.h"
 #include "platform/number_text.h"
 #include "window/captions.h"
+#include "window/design_check_window.h"
 #include "window/engine_messages.h"
 #include "window/history_window.h"
 #include "window/image_view.h"
@@ -99,13 +100,14 @@ QAction* MakeAction(QMenu* menu, const char* name, const char* caption, const QK
 }
 
 // Shows an analysis window, making it on first use: it follows the form's
-// Calculate and story edits from then on. A later use raises it.
+// Calculate, story edits and story properties from then on. A later use raises it.
 template <class Window>
 void OpenAnalysisWindow(TForm1* form, Window*& window, Dialogs& dialogs, bool storyEdited) {
   if (window == nullptr) {
-    window = new Window(form->data(), dialogs, storyEdited, form);
+    window = new Window(form->data(), form->storyProperties(), dialogs, storyEdited, form);
     QObject::connect(form, &TForm1::calculationCompleted, window, &Window::CalculationCompleted);
     QObject::connect(form, &TForm1::storyDataEdited, window, &Window::StoryDataEdited);
+    QObject::connect(form, &TForm1::storyPropertiesChanged, window, &Window::StoryPropertiesChanged);
   }
   window->show();
   window->raise();
@@ -196,6 +198,10 @@ void TForm1::BuildMenu() {
   N13->setToolTip(QStringLiteral("Response spectrum analysis: story shears, displacements and drifts"));
   N14 = MakeAction(N11, "N14", "时程分析…");
   N14->setToolTip(QStringLiteral("Time history: the building under a ground-motion record, animated"));
+  N15 = MakeAction(N11, "N15", "设计校核…");
+  N15->setToolTip(
+      QStringLiteral("Design checks: equivalent lateral forces and the response spectrum against the "
+                     "code's limits"));
   // The unit system every analysis window names and takes g from.
   N11->addSeparator();
   unitMenu_ = new UnitMenu(N11);
@@ -218,6 +224,7 @@ void TForm1::BuildMenu() {
   connect(N13, &QAction::triggered, this, [this] { N13Click(); });
   connect(N14, &QAction::triggered, this, [this] { N14Click(); });
   connect(StoryPropertiesItem, &QAction::triggered, this, [this] { StoryPropertiesClick(); });
+  connect(N15, &QAction::triggered, this, [this] { N15Click(); });
   connect(this, &TForm1::storyDataEdited, this, [this] {
     storyEdited_ = true;
     MarkEdited();
@@ -279,8 +286,10 @@ void TForm1::BuildControls() {
   setTabOrder(StringGrid2, Button2);
   setTabOrder(Button2, Button3);
 
-  connect(SpinEdit1, &QSpinBox::valueChanged, this, [this] { SpinEdit1Change(); });
+  // The analysis windows learn that their results are stale before the story
+  // properties follow the new count.
   connect(SpinEdit1, &QSpinBox::valueChanged, this, &TForm1::storyDataEdited);
+  connect(SpinEdit1, &QSpinBox::valueChanged, this, [this] { SpinEdit1Change(); });
   connect(StringGrid1->model(), &QAbstractItemModel::dataChanged, this, &TForm1::storyDataEdited);
   connect(StringGrid1, &StringGrid::cellsPasted, this, [this](int count, int leftOut) {
     // A paste larger than the table must not lose rows silently.
@@ -729,6 +738,10 @@ void TForm1::StoryPropertiesClick() {
     propertiesWindow_->raise();
     propertiesWindow_->activateWindow();
   });
+}
+
+void TForm1::N15Click() {
+  guard_.Run([this] { OpenAnalysisWindow(this, designCheckWindow_, *dialogs_, storyEdited_); });
 }
 
 }  // namespace kelvora

@@ -37,6 +37,7 @@ class QTimer;
 
 namespace kelvora {
 
+class DesignCheckWindow;
 class HistoryWindow;
 class ImageView;
 class LanguageMenu;
@@ -91,6 +92,7 @@ class TForm1 : public QMainWindow {
   QAction* N13;                  // 反应谱分析… (response spectrum)
   QAction* N14;                  // 时程分析… (time history)
   QAction* StoryPropertiesItem;  // 分析 > 楼层属性…: heights, yield shears, post-yield ratios
+  QAction* N15;                  // 设计校核… (design checks)
   QMenu* N9;
   QAction* N10;
   QAction* ExportPicture;  // 文件 > 导出图片…: the drawing as a PNG picture
@@ -130,6 +132,7 @@ class TForm1 : public QMainWindow {
   void N13Click();
   void N14Click();
   void StoryPropertiesClick();
+  void N15Click();
 
   // Draws the mode-shape scene of result row `row` with a sideways amplitude
   // in pixels, for the stories the stored results cover.
@@ -223,6 +226,7 @@ class TForm1 : public QMainWindow {
   SpectrumWindow* spectrumWindow_ = nullptr;
   bool storyEdited_ = false;
   HistoryWindow* historyWindow_ = nullptr;  // made on first use, as the two above
+  DesignCheckWindow* designCheckWindow_ = nullptr;
   bool unsavedEdits_ = false;
   StoryProperties storyProperties_;
   StoryPropertyTexts propertyTexts_;

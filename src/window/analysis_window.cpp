@@ -10,9 +10,11 @@
 
 namespace kelvora {
 
-AnalysisWindow::AnalysisWindow(const ModalData& results, Dialogs& dialogs, bool stale, QWidget* parent)
+AnalysisWindow::AnalysisWindow(const ModalData& results, const StoryProperties& properties, Dialogs& dialogs,
+                               bool stale, QWidget* parent)
     : QWidget(parent, Qt::Window),
       data_(results),
+      properties_(properties),
       dialogs_(dialogs),
       guard_([this](const std::string& text) { ShowError(text); }),
       banners_(new QWidget(this)),
@@ -53,6 +55,15 @@ void AnalysisWindow::StoryDataEdited() {
     stale_ = true;
     UpdateBanners();
   });
+}
+
+void AnalysisWindow::StoryPropertiesChanged() {
+  // While the story table has changed since the last Calculate the results
+  // on show are kept as they are: the properties follow the new story count
+  // at once, and a recomputation from the old results would be refused. The
+  // next Calculate recomputes with the properties as they are then.
+  if (stale_) return;
+  guard_.Run([this] { Refresh(); });
 }
 
 void AnalysisWindow::Refresh() {

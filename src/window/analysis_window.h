@@ -1,11 +1,10 @@
 #pragma once
 // The common frame of the analysis windows opened from the 分析 menu: a
 // top-level window that follows the main window's results. It computes from
-// the result store of the last Calculate, recomputes when another Calculate
-// completes, and shows a banner while the story table has been edited since
-// (its numbers then describe the table as it was). A computation that is
-// refused (no matching results, a bad parameter) is shown in the window and
-// leaves its tables and plots empty; only an unexpected error of a handler
+// the result store of the last Calculate and the story properties, recomputes
+// when another Calculate completes or the properties change, and shows a banner while the story table has been edited
+// since (its numbers then describe the table as it was). A computation that is refused (no matching results, a bad
+// parameter) is shown in the window and leaves its tables and plots empty; only an unexpected error of a handler
 // reaches the error box. Both notices sit side by side in message lines
 // whose space is always kept, so that no control moves under the pointer
 // when one comes or goes.
@@ -13,6 +12,7 @@
 #include <string>
 
 #include "analysis/modal_data.h"
+#include "response/story_properties.h"
 #include "window/dialogs.h"
 #include "window/handler_guard.h"
 
@@ -25,7 +25,9 @@ class AnalysisWindow : public QWidget {
 
  public:
   // `stale`: the story table has been edited since the last Calculate.
-  AnalysisWindow(const ModalData& results, Dialogs& dialogs, bool stale, QWidget* parent);
+  // `properties` are the main window's, read at each computation.
+  AnalysisWindow(const ModalData& results, const StoryProperties& properties, Dialogs& dialogs, bool stale,
+                 QWidget* parent);
 
   bool stale() const { return stale_; }
   // The refusal, as the engine gave it (English, UTF-8); the window shows
@@ -38,6 +40,11 @@ class AnalysisWindow : public QWidget {
   void CalculationCompleted();
   // Connected to TForm1::storyDataEdited.
   void StoryDataEdited();
+  // Connected to TForm1::storyPropertiesChanged. The properties do not
+  // change the modes, so the results are recomputed at once and are no more
+  // stale than before; stale results stay as they are until the next
+  // Calculate.
+  void StoryPropertiesChanged();
 
  protected:
   // Computes from the store and fills the window; a kelvora::Error means
@@ -64,6 +71,7 @@ class AnalysisWindow : public QWidget {
   void ShowError(const std::string& text);
 
   const ModalData& data_;
+  const StoryProperties& properties_;
   Dialogs& dialogs_;
   HandlerGuard guard_;
 

@@ -235,6 +235,17 @@ const std::vector<Known>& Messages() {
       Make(R"(The building file holds (\d+) stor(?:y|ies); it must hold 2 to 100)",
            "建筑文件有 %1 层；须为 2 到 100 层"),
       Make(R"(The building texts do not hold one value per story)", "建筑数据并非每层各有一个值"),
+      // Design checks.
+      Make(R"(A design check needs the story heights: story (\d+) has none; give them in the story properties window)",
+           "设计校核需要层高：第 %1 层没有层高；请在楼层属性窗口中给出"),
+      Make(R"(A design check needs the story heights: story (\d+) and others have none; give them in the story )"
+           R"(properties window)",
+           "设计校核需要层高：第 %1 层等楼层没有层高；请在楼层属性窗口中给出"),
+      Make(R"(The equivalent lateral force method needs a code's spectrum, not a table)",
+           "底部剪力法需要规范的反应谱，不能用谱表"),
+      Make(R"(The acceleration of gravity g must be a positive number)", "重力加速度 g 必须为正数"),
+      Make(R"(The height of story (\d+) must be a positive number)", "第 %1 层的层高必须为正数"),
+      Make(R"re(The drift limit is not a positive number or 1/x: "(.*)")re", "层间位移角限值不是正数或 1/x：\"%1\""),
       // Units.
       Make(R"re(unknown unit system "(.*)" \(use kN, N or none\))re", "未知的单位制 \"%1\"（可用 kN、N 或 none）"),
   };

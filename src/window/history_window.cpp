@@ -44,6 +44,7 @@
 #include "window/building_view.h"
 #include "window/chart_axes.h"
 #include "window/damping_box.h"
+#include "window/drift_ratio.h"
 #include "window/engine_messages.h"
 #include "window/message_line.h"
 #include "window/playback.h"
@@ -284,9 +285,11 @@ struct HistoryWindow::Job {
   }
 };
 
-HistoryWindow::HistoryWindow(const ModalData& store, Dialogs& dialogs, bool stale, QWidget* parent)
+HistoryWindow::HistoryWindow(const ModalData& store, const StoryProperties& properties, Dialogs& dialogs, bool stale,
+                             QWidget* parent)
     : QWidget(parent, Qt::Window),
       data_(store),
+      properties_(properties),
       dialogs_(dialogs),
       guard_([this](const std::string& text) { ShowError(text); }),
       // The filter is translated when the dialog opens, as every file
@@ -580,7 +583,6 @@ void HistoryWindow::Retranslate() {
     return WithUnit(caption, unit).replace(QStringLiteral(" ("), QStringLiteral("<br>("));
   };
   NameChart(DisplacementProfile, twoLines(tr("位移"), length), QString(), tr("楼层"));
-  NameChart(DriftProfile, twoLines(tr("层间位移"), length), QString(), tr("楼层"));
   NameChart(ShearProfile, twoLines(tr("层剪力"), force), QString(), tr("楼层"));
   const std::array<QString, 7> headings = {
       tr("楼层"),     WithUnit(tr("峰值位移"), length),  tr("时刻 (s)"), WithUnit(tr("峰值层间位移"), length),
@@ -592,7 +594,7 @@ void HistoryWindow::Retranslate() {
     if (unit > 0) heading[unit] = QChar('\n');
     PeakTable->horizontalHeaderItem(c)->setText(heading);
   }
-  FitTableWidth();
+  NameDrifts();
   CopyButton->setText(tr("复制表格"));
 }
 
@@ -744,6 +746,34 @@ void HistoryWindow::CalculationCompleted() {
       SetMessage(Refusal(ErrorBoxText(failure.message())), true);
     }
   });
+}
+
+void HistoryWindow::StoryPropertiesChanged() {
+  guard_.Run([this] {
+    // Stale results stay as they are, where the user left them: the
+    // properties follow a new story count at once, and the next Calculate
+    // shows them.
+    if (tableEdited_) return;
+    if (result_ && series_) ShowResults();
+  });
+}
+
+void HistoryWindow::NameDrifts() {
+  if (heights_) {
+    NameChart(DriftProfile, tr("层间位移角"), QString(), tr("楼层"));
+    PeakTable->horizontalHeaderItem(3)->setText(tr("峰值层间\n位移角"));
+    PeakTable->horizontalHeaderItem(3)->setToolTip(tr("Peak inter-story drift over the story height, as 1/x"));
+  } else {
+    const QString caption = WithUnit(tr("层间位移"), LengthUnit(Units().current()));
+    NameChart(DriftProfile, QString(caption).replace(QStringLiteral(" ("), QStringLiteral("<br>(")), QString(),
+              tr("楼层"));
+    QString heading = WithUnit(tr("峰值层间位移"), LengthUnit(Units().current()));
+    const qsizetype unit = heading.lastIndexOf(QStringLiteral(" ("));
+    if (unit > 0) heading[unit] = QChar('\n');
+    PeakTable->horizontalHeaderItem(3)->setText(heading);
+    PeakTable->horizontalHeaderItem(3)->setToolTip(tr("Peak inter-story drift"));
+  }
+  FitTableWidth();
 }
 
 void HistoryWindow::StoryDataEdited() {
@@ -898,15 +928,22 @@ void HistoryWindow::ShowResults() {
   std::vector<double> displacement;
   std::vector<double> drift;
   std::vector<double> shear;
+  // The peak drift ratio is the peak drift over the height: the height is
+  // constant in time.
+  heights_ = KnownHeights(properties_, static_cast<int>(stories.size()));
+  NameDrifts();
   PeakTable->setRowCount(static_cast<int>(stories.size()));
   for (std::size_t i = 0; i < stories.size(); ++i) {
     const StoryPeaks& s = stories[i];
+    const double driftShown = heights_ ? s.drift / (*heights_)[i] : s.drift;
     displacement.push_back(s.displacement);
-    drift.push_back(s.drift);
+    drift.push_back(driftShown);
     shear.push_back(s.shear);
-    const std::array<QString, 7> cells = {QString::number(s.story), Number(s.displacement), Time(s.displacementTime),
-                                          Number(s.drift),          Time(s.driftTime),      Number(s.shear),
-                                          Time(s.shearTime)};
+    const std::array<QString, 7> cells = {
+        QString::number(s.story), Number(s.displacement),
+        Time(s.displacementTime), heights_ ? DriftRatioText(driftShown) : Number(s.drift),
+        Time(s.driftTime),        Number(s.shear),
+        Time(s.shearTime)};
     for (std::size_t c = 0; c < cells.size(); ++c) {
       auto* item = new QTableWidgetItem(cells[c]);
       item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -32,6 +32,7 @@
 
 #include "analysis/modal_data.h"
 #include "response/ground_motion.h"
+#include "response/story_properties.h"
 #include "response/time_history.h"
 #include "response/units.h"
 #include "window/dialogs.h"
@@ -68,8 +69,11 @@ class HistoryWindow : public QWidget {
 
   // `store` is the main window's story model and result store and `dialogs`
   // its boxes and dialogs; both outlive the window. `stale`: the story table
-  // has been edited since the last Calculate.
-  HistoryWindow(const ModalData& store, Dialogs& dialogs, bool stale, QWidget* parent = nullptr);
+  // has been edited since the last Calculate. `properties` are the main
+  // window's story properties: with every story's height the drifts are
+  // shown as drift ratios.
+  HistoryWindow(const ModalData& store, const StoryProperties& properties, Dialogs& dialogs, bool stale,
+                QWidget* parent = nullptr);
   ~HistoryWindow() override;
 
   // Handlers.
@@ -93,6 +97,9 @@ class HistoryWindow : public QWidget {
   // Connected to the main window's signals.
   void CalculationCompleted();
   void StoryDataEdited();
+  // The heights may have come or gone: the peaks shown are shown again, as
+  // drifts or drift ratios; nothing is computed anew.
+  void StoryPropertiesChanged();
 
  protected:
   void hideEvent(QHideEvent* event) override;
@@ -124,6 +131,9 @@ class HistoryWindow : public QWidget {
   void ClearResults();
   void ShowResults();
   void FitTableWidth();
+  // The drift profile's and the table's drift captions, for drifts or drift
+  // ratios as heights_ says.
+  void NameDrifts();
   // Gives the three plots over time margins that put their plot areas'
   // left and right edges in line, so that their cursors and times line up
   // whatever the width of their value labels.
@@ -143,6 +153,9 @@ class HistoryWindow : public QWidget {
   void UpdateStaleBanner();
 
   const ModalData& data_;
+  const StoryProperties& properties_;
+  // The heights of the drift ratios shown, when every story has one.
+  std::optional<std::vector<double>> heights_;
   Dialogs& dialogs_;
   HandlerGuard guard_;
   FileDialogSettings recordDialog_;

@@ -41,8 +41,9 @@ int ModeLabelStep(int modes, double plotWidth, const QFont& font) {
 
 }  // namespace
 
-ParticipationWindow::ParticipationWindow(const ModalData& results, Dialogs& dialogs, bool stale, QWidget* parent)
-    : AnalysisWindow(results, dialogs, stale, parent),
+ParticipationWindow::ParticipationWindow(const ModalData& results, const StoryProperties& properties, Dialogs& dialogs,
+                                         bool stale, QWidget* parent)
+    : AnalysisWindow(results, properties, dialogs, stale, parent),
       summary_(new QLabel(this)),
       // The headings are named by Retranslate.
       grid_(new CopyableTable(QStringList(7, QString()), this)),

@@ -23,7 +23,8 @@ class ParticipationWindow : public AnalysisWindow {
   Q_OBJECT
 
  public:
-  ParticipationWindow(const ModalData& results, Dialogs& dialogs, bool stale, QWidget* parent = nullptr);
+  ParticipationWindow(const ModalData& results, const StoryProperties& properties, Dialogs& dialogs, bool stale,
+                      QWidget* parent = nullptr);
 
   // The table last shown (empty after a refusal).
   const ParticipationTable& table() const { return table_; }

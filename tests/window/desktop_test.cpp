@@ -332,11 +332,11 @@ std::string PeerText() {
 TEST_F(EnglishWindowTest, AnalysisWindowsOpenedInEnglishShowNoChineseCaption) {
   Find<QAction>("LanguageEnglish")->trigger();
   EXPECT_EQ(Find<QMenu>("N11")->title(), QStringLiteral("Analysis"));
-  for (const char* action : {"N12", "N13", "N14"}) {
+  for (const char* action : {"N12", "N13", "N14", "N15"}) {
     Find<QAction>(action)->trigger();
     ASSERT_TRUE(dialogs_->errors.empty()) << dialogs_->errors.front();
   }
-  const char* windows[] = {"ParticipationWindow", "SpectrumWindow", "HistoryWindow"};
+  const char* windows[] = {"ParticipationWindow", "SpectrumWindow", "HistoryWindow", "DesignCheckWindow"};
   for (const char* name : windows) {
     QWidget* window = nullptr;
     for (QWidget* top : QApplication::topLevelWidgets()) {
@@ -485,7 +485,7 @@ TEST_F(WindowTest, LiesWhollyOnItsScreen) {
 // application and keeps it in the settings; the captions follow the language.
 TEST_F(WindowTest, TheUnitMenuSetsTheUnitSystemAndRemembersIt) {
   const QList<QAction*> items = Find<QMenu>("N11")->actions();
-  ASSERT_GE(items.size(), 7);
+  ASSERT_GE(items.size(), 8);
   EXPECT_EQ(items[0], Find<QAction>("StoryPropertiesItem"));
   EXPECT_TRUE(items[1]->isSeparator());
   EXPECT_TRUE(items[items.size() - 2]->isSeparator());

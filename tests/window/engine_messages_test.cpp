@@ -15,6 +15,7 @@
 
 #include "files/building_file.h"
 #include "platform/errors.h"
+#include "response/equivalent_lateral_force.h"
 #include "response/ground_motion.h"
 #include "response/modal_model.h"
 #include "response/spectrum.h"
@@ -47,18 +48,25 @@ std::string Record(const char* content, const char* name, std::optional<RecordFo
   return Refusal([&] { ParseRecord(content, name, options); });
 }
 
-std::string Building(const std::string& bytes) {
+// A building file's refusal.
+std::string BuildingFile(const std::string& bytes) {
   return Refusal([&bytes] { ParseBuildingFile(bytes, "."); });
 }
 
-std::string History(const HistoryOptions& options, const GroundMotion& record) {
+// One story of unit mass with a period of 1 s.
+ModalModel Building() {
   ModalModel model;
   model.stories = 1;
   model.mass = {1.0};
+  model.stiffness = {4.0 * std::numbers::pi * std::numbers::pi};
   model.period = {1.0};
   model.omega = {2.0 * std::numbers::pi};
   model.shape = {1.0};
-  return Refusal([&] { RunTimeHistory(model, record, options, nullptr); });
+  return model;
+}
+
+std::string History(const HistoryOptions& options, const GroundMotion& record) {
+  return Refusal([&] { RunTimeHistory(Building(), record, options, nullptr); });
 }
 
 // The English words of `text` outside its quotes, other than the code names
@@ -148,17 +156,17 @@ TEST_F(EngineMessagesTest, EveryRefusalOfTheEngineReadsInTheInterfacesLanguage) 
       History({0.05, 0, -1.0, {}}, record),
       History({0.05, 0, 9.80665, {}}, empty),
       Refusal([] { ParseUnitSystem("SI"); }),
-      Building("story,mass,stiffness\n1,1,1\n"),
-      Building(std::string(kBuildingHeader) + "\n1,1,1,3,,\n3,1,1,3,,\n"),
-      Building(std::string(kBuildingHeader) + "\n1,1,1,3,,\n2,1,1,0,,\n"),
-      Building(std::string(kBuildingHeader) + "\n1,1,1,3,,\n2,1,x,3,,\n"),
-      Building(std::string(kBuildingHeader) + "\n1,1,1,3,,\n2,,1,3,,\n"),
-      Building(std::string(kBuildingHeader) + "\n1,1,1,3,,1\n2,1,1,3,,\n"),
-      Building(std::string(kBuildingHeader) + "\n1,1,1,3,,\n2,1,1,3,\n"),
-      Building(std::string(kBuildingHeader) + "\n1,1,1,3,,\n"),
-      Building(std::string(kBuildingHeader) + "\n1,\"1,1,3,,\n"),
-      Building(std::string(kBuildingHeader) + "\n1,\"1\"x,1,3,,\n"),
-      Building(std::string(kBuildingHeader) + "\n1,\xff,1,3,,\n"),
+      BuildingFile("story,mass,stiffness\n1,1,1\n"),
+      BuildingFile(std::string(kBuildingHeader) + "\n1,1,1,3,,\n3,1,1,3,,\n"),
+      BuildingFile(std::string(kBuildingHeader) + "\n1,1,1,3,,\n2,1,1,0,,\n"),
+      BuildingFile(std::string(kBuildingHeader) + "\n1,1,1,3,,\n2,1,x,3,,\n"),
+      BuildingFile(std::string(kBuildingHeader) + "\n1,1,1,3,,\n2,,1,3,,\n"),
+      BuildingFile(std::string(kBuildingHeader) + "\n1,1,1,3,,1\n2,1,1,3,,\n"),
+      BuildingFile(std::string(kBuildingHeader) + "\n1,1,1,3,,\n2,1,1,3,\n"),
+      BuildingFile(std::string(kBuildingHeader) + "\n1,1,1,3,,\n"),
+      BuildingFile(std::string(kBuildingHeader) + "\n1,\"1,1,3,,\n"),
+      BuildingFile(std::string(kBuildingHeader) + "\n1,\"1\"x,1,3,,\n"),
+      BuildingFile(std::string(kBuildingHeader) + "\n1,\xff,1,3,,\n"),
       Refusal([] {
         BuildingTexts texts{2, {"1", "1"}, {"1", "1"}, {"3", "-3"}, {"", ""}, {"", ""}};
         CheckBuildingTexts(texts, ".");
@@ -168,6 +176,19 @@ TEST_F(EngineMessagesTest, EveryRefusalOfTheEngineReadsInTheInterfacesLanguage) 
       "ec8: damping 12 is not a ratio: give the fraction of critical damping, below 1 (0.05 for 5 %)",
       "The results are those of 12 stories, but the story count is 13; run Calculate first",
       "There are no results; run Calculate first",
+      Refusal([] {
+        ElfOptions options;
+        options.g = -1.0;
+        AnalyseEquivalentLateralForce(Building(), {3.0}, ParseSpectrum("gb50011: intensity=8, site=II"), options);
+      }),
+      Refusal(
+          [] { AnalyseEquivalentLateralForce(Building(), {0.0}, ParseSpectrum("gb50011: intensity=8, site=II"), {}); }),
+      // The design checks window's own refusals.
+      "A design check needs the story heights: story 2 has none; give them in the story properties window",
+      "A design check needs the story heights: story 1 and others have none; give them in the story properties "
+      "window",
+      "The equivalent lateral force method needs a code's spectrum, not a table",
+      "The drift limit is not a positive number or 1/x: \"1/0\"",
   };
   static const QRegularExpression kNumber(QStringLiteral("-?\\d+(\\.\\d+)?"));
   for (const std::string& english : refusals) {

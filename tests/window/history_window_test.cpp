@@ -30,6 +30,7 @@
 
 #include "platform/canvas.h"
 #include "response/modal_model.h"
+#include "response/story_properties.h"
 #include "window/building_view.h"
 #include "window/language.h"
 #include "window/message_line.h"
@@ -822,6 +823,34 @@ TEST_F(HistoryWindowTest, CopiesTheTableAsTabSeparatedLines) {
     EXPECT_DOUBLE_EQ(fields[5].toDouble(),
                      QString::number(window->result()->stories[static_cast<std::size_t>(r)].shear, 'g', 6).toDouble());
   }
+}
+
+// The peak drift ratio is the peak drift over the height: the table and the
+// profile show it once every story has a height, without computing again.
+TEST_F(HistoryWindowTest, PeakDriftsBecomeDriftRatiosWhenEveryStoryHasAHeight) {
+  const int n = form_->data().storyCount;
+  StoryProperties properties = StoryProperties::None(n);
+  HistoryWindow window(form_->data(), properties, *dialogs_, false);
+  window.show();
+  Load(&window, WriteFile("wave.AT2", PeerRecord(301, 0.01)));
+  ASSERT_TRUE(window.result().has_value());
+  const auto* view = Child<QChartView>(&window, "DriftProfile");
+  const std::vector<double> drifts = Values(view, "profile", true);
+  ASSERT_EQ(drifts.size(), static_cast<std::size_t>(n));
+
+  for (int i = 0; i < n; ++i) properties.height[static_cast<std::size_t>(i)] = 2.5 + 0.25 * i;
+  window.StoryPropertiesChanged();
+  EXPECT_FALSE(window.busy());
+  const std::vector<double> ratios = Values(view, "profile", true);
+  ASSERT_EQ(ratios.size(), drifts.size());
+  for (int i = 0; i < n; ++i) {
+    const auto s = static_cast<std::size_t>(i);
+    const double height = *properties.height[s];
+    EXPECT_DOUBLE_EQ(ratios[s], drifts[s] / height);
+    EXPECT_EQ(Cell(&window, i, 3).toStdString(), "1/" + std::to_string(std::llround(height / drifts[s])));
+  }
+  EXPECT_TRUE(window.TableText().startsWith(QString::fromUtf8("楼层")));
+  EXPECT_TRUE(window.TableText().contains(QString::fromUtf8("位移角")));
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "response/participation.h"
 #include "response/response_spectrum.h"
 #include "response/spectrum.h"
+#include "response/story_properties.h"
 #include "window/engine_messages.h"
 #include "window/language.h"
 #include "window/unit_setting.h"
@@ -682,6 +683,34 @@ TEST_F(SpectrumWindowTest, TablesCopyAsTabSeparatedText) {
   for (int k = 0; k < 3; ++k) {
     EXPECT_EQ(rows[static_cast<std::size_t>(k)], (std::vector<std::string>{Cell(modes, k, 1), Cell(modes, k, 2)}));
   }
+}
+
+// With every story's height the drift profile and column show drift ratios,
+// drift over height, the column as 1/x; without, the drifts as before.
+TEST_F(SpectrumWindowTest, DriftsBecomeDriftRatiosWhenEveryStoryHasAHeight) {
+  const int n = form_->data().storyCount;
+  StoryProperties properties = StoryProperties::None(n);
+  for (int i = 0; i < n; ++i) properties.height[static_cast<std::size_t>(i)] = i == 0 ? 4.2 : 3.0;
+  SpectrumWindow window(form_->data(), properties, *dialogs_, false);
+  window.show();
+  ASSERT_TRUE(window.result().has_value()) << window.failure();
+  const auto* stories = In<CopyableTable>(&window, "StoryTable");
+  const auto heading = [stories] { return stories->horizontalHeaderItem(2)->text().toStdString(); };
+  EXPECT_EQ(heading(), "层间位移角");
+  QList<QPointF> drift = Series(&window, "DriftProfile", "DriftProfileSeries")->points();
+  ASSERT_EQ(drift.size(), n);
+  for (const StoryResponse& s : window.result()->stories) {
+    const double height = *properties.height[static_cast<std::size_t>(s.story - 1)];
+    EXPECT_DOUBLE_EQ(drift[s.story - 1].x(), s.drift / height);
+    EXPECT_EQ(Cell(stories, s.story - 1, 2), "1/" + std::to_string(std::llround(height / s.drift)));
+  }
+
+  // A story without a height brings the drifts back.
+  properties.height[3].reset();
+  window.StoryPropertiesChanged();
+  EXPECT_EQ(heading(), "层间位移 (m)");
+  drift = Series(&window, "DriftProfile", "DriftProfileSeries")->points();
+  for (const StoryResponse& s : window.result()->stories) EXPECT_EQ(drift[s.story - 1].x(), s.drift);
 }
 
 }  // namespace

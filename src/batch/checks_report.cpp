@@ -1,0 +1,92 @@
+#include "batch/checks_report.h"
+
+#include <CLI/CLI.hpp>
+#include <cmath>
+#include <limits>
+
+#include "batch/report.h"
+
+namespace kelvora {
+
+void AddCheckOptions(CLI::App& app, CheckOptions& options, bool& checks) {
+  app.add_flag("--checks", checks, "the code's checks on the result");
+  app.add_option_function<std::string>(
+         "--structure",
+         [&options](const std::string& name) {
+           options.structure = name == "frame-wall" ? StructureType::FrameWall
+                               : name == "wall"     ? StructureType::Wall
+                               : name == "steel"    ? StructureType::Steel
+                                                    : StructureType::Frame;
+         },
+         "the structure type of the GB 50011 drift limit")
+      ->check(CLI::IsMember({"frame", "frame-wall", "wall", "steel"}));
+  app.add_option_function<std::string>(
+         "--risk-category",
+         [&options](const std::string& name) {
+           options.riskCategory = name == "I"     ? RiskCategory::I
+                                  : name == "III" ? RiskCategory::III
+                                  : name == "IV"  ? RiskCategory::IV
+                                                  : RiskCategory::II;
+         },
+         "the risk category of the ASCE 7 drift limit")
+      ->check(CLI::IsMember({"I", "II", "III", "IV"}));
+  app.add_option_function<std::string>(
+         "--nonstructural",
+         [&options](const std::string& name) {
+           options.nonstructural = name == "ductile" ? Nonstructural::Ductile
+                                   : name == "none"  ? Nonstructural::None
+                                                     : Nonstructural::Brittle;
+         },
+         "the non-structural elements of the EN 1998-1 drift limit")
+      ->check(CLI::IsMember({"brittle", "ductile", "none"}));
+  app.add_option_function<double>(
+         "--drift-limit", [&options](double limit) { options.driftLimit = limit; },
+         "a drift ratio limit in place of the code's")
+      ->check(CLI::Range(std::numeric_limits<double>::min(), std::numeric_limits<double>::max()));
+}
+
+nlohmann::ordered_json ChecksJson(const std::vector<CheckItem>& items) {
+  nlohmann::ordered_json list = nlohmann::ordered_json::array();
+  for (const CheckItem& item : items) {
+    list.push_back({{"check", item.check},
+                    {"story", item.story ? nlohmann::ordered_json(*item.story) : nlohmann::ordered_json(nullptr)},
+                    {"value", item.value},
+                    {"limit", item.limit},
+                    {"ok", item.ok}});
+  }
+  return list;
+}
+
+namespace {
+
+// Ratios and coefficients span 1e-5 (drift ratios) to a few units: six
+// decimals show a drift ratio against 1/1000 to three digits.
+std::string CheckNumber(double value) { return Fixed(value, 6); }
+
+}  // namespace
+
+std::string ChecksText(const std::vector<CheckItem>& items) {
+  TextTable table({"Check", "Story", "Value", "Limit", "Verdict", "Clause", "Compares"},
+                  {"", "", "[ratio]", "[ratio]", "", "", ""});
+  int failures = 0;
+  for (const CheckItem& item : items) {
+    if (!item.ok) ++failures;
+    table.AddRow({item.check, item.story ? std::to_string(*item.story) : "-", CheckNumber(item.value),
+                  CheckNumber(item.limit), item.ok ? "ok" : "FAILS", item.clause, item.rule});
+  }
+  std::string text = "Design checks\n" + table.Text();
+  text += failures == 0 ? "Every check passes\n"
+                        : std::to_string(failures) + " of " + std::to_string(items.size()) + " checks fail\n";
+  return text;
+}
+
+std::string ChecksCsv(const std::vector<CheckItem>& items) {
+  std::string csv = "check,story,value,limit,ok,clause\n";
+  for (const CheckItem& item : items) {
+    csv += item.check + ',' + (item.story ? std::to_string(*item.story) : "") + ',' + FullPrecision(item.value) + ',' +
+           FullPrecision(item.limit) + ',' + (item.ok ? "1" : "0") + ',' + item.clause + '\n';
+  }
+  return csv;
+}
+
+}  // namespace kelvora

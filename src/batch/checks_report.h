@@ -1,0 +1,35 @@
+#pragma once
+// The design checks in the batch reports: the options that choose the code's
+// limits, shared by every command that offers --checks, and the checks list
+// written as JSON, text and CSV.
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "response/design_checks.h"
+
+namespace CLI {
+class App;
+}
+
+namespace kelvora {
+
+// Registers --checks (sets `checks`) and the options of the limits:
+// --structure frame|frame-wall|wall|steel, --risk-category I|II|III|IV,
+// --nonstructural brittle|ductile|none and --drift-limit X (> 0). A value
+// outside those is a parse error. The caller sets options.g from its --g.
+void AddCheckOptions(CLI::App& app, CheckOptions& options, bool& checks);
+
+// The list "checks": objects with the fixed keys check, story (null for a
+// whole-building check), value, limit and ok.
+nlohmann::ordered_json ChecksJson(const std::vector<CheckItem>& items);
+
+// A table of the checks with the clause of each row, and a closing line that
+// counts the failures.
+std::string ChecksText(const std::vector<CheckItem>& items);
+
+// check,story,value,limit,ok,clause; story empty for a whole-building check,
+// ok 1 or 0.
+std::string ChecksCsv(const std::vector<CheckItem>& items);
+
+}  // namespace kelvora

@@ -1,0 +1,305 @@
+#include "response/design_checks.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "support/recording_box.h"
+
+namespace kelvora {
+namespace {
+
+using testing::ErrorOf;
+
+constexpr double kG = 9.80665;
+
+// A building given by floor weights (kN) and story stiffnesses (kN/m); the
+// checks read the masses and stiffnesses only, and the response is given.
+ModalModel Building(const std::vector<double>& weights, const std::vector<double>& stiffness) {
+  ModalModel model;
+  model.stories = static_cast<int>(weights.size());
+  for (double w : weights) model.mass.push_back(w / kG);
+  model.stiffness = stiffness;
+  model.period.assign(weights.size(), 0.5);
+  return model;
+}
+
+StoryProperties Heights(std::size_t n, double h) {
+  StoryProperties properties = StoryProperties::None(static_cast<int>(n));
+  for (auto& height : properties.height) height = h;
+  return properties;
+}
+
+std::vector<CheckItem> Failing(const std::vector<CheckItem>& items) {
+  std::vector<CheckItem> failing;
+  for (const CheckItem& item : items) {
+    if (!item.ok) failing.push_back(item);
+  }
+  return failing;
+}
+
+std::vector<CheckItem> Named(const std::vector<CheckItem>& items, const std::string& check) {
+  std::vector<CheckItem> named;
+  for (const CheckItem& item : items) {
+    if (item.check == check) named.push_back(item);
+  }
+  return named;
+}
+
+// The checks on the building's own equivalent lateral forces.
+std::vector<CheckItem> ChecksOnElf(const ModalModel& model, const StoryProperties& properties,
+                                   const std::string& spectrumText, const CheckOptions& options = {}) {
+  const Spectrum spectrum = ParseSpectrum(spectrumText);
+  ElfOptions elf;
+  elf.period = 0.5;
+  const ElfResult result = AnalyseEquivalentLateralForce(model, properties.Heights("test"), spectrum, elf);
+  return RunDesignChecks(model, properties, spectrum, ResponseOf(result), options);
+}
+
+const char* const kSpectra[] = {"gb50011:intensity=8,site=II,group=1", "asce7:sds=1.0,sd1=0.6,tl=4,r=8,ie=1,cd=5.5",
+                                "ec8:ag=0.25,ground=B,q=4"};
+
+TEST(DesignChecks, AUniformBuildingPassesEveryCheck) {
+  const ModalModel model = Building(std::vector<double>(6, 1000.0), std::vector<double>(6, 1e6));
+  StoryProperties properties = Heights(6, 3.0);
+  for (auto& vy : properties.yieldShear) vy = 800.0;
+  for (const char* spectrum : kSpectra) {
+    SCOPED_TRACE(spectrum);
+    const std::vector<CheckItem> items = ChecksOnElf(model, properties, spectrum);
+    EXPECT_TRUE(Failing(items).empty());
+    EXPECT_EQ(Named(items, "drift_limit").size(), 6u);
+    EXPECT_EQ(Named(items, "soft_story").size(), 5u + 3u);  // every story below the top; three above for 1 to 3
+    EXPECT_EQ(Named(items, "weak_story").size(), 5u);
+    EXPECT_EQ(Named(items, "mass_irregularity").size(), 6u);
+    EXPECT_EQ(Named(items, "stability").size(), 6u);
+    EXPECT_TRUE(Named(items, "minimum_shear").empty());
+    // In the order of the list, stories bottom up within each check.
+    EXPECT_EQ(items.front().check, "drift_limit");
+    EXPECT_EQ(items.back().check, "stability");
+    EXPECT_EQ(items.back().story, 6);
+  }
+}
+
+TEST(DesignChecks, ASoftFirstStoryIsFlaggedThereAndNowhereElse) {
+  const ModalModel model = Building(std::vector<double>(6, 1000.0), {0.5e6, 1e6, 1e6, 1e6, 1e6, 1e6});
+  for (const char* spectrum : kSpectra) {
+    SCOPED_TRACE(spectrum);
+    const std::vector<CheckItem> failing = Failing(ChecksOnElf(model, Heights(6, 3.0), spectrum));
+    ASSERT_EQ(failing.size(), 2u);
+    for (const CheckItem& item : failing) {
+      EXPECT_EQ(item.check, "soft_story");
+      EXPECT_EQ(item.story, 1);
+      EXPECT_DOUBLE_EQ(item.value, 0.5);
+    }
+    EXPECT_EQ(failing[0].limit, 0.70);
+    EXPECT_EQ(failing[1].limit, 0.80);
+  }
+}
+
+// The two stiffness rules apart: the story above alone (70 %), the mean of
+// the three above (80 %); exactly 70 % of the story above passes.
+TEST(DesignChecks, SoftStoryRules) {
+  struct Case {
+    std::vector<double> stiffness;
+    bool aboveOk;
+    bool meanOk;
+  };
+  const Case cases[] = {
+      {{0.69e6, 1e6, 0.5e6, 0.5e6}, false, true},
+      {{0.9e6, 1.25e6, 1.25e6, 1.25e6}, true, false},
+      {{0.7e6, 1e6, 0.7e6, 0.7e6}, true, true},
+  };
+  for (const Case& c : cases) {
+    const ModalModel model = Building(std::vector<double>(4, 1000.0), c.stiffness);
+    const std::vector<CheckItem> soft = Named(ChecksOnElf(model, Heights(4, 3.0), kSpectra[0]), "soft_story");
+    ASSERT_EQ(soft.size(), 4u);
+    EXPECT_EQ(soft[0].rule, "stiffness / story above");
+    EXPECT_EQ(soft[0].ok, c.aboveOk) << soft[0].value;
+    EXPECT_EQ(soft[1].rule, "stiffness / mean of three above");
+    EXPECT_EQ(soft[1].ok, c.meanOk) << soft[1].value;
+    EXPECT_EQ(soft[0].clause, "GB 50011 3.4.3");
+  }
+  const ModalModel model = Building(std::vector<double>(4, 1000.0), std::vector<double>(4, 1e6));
+  EXPECT_EQ(Named(ChecksOnElf(model, Heights(4, 3.0), kSpectra[1]), "soft_story")[0].clause,
+            "ASCE 7 table 12.3-2 type 1a");
+}
+
+TEST(DesignChecks, WeakStoryNeedsEveryYieldShear) {
+  const ModalModel model = Building(std::vector<double>(3, 1000.0), std::vector<double>(3, 1e6));
+  StoryProperties properties = Heights(3, 3.0);
+  properties.yieldShear = {300.0, 400.0, 500.0};
+  std::vector<CheckItem> weak = Named(ChecksOnElf(model, properties, kSpectra[0]), "weak_story");
+  ASSERT_EQ(weak.size(), 2u);
+  EXPECT_FALSE(weak[0].ok);  // 75 %
+  EXPECT_TRUE(weak[1].ok);   // exactly 80 %
+  EXPECT_DOUBLE_EQ(weak[1].value, 0.8);
+  properties.yieldShear[2].reset();
+  EXPECT_TRUE(Named(ChecksOnElf(model, properties, kSpectra[0]), "weak_story").empty());
+}
+
+// A floor over 150 % of a neighbour's mass; a roof lighter than the floor
+// below is no irregularity, a heavier one is.
+TEST(DesignChecks, MassIrregularityExceptsALightRoof) {
+  struct Case {
+    std::vector<double> weights;
+    std::vector<int> failing;
+  };
+  const Case cases[] = {
+      {{1000.0, 1600.0, 1000.0, 1000.0}, {2}}, {{1000.0, 1000.0, 1500.0, 1000.0}, {}},
+      {{1000.0, 1000.0, 1000.0, 500.0}, {}},   {{1000.0, 1000.0, 1000.0, 1600.0}, {4}},
+      {{1600.0, 1000.0, 1000.0, 1000.0}, {1}},
+  };
+  for (const Case& c : cases) {
+    const ModalModel model = Building(c.weights, std::vector<double>(4, 1e6));
+    std::vector<int> failing;
+    for (const CheckItem& item : Failing(ChecksOnElf(model, Heights(4, 3.0), kSpectra[0]))) {
+      EXPECT_EQ(item.check, "mass_irregularity");
+      failing.push_back(*item.story);
+    }
+    EXPECT_EQ(failing, c.failing) << c.weights[0] << " " << c.weights[1] << " " << c.weights[2] << " " << c.weights[3];
+  }
+}
+
+// θ = P·Δ/(V·h) on two 1000 kN floors with 3 m stories and a story 1 shear of
+// 100 kN: P = 2000 kN, so θ = 2000·Δ/300. ASCE 7 takes the drift back to
+// elastic (× I_e/C_d) and caps θ_max = 0.5/C_d at 0.25.
+TEST(DesignChecks, StabilityCoefficientByCode) {
+  struct Case {
+    const char* spectrum;
+    double drift;
+    double theta;
+    double limit;
+    const char* clause;
+  };
+  const Case cases[] = {
+      {"gb50011:intensity=8,site=II,group=1", 0.0135, 0.09, 0.10, "GB 50011 3.6.3"},
+      {"gb50011:intensity=8,site=II,group=1", 0.03, 0.20, 0.10, "GB 50011 3.6.3"},
+      {"ec8:ag=0.25,ground=B,q=4", 0.03, 0.20, 0.10, "EN 1998-1 4.4.2.2"},
+      {"asce7:sds=1,sd1=0.6,tl=4,r=8,ie=1,cd=5", 0.06, 0.08, 0.10, "ASCE 7 12.8.7"},
+      {"asce7:sds=1,sd1=0.6,tl=4,r=8,ie=1.5,cd=5", 0.075, 0.15, 0.10, "ASCE 7 12.8.7"},
+      {"asce7:sds=1,sd1=0.6,tl=4", 0.036, 0.24, 0.25, "ASCE 7 12.8.7"},
+      {"asce7:sds=1,sd1=0.6,tl=4", 0.039, 0.26, 0.25, "ASCE 7 12.8.7"},
+  };
+  const ModalModel model = Building({1000.0, 1000.0}, {1e6, 1e6});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.spectrum) + " drift " + std::to_string(c.drift));
+    CheckedResponse response;
+    response.drift = {c.drift, 0.0};
+    response.shear = {100.0, 50.0};
+    const std::vector<CheckItem> stability =
+        Named(RunDesignChecks(model, Heights(2, 3.0), ParseSpectrum(c.spectrum), response, {}), "stability");
+    ASSERT_EQ(stability.size(), 2u);
+    EXPECT_NEAR(stability[0].value, c.theta, 1e-12);
+    EXPECT_EQ(stability[0].limit, c.limit);
+    EXPECT_EQ(stability[0].ok, c.theta <= c.limit);
+    EXPECT_EQ(stability[0].clause, std::string(c.clause));
+    EXPECT_EQ(stability[1].value, 0.0);
+  }
+}
+
+// The drift limit by code and option; EN 1998-1 checks d_r·ν/h with ν = 0.5.
+TEST(DesignChecks, DriftLimitByCodeAndOption) {
+  struct Case {
+    const char* spectrum;
+    CheckOptions options;
+    double value;
+    double limit;
+    const char* clause;
+  };
+  auto with = [](auto set) {
+    CheckOptions options;
+    set(options);
+    return options;
+  };
+  const char* gb = "gb50011:intensity=8,site=II,group=1";
+  const char* asce = "asce7:sds=1,sd1=0.6,tl=4";
+  const char* ec8 = "ec8:ag=0.25,ground=B,q=4";
+  const Case cases[] = {
+      {gb, {}, 0.002, 1.0 / 550.0, "GB 50011 5.5.1"},
+      {gb, with([](CheckOptions& o) { o.structure = StructureType::FrameWall; }), 0.002, 1.0 / 800.0, "GB 50011 5.5.1"},
+      {gb, with([](CheckOptions& o) { o.structure = StructureType::Wall; }), 0.002, 1.0 / 1000.0, "GB 50011 5.5.1"},
+      {gb, with([](CheckOptions& o) { o.structure = StructureType::Steel; }), 0.002, 1.0 / 250.0, "GB 50011 5.5.1"},
+      {asce, with([](CheckOptions& o) { o.riskCategory = RiskCategory::I; }), 0.002, 0.020, "ASCE 7 12.12.1"},
+      {asce, {}, 0.002, 0.020, "ASCE 7 12.12.1"},
+      {asce, with([](CheckOptions& o) { o.riskCategory = RiskCategory::III; }), 0.002, 0.015, "ASCE 7 12.12.1"},
+      {asce, with([](CheckOptions& o) { o.riskCategory = RiskCategory::IV; }), 0.002, 0.010, "ASCE 7 12.12.1"},
+      {ec8, {}, 0.001, 0.005, "EN 1998-1 4.4.3.2"},
+      {ec8, with([](CheckOptions& o) { o.nonstructural = Nonstructural::Ductile; }), 0.001, 0.0075,
+       "EN 1998-1 4.4.3.2"},
+      {ec8, with([](CheckOptions& o) { o.nonstructural = Nonstructural::None; }), 0.001, 0.010, "EN 1998-1 4.4.3.2"},
+      {gb, with([](CheckOptions& o) { o.driftLimit = 0.0019; }), 0.002, 0.0019, "GB 50011 5.5.1"},
+  };
+  const ModalModel model = Building({1000.0, 1000.0}, {1e6, 1e6});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.spectrum) + " limit " + std::to_string(c.limit));
+    CheckedResponse response;
+    response.drift = {0.006, 0.003};  // 0.002 and 0.001 of the 3 m stories
+    response.shear = {100.0, 50.0};
+    const std::vector<CheckItem> drift =
+        Named(RunDesignChecks(model, Heights(2, 3.0), ParseSpectrum(c.spectrum), response, c.options), "drift_limit");
+    ASSERT_EQ(drift.size(), 2u);
+    EXPECT_NEAR(drift[0].value, c.value, 1e-15);
+    EXPECT_DOUBLE_EQ(drift[0].limit, c.limit);
+    EXPECT_EQ(drift[0].ok, c.value <= c.limit);
+    EXPECT_EQ(drift[0].clause, std::string(c.clause));
+  }
+}
+
+// A table spectrum belongs to no code; its checks follow GB 50011.
+TEST(DesignChecks, ATableSpectrumTakesGbLimits) {
+  Spectrum table;
+  table.code = SpectrumCode::Table;
+  table.points = {{0.0, 0.2}};
+  CheckedResponse response;
+  response.drift = {0.006, 0.003};
+  response.shear = {100.0, 50.0};
+  const std::vector<CheckItem> items =
+      RunDesignChecks(Building({1000.0, 1000.0}, {1e6, 1e6}), Heights(2, 3.0), table, response, {});
+  EXPECT_EQ(items.front().clause, "GB 50011 5.5.1");
+  EXPECT_DOUBLE_EQ(items.front().limit, 1.0 / 550.0);
+}
+
+// The response spectrum's minimum shear check joins the list, one item per
+// story, with the shear-to-weight ratio as the value.
+TEST(DesignChecks, MinimumShearFromTheResponseSpectrum) {
+  CheckedResponse response;
+  response.drift = {0.001, 0.001, 0.001};
+  response.shear = {90.0, 70.0, 20.0};
+  response.minimumShear = MinimumShearCheck{0.032, {3}};
+  const std::vector<CheckItem> minimum =
+      Named(RunDesignChecks(Building({1000.0, 1000.0, 1000.0}, {1e6, 1e6, 1e6}), Heights(3, 3.0),
+                            ParseSpectrum(kSpectra[0]), response, {}),
+            "minimum_shear");
+  ASSERT_EQ(minimum.size(), 3u);
+  EXPECT_NEAR(minimum[0].value, 90.0 / 3000.0, 1e-12);
+  EXPECT_NEAR(minimum[2].value, 20.0 / 1000.0, 1e-12);
+  EXPECT_EQ(minimum[0].limit, 0.032);
+  EXPECT_EQ(minimum[0].clause, "GB 50011 5.2.5");
+  EXPECT_TRUE(minimum[0].ok);
+  EXPECT_TRUE(minimum[1].ok);
+  EXPECT_FALSE(minimum[2].ok);
+}
+
+TEST(DesignChecks, NeedTheHeights) {
+  StoryProperties properties = Heights(3, 3.0);
+  properties.height[1].reset();
+  CheckedResponse response;
+  response.drift = {0.001, 0.001, 0.001};
+  response.shear = {90.0, 70.0, 20.0};
+  const ModalModel model = Building({1000.0, 1000.0, 1000.0}, {1e6, 1e6, 1e6});
+  const std::string message = ErrorOf([&] {
+    try {
+      RunDesignChecks(model, properties, ParseSpectrum(kSpectra[0]), response, {});
+    } catch (const MissingHeights&) {
+      throw;
+    } catch (const Error&) {
+      ADD_FAILURE() << "not MissingHeights";
+      throw;
+    }
+  });
+  EXPECT_EQ(message, "Checking the design needs the story heights: story 2 has none");
+}
+
+}  // namespace
+}  // namespace kelvora
