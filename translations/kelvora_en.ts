@@ -84,6 +84,14 @@
         <translation>Data files (*.dat)</translation>
     </message>
     <message>
+        <source>建筑文件 (*.csv)</source>
+        <translation>Building files (*.csv)</translation>
+    </message>
+    <message>
+        <source>楼层属性不在数据文件中：请另存为建筑文件 (*.csv) 以保存它们</source>
+        <translation>Story properties are not part of a data file: save as a building file (*.csv) to keep them</translation>
+    </message>
+    <message>
         <source>输出文件 (*.out)</source>
         <translation>Output files (*.out)</translation>
     </message>
@@ -122,6 +130,10 @@
     <message>
         <source>时程分析…</source>
         <translation>Time history…</translation>
+    </message>
+    <message>
+        <source>楼层属性…</source>
+        <translation>Story properties…</translation>
     </message>
     <message>
         <source>设计校核…</source>
@@ -872,6 +884,97 @@ ratio</translation>
     <message>
         <source>无单位 ([F], [L])</source>
         <translation>No units ([F], [L])</translation>
+    </message>
+</context>
+<context>
+    <name>kelvora::StoryPropertiesWindow</name>
+    <message>
+        <source>楼层属性</source>
+        <translation>Story properties</translation>
+    </message>
+    <message>
+        <source>各层的层高、屈服剪力与屈服后刚度比，第 1 层在最上一行。可从电子表格粘贴整块数据。</source>
+        <translation>Height, yield shear and post-yield stiffness ratio of each story, story 1 in the top row. A block copied from a spreadsheet can be pasted.</translation>
+    </message>
+    <message>
+        <source>层高</source>
+        <translation>Height</translation>
+    </message>
+    <message>
+        <source>屈服剪力</source>
+        <translation>Yield shear</translation>
+    </message>
+    <message>
+        <source>屈服后刚度比</source>
+        <translation>Post-yield ratio</translation>
+    </message>
+    <message>
+        <source>填充整列</source>
+        <translation>Fill column</translation>
+    </message>
+    <message>
+        <source>把当前单元格的内容填入本列的每一层 (Ctrl+D)</source>
+        <translation>Put the current cell's text into every story of its column (Ctrl+D)</translation>
+    </message>
+    <message>
+        <source>复制表格</source>
+        <translation>Copy table</translation>
+    </message>
+    <message>
+        <source>把整个表格连同标题复制为制表符分隔的文本</source>
+        <translation>Copy the whole table with its headings as tab-separated text</translation>
+    </message>
+    <message>
+        <source>已粘贴 %1 个单元格。</source>
+        <translation>Pasted %1 cells.</translation>
+    </message>
+    <message>
+        <source>已粘贴 %1 个单元格，%2 个超出表格未粘贴。</source>
+        <translation>Pasted %1 cells; %2 outside the table were left out.</translation>
+    </message>
+    <message>
+        <source>不是有效的数，分析不使用它</source>
+        <translation>Not a valid number; the analyses do not use it</translation>
+    </message>
+    <message>
+        <source>屈服后刚度比须不小于 0 且小于 1，分析不使用它</source>
+        <translation>A post-yield ratio must be at least 0 and below 1; the analyses do not use this one</translation>
+    </message>
+    <message>
+        <source>须大于 0，分析不使用它</source>
+        <translation>Must be above 0; the analyses do not use it</translation>
+    </message>
+    <message>
+        <source>缺少层高：层间位移角与设计校核需要各层的层高</source>
+        <translation>Height missing: drift ratios and the design checks need every story's height</translation>
+    </message>
+    <message>
+        <source>未给屈服剪力：此层按弹性计算</source>
+        <translation>No yield shear: the story is taken as elastic</translation>
+    </message>
+    <message>
+        <source>弹性</source>
+        <translation>elastic</translation>
+    </message>
+    <message>
+        <source>缺少屈服后刚度比：给了屈服剪力的楼层，非线性分析需要它</source>
+        <translation>Post-yield ratio missing: the nonlinear analyses need it where a yield shear is given</translation>
+    </message>
+    <message>
+        <source>各层均有层高。</source>
+        <translation>Every story has a height.</translation>
+    </message>
+    <message>
+        <source>尚未输入层高。</source>
+        <translation>No heights entered yet.</translation>
+    </message>
+    <message>
+        <source>缺少层高的楼层：%1。</source>
+        <translation>Stories without a height: %1.</translation>
+    </message>
+    <message>
+        <source>无效的单元格：%1 个。</source>
+        <translation>Invalid cells: %1.</translation>
     </message>
 </context>
 </TS>

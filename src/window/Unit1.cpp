@@ -23,6 +23,7 @@
 #include <exception>
 
 #include "analysis/calculation.h"
+#include "files/building_file.h"
 #include "files/file_io.h"
 #include "files/results_file.h"
 #include "files/story_file.h"
@@ -32,6 +33,7 @@
 #include "platform/number_text.h"
 #include "window/captions.h"
 #include "window/design_check_window.h"
+#include "window/engine_messages.h"
 #include "window/history_window.h"
 #include "window/image_view.h"
 #include "window/language.h"
@@ -43,6 +45,7 @@
 #include "window/spectrum_window.h"
 #include "window/spin_edit.h"
 #include "window/status_bar.h"
+#include "window/story_properties_window.h"
 #include "window/string_grid.h"
 #include "window/unit_setting.h"
 
@@ -56,6 +59,9 @@ constexpr int kStatusBarHeight = 19;
 constexpr int kStillAmplitude = 50;
 // The designed top-left corner of the window on the screen.
 constexpr QPoint kDesignedPosition(371, 212);
+
+// The file dialogs' entry for building files, after the story data files'.
+const char* const kBuildingFilter = "建筑文件 (*.csv)";
 
 const char* const kAboutText = "Kelvora\rBased On Jacobi,by Varnholt\rhttps://kelvora.example.org";
 
@@ -140,8 +146,8 @@ TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget* parent)
     : QMainWindow(parent),
       dialogs_(std::move(dialogs)),
       messageBox_(std::make_unique<FormMessageBox>(*this)),
-      saveDialog1_{"SaveDialog1", "数据文件 (*.dat)", "dat", {}},
-      openDialog1_{"OpenDialog1", "数据文件 (*.dat)", "dat", {}},
+      saveDialog1_{"SaveDialog1", "数据文件 (*.dat)", "dat", {}, {kBuildingFilter}},
+      openDialog1_{"OpenDialog1", "数据文件 (*.dat)", "dat", {}, {kBuildingFilter}},
       saveDialog2_{"SaveDialog2", "输出文件 (*.out)", "out", {}},
       pictureDialog_{"PictureDialog", "PNG 图片 (*.png)", "png", {}},
       guard_([this](const std::string& text) { ShowError(text); }) {
@@ -159,6 +165,8 @@ TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget* parent)
   layout()->setSizeConstraint(QLayout::SetFixedSize);
   layout()->activate();
   PlaceOnScreen(this, kDesignedPosition);
+  propertyTexts_.Resize(SpinEdit1->value());
+  storyProperties_ = StoryProperties::None(SpinEdit1->value());
 }
 
 TForm1::~TForm1() = default;
@@ -178,6 +186,12 @@ void TForm1::BuildMenu() {
   N5 = MakeAction(N2, "N5", "动画");
   N4 = MakeAction(N2, "N4", "保存结果");
   N11 = MakeMenu(MainMenu1, "N11", "分析");
+  // What the building holds beyond the story table comes before the analyses
+  // that read it.
+  StoryPropertiesItem = MakeAction(N11, "StoryPropertiesItem", "楼层属性…");
+  StoryPropertiesItem->setToolTip(
+      QStringLiteral("Story properties: heights, yield shears and post-yield stiffness ratios"));
+  N11->addSeparator();
   N12 = MakeAction(N11, "N12", "振型参与质量…");
   N12->setToolTip(QStringLiteral("Modal participation: participation factors and effective modal masses"));
   N13 = MakeAction(N11, "N13", "反应谱分析…");
@@ -209,6 +223,7 @@ void TForm1::BuildMenu() {
   connect(N12, &QAction::triggered, this, [this] { N12Click(); });
   connect(N13, &QAction::triggered, this, [this] { N13Click(); });
   connect(N14, &QAction::triggered, this, [this] { N14Click(); });
+  connect(StoryPropertiesItem, &QAction::triggered, this, [this] { StoryPropertiesClick(); });
   connect(N15, &QAction::triggered, this, [this] { N15Click(); });
   connect(this, &TForm1::storyDataEdited, this, [this] {
     storyEdited_ = true;
@@ -271,8 +286,10 @@ void TForm1::BuildControls() {
   setTabOrder(StringGrid2, Button2);
   setTabOrder(Button2, Button3);
 
-  connect(SpinEdit1, &QSpinBox::valueChanged, this, [this] { SpinEdit1Change(); });
+  // The analysis windows learn that their results are stale before the story
+  // properties follow the new count.
   connect(SpinEdit1, &QSpinBox::valueChanged, this, &TForm1::storyDataEdited);
+  connect(SpinEdit1, &QSpinBox::valueChanged, this, [this] { SpinEdit1Change(); });
   connect(StringGrid1->model(), &QAbstractItemModel::dataChanged, this, &TForm1::storyDataEdited);
   connect(StringGrid1, &StringGrid::cellsPasted, this, [this](int count, int leftOut) {
     // A paste larger than the table must not lose rows silently.
@@ -374,7 +391,14 @@ void TForm1::ShowMessage(const std::string& text) {
 
 void TForm1::ShowError(const std::string& text) {
   const auto modal = guard_.Modal();
-  dialogs_->Error(text);
+  // A message given in Chinese ends in its own full stop, after which the
+  // error box's rule would add another.
+  const std::string chineseStop = "\u3002.";
+  if (text.ends_with(chineseStop)) {
+    dialogs_->Error(text.substr(0, text.size() - 1));
+  } else {
+    dialogs_->Error(text);
+  }
 }
 
 std::optional<std::string> TForm1::AskFile(FileDialogSettings& dialog, FileDialogKind kind) {
@@ -431,7 +455,26 @@ void TForm1::SpinEdit1Change() {
       StringGrid1->SetCell(0, r, label);
       StringGrid2->SetCell(0, r, label);
     }
+    propertyTexts_.Resize(data_.storyCount);
+    if (propertiesWindow_ != nullptr) propertiesWindow_->Reload();
+    UpdateStoryProperties();
   });
+}
+
+void TForm1::EditStoryProperties(const std::vector<PropertyTextEdit>& edits) {
+  if (!propertyTexts_.Apply(edits)) return;
+  MarkEdited();
+  UpdateStoryProperties();
+}
+
+void TForm1::UpdateStoryProperties() {
+  StoryProperties properties = propertyTexts_.Properties(LocaleDecimalSeparator());
+  if (properties.height == storyProperties_.height && properties.yieldShear == storyProperties_.yieldShear &&
+      properties.postYieldRatio == storyProperties_.postYieldRatio) {
+    return;
+  }
+  storyProperties_ = std::move(properties);
+  emit storyPropertiesChanged();
 }
 
 namespace {
@@ -538,6 +581,10 @@ void TForm1::N6Click() {
 }
 
 void TForm1::OpenStoryFile(const std::string& path) {
+  if (IsBuildingFileName(path)) {
+    OpenBuildingFile(path);
+    return;
+  }
   lineBuffer_.Clear();
   lineBuffer_.LoadFromFile(path);
   const StoryDataTexts texts = ReadStoryDataLines(lineBuffer_);
@@ -546,8 +593,54 @@ void TForm1::OpenStoryFile(const std::string& path) {
   const int n = SpinEdit1->value();
   for (int r = 1; r <= n; ++r) StringGrid1->SetCell(1, r, texts.Cell(1, r));
   for (int r = 1; r <= n; ++r) StringGrid1->SetCell(2, r, texts.Cell(2, r));
+  // A story data file holds no properties: those shown belonged to the
+  // building shown before.
+  ReplaceStoryPropertyTexts(n, {});
   recentFiles_->Add(path);
   MarkClean(path);
+}
+
+void TForm1::OpenBuildingFile(const std::string& path) {
+  BuildingTexts building;
+  try {
+    building = ReadBuildingFile(path, LocaleDecimalSeparator());
+  } catch (const Error& error) {
+    // The reader names the line and column in English; the box speaks the
+    // interface's language.
+    throw Error(TranslateEngineMessage(ErrorBoxText(error.message())).toStdString());
+  }
+  // Raises SpinEdit1Change at once when the count differs from the shown one.
+  SpinEdit1->setValue(building.count);
+  const int n = SpinEdit1->value();
+  for (int r = 1; r <= n; ++r) StringGrid1->SetCell(1, r, building.mass[static_cast<std::size_t>(r - 1)]);
+  for (int r = 1; r <= n; ++r) StringGrid1->SetCell(2, r, building.stiffness[static_cast<std::size_t>(r - 1)]);
+  ReplaceStoryPropertyTexts(n, {building.height, building.yieldShear, building.postYieldRatio});
+  recentFiles_->Add(path);
+  MarkClean(path);
+}
+
+void TForm1::ReplaceStoryPropertyTexts(int stories, const std::vector<std::string> (&texts)[kPropertyColumns]) {
+  propertyTexts_.Replace(stories, texts);
+  if (propertiesWindow_ != nullptr) propertiesWindow_->Reload();
+  UpdateStoryProperties();
+}
+
+BuildingTexts TForm1::CurrentBuildingTexts() const {
+  BuildingTexts texts;
+  texts.count = SpinEdit1->value();
+  for (int r = 1; r <= texts.count; ++r) {
+    texts.mass.push_back(StoryCell(1, r));
+    texts.stiffness.push_back(StoryCell(2, r));
+    // A text of spaces is nothing given, as the properties read it.
+    const auto given = [this, r](PropertyColumn column) {
+      const std::string& text = propertyTexts_.Text(column, r);
+      return text.find_first_not_of(' ') == std::string::npos ? std::string() : text;
+    };
+    texts.height.push_back(given(PropertyColumn::Height));
+    texts.yieldShear.push_back(given(PropertyColumn::YieldShear));
+    texts.postYieldRatio.push_back(given(PropertyColumn::PostYieldRatio));
+  }
+  return texts;
 }
 
 void TForm1::RecentFileClick(const std::string& path) {
@@ -567,8 +660,23 @@ void TForm1::N7Click() {
 bool TForm1::SaveStoryFile() {
   const std::optional<std::string> path = AskFile(saveDialog1_, FileDialogKind::Save);
   if (!path) return false;
-  BuildStoryDataLines(lineBuffer_, SpinEdit1->value(), [this](int column, int row) { return StoryCell(column, row); });
-  lineBuffer_.SaveToFile(*path);
+  if (IsBuildingFileName(*path)) {
+    try {
+      WriteBuildingFile(*path, CurrentBuildingTexts(), LocaleDecimalSeparator());
+    } catch (const FileError&) {
+      throw;
+    } catch (const Error& error) {
+      throw Error(TranslateEngineMessage(ErrorBoxText(error.message())).toStdString());
+    }
+  } else {
+    BuildStoryDataLines(lineBuffer_, SpinEdit1->value(),
+                        [this](int column, int row) { return StoryCell(column, row); });
+    lineBuffer_.SaveToFile(*path);
+    // Said, not asked: the story data are saved as the user chose.
+    if (propertyTexts_.AnyGiven()) {
+      StatusBar1->ShowNote(TranslatedCaption("楼层属性不在数据文件中：请另存为建筑文件 (*.csv) 以保存它们"), 10000);
+    }
+  }
   recentFiles_->Add(*path);
   MarkClean(*path);
   return true;
@@ -613,6 +721,23 @@ void TForm1::N13Click() {
 
 void TForm1::N14Click() {
   guard_.Run([this] { OpenAnalysisWindow(this, historyWindow_, *dialogs_, storyEdited_); });
+}
+
+void TForm1::StoryPropertiesClick() {
+  guard_.Run([this] {
+    if (propertiesWindow_ == nullptr) {
+      propertiesWindow_ = new StoryPropertiesWindow(propertyTexts_, *dialogs_, this);
+      // Each edit is a command of the main window: its errors go to the main
+      // window's box.
+      connect(propertiesWindow_, &StoryPropertiesWindow::textsEdited, this,
+              [this](const std::vector<PropertyTextEdit>& edits) {
+                guard_.Run([this, &edits] { EditStoryProperties(edits); });
+              });
+    }
+    propertiesWindow_->show();
+    propertiesWindow_->raise();
+    propertiesWindow_->activateWindow();
+  });
 }
 
 void TForm1::N15Click() {

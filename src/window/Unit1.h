@@ -15,11 +15,13 @@
 #include <string>
 
 #include "analysis/modal_data.h"
+#include "files/building_file.h"
 #include "files/line_buffer.h"
 #include "kernel/message_box.h"
 #include "response/story_properties.h"
 #include "window/dialogs.h"
 #include "window/handler_guard.h"
+#include "window/story_property_texts.h"
 
 class QAction;
 class QComboBox;
@@ -44,6 +46,7 @@ class ParticipationWindow;
 class SpectrumWindow;
 class SpinEdit;
 class StatusBar;
+class StoryPropertiesWindow;
 class StringGrid;
 class UnitMenu;
 
@@ -84,11 +87,12 @@ class TForm1 : public QMainWindow {
   QAction* N3;
   QAction* N5;
   QAction* N4;
-  QMenu* N11;    // 分析 (analysis): opens the analysis windows
-  QAction* N12;  // 振型参与质量… (modal participation)
-  QAction* N13;  // 反应谱分析… (response spectrum)
-  QAction* N14;  // 时程分析… (time history)
-  QAction* N15;  // 设计校核… (design checks)
+  QMenu* N11;                    // 分析 (analysis): opens the analysis windows
+  QAction* N12;                  // 振型参与质量… (modal participation)
+  QAction* N13;                  // 反应谱分析… (response spectrum)
+  QAction* N14;                  // 时程分析… (time history)
+  QAction* StoryPropertiesItem;  // 分析 > 楼层属性…: heights, yield shears, post-yield ratios
+  QAction* N15;                  // 设计校核… (design checks)
   QMenu* N9;
   QAction* N10;
   QAction* ExportPicture;  // 文件 > 导出图片…: the drawing as a PNG picture
@@ -119,14 +123,15 @@ class TForm1 : public QMainWindow {
   // in place of the built-in example.
   void OpenAtStart(const std::string& path);
 
-  // Whether the story count or the story table has been edited since the
-  // example was put in or a story file was last opened or saved. The title
-  // then carries a mark, and closing the window, opening another file or
-  // quitting asks whether to save first.
+  // Whether the story count, the story table or the story properties have
+  // been edited since the example was put in or a story file was last opened
+  // or saved. The title then carries a mark, and closing the window, opening
+  // another file or quitting asks whether to save first.
   bool hasUnsavedEdits() const { return unsavedEdits_; }
   void N12Click();
   void N13Click();
   void N14Click();
+  void StoryPropertiesClick();
   void N15Click();
 
   // Draws the mode-shape scene of result row `row` with a sideways amplitude
@@ -142,6 +147,8 @@ class TForm1 : public QMainWindow {
   // given (or not a valid number) empty. The reference stays valid as long as
   // the window; its contents change before storyPropertiesChanged.
   const StoryProperties& storyProperties() const { return storyProperties_; }
+  // The story properties as typed, from which storyProperties() is derived.
+  const StoryPropertyTexts& storyPropertyTexts() const { return propertyTexts_; }
 
  signals:
   // A Calculate has completed (the one at start-up included): the stored
@@ -174,8 +181,15 @@ class TForm1 : public QMainWindow {
   // Reads a story data file into the spinner and the story table and puts it
   // first in the recent files; throws, changing nothing, when the file cannot
   // be read or its first line is not a story count.
+  // A building file (.csv, IsBuildingFileName) fills the story properties
+  // too; a story data file empties them.
   void OpenStoryFile(const std::string& path);
-  // The 保存 command: asks for a file name and writes the story data. False
+  void OpenBuildingFile(const std::string& path);
+  void ReplaceStoryPropertyTexts(int stories, const std::vector<std::string> (&texts)[kPropertyColumns]);
+  // The story table and the property texts as a building file holds them.
+  BuildingTexts CurrentBuildingTexts() const;
+  // The 保存 command: asks for a file name and writes the story data, as a
+  // building file when the name ends in .csv. False
   // when the user cancelled; throws when the file cannot be written.
   bool SaveStoryFile();
   // Before edits would be lost: true when there are none, or the user had
@@ -186,6 +200,11 @@ class TForm1 : public QMainWindow {
   void MarkClean(const std::string& path);
   void MarkEdited();
   void UpdateTitle();
+  // Applies edits of the property texts: an unsaved edit, which leaves the
+  // results of the last Calculate current.
+  void EditStoryProperties(const std::vector<PropertyTextEdit>& edits);
+  // Derives storyProperties_ from the texts, announcing a change of values.
+  void UpdateStoryProperties();
 
   ModalData data_;
   LineBuffer lineBuffer_;
@@ -210,7 +229,9 @@ class TForm1 : public QMainWindow {
   DesignCheckWindow* designCheckWindow_ = nullptr;
   bool unsavedEdits_ = false;
   StoryProperties storyProperties_;
-  std::string documentPath_;  // the story file the table was last opened from or saved to
+  StoryPropertyTexts propertyTexts_;
+  StoryPropertiesWindow* propertiesWindow_ = nullptr;  // made on first use
+  std::string documentPath_;                           // the story file the table was last opened from or saved to
 };
 
 }  // namespace kelvora

@@ -58,6 +58,11 @@ void AnalysisWindow::StoryDataEdited() {
 }
 
 void AnalysisWindow::StoryPropertiesChanged() {
+  // While the story table has changed since the last Calculate the results
+  // on show are kept as they are: the properties follow the new story count
+  // at once, and a recomputation from the old results would be refused. The
+  // next Calculate recomputes with the properties as they are then.
+  if (stale_) return;
   guard_.Run([this] { Refresh(); });
 }
 

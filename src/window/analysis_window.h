@@ -42,7 +42,8 @@ class AnalysisWindow : public QWidget {
   void StoryDataEdited();
   // Connected to TForm1::storyPropertiesChanged. The properties do not
   // change the modes, so the results are recomputed at once and are no more
-  // stale than before.
+  // stale than before; stale results stay as they are until the next
+  // Calculate.
   void StoryPropertiesChanged();
 
  protected:

@@ -15,6 +15,9 @@ struct FileDialogSettings {
   std::string filter;         // one entry: display text and pattern, "数据文件 (*.dat)"
   std::string defaultSuffix;  // added to a typed name without one
   std::string fileName;       // last chosen full path; empty at first
+  // Further entries the user may switch to, as `filter`; a typed name without
+  // a suffix then gets the first pattern's suffix of the entry chosen.
+  std::vector<std::string> moreFilters = {};
 };
 
 // The answer to "save the edits first?".

@@ -160,6 +160,29 @@ const std::vector<Known>& HeightReports() {
   return table;
 }
 
+// The columns of a building file, as its messages name them.
+const std::vector<Known>& BuildingColumns() {
+  static const std::vector<Known> table = {
+      Make(R"(story)", "层号"),           Make(R"(mass)", "质量"),
+      Make(R"(stiffness)", "刚度"),       Make(R"(height)", "层高"),
+      Make(R"(yield_shear)", "屈服剪力"), Make(R"(post_yield_ratio)", "屈服后刚度比"),
+  };
+  return table;
+}
+
+// What follows "Line N, column C: " or "Story N, column C: " in a refused
+// building file.
+const std::vector<Known>& BuildingFaults() {
+  static const std::vector<Known> table = {
+      Make(R"(the value is missing)", "缺少数值"),
+      Make(R"(('.*') is not a number)", "%1 不是数"),
+      Make(R"(('.*') is not a positive number)", "%1 不是正数"),
+      Make(R"(('.*') is outside 0 to less than 1)", "%1 不在 0 到 1 之间（须不小于 0 且小于 1）"),
+      Make(R"(expected story (\d+), found (.*))", "应为第 %1 层，实为 %2"),
+  };
+  return table;
+}
+
 const std::vector<Known>& Messages() {
   static const std::vector<Known> table = {
       // Spectra.
@@ -206,6 +229,21 @@ const std::vector<Known>& Messages() {
       Make(R"(The damping ratio must be at least 0 and less than 1)", "阻尼比必须不小于 0 且小于 1"),
       Make(R"(damping (\S+) is not a ratio: give the fraction of critical damping, below 1 \(0\.05 for 5 %\))",
            "阻尼 %1 不是比值：请给出临界阻尼的分数，小于 1（5 % 为 0.05）"),
+      // Building files.
+      Make(R"(Line (\d+), column (\w+): (.*))", "第 %1 行，%2列：%3",
+           {{2, &BuildingColumns()}, {3, &BuildingFaults()}}),
+      Make(R"(Story (\d+), column (\w+): (.*))", "第 %1 层，%2列：%3",
+           {{2, &BuildingColumns()}, {3, &BuildingFaults()}}),
+      Make(R"(Line (\d+): a quoted field has no closing quote)", "第 %1 行：带引号的字段没有结束的引号"),
+      Make(R"(Line (\d+): text follows a closing quote)", "第 %1 行：结束的引号之后还有文字"),
+      Make(R"(Line (\d+): the text is not UTF-8)", "第 %1 行：文本不是 UTF-8 编码"),
+      Make(R"re(Line (\d+): the header must be exactly ("[^"]*"))re", "第 %1 行：标题行必须正好是 %2"),
+      Make(R"(Line (\d+): expected 6 columns, found (\d+))", "第 %1 行：应为 6 列，实为 %2 列"),
+      Make(R"(The building file holds more than (\d+) stories; it must hold 2 to 100)",
+           "建筑文件多于 %1 层；须为 2 到 100 层"),
+      Make(R"(The building file holds (\d+) stor(?:y|ies); it must hold 2 to 100)",
+           "建筑文件有 %1 层；须为 2 到 100 层"),
+      Make(R"(The building texts do not hold one value per story)", "建筑数据并非每层各有一个值"),
       // Design checks.
       Make(R"(A design check needs the story heights: story (\d+) has none; give them in the story properties window)",
            "设计校核需要层高：第 %1 层没有层高；请在楼层属性窗口中给出"),

@@ -750,6 +750,10 @@ void HistoryWindow::CalculationCompleted() {
 
 void HistoryWindow::StoryPropertiesChanged() {
   guard_.Run([this] {
+    // Stale results stay as they are, where the user left them: the
+    // properties follow a new story count at once, and the next Calculate
+    // shows them.
+    if (tableEdited_) return;
     if (result_ && series_) ShowResults();
   });
 }

@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QRegularExpression>
 
 #include "window/captions.h"
 #include "window/file_type_by_name.h"
@@ -35,9 +36,23 @@ std::optional<std::string> RunFileDialog(QWidget* parent, const FileDialogSettin
   // Neither dialog insists that the file exists: a name that cannot be opened
   // is reported when the file is read.
   dialog.setFileMode(QFileDialog::AnyFile);
-  // The filter's display text is a caption: it follows the language.
-  dialog.setNameFilter(TranslatedCaption(settings.filter.c_str()));
+  // The filters' display texts are captions: they follow the language.
+  QStringList filters{TranslatedCaption(settings.filter.c_str())};
+  for (const std::string& more : settings.moreFilters) filters << TranslatedCaption(more.c_str());
+  dialog.setNameFilters(filters);
+  dialog.selectNameFilter(filters.front());
   dialog.setDefaultSuffix(QString::fromStdString(settings.defaultSuffix));
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                   [&dialog, &settings, filters](const QString& chosen) {
+                     if (chosen == filters.front()) {
+                       dialog.setDefaultSuffix(QString::fromStdString(settings.defaultSuffix));
+                       return;
+                     }
+                     // "建筑文件 (*.csv)" adds "csv"; an entry of every file adds none.
+                     static const QRegularExpression kSuffix(QStringLiteral("\\*\\.([A-Za-z0-9]+)"));
+                     const QRegularExpressionMatch match = kSuffix.match(chosen);
+                     dialog.setDefaultSuffix(match.hasMatch() ? match.captured(1) : QString());
+                   });
   if (!settings.fileName.empty()) dialog.selectFile(QString::fromStdString(settings.fileName));
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   const QStringList chosen = dialog.selectedFiles();

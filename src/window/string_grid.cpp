@@ -53,13 +53,39 @@ void StringGridModel::SetCell(int col, int row, const QString& text) {
   }
 }
 
+void StringGridModel::SetBlock(int col, int row, const std::vector<QStringList>& texts) {
+  int lastCol = col - 1;
+  int lastRow = row - 1;
+  for (int i = 0; i < static_cast<int>(texts.size()); ++i) {
+    const QStringList& fields = texts[static_cast<std::size_t>(i)];
+    for (int j = 0; j < static_cast<int>(fields.size()); ++j) {
+      if (row + i >= rowCount_ || col + j >= colCount_) continue;
+      cells_[{col + j, row + i}] = fields[j];
+      lastCol = std::max(lastCol, col + j);
+      lastRow = std::max(lastRow, row + i);
+    }
+  }
+  if (col < 1 || row < 1 || lastCol < col || lastRow < row) return;
+  emit dataChanged(index(row - 1, col - 1), index(lastRow - 1, lastCol - 1));
+}
+
+void StringGridModel::SetLooks(std::function<CellLook(int col, int row)> looks) {
+  looks_ = std::move(looks);
+  if (rowCount_ > 1 && colCount_ > 1) emit dataChanged(index(0, 0), index(rowCount_ - 2, colCount_ - 2));
+}
+
 int StringGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rowCount_ - 1; }
 
 int StringGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : colCount_ - 1; }
 
 QVariant StringGridModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
-  return Cell(index.column() + 1, index.row() + 1);
+  if (!index.isValid()) return {};
+  if (role == Qt::DisplayRole || role == Qt::EditRole) return Cell(index.column() + 1, index.row() + 1);
+  if (!looks_ || (role != Qt::BackgroundRole && role != Qt::ToolTipRole && role != kPlaceholderRole)) return {};
+  const CellLook look = looks_(index.column() + 1, index.row() + 1);
+  if (role == Qt::BackgroundRole) return look.background.isValid() ? QVariant(look.background) : QVariant();
+  if (role == Qt::ToolTipRole) return look.toolTip.isEmpty() ? QVariant() : QVariant(look.toolTip);
+  return look.placeholder.isEmpty() ? QVariant() : QVariant(look.placeholder);
 }
 
 QVariant StringGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -168,7 +194,12 @@ class GridCellDelegate : public QStyledItemDelegate {
     painter->setClipRect(cell.rect);
     const bool selected = (cell.state & QStyle::State_Selected) != 0;
     painter->setPen(cell.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
-    painter->drawText(cell.rect.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+    QString shown = text;
+    if (shown.isEmpty()) {
+      shown = index.data(kPlaceholderRole).toString();
+      if (!selected) painter->setPen(cell.palette.color(QPalette::PlaceholderText));
+    }
+    painter->drawText(cell.rect.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
     painter->restore();
   }
 
@@ -237,21 +268,17 @@ int StringGrid::PasteBlock(const QString& text) {
   block.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar('\r'), QChar('\n'));
   if (block.endsWith(QChar('\n'))) block.chop(1);
   const QStringList lines = block.split(QChar('\n'));
+  std::vector<QStringList> fields;
   int filled = 0;
   int leftOut = 0;
   for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
-    const int row = current.row() + 1 + i;
-    const QStringList fields = lines[i].split(QChar('\t'));
-    for (int j = 0; j < static_cast<int>(fields.size()); ++j) {
-      const int col = current.column() + 1 + j;
-      if (row >= RowCount() || col >= ColCount()) {
-        ++leftOut;
-        continue;
-      }
-      model_->SetCell(col, row, fields[j]);
-      ++filled;
+    fields.push_back(lines[i].split(QChar('\t')));
+    for (int j = 0; j < static_cast<int>(fields.back().size()); ++j) {
+      const bool inside = current.row() + 1 + i < RowCount() && current.column() + 1 + j < ColCount();
+      ++(inside ? filled : leftOut);
     }
   }
+  model_->SetBlock(current.column() + 1, current.row() + 1, fields);
   if (editing) QTableView::edit(current);
   emit cellsPasted(filled, leftOut);
   return filled;

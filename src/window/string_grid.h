@@ -6,12 +6,26 @@
 // count, so lowering the story count and raising it again brings the former
 // texts back.
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QTableView>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace kelvora {
+
+// How a cell looks beyond its text: a tint and a tooltip saying why, and a
+// grey text shown in place of an empty cell's (what the emptiness means).
+struct CellLook {
+  QColor background;  // invalid: the view's own
+  QString toolTip;
+  QString placeholder;
+};
+
+// The model's role for CellLook::placeholder.
+inline constexpr int kPlaceholderRole = Qt::UserRole + 1;
 
 class StringGridModel : public QAbstractTableModel {
   Q_OBJECT
@@ -24,6 +38,12 @@ class StringGridModel : public QAbstractTableModel {
   void SetRowCount(int rows);
   QString Cell(int col, int row) const;
   void SetCell(int col, int row, const QString& text);
+  // Sets the cells of a block, announcing the change once for the block.
+  // `texts[i][j]` goes to (col + j, row + i); cells outside the table are
+  // not set.
+  void SetBlock(int col, int row, const std::vector<QStringList>& texts);
+  // The looks of the cells (column and row as Cell's); none by default.
+  void SetLooks(std::function<CellLook(int col, int row)> looks);
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -37,6 +57,7 @@ class StringGridModel : public QAbstractTableModel {
   int rowCount_;
   bool editable_;
   std::map<std::pair<int, int>, QString> cells_;  // (column, row) -> text
+  std::function<CellLook(int col, int row)> looks_;
 };
 
 class StringGrid : public QTableView {
@@ -55,6 +76,8 @@ class StringGrid : public QTableView {
   // Cell texts in UTF-8.
   std::string Cell(int col, int row) const;
   void SetCell(int col, int row, const std::string& text);
+  void SetBlock(int col, int row, const std::vector<QStringList>& texts) { model_->SetBlock(col, row, texts); }
+  void SetLooks(std::function<CellLook(int col, int row)> looks) { model_->SetLooks(std::move(looks)); }
 
   // Fills the cells from the current one down and to the right with the
   // lines and tab-separated fields of `text`, as a spreadsheet pastes; what

@@ -480,15 +480,17 @@ TEST_F(WindowTest, LiesWhollyOnItsScreen) {
   EXPECT_EQ(frame.y(), std::min(212, area.bottom() + 1 - frame.height()));
 }
 
-// 分析 > 单位: after the four windows and a separator; choosing a system
-// (a real trigger) applies it to the application and keeps it in the
-// settings; the captions follow the language.
+// 分析: 楼层属性… and a separator first; 单位 last, after the analysis windows
+// and a separator. Choosing a system (a real trigger) applies it to the
+// application and keeps it in the settings; the captions follow the language.
 TEST_F(WindowTest, TheUnitMenuSetsTheUnitSystemAndRemembersIt) {
   const QList<QAction*> items = Find<QMenu>("N11")->actions();
-  ASSERT_EQ(items.size(), 6);
-  EXPECT_TRUE(items[4]->isSeparator());
+  ASSERT_GE(items.size(), 8);
+  EXPECT_EQ(items[0], Find<QAction>("StoryPropertiesItem"));
+  EXPECT_TRUE(items[1]->isSeparator());
+  EXPECT_TRUE(items[items.size() - 2]->isSeparator());
   auto* units = Find<QMenu>("UnitMenu");
-  EXPECT_EQ(items[5], units->menuAction());
+  EXPECT_EQ(items.back(), units->menuAction());
   EXPECT_EQ(units->title(), QString::fromUtf8("单位"));
   const QList<QAction*> systems = units->actions();
   ASSERT_EQ(systems.size(), 3);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "files/building_file.h"
 #include "platform/errors.h"
 #include "response/design_checks.h"
 #include "response/equivalent_lateral_force.h"
@@ -46,6 +47,11 @@ std::string Record(const char* content, const char* name, std::optional<RecordFo
   options.format = format;
   options.dt = dt;
   return Refusal([&] { ParseRecord(content, name, options); });
+}
+
+// A building file's refusal.
+std::string BuildingFile(const std::string& bytes) {
+  return Refusal([&bytes] { ParseBuildingFile(bytes, "."); });
 }
 
 // One story of unit mass with a period of 1 s.
@@ -97,7 +103,7 @@ QStringList EnglishWords(const QString& text) {
       QStringLiteral("ground"),  QStringLiteral("type"),      QStringLiteral("frequent"), QStringLiteral("rare"),
       QStringLiteral("sds"),     QStringLiteral("sd1"),       QStringLiteral("ag"),       QStringLiteral("alpha_max"),
       QStringLiteral("tg"),      QStringLiteral("I0"),        QStringLiteral("I1"),       QStringLiteral("II"),
-      QStringLiteral("III"),     QStringLiteral("IV"),        QStringLiteral("s1"),
+      QStringLiteral("III"),     QStringLiteral("IV"),        QStringLiteral("s1"),       QStringLiteral("UTF"),
   };
   QString bare = text;
   bare.remove(QRegularExpression(QStringLiteral("'[^']*'|\"[^\"]*\"")));
@@ -185,6 +191,21 @@ TEST_F(EngineMessagesTest, EveryRefusalOfTheEngineReadsInTheInterfacesLanguage) 
         RunDesignChecks(ThreeStories(), properties, ParseSpectrum("gb50011:alpha_max=0.16,tg=0.35"), {}, {});
       }),
       Refusal([] { StoryProperties().Heights("Checking the design"); }),
+      BuildingFile("story,mass,stiffness\n1,1,1\n"),
+      BuildingFile(std::string(kBuildingHeader) + "\n1,1,1,3,,\n3,1,1,3,,\n"),
+      BuildingFile(std::string(kBuildingHeader) + "\n1,1,1,3,,\n2,1,1,0,,\n"),
+      BuildingFile(std::string(kBuildingHeader) + "\n1,1,1,3,,\n2,1,x,3,,\n"),
+      BuildingFile(std::string(kBuildingHeader) + "\n1,1,1,3,,\n2,,1,3,,\n"),
+      BuildingFile(std::string(kBuildingHeader) + "\n1,1,1,3,,1\n2,1,1,3,,\n"),
+      BuildingFile(std::string(kBuildingHeader) + "\n1,1,1,3,,\n2,1,1,3,\n"),
+      BuildingFile(std::string(kBuildingHeader) + "\n1,1,1,3,,\n"),
+      BuildingFile(std::string(kBuildingHeader) + "\n1,\"1,1,3,,\n"),
+      BuildingFile(std::string(kBuildingHeader) + "\n1,\"1\"x,1,3,,\n"),
+      BuildingFile(std::string(kBuildingHeader) + "\n1,\xff,1,3,,\n"),
+      Refusal([] {
+        BuildingTexts texts{2, {"1", "1"}, {"1", "1"}, {"3", "-3"}, {"", ""}, {"", ""}};
+        CheckBuildingTexts(texts, ".");
+      }),
       // The damping wording the spectrum parser gives a percentage.
       "gb50011: damping 5 is not a ratio: give the fraction of critical damping, below 1 (0.05 for 5 %)",
       "ec8: damping 12 is not a ratio: give the fraction of critical damping, below 1 (0.05 for 5 %)",

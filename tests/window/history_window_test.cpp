@@ -23,6 +23,7 @@
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QValueAxis>
 #include <QtTest/QTest>
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <numbers>
@@ -113,10 +114,16 @@ class HistoryWindowTest : public WindowTest {
 
 TEST_F(HistoryWindowTest, OpensFromTheAnalysisMenuOnceAndComesBack) {
   QMenu* analysis = Find<QMenu>("N11");
-  // The third of the window items; the unit submenu follows them.
-  ASSERT_GE(analysis->actions().size(), 3);
-  EXPECT_EQ(analysis->actions()[2]->objectName(), QStringLiteral("N14"));
-  EXPECT_EQ(analysis->actions()[2]->text(), QString::fromUtf8("时程分析…"));
+  // An item of the 分析 menu, after the participation and spectrum windows.
+  const QList<QAction*> items = analysis->actions();
+  const auto at = [&items](const char* name) {
+    return std::find_if(items.begin(), items.end(),
+                        [name](const QAction* a) { return a->objectName() == QLatin1String(name); }) -
+           items.begin();
+  };
+  ASSERT_LT(at("N14"), items.size());
+  EXPECT_GT(at("N14"), at("N13"));
+  EXPECT_EQ(items[at("N14")]->text(), QString::fromUtf8("时程分析…"));
   EXPECT_EQ(form_->findChild<HistoryWindow*>(), nullptr);
 
   HistoryWindow* window = Open();

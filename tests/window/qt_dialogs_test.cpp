@@ -98,22 +98,32 @@ TEST(WindowOnToolkitDialogs, ErrorBoxShowsTheStopIconAndTheFullStop) {
   EXPECT_TRUE(answered);
 }
 
+// The story files' dialogs: story data files first, then building files.
+const QStringList kStoryFilters{QString::fromUtf8("数据文件 (*.dat)"), QString::fromUtf8("建筑文件 (*.csv)")};
+
 TEST(WindowOnToolkitDialogs, SaveDialogAsksBeforeReplacingAndOffersTheLastName) {
   QTemporaryDir dir;
   const QString path = dir.filePath("saved.dat");
   TForm1 form;
   form.show();
-  const bool answered =
-      AnswerModal<QFileDialog>([&] { form.N7->trigger(); },
-                               [&](QFileDialog* dialog) {
-                                 EXPECT_EQ(dialog->objectName(), "SaveDialog1");
-                                 EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
-                                 EXPECT_EQ(dialog->nameFilters(), QStringList{QString::fromUtf8("数据文件 (*.dat)")});
-                                 EXPECT_EQ(dialog->defaultSuffix(), "dat");
-                                 EXPECT_FALSE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
-                                 dialog->selectFile(path);
-                                 static_cast<QDialog*>(dialog)->accept();  // as the Save button does
-                               });
+  const bool answered = AnswerModal<QFileDialog>([&] { form.N7->trigger(); },
+                                                 [&](QFileDialog* dialog) {
+                                                   EXPECT_EQ(dialog->objectName(), "SaveDialog1");
+                                                   EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+                                                   EXPECT_EQ(dialog->nameFilters(), kStoryFilters);
+                                                   EXPECT_EQ(dialog->selectedNameFilter(), kStoryFilters.front());
+                                                   EXPECT_EQ(dialog->defaultSuffix(), "dat");
+                                                   // Choosing the building files names a typed file .csv.
+                                                   dialog->selectNameFilter(kStoryFilters[1]);
+                                                   emit dialog->filterSelected(kStoryFilters[1]);
+                                                   EXPECT_EQ(dialog->defaultSuffix(), "csv");
+                                                   dialog->selectNameFilter(kStoryFilters[0]);
+                                                   emit dialog->filterSelected(kStoryFilters[0]);
+                                                   EXPECT_EQ(dialog->defaultSuffix(), "dat");
+                                                   EXPECT_FALSE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+                                                   dialog->selectFile(path);
+                                                   static_cast<QDialog*>(dialog)->accept();  // as the Save button does
+                                                 });
   ASSERT_TRUE(answered);
   ASSERT_TRUE(QFile::exists(path));
   EXPECT_EQ(form.lineBuffer().Count(), 25u);
@@ -143,14 +153,13 @@ TEST(WindowOnToolkitDialogs, ResultsDialogHasTheOutputFilter) {
                                  dialog->reject();
                                });
   EXPECT_TRUE(answered);
-  const bool opened =
-      AnswerModal<QFileDialog>([&] { form.N6->trigger(); },
-                               [&](QFileDialog* dialog) {
-                                 EXPECT_EQ(dialog->objectName(), "OpenDialog1");
-                                 EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
-                                 EXPECT_EQ(dialog->nameFilters(), QStringList{QString::fromUtf8("数据文件 (*.dat)")});
-                                 dialog->reject();
-                               });
+  const bool opened = AnswerModal<QFileDialog>([&] { form.N6->trigger(); },
+                                               [&](QFileDialog* dialog) {
+                                                 EXPECT_EQ(dialog->objectName(), "OpenDialog1");
+                                                 EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
+                                                 EXPECT_EQ(dialog->nameFilters(), kStoryFilters);
+                                                 dialog->reject();
+                                               });
   EXPECT_TRUE(opened);
   EXPECT_EQ(form.lineBuffer().Count(), 0u);
 }

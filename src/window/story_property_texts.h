@@ -1,0 +1,67 @@
+#pragma once
+// The story properties as the user typed them: per story the texts of the
+// height, the yield shear and the post-yield stiffness ratio. The numbers the
+// analyses read (StoryProperties) are derived from these texts, so a text
+// that is not yet a valid number stays on show until it is mended.
+//
+// The texts follow the story count as the story table does: a story that
+// leaves and comes back gets its texts back; a story never seen before takes
+// the texts of the story below it.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "response/story_properties.h"
+
+namespace kelvora {
+
+enum class PropertyColumn { Height = 0, YieldShear = 1, PostYieldRatio = 2 };
+inline constexpr int kPropertyColumns = 3;
+
+// What a text gives for its column.
+enum class PropertyState {
+  Given,       // a valid number in range
+  Empty,       // nothing typed (spaces only count as nothing)
+  NotANumber,  // not a number by the story table's syntax
+  OutOfRange,  // a number outside the column's range
+};
+
+// The state of `text` in `column`: heights and yield shears are above 0,
+// post-yield ratios at least 0 and below 1.
+PropertyState ClassifyPropertyText(PropertyColumn column, std::string_view text, std::string_view decimalSep);
+
+struct PropertyTextEdit {
+  PropertyColumn column;
+  int story;  // 1-based
+  std::string text;
+};
+
+class StoryPropertyTexts {
+ public:
+  int stories() const { return stories_; }
+  // The text of `story` (1-based, within the story count).
+  const std::string& Text(PropertyColumn column, int story) const;
+
+  // Applies the edits that fall within the story count; true when a text
+  // changed.
+  bool Apply(const std::vector<PropertyTextEdit>& edits);
+  // Follows a new story count.
+  void Resize(int stories);
+  // Replaces every text, those remembered beyond the count included:
+  // `texts[c]` is column c, story 1 first, `stories` entries each.
+  void Replace(int stories, const std::vector<std::string> (&texts)[kPropertyColumns]);
+
+  // One entry per story; a text that is empty or not valid gives nothing.
+  StoryProperties Properties(std::string_view decimalSep) const;
+  // Whether any text of the counted stories is not empty.
+  bool AnyGiven() const;
+
+ private:
+  std::string& At(PropertyColumn column, int story);
+
+  int stories_ = 0;
+  // Every story's texts ever given, also beyond the current count.
+  std::vector<std::string> texts_[kPropertyColumns];
+};
+
+}  // namespace kelvora

@@ -1,0 +1,166 @@
+// Building files through the file commands: opening fills the story table and
+// the story properties, saving keeps them, a bad file is refused whole.
+#include <QAction>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest/QTest>
+
+#include "files/building_file.h"
+#include "window/story_properties_window.h"
+#include "window_fixture.h"
+
+namespace kelvora::testing {
+namespace {
+
+std::string ReadBytes(const std::string& path) {
+  QFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::ReadOnly)) return "<missing>";
+  return file.readAll().toStdString();
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  QFile file(QString::fromStdString(path));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+// Three stories: masses and stiffnesses as a user types them, every property
+// column used, one cell left empty in each.
+const std::string kBuilding = std::string(kBuildingHeader) +
+                              "\n"
+                              "1,473.900,1.427E+06,4.5,1200,0.05\n"
+                              "2,700.303,8.168E+05,3.3,,0\n"
+                              "3,700.021,7.951E+05,,900,\n";
+
+class BuildingFileTest : public WindowTest {
+ protected:
+  std::string Path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)).toStdString(); }
+  void Run(const char* action, std::optional<std::string> answer) {
+    dialogs_->answers.push_back(std::move(answer));
+    Find<QAction>(action)->trigger();
+  }
+  std::string PropertyText(PropertyColumn column, int story) const {
+    return form_->storyPropertyTexts().Text(column, story);
+  }
+
+  QTemporaryDir dir_;
+};
+
+TEST_F(BuildingFileTest, OpeningFillsTheTableAndThePropertiesAndIsClean) {
+  Find<QAction>("StoryPropertiesItem")->trigger();
+  auto* window = form_->findChild<StoryPropertiesWindow*>();
+  ASSERT_NE(window, nullptr);
+  const std::string path = Path("tower.csv");
+  WriteBytes(path, kBuilding);
+  Run("N6", path);
+  ASSERT_TRUE(dialogs_->errors.empty()) << dialogs_->errors.front();
+  EXPECT_EQ(Spinner()->value(), 3);
+  EXPECT_EQ(Column(StoryTable(), 1, 3), (std::vector<std::string>{"473.900", "700.303", "700.021"}));
+  EXPECT_EQ(Column(StoryTable(), 2, 3), (std::vector<std::string>{"1.427E+06", "8.168E+05", "7.951E+05"}));
+  const StoryProperties& p = form_->storyProperties();
+  ASSERT_EQ(p.stories(), 3);
+  EXPECT_EQ(p.height, (std::vector<std::optional<double>>{4.5, 3.3, std::nullopt}));
+  EXPECT_EQ(p.yieldShear, (std::vector<std::optional<double>>{1200.0, std::nullopt, 900.0}));
+  EXPECT_EQ(p.postYieldRatio, (std::vector<std::optional<double>>{0.05, 0.0, std::nullopt}));
+  // The open window shows what was read.
+  EXPECT_EQ(window->table()->RowCount(), 4);
+  EXPECT_EQ(window->table()->Cell(1, 2), "3.3");
+  EXPECT_EQ(window->table()->Cell(2, 3), "900");
+  EXPECT_FALSE(form_->hasUnsavedEdits());
+  EXPECT_EQ(form_->windowTitle().toStdString(), "tower.csv — Kelvora (Jacobi)");
+
+  // The story data file that follows has no properties: none stay behind.
+  const std::string data = Path("plain.dat");
+  WriteBytes(data, "3\n1\n2\n3\n10\n20\n30\n");
+  Run("N6", data);
+  EXPECT_EQ(form_->storyProperties().height, (std::vector<std::optional<double>>(3)));
+  EXPECT_EQ(window->table()->Cell(1, 1), "");
+
+  // The recent files take the building file back.
+  Find<QAction>("RecentFile2")->trigger();
+  EXPECT_EQ(form_->storyProperties().height[1], 3.3);
+  EXPECT_EQ(window->table()->Cell(1, 2), "3.3");
+  EXPECT_EQ(form_->windowTitle().toStdString(), "tower.csv — Kelvora (Jacobi)");
+}
+
+TEST_F(BuildingFileTest, SavingAsCsvAndOpeningAgainGivesTheSameBytes) {
+  const std::string first = Path("first.csv");
+  const std::string second = Path("second.csv");
+  WriteBytes(first, kBuilding);
+  Run("N6", first);
+  Run("N7", second);
+  ASSERT_TRUE(dialogs_->errors.empty()) << dialogs_->errors.front();
+  EXPECT_EQ(ReadBytes(second), kBuilding);
+  EXPECT_FALSE(form_->hasUnsavedEdits());
+  EXPECT_EQ(form_->windowTitle().toStdString(), "second.csv — Kelvora (Jacobi)");
+
+  // Both dialogs offer the building files after the story data files.
+  ASSERT_EQ(dialogs_->asked.size(), 2u);
+  for (const FileDialogSettings& dialog : dialogs_->asked) {
+    EXPECT_EQ(dialog.filter, "数据文件 (*.dat)");
+    EXPECT_EQ(dialog.moreFilters, (std::vector<std::string>{"建筑文件 (*.csv)"}));
+  }
+}
+
+TEST_F(BuildingFileTest, SavingPropertiesAsADataFileSaysTheyAreNotInIt) {
+  Find<QAction>("StoryPropertiesItem")->trigger();
+  auto* window = form_->findChild<StoryPropertiesWindow*>();
+  window->table()->SetCell(1, 1, "4.5");
+  ASSERT_TRUE(form_->hasUnsavedEdits());
+  const std::string path = Path("plain.dat");
+  Run("N7", path);
+  EXPECT_TRUE(dialogs_->errors.empty());
+  EXPECT_EQ(ReadBytes(path).substr(0, 4), "12\r\n");
+  EXPECT_NE(ReadBytes(path).find("7.418E+05\r\n"), std::string::npos);
+  EXPECT_EQ(ReadBytes(path).find("4.5"), std::string::npos);
+  EXPECT_EQ(Find<StatusBar>("StatusBar1")->currentMessage().toStdString(),
+            "楼层属性不在数据文件中：请另存为建筑文件 (*.csv) 以保存它们");
+}
+
+TEST_F(BuildingFileTest, ABadFileChangesNothingAndItsMessageIsShownInTheInterfacesLanguage) {
+  struct Case {
+    std::string bytes;
+    std::string message;
+  };
+  const std::string header(kBuildingHeader);
+  const Case cases[] = {
+      // The error box adds no full stop after a closing quote.
+      {"story,mass\n1,1\n", "第 1 行：标题行必须正好是 \"" + std::string(kBuildingHeader) + "\""},
+      {header + "\n1,1,1,3,,\n3,1,1,3,,\n", "第 3 行，层号列：应为第 2 层，实为 3。"},
+      {header + "\n# two stories\n1,1,1,3,,\n2,1,1,0,,\n", "第 4 行，层高列：'0' 不是正数。"},
+      {header + "\n1,1,1,3,,\n", "建筑文件有 1 层；须为 2 到 100 层。"},
+  };
+  Find<QAction>("StoryPropertiesItem")->trigger();
+  form_->findChild<StoryPropertiesWindow*>()->table()->SetCell(1, 2, "3.9");
+  const auto masses = Column(StoryTable(), 1, 12);
+  const std::string path = Path("bad.csv");
+  for (const Case& c : cases) {
+    dialogs_->errors.clear();
+    WriteBytes(path, c.bytes);
+    Run("N6", path);
+    ASSERT_EQ(dialogs_->errors.size(), 1u);
+    EXPECT_EQ(dialogs_->errors[0], c.message);
+    EXPECT_EQ(Spinner()->value(), 12);
+    EXPECT_EQ(Column(StoryTable(), 1, 12), masses);
+    EXPECT_EQ(form_->storyProperties().height[1], 3.9);
+    EXPECT_TRUE(form_->hasUnsavedEdits());
+  }
+}
+
+class BuildingFileAtStartTest : public BuildingFileTest {
+ protected:
+  void BeforeShow() override {
+    WriteBytes(Path("start.csv"), kBuilding);
+    form_->OpenAtStart(Path("start.csv"));
+  }
+};
+
+TEST_F(BuildingFileAtStartTest, TheCommandLineOpensABuildingFile) {
+  EXPECT_TRUE(dialogs_->errors.empty());
+  EXPECT_EQ(form_->data().storyCount, 3);
+  EXPECT_EQ(form_->storyProperties().height[0], 4.5);
+  EXPECT_EQ(form_->windowTitle().toStdString(), "start.csv — Kelvora (Jacobi)");
+}
+
+}  // namespace
+}  // namespace kelvora::testing
