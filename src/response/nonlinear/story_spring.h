@@ -1,0 +1,85 @@
+#pragma once
+// The hysteretic spring of one story: the story shear V as a function of the
+// story drift Δ (floor i minus floor i−1) and of the path that led there.
+//
+//   elastic    V = k·Δ (a story without a yield shear);
+//   bilinear   kinematic hardening: V changes with slope k and stays between
+//              the lines α·k·Δ ± (1 − α)·V_y, sliding along them once reached;
+//   clough     peak-oriented (after Clough and Johnston, 1966): a bilinear
+//              backbone (k up to ±V_y, then α·k); unloading with slope k; once the shear has
+//              crossed zero, reloading aims at the largest earlier excursion on
+//              that side (the yield point while there is none) and follows the
+//              backbone beyond it.
+//
+// A spring is used in two stages per time step: Trial(Δ) answers the shear,
+// the tangent and the work done along the path from the committed state
+// without changing it (Newton iterations call it many times), and Commit()
+// makes the last trial the committed state. Between the committed drift and
+// the trial drift the drift is taken to move monotonically, so the answer is
+// the exact end of that path, kinks included, whatever the increment.
+#include <cstdint>
+
+namespace kelvora {
+
+enum class Hysteresis : std::uint8_t { Bilinear, Clough };
+
+struct SpringTrial {
+  double shear = 0.0;    // V at the trial drift
+  double tangent = 0.0;  // dV/dΔ at the trial drift, in the direction moved
+  double work = 0.0;     // ∫ V dΔ along the path from the committed drift
+};
+
+class StorySpring {
+ public:
+  // An elastic spring of stiffness k > 0.
+  explicit StorySpring(double stiffness);
+  // A yielding spring: k > 0, V_y > 0, 0 <= α < 1.
+  StorySpring(Hysteresis rule, double stiffness, double yieldShear, double postYieldRatio);
+
+  SpringTrial Trial(double drift) const;
+  // Makes the last Trial the committed state. A step that is given up needs
+  // nothing: trials never change the committed state.
+  void Commit();
+
+  double stiffness() const { return k_; }
+  bool yields() const { return yields_; }
+  double yieldDrift() const { return yields_ ? vy_ / k_ : 0.0; }
+  double drift() const { return drift_; }
+  double shear() const { return shear_; }
+  // Whether the spring has ever left its elastic range.
+  bool hasYielded() const { return hasYielded_; }
+
+ private:
+  // The trial's end state, kept for Commit.
+  struct State {
+    double drift = 0.0;
+    double shear = 0.0;
+    double zeroCrossing = 0.0;  // clough: drift where the shear last crossed zero
+    double peakPositive = 0.0;  // clough: largest drift reached on the backbone, >= yield drift
+    double peakPositiveShear = 0.0;
+    double peakNegative = 0.0;  // clough: smallest drift reached, <= −yield drift
+    double peakNegativeShear = 0.0;
+    bool yielded = false;
+  };
+  SpringTrial TrialBilinear(double drift, State& end) const;
+  SpringTrial TrialClough(double drift, State& end) const;
+
+  Hysteresis rule_ = Hysteresis::Bilinear;
+  bool yields_ = false;
+  double k_ = 0.0;
+  double vy_ = 0.0;
+  double alpha_ = 0.0;
+
+  double drift_ = 0.0;
+  double shear_ = 0.0;
+  double zeroCrossing_ = 0.0;
+  double peakPositive_ = 0.0;
+  double peakPositiveShear_ = 0.0;
+  double peakNegative_ = 0.0;
+  double peakNegativeShear_ = 0.0;
+  bool hasYielded_ = false;
+
+  mutable State last_;
+};
+
+}  // namespace kelvora
