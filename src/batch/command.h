@@ -67,6 +67,14 @@ class UsageFault : public Error {
   using Error::Error;
 };
 
+// The values of a per-story option's text: one number for every story, or one
+// per story, story 1 first, written with a full stop whatever the locale. An
+// item that is not a number or that `valid` refuses is a UsageFault naming
+// `option` and saying the value must be `what` ("a positive number"); so is a
+// list whose length is not `stories`, naming the values as `plural`.
+std::vector<double> ParseStoryList(std::string_view option, const std::string& text, int stories,
+                                   std::string_view plural, std::string_view what, bool (*valid)(double));
+
 // Registers "--heights H|h1,h2,…,hn" on a command that takes STORY_FILE.
 void AddHeightsOption(CLI::App& app, std::string& heights);
 
