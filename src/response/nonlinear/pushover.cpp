@@ -1,0 +1,216 @@
+#include "response/nonlinear/pushover.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/errors.h"
+
+namespace kelvora {
+
+namespace {
+
+constexpr double kTolerance = 1e-12;
+constexpr int kIterations = 50;
+constexpr int kHalvings = 6;  // down to 1/64 of a step
+
+// The building under a load pattern: S_i, the committed drifts and λ.
+class Pusher {
+ public:
+  Pusher(NonlinearBuilding& building, std::vector<double> shearPattern)
+      : b_(building),
+        s_(std::move(shearPattern)),
+        drift_(s_.size(), 0.0),
+        trial_(s_.size(), 0.0),
+        residual_(s_.size(), 0.0),
+        tangent_(s_.size(), 0.0) {}
+
+  // Moves the roof to `roof` from the committed state; commits on success.
+  bool Solve(double roof) {
+    trial_ = drift_;
+    double lambda = lambda_;
+    const std::size_t n = s_.size();
+    for (int iteration = 0; iteration < kIterations; ++iteration) {
+      double largest = std::abs(lambda) * s_.front();
+      double worst = 0.0;
+      double sum = 0.0;
+      for (std::size_t i = 0; i < n; ++i) {
+        const SpringTrial t = b_.springs[i].Trial(trial_[i]);
+        const int story = static_cast<int>(i);
+        residual_[i] = b_.StoryForce(story, t.shear, trial_[i]) - lambda * s_[i];
+        tangent_[i] = t.tangent - b_.geometric[i];
+        largest = std::max(largest, std::abs(t.shear));
+        worst = std::max(worst, std::abs(residual_[i]));
+        sum += trial_[i];
+      }
+      const double gap = roof - sum;
+      if (iteration > 0 && worst <= kTolerance * largest &&
+          std::abs(gap) <= kTolerance * std::max(std::abs(roof), std::abs(sum))) {
+        for (StorySpring& spring : b_.springs) spring.Commit();
+        drift_ = trial_;
+        lambda_ = lambda;
+        return true;
+      }
+      // The arrowhead system t_i·a_i − S_i·b = −r_i, Σ a_i = gap. A story of
+      // zero tangent (perfectly plastic) fixes b by itself; a tiny tangent in
+      // its place keeps the elimination and changes only the iterate, not the
+      // solution the iteration ends on.
+      double flexibility = 0.0;
+      double free = gap;
+      for (std::size_t i = 0; i < n; ++i) {
+        const double floor = 1e-12 * b_.stiffness[i];
+        if (std::abs(tangent_[i]) < floor) tangent_[i] = floor;
+        flexibility += s_[i] / tangent_[i];
+        free += residual_[i] / tangent_[i];
+      }
+      const double db = free / flexibility;
+      if (!std::isfinite(db)) return false;
+      lambda += db;
+      for (std::size_t i = 0; i < n; ++i) trial_[i] += (s_[i] * db - residual_[i]) / tangent_[i];
+    }
+    return false;
+  }
+
+  double lambda() const { return lambda_; }
+  const std::vector<double>& drifts() const { return drift_; }
+
+ private:
+  NonlinearBuilding& b_;
+  std::vector<double> s_;
+  std::vector<double> drift_;
+  double lambda_ = 0.0;
+  std::vector<double> trial_;
+  std::vector<double> residual_;
+  std::vector<double> tangent_;
+};
+
+}  // namespace
+
+std::vector<double> LateralLoadPattern(LoadPattern pattern, const NonlinearBuilding& building,
+                                       const ModalModel& model) {
+  const auto n = static_cast<std::size_t>(building.stories);
+  std::vector<double> p(n, 0.0);
+  std::vector<double> elevation;
+  if (pattern == LoadPattern::Triangular) {
+    if (!building.HasHeights()) throw MissingHeights("The triangular load pattern needs every story's height");
+    elevation = Elevations(building.height);
+  }
+  if (pattern == LoadPattern::Mode1 && model.stories != building.stories) {
+    throw Error("The modes are of another building");
+  }
+  double total = 0.0;
+  for (std::size_t i = 0; i < n; ++i) {
+    switch (pattern) {
+      case LoadPattern::Uniform:
+        p[i] = building.mass[i];
+        break;
+      case LoadPattern::Triangular:
+        p[i] = building.mass[i] * elevation[i];
+        break;
+      case LoadPattern::Mode1:
+        p[i] = building.mass[i] * model.Shape(0, static_cast<int>(i));
+        break;
+    }
+    total += p[i];
+  }
+  for (double& v : p) v /= total;
+  return p;
+}
+
+double PushoverTarget(const PushoverOptions& options, const NonlinearBuilding& building) {
+  if (options.target.has_value() == options.targetDrift.has_value()) {
+    throw Error("A pushover needs either a target displacement or a target drift ratio");
+  }
+  const double value = options.target ? *options.target : *options.targetDrift;
+  if (!std::isfinite(value) || !(value > 0.0)) throw Error("The pushover's target must be a positive number");
+  if (options.target) return value;
+  if (!building.HasHeights()) throw MissingHeights("A target drift ratio needs every story's height");
+  double total = 0.0;
+  for (double h : building.height) total += h;
+  return value * total;
+}
+
+PushoverResult RunPushover(NonlinearBuilding building, const std::vector<double>& loads, double target, int steps) {
+  const auto n = static_cast<std::size_t>(building.stories);
+  if (steps < 1) throw Error("A pushover needs at least one step");
+  if (!std::isfinite(target) || !(target > 0.0)) throw Error("The pushover's target must be a positive number");
+  if (loads.size() != n || n == 0) throw Error("The load pattern does not fit the building");
+  std::vector<double> s(n, 0.0);
+  double above = 0.0;
+  for (std::size_t i = n; i-- > 0;) {
+    above += loads[i];
+    s[i] = above;
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!(s[i] > 0.0)) throw Error("The load pattern must push every story the same way");
+    if (!(building.stiffness[i] > building.geometric[i])) {
+      throw Error("Story " + std::to_string(i + 1) + " is unstable under its gravity load (P/h >= k)");
+    }
+  }
+
+  PushoverResult result;
+  result.target = target;
+  // Up to the first yield the building is linear: story i drifts
+  // λ·S_i/(k_i − P_i/h_i) and its spring carries k_i times that, which reaches
+  // V_y at λ = V_y·(k_i − P_i/h_i)/(k_i·S_i).
+  double elasticFlexibility = 0.0;
+  std::optional<std::size_t> first;
+  double firstLambda = 0.0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double k = building.stiffness[i];
+    const double kt = k - building.geometric[i];
+    elasticFlexibility += s[i] / kt;
+    if (!building.springs[i].yields()) continue;
+    const double lambda = building.springs[i].yieldDrift() * kt / s[i];
+    if (!first || lambda < firstLambda) {
+      first = i;
+      firstLambda = lambda;
+    }
+  }
+
+  Pusher pusher(building, s);
+  result.points.push_back({0, 0.0, 0.0});
+  const double increment = target / steps;
+  double reached = 0.0;
+  for (int step = 1; step <= steps && result.complete; ++step) {
+    const double goal = step == steps ? target : increment * step;
+    double size = goal - reached;
+    const double smallest = size / (1 << kHalvings);
+    while (reached < goal) {
+      const double next = std::min(goal, reached + size);
+      if (pusher.Solve(next)) {
+        reached = next;
+      } else if (size > smallest * 1.5) {
+        size *= 0.5;
+      } else {
+        result.complete = false;
+        break;
+      }
+    }
+    if (!result.complete) break;
+    result.points.push_back({step, reached, pusher.lambda() * s.front()});
+  }
+  if (first && firstLambda * elasticFlexibility <= result.points.back().roofDisplacement) {
+    result.firstYield =
+        PushoverFirstYield{static_cast<int>(*first) + 1, firstLambda * elasticFlexibility, firstLambda * s.front()};
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    const StorySpring& spring = building.springs[i];
+    PushoverStory story;
+    story.story = static_cast<int>(i) + 1;
+    story.drift = pusher.drifts()[i];
+    if (building.HasHeights()) story.driftRatio = story.drift / building.height[i];
+    story.shear = spring.shear();
+    if (spring.yields()) story.ductility = story.drift / spring.yieldDrift();
+    result.stories.push_back(story);
+  }
+  return result;
+}
+
+PushoverResult RunPushover(const ModalModel& model, const NonlinearBuilding& building, const PushoverOptions& options) {
+  const std::vector<double> loads = LateralLoadPattern(options.pattern, building, model);
+  const double target = PushoverTarget(options, building);
+  return RunPushover(building, loads, target, options.steps);
+}
+
+}  // namespace kelvora

@@ -1,0 +1,93 @@
+#pragma once
+// Pushover of the nonlinear shear building: lateral forces of a fixed pattern
+// scaled by a load factor λ, with the roof displacement (the drift sum)
+// prescribed in equal increments from rest up to a target.
+//
+// The method. A shear building under lateral forces is statically
+// determinate: story i carries the force λ·S_i, S_i = p_i + … + p_n, and its
+// drift follows from its spring. Each step solves, for the drifts Δ_i and λ,
+//
+//   F_i(Δ_i) − λ·S_i = 0 (i = 1…n),   Δ_1 + … + Δ_n = D,
+//
+// F_i the story force (spring shear minus P_i·Δ_i/h_i with P-Δ), by
+// Newton-Raphson on the springs' tangents from the state of the step before.
+// The system is an arrowhead, solved in O(n) per iteration. The springs move
+// monotonically within a trial from their committed state, so the story
+// forces are piecewise linear in the drifts and the iteration ends on the
+// exact solution once it lies on the right branches; a step is taken as
+// solved when every story's residual force is below 1e-12 of the largest force
+// in the building. Past a peak of the curve (P-Δ with a small post-yield ratio)
+// λ falls: the tangent of a softening story is negative and the iteration
+// follows it on, so that story keeps deforming while the others unload along
+// their hysteresis. A step that does not converge in 50 iterations is retried
+// in halves down to 1/64; if it still fails (a snap-back that displacement
+// control cannot follow), the curve ends there and `complete` is false.
+#include <optional>
+#include <vector>
+
+#include "response/modal_model.h"
+#include "response/nonlinear/nonlinear_building.h"
+
+namespace kelvora {
+
+enum class LoadPattern { Uniform, Triangular, Mode1 };
+
+struct PushoverOptions {
+  LoadPattern pattern = LoadPattern::Uniform;
+  // Exactly one of the two: the roof displacement D, or the roof drift ratio
+  // R (D = R × total height).
+  std::optional<double> target;
+  std::optional<double> targetDrift;
+  int steps = 200;
+};
+
+struct PushoverPoint {
+  int step = 0;  // 0: the building at rest
+  double roofDisplacement = 0.0;
+  double baseShear = 0.0;  // the sum of the applied lateral forces, λ·Σp
+};
+
+struct PushoverFirstYield {
+  int story = 0;  // 1-based
+  double roofDisplacement = 0.0;
+  double baseShear = 0.0;
+};
+
+struct PushoverStory {
+  int story = 0;
+  double drift = 0.0;
+  std::optional<double> driftRatio;  // without heights: none
+  double shear = 0.0;                // the spring's force
+  std::optional<double> ductility;   // drift over V_y/k; none for an elastic story
+};
+
+struct PushoverResult {
+  double target = 0.0;                // the roof displacement aimed at
+  std::vector<PushoverPoint> points;  // step 0 first
+  // Where the first spring reaches its yield shear, exactly: the building is
+  // linear up to there. None when no spring yields before the curve ends.
+  std::optional<PushoverFirstYield> firstYield;
+  std::vector<PushoverStory> stories;  // at the last point, story 1 first
+  bool complete = true;                // false: ended before the target
+};
+
+// The lateral forces p_i, summing to 1: ∝ m_i (uniform), m_i·H_i with H_i the
+// floor's elevation (triangular; MissingHeights without heights), or
+// m_i·φ_i1 (mode1, the first mode of `model`).
+std::vector<double> LateralLoadPattern(LoadPattern pattern, const NonlinearBuilding& building, const ModalModel& model);
+
+// The roof displacement of the options: D, or R times the total height
+// (MissingHeights without heights). Throws Error unless exactly one is given
+// and it is a positive number.
+double PushoverTarget(const PushoverOptions& options, const NonlinearBuilding& building);
+
+// Pushes the building (its springs from rest) with forces ∝ `loads` to the
+// roof displacement `target` > 0 in `steps` >= 1 equal increments. Throws
+// Error for a wrong argument and for a story whose geometric stiffness
+// reaches its elastic stiffness (unstable under its gravity load).
+PushoverResult RunPushover(NonlinearBuilding building, const std::vector<double>& loads, double target, int steps);
+
+// The whole analysis of the options.
+PushoverResult RunPushover(const ModalModel& model, const NonlinearBuilding& building, const PushoverOptions& options);
+
+}  // namespace kelvora

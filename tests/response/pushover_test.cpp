@@ -1,0 +1,244 @@
+#include "response/nonlinear/pushover.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "platform/errors.h"
+
+namespace kelvora {
+namespace {
+
+struct StoryData {
+  double mass = 0.0;
+  double stiffness = 0.0;
+  std::optional<double> yieldShear;
+  std::optional<double> ratio;
+  std::optional<double> height;
+};
+
+ModalModel Model(const std::vector<StoryData>& stories) {
+  ModalModel model;
+  model.stories = static_cast<int>(stories.size());
+  for (const StoryData& s : stories) {
+    model.mass.push_back(s.mass);
+    model.stiffness.push_back(s.stiffness);
+  }
+  return model;
+}
+
+NonlinearBuilding Building(const std::vector<StoryData>& stories, bool pDelta = false,
+                           Hysteresis rule = Hysteresis::Bilinear, double g = 10.0) {
+  StoryProperties properties = StoryProperties::None(static_cast<int>(stories.size()));
+  for (std::size_t i = 0; i < stories.size(); ++i) {
+    properties.height[i] = stories[i].height;
+    properties.yieldShear[i] = stories[i].yieldShear;
+    properties.postYieldRatio[i] = stories[i].ratio;
+  }
+  return MakeNonlinearBuilding(Model(stories), properties, rule, pDelta, g);
+}
+
+// The value at x of the polyline through the points (x ascending), extended
+// past the last one with `slope`.
+double OnPolyline(const std::vector<std::pair<double, double>>& points, double slope, double x) {
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    if (x <= points[i].first) {
+      const auto [x0, y0] = points[i - 1];
+      const auto [x1, y1] = points[i];
+      return y0 + (y1 - y0) * (x - x0) / (x1 - x0);
+    }
+  }
+  return points.back().second + slope * (x - points.back().first);
+}
+
+// Three stories, m = 1, k = 1000, h = 3, α = 0.1, V_y = 300, 250, 200, pushed
+// uniformly: p = 1/3 each, so the story forces are λ·(1, 2/3, 1/3) with λ the
+// base shear, and the roof moves dD/dλ = Σ S_i/t_i (t_i = k or α·k = 100).
+//   elastic: dD/dλ = 2/1000; story 1 yields at λ = 300, D = 0.6;
+//   then 1/100 + 1/1000 = 0.011; story 2 yields at λ = 375 (250/(2/3)),
+//        D = 0.6 + 75·0.011 = 1.425;
+//   then 1/100 + (2/3)/100 + (1/3)/1000 = 0.017; story 3 yields at λ = 600,
+//        D = 1.425 + 225·0.017 = 5.25;
+//   then 2/100: the slope is 50, and at D = 6, λ = 637.5.
+// At D = 6 the springs carry 637.5, 425 and 212.5 at drifts
+// 0.3 + 337.5/100 = 3.675, 0.25 + 175/100 = 2 and 0.2 + 12.5/100 = 0.325.
+// The curve must be the same whatever the step size (one step crosses all
+// three kinks) and for both rules, which share the backbone.
+TEST(Pushover, BilinearSpringsFollowTheCapacityCurveWorkedByHand) {
+  const std::vector<std::pair<double, double>> curve = {{0.0, 0.0}, {0.6, 300.0}, {1.425, 375.0}, {5.25, 600.0}};
+  for (Hysteresis rule : {Hysteresis::Bilinear, Hysteresis::Clough}) {
+    for (int steps : {1, 7, 40}) {
+      SCOPED_TRACE(::testing::Message() << "rule " << static_cast<int>(rule) << ", " << steps << " steps");
+      const std::vector<StoryData> stories = {{1, 1000, 300, 0.1, 3}, {1, 1000, 250, 0.1, 3}, {1, 1000, 200, 0.1, 3}};
+      const NonlinearBuilding building = Building(stories, false, rule);
+      PushoverOptions options;
+      options.target = 6.0;
+      options.steps = steps;
+      const PushoverResult r = RunPushover(Model(stories), building, options);
+      ASSERT_TRUE(r.complete);
+      ASSERT_EQ(r.points.size(), static_cast<std::size_t>(steps) + 1);
+      for (const PushoverPoint& p : r.points) {
+        EXPECT_NEAR(p.roofDisplacement, 6.0 * p.step / steps, 1e-12);
+        const double expected = OnPolyline(curve, 50.0, p.roofDisplacement);
+        EXPECT_NEAR(p.baseShear, expected, 1e-9 * std::max(1.0, expected)) << "step " << p.step;
+      }
+      ASSERT_TRUE(r.firstYield.has_value());
+      EXPECT_EQ(r.firstYield->story, 1);
+      EXPECT_NEAR(r.firstYield->roofDisplacement, 0.6, 1e-12);
+      EXPECT_NEAR(r.firstYield->baseShear, 300.0, 1e-9);
+      const double drift[] = {3.675, 2.0, 0.325};
+      const double shear[] = {637.5, 425.0, 212.5};
+      const double yieldDrift[] = {0.3, 0.25, 0.2};
+      ASSERT_EQ(r.stories.size(), 3U);
+      for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(r.stories[i].story, static_cast<int>(i) + 1);
+        EXPECT_NEAR(r.stories[i].drift, drift[i], 1e-9);
+        EXPECT_NEAR(r.stories[i].shear, shear[i], 1e-9);
+        EXPECT_NEAR(*r.stories[i].driftRatio, drift[i] / 3.0, 1e-9);
+        EXPECT_NEAR(*r.stories[i].ductility, drift[i] / yieldDrift[i], 1e-9);
+      }
+    }
+  }
+}
+
+// One story, k = 1000, V_y = 100, h = 4, m = 10 with g = 10: P = 100 and
+// P/h = 25. The story force is the spring's minus 25·Δ: elastic slope
+// k − P/h up to the yield drift V_y/k = 0.1, where the force is
+// V_y·(1 − P/(h·k)); beyond it slope α·k − P/h. Without P-Δ the same with
+// P/h = 0. α = 0 with P-Δ descends; α = 0 without it is a plateau (a zero
+// tangent).
+TEST(Pushover, PDeltaLowersThePostYieldSlopeByPOverH) {
+  for (double alpha : {0.05, 0.0}) {
+    for (bool pDelta : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << "alpha " << alpha << ", P-delta " << pDelta);
+      const NonlinearBuilding building = Building({{10, 1000, 100, alpha, 4}}, pDelta);
+      const double geometric = pDelta ? 25.0 : 0.0;
+      const PushoverResult r = RunPushover(building, {1.0}, 0.5, 10);
+      ASSERT_TRUE(r.complete);
+      const double yieldForce = 100.0 * (1.0 - geometric / 1000.0);
+      for (const PushoverPoint& p : r.points) {
+        const double d = p.roofDisplacement;
+        const double expected =
+            d <= 0.1 ? (1000.0 - geometric) * d : yieldForce + (alpha * 1000.0 - geometric) * (d - 0.1);
+        EXPECT_NEAR(p.baseShear, expected, 1e-9 * 100.0) << "at " << d;
+      }
+      ASSERT_TRUE(r.firstYield.has_value());
+      EXPECT_NEAR(r.firstYield->roofDisplacement, 0.1, 1e-12);
+      EXPECT_NEAR(r.firstYield->baseShear, yieldForce, 1e-9);
+      // The spring itself is on its bound: the applied force plus P·Δ/h.
+      EXPECT_NEAR(r.stories[0].shear, r.points.back().baseShear + geometric * 0.5, 1e-9);
+    }
+  }
+}
+
+// Past the peak: story 1 (k = 1000, V_y = 100, α = 0.02, P/h = 200/4 = 50)
+// softens with the tangent 20 − 50 = −30, story 2 (k = 2025, P/h = 25, so
+// 2000 with P-Δ) stays elastic. Uniform forces on equal masses: S = (1, 1/2).
+// Story 1 yields at λ = 100·950/1000 = 95, D = 95·(1/950 + 0.5/2000) =
+// 0.12375; beyond, dD/dλ = 1/(−30) + 0.5/2000 < 0: the base shear falls as
+// the roof moves on, and story 2 unloads along its elastic line.
+TEST(Pushover, DescendingBranchGoesOnAndTheOtherStoryUnloads) {
+  const NonlinearBuilding building = Building({{10, 1000, 100, 0.02, 4}, {10, 2025, 1000, 0.02, 4}}, true);
+  const PushoverResult r = RunPushover(building, {0.5, 0.5}, 1.0, 25);
+  ASSERT_TRUE(r.complete);
+  const double dy = 95.0 * (1.0 / 950.0 + 0.5 / 2000.0);
+  const double slope = 1.0 / (1.0 / -30.0 + 0.5 / 2000.0);
+  for (const PushoverPoint& p : r.points) {
+    const double d = p.roofDisplacement;
+    const double expected = d <= dy ? 95.0 * d / dy : 95.0 + slope * (d - dy);
+    EXPECT_NEAR(p.baseShear, expected, 1e-9 * 95.0) << "at " << d;
+  }
+  EXPECT_LT(r.points.back().baseShear, 70.0);
+  const double lambda = r.points.back().baseShear;
+  // Story 2 carries half the base shear plus its P·Δ/h, elastically; its
+  // drift is now below the one it had at the peak.
+  EXPECT_NEAR(r.stories[1].drift, lambda * 0.5 / 2000.0, 1e-12);
+  EXPECT_LT(r.stories[1].drift, 95.0 * 0.5 / 2000.0);
+  EXPECT_NEAR(r.stories[1].shear, 2025.0 * r.stories[1].drift, 1e-9);
+  EXPECT_NEAR(r.stories[0].drift + r.stories[1].drift, 1.0, 1e-12);
+  EXPECT_FALSE(r.stories[1].ductility.value() > 1.0);
+}
+
+// The patterns by hand for m = (2, 1, 1), h = (4, 3, 3) (H = 4, 7, 10) and a
+// first mode (0.5, 0.8, 1); and, whatever the pattern, every story of the
+// pushed building carries its share of the base shear and the drifts add up
+// to the roof.
+TEST(Pushover, LoadPatternsAndEquilibriumAtTheLastPoint) {
+  const std::vector<StoryData> stories = {
+      {2, 3000, 200, 0.05, 4}, {1, 2000, 120, 0.1, 3}, {1, 1500, std::nullopt, std::nullopt, 3}};
+  ModalModel model = Model(stories);
+  model.shape = {0.5, 0.8, 1.0, 0, 0, 0, 0, 0, 0};
+  const NonlinearBuilding building = Building(stories, true, Hysteresis::Clough, 9.80665);
+  struct Case {
+    LoadPattern pattern;
+    std::vector<double> p;
+  };
+  const Case cases[] = {{LoadPattern::Uniform, {0.5, 0.25, 0.25}},
+                        {LoadPattern::Triangular, {8.0 / 25, 7.0 / 25, 10.0 / 25}},
+                        {LoadPattern::Mode1, {1.0 / 2.8, 0.8 / 2.8, 1.0 / 2.8}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.pattern));
+    const std::vector<double> p = LateralLoadPattern(c.pattern, building, model);
+    ASSERT_EQ(p.size(), 3U);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(p[i], c.p[i], 1e-15);
+    PushoverOptions options;
+    options.pattern = c.pattern;
+    options.targetDrift = 0.03;  // of 10 m
+    options.steps = 30;
+    const PushoverResult r = RunPushover(model, building, options);
+    ASSERT_TRUE(r.complete);
+    EXPECT_DOUBLE_EQ(r.target, 0.3);
+    const double base = r.points.back().baseShear;
+    double share = 1.0;
+    double roof = 0.0;
+    for (std::size_t i = 0; i < 3; ++i) {
+      const PushoverStory& s = r.stories[i];
+      const double force = building.StoryForce(static_cast<int>(i), s.shear, s.drift);
+      EXPECT_NEAR(force, base * share, 1e-9 * base);
+      share -= c.p[i];
+      roof += s.drift;
+    }
+    EXPECT_NEAR(roof, 0.3, 1e-12);
+    EXPECT_FALSE(r.stories[2].ductility.has_value());
+    ASSERT_TRUE(r.firstYield.has_value());
+  }
+}
+
+TEST(Pushover, Refusals) {
+  const std::vector<StoryData> noHeights = {{1, 1000, 100, 0.1, std::nullopt}, {1, 1000, 100, 0.1, std::nullopt}};
+  const ModalModel model = Model(noHeights);
+  const NonlinearBuilding building = Building(noHeights);
+  PushoverOptions triangular;
+  triangular.pattern = LoadPattern::Triangular;
+  triangular.target = 1.0;
+  EXPECT_THROW(RunPushover(model, building, triangular), MissingHeights);
+  PushoverOptions drift;
+  drift.targetDrift = 0.02;
+  EXPECT_THROW(RunPushover(model, building, drift), MissingHeights);
+
+  const auto refused = [&](const PushoverOptions& options) {
+    EXPECT_THROW(RunPushover(model, building, options), Error);
+  };
+  PushoverOptions neither;
+  refused(neither);
+  PushoverOptions both;
+  both.target = 1.0;
+  both.targetDrift = 0.02;
+  refused(both);
+  for (double target : {0.0, -1.0, std::nan("")}) {
+    PushoverOptions bad;
+    bad.target = target;
+    refused(bad);
+  }
+  PushoverOptions noSteps;
+  noSteps.target = 1.0;
+  noSteps.steps = 0;
+  refused(noSteps);
+  // A story whose P/h reaches its stiffness cannot stand.
+  EXPECT_THROW(RunPushover(Building({{1000, 1000, 100, 0.1, 5}}, true), {1.0}, 1.0, 10), Error);
+}
+
+}  // namespace
+}  // namespace kelvora
