@@ -26,6 +26,7 @@ std::vector<std::unique_ptr<BatchCommand>> MakeCommands() {
   commands.push_back(MakeHistoryCommand());
   commands.push_back(MakePlotCommand());
   commands.push_back(MakeElfCommand());
+  commands.push_back(MakePushoverCommand());
   return commands;
 }
 

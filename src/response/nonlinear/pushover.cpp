@@ -170,10 +170,9 @@ PushoverResult RunPushover(NonlinearBuilding building, const std::vector<double>
 
   Pusher pusher(building, s);
   result.points.push_back({0, 0.0, 0.0});
-  const double increment = target / steps;
   double reached = 0.0;
   for (int step = 1; step <= steps && result.complete; ++step) {
-    const double goal = step == steps ? target : increment * step;
+    const double goal = step == steps ? target : target * step / steps;
     double size = goal - reached;
     const double smallest = size / (1 << kHalvings);
     while (reached < goal) {
