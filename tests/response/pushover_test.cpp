@@ -161,6 +161,24 @@ TEST(Pushover, DescendingBranchGoesOnAndTheOtherStoryUnloads) {
   EXPECT_FALSE(r.stories[1].ductility.value() > 1.0);
 }
 
+// As above with a soft elastic story 2 (k = 35, 10 with P-Δ): past story 1's
+// yield at D = 95·(1/950 + 0.5/10) = 4.85, dD/dλ = 1/(−30) + 0.5/10 > 0, so
+// a falling base shear would pull the roof back (a snap-back) and no
+// equilibrium lies beyond the peak. The curve ends at the last whole step
+// before it, reported and not thrown, with the stories of that point.
+TEST(Pushover, SnapBackEndsTheCurveAtTheLastPointReached) {
+  const NonlinearBuilding building =
+      Building({{10, 1000, 100, 0.02, 4}, {10, 35, std::nullopt, std::nullopt, 4}}, true);
+  const PushoverResult r = RunPushover(building, {0.5, 0.5}, 10.0, 10);
+  EXPECT_FALSE(r.complete);
+  ASSERT_EQ(r.points.size(), 5U);
+  EXPECT_DOUBLE_EQ(r.points.back().roofDisplacement, 4.0);
+  EXPECT_NEAR(r.points.back().baseShear, 95.0 * 4.0 / 4.85, 1e-9);
+  EXPECT_FALSE(r.firstYield.has_value());
+  EXPECT_NEAR(r.stories[0].drift + r.stories[1].drift, 4.0, 1e-12);
+  EXPECT_NEAR(r.stories[0].shear, 1000.0 * r.stories[0].drift, 1e-9);
+}
+
 // The patterns by hand for m = (2, 1, 1), h = (4, 3, 3) (H = 4, 7, 10) and a
 // first mode (0.5, 0.8, 1); and, whatever the pattern, every story of the
 // pushed building carries its share of the base shear and the drifts add up

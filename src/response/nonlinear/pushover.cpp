@@ -46,6 +46,7 @@ class Pusher {
       const double gap = roof - sum;
       if (iteration > 0 && worst <= kTolerance * largest &&
           std::abs(gap) <= kTolerance * std::max(std::abs(roof), std::abs(sum))) {
+        if (!Continues(lambda)) return false;
         for (StorySpring& spring : b_.springs) spring.Commit();
         drift_ = trial_;
         lambda_ = lambda;
@@ -71,6 +72,35 @@ class Pusher {
     return false;
   }
 
+  // Whether the solution continues the path: under forces pushing forward a
+  // story moves back only as its force falls. One that moves back while λ
+  // rises has gone through its elastic range to the far side, where P-Δ makes
+  // its force rise again: an equilibrium far from the path, which Newton
+  // finds past a snap-back that displacement control cannot follow.
+  bool Continues(double lambda) const {
+    const double rise = lambda - lambda_;
+    if (!(rise > 1e-9 * std::max(std::abs(lambda), std::abs(lambda_)))) return true;
+    double step = 0.0;
+    for (std::size_t i = 0; i < s_.size(); ++i) step += std::abs(trial_[i] - drift_[i]);
+    for (std::size_t i = 0; i < s_.size(); ++i) {
+      if (trial_[i] - drift_[i] < -1e-9 * step) return false;
+    }
+    return true;
+  }
+
+  // The state of the last whole step, to go back to when a step fails
+  // half-way: the report ends at a point of the curve.
+  void Save() {
+    savedSprings_ = b_.springs;
+    savedDrift_ = drift_;
+    savedLambda_ = lambda_;
+  }
+  void Restore() {
+    b_.springs = savedSprings_;
+    drift_ = savedDrift_;
+    lambda_ = savedLambda_;
+  }
+
   double lambda() const { return lambda_; }
   const std::vector<double>& drifts() const { return drift_; }
 
@@ -82,6 +112,9 @@ class Pusher {
   std::vector<double> trial_;
   std::vector<double> residual_;
   std::vector<double> tangent_;
+  std::vector<StorySpring> savedSprings_;
+  std::vector<double> savedDrift_;
+  double savedLambda_ = 0.0;
 };
 
 }  // namespace
@@ -173,6 +206,7 @@ PushoverResult RunPushover(NonlinearBuilding building, const std::vector<double>
   double reached = 0.0;
   for (int step = 1; step <= steps && result.complete; ++step) {
     const double goal = step == steps ? target : target * step / steps;
+    pusher.Save();
     double size = goal - reached;
     const double smallest = size / (1 << kHalvings);
     while (reached < goal) {
@@ -183,6 +217,7 @@ PushoverResult RunPushover(NonlinearBuilding building, const std::vector<double>
         size *= 0.5;
       } else {
         result.complete = false;
+        pusher.Restore();
         break;
       }
     }
