@@ -178,7 +178,7 @@ class PushoverCommand : public BatchCommand {
     }
     WriteOutput(out, report);
     if (!result.complete) {
-      err << "The pushover found no equilibrium beyond a roof displacement of "
+      err << "The pushover found no equilibrium on its path in the step after a roof displacement of "
           << FullPrecision(result.points.back().roofDisplacement) << "; the curve ends there\n";
     }
     WriteSummary(err, story);

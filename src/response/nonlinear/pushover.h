@@ -19,9 +19,13 @@
 // in the building. Past a peak of the curve (P-Δ with a small post-yield ratio)
 // λ falls: the tangent of a softening story is negative and the iteration
 // follows it on, so that story keeps deforming while the others unload along
-// their hysteresis. A step that does not converge in 50 iterations is retried
-// in halves down to 1/64; if it still fails (a snap-back that displacement
-// control cannot follow), the curve ends there and `complete` is false.
+// their hysteresis. A solution is taken as the path's only if no story
+// moved back while λ rose (a story driven back through its elastic range to
+// where P-Δ makes its force rise again is an equilibrium off the path). A step
+// that does not converge on the path in 50 iterations is retried in halves
+// down to 1/64; if it still fails (a snap-back that displacement control
+// cannot follow), the curve ends at the last whole step and `complete` is
+// false.
 #include <optional>
 #include <vector>
 
