@@ -161,6 +161,31 @@ TEST(Pushover, DescendingBranchGoesOnAndTheOtherStoryUnloads) {
   EXPECT_FALSE(r.stories[1].ductility.value() > 1.0);
 }
 
+// As above, but story 2 (k = 2025, V_y = 40, α = 0.5; 2000 and 987.5 with
+// P-Δ) yields first, at a story force of 40·2000/2025, and hardens up to the
+// peak force 95/2 = 47.5; then it unloads with slope k: under either rule its
+// drift at the end lies on the line from its peak with slope 2000, while
+// story 1 lies on its softening line 98 − 30·Δ (the spring's 20·Δ + 98 less
+// 50·Δ).
+TEST(Pushover, AYieldedStoryUnloadsAlongItsHysteresis) {
+  for (Hysteresis rule : {Hysteresis::Bilinear, Hysteresis::Clough}) {
+    SCOPED_TRACE(static_cast<int>(rule));
+    const NonlinearBuilding building = Building({{10, 1000, 100, 0.02, 4}, {10, 2025, 40, 0.5, 4}}, true, rule);
+    const PushoverResult r = RunPushover(building, {0.5, 0.5}, 1.0, 25);
+    ASSERT_TRUE(r.complete);
+    const double lambda = r.points.back().baseShear;
+    EXPECT_LT(lambda, 90.0);
+    const double yieldForce = 40.0 * 2000.0 / 2025.0;
+    const double peakDrift = 40.0 / 2025.0 + (47.5 - yieldForce) / 987.5;
+    EXPECT_NEAR(r.stories[1].drift, peakDrift - (47.5 - 0.5 * lambda) / 2000.0, 1e-10);
+    EXPECT_NEAR(lambda, 98.0 - 30.0 * r.stories[0].drift, 1e-9);
+    EXPECT_NEAR(r.stories[0].drift + r.stories[1].drift, 1.0, 1e-12);
+    ASSERT_TRUE(r.firstYield.has_value());
+    EXPECT_EQ(r.firstYield->story, 2);
+    EXPECT_NEAR(r.firstYield->baseShear, 2.0 * yieldForce, 1e-9);
+  }
+}
+
 // As above with a soft elastic story 2 (k = 35, 10 with P-Δ): past story 1's
 // yield at D = 95·(1/950 + 0.5/10) = 4.85, dD/dλ = 1/(−30) + 0.5/10 > 0, so
 // a falling base shear would pull the roof back (a snap-back) and no

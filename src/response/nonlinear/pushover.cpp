@@ -23,9 +23,11 @@ class Pusher {
         drift_(s_.size(), 0.0),
         trial_(s_.size(), 0.0),
         residual_(s_.size(), 0.0),
-        tangent_(s_.size(), 0.0) {}
+        tangent_(s_.size(), 0.0),
+        direction_(s_.size(), 0) {}
 
-  // Moves the roof to `roof` from the committed state; commits on success.
+  // Finds the state with the roof at `roof` from the committed state, leaving
+  // the springs' last trials at it for Commit.
   bool Solve(double roof) {
     trial_ = drift_;
     double lambda = lambda_;
@@ -46,11 +48,8 @@ class Pusher {
       const double gap = roof - sum;
       if (iteration > 0 && worst <= kTolerance * largest &&
           std::abs(gap) <= kTolerance * std::max(std::abs(roof), std::abs(sum))) {
-        if (!Continues(lambda)) return false;
-        for (StorySpring& spring : b_.springs) spring.Commit();
-        drift_ = trial_;
-        lambda_ = lambda;
-        return true;
+        trialLambda_ = lambda;
+        return Continues(lambda);
       }
       // The arrowhead system t_i·a_i − S_i·b = −r_i, Σ a_i = gap. A story of
       // zero tangent (perfectly plastic) fixes b by itself; a tiny tangent in
@@ -70,6 +69,44 @@ class Pusher {
       for (std::size_t i = 0; i < n; ++i) trial_[i] += (s_[i] * db - residual_[i]) / tangent_[i];
     }
     return false;
+  }
+
+  // Makes the state the last Solve found the committed one.
+  void Commit() {
+    for (StorySpring& spring : b_.springs) spring.Commit();
+    const double noise = Noise();
+    for (std::size_t i = 0; i < s_.size(); ++i) {
+      const double move = trial_[i] - drift_[i];
+      if (std::abs(move) > noise) direction_[i] = move > 0.0 ? 1 : -1;
+    }
+    drift_ = trial_;
+    lambda_ = trialLambda_;
+  }
+
+  // Whether a story turns back in the state the last Solve found. A spring
+  // is taken to move one way within a step; a turn inside the step would cut
+  // the corner of its loop, so the step is first taken up to the turn.
+  bool Turns() const {
+    const double noise = Noise();
+    for (std::size_t i = 0; i < s_.size(); ++i) {
+      const double move = trial_[i] - drift_[i];
+      if (std::abs(move) > noise && move * direction_[i] < 0.0) return true;
+    }
+    return false;
+  }
+
+  // Whether λ passed a peak (or a trough) inside the step: it rose over the
+  // step, but the path leaves its end descending (dD/dλ = Σ S_i/t_i < 0), or
+  // the other way round. The stories turn there, inside the step.
+  bool PassesPeak() const {
+    double flexibility = 0.0;
+    for (std::size_t i = 0; i < s_.size(); ++i) {
+      const double floor = 1e-12 * b_.stiffness[i];
+      flexibility += s_[i] / (std::abs(tangent_[i]) < floor ? floor : tangent_[i]);
+    }
+    const double rise = trialLambda_ - lambda_;
+    const double noise = 1e-9 * std::max(std::abs(trialLambda_), std::abs(lambda_));
+    return (rise > noise && flexibility < 0.0) || (rise < -noise && flexibility > 0.0);
   }
 
   // Whether the solution continues the path: under forces pushing forward a
@@ -94,11 +131,13 @@ class Pusher {
     savedSprings_ = b_.springs;
     savedDrift_ = drift_;
     savedLambda_ = lambda_;
+    savedDirection_ = direction_;
   }
   void Restore() {
     b_.springs = savedSprings_;
     drift_ = savedDrift_;
     lambda_ = savedLambda_;
+    direction_ = savedDirection_;
   }
 
   double lambda() const { return lambda_; }
@@ -112,9 +151,19 @@ class Pusher {
   std::vector<double> trial_;
   std::vector<double> residual_;
   std::vector<double> tangent_;
+  double trialLambda_ = 0.0;
+  std::vector<int> direction_;  // of each story's last move; 0 before any
   std::vector<StorySpring> savedSprings_;
   std::vector<double> savedDrift_;
   double savedLambda_ = 0.0;
+  std::vector<int> savedDirection_;
+
+  // Moves below this are round-off: 1e-9 of the step's total move.
+  double Noise() const {
+    double total = 0.0;
+    for (std::size_t i = 0; i < s_.size(); ++i) total += std::abs(trial_[i] - drift_[i]);
+    return 1e-9 * total;
+  }
 };
 
 }  // namespace
@@ -210,8 +259,25 @@ PushoverResult RunPushover(NonlinearBuilding building, const std::vector<double>
     double size = goal - reached;
     const double smallest = size / (1 << kHalvings);
     while (reached < goal) {
-      const double next = std::min(goal, reached + size);
+      double next = std::min(goal, reached + size);
       if (pusher.Solve(next)) {
+        if (pusher.Turns() || pusher.PassesPeak()) {
+          // Bisect for the turn or the peak; a step that turns right at its start is
+          // taken as it is.
+          double before = reached;
+          double after = next;
+          while (after - before > kTolerance * target) {
+            const double middle = 0.5 * (before + after);
+            if (pusher.Solve(middle) && !pusher.Turns() && !pusher.PassesPeak()) {
+              before = middle;
+            } else {
+              after = middle;
+            }
+          }
+          if (before > reached) next = before;
+          pusher.Solve(next);
+        }
+        pusher.Commit();
         reached = next;
       } else if (size > smallest * 1.5) {
         size *= 0.5;

@@ -19,7 +19,10 @@
 // in the building. Past a peak of the curve (P-Δ with a small post-yield ratio)
 // λ falls: the tangent of a softening story is negative and the iteration
 // follows it on, so that story keeps deforming while the others unload along
-// their hysteresis. A solution is taken as the path's only if no story
+// their hysteresis. Springs move one way within a step; a step in which a
+// story turns back, or in which λ passes a peak (where the stories that do
+// not soften turn), is first taken up to that point, found by bisection to
+// 1e-12 of the target, so that no corner of a loop is cut. A solution is taken as the path's only if no story
 // moved back while λ rose (a story driven back through its elastic range to
 // where P-Δ makes its force rise again is an equilibrium off the path). A step
 // that does not converge on the path in 50 iterations is retried in halves
