@@ -62,29 +62,35 @@ void AddHeightsOption(CLI::App& app, std::string& heights) {
   app.add_option("--heights", heights, "Story heights: one for all stories, or h1,h2,...,hn")->type_name("H|LIST");
 }
 
-void ApplyHeightsOption(CalculatedStory& story, const std::string& heights) {
-  if (heights.empty()) return;
+std::vector<double> ParseStoryList(const std::string& text, int stories, const StoryListRule& rule) {
   std::vector<double> values;
   std::size_t start = 0;
   while (true) {
-    const std::size_t comma = heights.find(',', start);
-    const std::string item = heights.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-    // Heights on the command line are written with a full stop, whatever the
+    const std::size_t comma = text.find(',', start);
+    const std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    // Numbers on the command line are written with a full stop, whatever the
     // locale, as every other number of the batch tool's options.
     const std::optional<ext> value = ParseNumber(item, ".");
-    const double h = value ? static_cast<double>(*value) : 0.0;
-    if (!value || !std::isfinite(h) || !(h > 0.0)) {
-      throw UsageFault("--heights: '" + item + "' is not a positive number");
+    const double x = value ? static_cast<double>(*value) : 0.0;
+    if (!value || !std::isfinite(x) || !rule.accept(x)) {
+      throw UsageFault(std::string(rule.option) + ": '" + item + "' is not " + std::string(rule.requirement));
     }
-    values.push_back(h);
+    values.push_back(x);
     if (comma == std::string::npos) break;
     start = comma + 1;
   }
-  if (values.size() == 1) values.assign(static_cast<std::size_t>(story.stories), values.front());
-  if (values.size() != static_cast<std::size_t>(story.stories)) {
-    throw UsageFault("--heights gives " + std::to_string(values.size()) + " heights for " +
-                     std::to_string(story.stories) + " stories");
+  if (values.size() == 1) values.assign(static_cast<std::size_t>(stories), values.front());
+  if (values.size() != static_cast<std::size_t>(stories)) {
+    throw UsageFault(std::string(rule.option) + " gives " + std::to_string(values.size()) + " " +
+                     std::string(rule.noun) + " for " + std::to_string(stories) + " stories");
   }
+  return values;
+}
+
+void ApplyHeightsOption(CalculatedStory& story, const std::string& heights) {
+  if (heights.empty()) return;
+  const std::vector<double> values = ParseStoryList(
+      heights, story.stories, {"--heights", "heights", "a positive number", [](double h) { return h > 0.0; }});
   story.properties.Resize(story.stories);
   for (std::size_t i = 0; i < values.size(); ++i) story.properties.height[i] = values[i];
 }

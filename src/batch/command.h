@@ -44,6 +44,7 @@ std::unique_ptr<BatchCommand> MakeSpectrumCommand();
 std::unique_ptr<BatchCommand> MakeHistoryCommand();
 std::unique_ptr<BatchCommand> MakePlotCommand();
 std::unique_ptr<BatchCommand> MakeElfCommand();
+std::unique_ptr<BatchCommand> MakeNonlinearCommand();
 
 // A story data file or a building file (told apart by IsBuildingFileName)
 // read and calculated as the window's Open and Calculate commands would do
@@ -66,6 +67,22 @@ class UsageFault : public Error {
  public:
   using Error::Error;
 };
+
+// A per-story option "X|x1,x2,…,xn": its name ("--heights"), what its values
+// are called in messages ("heights"), what each must be ("a positive
+// number") and the test of that.
+struct StoryListRule {
+  std::string_view option;
+  std::string_view noun;
+  std::string_view requirement;
+  bool (*accept)(double);
+};
+
+// The values of a per-story option for `stories` stories: one number for
+// every story, or one per story, story 1 first. A text that is not such a
+// list, a value the rule refuses, or a list whose length is not the story
+// count is a UsageFault ("--heights gives 3 heights for 12 stories").
+std::vector<double> ParseStoryList(const std::string& text, int stories, const StoryListRule& rule);
 
 // Registers "--heights H|h1,h2,…,hn" on a command that takes STORY_FILE.
 void AddHeightsOption(CLI::App& app, std::string& heights);
