@@ -66,9 +66,15 @@ class Integrator {
         trialTangent_(n_, 0.0),
         trialWork_(n_, 0.0),
         work_(n_, 0.0),
+        tangent_(n_, 0.0),
+        cv_(n_, 0.0),
+        factoredTangent_(n_, 0.0),
+        inversePivot_(n_, 0.0),
+        lower_(n_, 0.0),
         damped_(n_, 0.0),
-        diag_(n_, 0.0),
-        upper_(n_, 0.0),
+        diagonalConstant_(n_, 0.0),
+        upperConstant_(n_, 0.0),
+        roundScale_(n_, 0.0),
         scratch_(n_, 0.0),
         peakDrift_(n_, 0.0),
         peakDriftTime_(n_, 0.0),
@@ -78,7 +84,11 @@ class Integrator {
   // Starts from rest at ground acceleration ag (g): the initial acceleration
   // is −1·a_g, the equation of motion at t = 0 with u = u̇ = 0.
   void Start(double ag, double time) {
-    for (std::size_t i = 0; i < n_; ++i) a_[i] = -gravity_ * ag;
+    for (std::size_t i = 0; i < n_; ++i) {
+      a_[i] = -gravity_ * ag;
+      tangent_[i] = springs_[i].Trial(0.0).tangent - geometric_[i];
+      inertiaScale_ = std::max(inertiaScale_, std::fabs(mass_[i] * a_[i]));
+    }
     time_ = time;
   }
 
@@ -86,57 +96,85 @@ class Integrator {
   // by h to ground acceleration ag1. Returns false, with the committed state
   // unchanged, when the iterations do not converge.
   bool Step(double h, double ag0, double ag1) {
+    Prepare(h);
     const double c2 = 2.0 / h;
-    const double c4 = 4.0 / (h * h);
-    // The step's force scale.
-    ApplyDamping(v_, damped_);
-    double load = 0.0, inertia = 0.0, damping = 0.0, force = 0.0;
+    // Locals, which the stores into the arrays cannot be taken to change.
+    const double a0 = a0_, a1 = a1_;
+    double load = 0.0;
     for (std::size_t i = 0; i < n_; ++i) {
       p_[i] = -mass_[i] * gravity_ * ag1;
       load = std::max(load, std::fabs(p_[i]));
-      inertia = std::max(inertia, std::fabs(mass_[i] * a_[i]));
-      damping = std::max(damping, std::fabs(damped_[i]));
-      force = std::max(force, std::fabs(storyForce_[i]));
     }
-    const double limit = tolerance_ * (load + inertia + damping + force);
+    // The step's force scale, the committed state's maxima kept by Commit.
+    const double limit = tolerance_ * (load + inertiaScale_ + dampingScale_ + forceScale_);
 
-    std::copy(u_.begin(), u_.end(), x_.begin());
     for (int iteration = 0;; ++iteration) {
-      // The story forces at the trial displacements.
-      double below = 0.0;
-      for (std::size_t i = 0; i < n_; ++i) {
-        const double drift = x_[i] - below;
-        below = x_[i];
-        const SpringTrial t = springs_[i].Trial(drift);
-        trialShear_[i] = t.shear;
-        trialForce_[i] = t.shear - geometric_[i] * drift;
-        trialTangent_[i] = t.tangent - geometric_[i];
-        trialWork_[i] = t.work;
-      }
-      for (std::size_t i = 0; i < n_; ++i) {
-        const double du = x_[i] - u_[i];
-        vNew_[i] = c2 * du - v_[i];
-        aNew_[i] = c4 * du - 2.0 * c2 * v_[i] - a_[i];
-      }
-      ApplyDamping(vNew_, damped_);
       double unbalanced = 0.0;
       double rounding = 0.0;
-      for (std::size_t i = 0; i < n_; ++i) {
-        const double kAbove = i + 1 < n_ ? k0_[i + 1] : 0.0;
-        const double above = i + 1 < n_ ? trialForce_[i + 1] : 0.0;
-        residual_[i] = p_[i] - mass_[i] * aNew_[i] - damped_[i] - (trialForce_[i] - above);
-        unbalanced = std::max(unbalanced, std::fabs(residual_[i]));
-        // The residual is a sum of terms as large as the effective stiffness
-        // times the displacements; it is known to no better than their
-        // rounding, which at short steps can exceed the tolerance.
-        const double stiffness = k0_[i] + kAbove;
-        const double effective = c4 * mass_[i] + c2 * (a0_ * mass_[i] + a1_ * stiffness) + stiffness;
-        rounding = std::max(rounding, effective * (std::fabs(x_[i]) + std::fabs(u_[i])));
+      if (iteration == 0) {
+        // At the committed displacements: v_{n+1} = −v_n, so C v_{n+1} is
+        // −C v_n, and the story forces and tangents are the committed ones.
+        for (std::size_t i = 0; i < n_; ++i) {
+          x_[i] = u_[i];
+          vNew_[i] = -v_[i];
+          aNew_[i] = -2.0 * c2 * v_[i] - a_[i];
+          trialTangent_[i] = tangent_[i];
+        }
+        for (std::size_t i = 0; i < n_; ++i) {
+          const double above = i + 1 < n_ ? storyForce_[i + 1] : 0.0;
+          damped_[i] = -cv_[i];
+          residual_[i] = p_[i] - mass_[i] * aNew_[i] + cv_[i] - (storyForce_[i] - above);
+          unbalanced = std::max(unbalanced, std::fabs(residual_[i]));
+          rounding = std::max(rounding, roundScale_[i] * std::fabs(u_[i]));
+        }
+        rounding *= 2.0;
+      } else {
+        const double c4 = c2 * c2;
+        // The story forces at the trial displacements, and the trial's
+        // velocities and accelerations.
+        double below = 0.0;
+        for (std::size_t i = 0; i < n_; ++i) {
+          const double drift = x_[i] - below;
+          below = x_[i];
+          const SpringTrial t = springs_[i].Trial(drift);
+          trialShear_[i] = t.shear;
+          trialForce_[i] = t.shear - geometric_[i] * drift;
+          trialTangent_[i] = t.tangent - geometric_[i];
+          trialWork_[i] = t.work;
+          const double du = x_[i] - u_[i];
+          vNew_[i] = c2 * du - v_[i];
+          aNew_[i] = c4 * du - 2.0 * c2 * v_[i] - a_[i];
+        }
+        double vBelow = 0.0;
+        for (std::size_t i = 0; i < n_; ++i) {
+          const bool top = i + 1 == n_;
+          const double above = top ? 0.0 : trialForce_[i + 1];
+          const double dampingAbove = top ? 0.0 : k0_[i + 1] * (vNew_[i + 1] - vNew_[i]);
+          damped_[i] = a0 * mass_[i] * vNew_[i] + a1 * (k0_[i] * (vNew_[i] - vBelow) - dampingAbove);
+          vBelow = vNew_[i];
+          residual_[i] = p_[i] - mass_[i] * aNew_[i] - damped_[i] - (trialForce_[i] - above);
+          unbalanced = std::max(unbalanced, std::fabs(residual_[i]));
+          // The residual is a sum of terms as large as the effective
+          // stiffness times the displacements; it is known to no better than
+          // their rounding, which at short steps can exceed the tolerance.
+          rounding = std::max(rounding, roundScale_[i] * (std::fabs(x_[i]) + std::fabs(u_[i])));
+        }
       }
       if (!std::isfinite(unbalanced)) return false;
-      if (unbalanced <= std::max(limit, kRounding * rounding)) break;
+      if (unbalanced <= std::max(limit, kRounding * rounding)) {
+        if (iteration == 0) {
+          // Nothing moves: the committed state stands, with its forces.
+          for (std::size_t i = 0; i < n_; ++i) {
+            trialShear_[i] = shear_[i];
+            trialForce_[i] = storyForce_[i];
+            trialWork_[i] = 0.0;
+            springs_[i].Trial(u_[i] - (i == 0 ? 0.0 : u_[i - 1]));
+          }
+        }
+        break;
+      }
       if (iteration >= maxIterations_) return false;
-      if (!SolveTangent(c2, c4)) return false;
+      if (!SolveTangent()) return false;
       for (std::size_t i = 0; i < n_; ++i) x_[i] += residual_[i];
     }
     Commit(ag0, ag1);
@@ -203,40 +241,51 @@ class Integrator {
   }
 
  private:
-  // out = C·w, C = a0·M + a1·K0.
-  void ApplyDamping(const std::vector<double>& w, std::vector<double>& out) const {
-    double below = 0.0;
-    double lowerForce = 0.0;
+  // The parts of the tangent that depend on the step only: (2/h)·C + (4/h²)·M
+  // and the scale of the residual's rounding.
+  void Prepare(double h) {
+    if (h == preparedStep_) return;
+    preparedStep_ = h;
+    const double c2 = 2.0 / h;
+    const double c4 = c2 * c2;
     for (std::size_t i = 0; i < n_; ++i) {
-      const double upperForce = i + 1 < n_ ? k0_[i + 1] * (w[i + 1] - w[i]) : 0.0;
-      lowerForce = k0_[i] * (w[i] - below);
-      below = w[i];
-      out[i] = a0_ * mass_[i] * w[i] + a1_ * (lowerForce - upperForce);
+      const double kAbove = i + 1 < n_ ? k0_[i + 1] : 0.0;
+      const double stiffness = k0_[i] + kAbove;
+      diagonalConstant_[i] = c2 * (a0_ * mass_[i] + a1_ * stiffness) + c4 * mass_[i];
+      upperConstant_[i] = -c2 * a1_ * kAbove;
+      roundScale_[i] = diagonalConstant_[i] + stiffness;
     }
   }
 
-  // Solves (K_T + c2·C + c4·M) δ = residual in place by the Thomas algorithm
-  // (the matrix is symmetric tridiagonal). False for a zero or non-finite
-  // pivot.
-  bool SolveTangent(double c2, double c4) {
-    for (std::size_t i = 0; i < n_; ++i) {
-      const double sAbove = i + 1 < n_ ? trialTangent_[i + 1] : 0.0;
-      const double kAbove = i + 1 < n_ ? k0_[i + 1] : 0.0;
-      diag_[i] = trialTangent_[i] + sAbove + c2 * (a0_ * mass_[i] + a1_ * (k0_[i] + kAbove)) + c4 * mass_[i];
-      upper_[i] = -sAbove - c2 * a1_ * kAbove;
+  // Solves (K_T + (2/h)·C + (4/h²)·M) δ = residual in place by the Thomas
+  // algorithm (the matrix is symmetric tridiagonal). The factors are kept
+  // and used again while the step and every story's tangent stay the same,
+  // as they do between the kinks of the springs. False for a zero or
+  // non-finite pivot.
+  bool SolveTangent() {
+    bool same = factored_ == preparedStep_;
+    for (std::size_t i = 0; i < n_ && same; ++i) same = factoredTangent_[i] == trialTangent_[i];
+    if (!same) {
+      // scratch_: the modified upper diagonal; lower_: the lower diagonal.
+      factored_ = 0.0;
+      double upper = 0.0;
+      for (std::size_t i = 0; i < n_; ++i) {
+        const double lower = upper;
+        const double sAbove = i + 1 < n_ ? trialTangent_[i + 1] : 0.0;
+        upper = upperConstant_[i] - sAbove;
+        const double pivot =
+            diagonalConstant_[i] + trialTangent_[i] + sAbove - (i == 0 ? 0.0 : lower * scratch_[i - 1]);
+        if (!(std::fabs(pivot) > 0.0) || !std::isfinite(pivot)) return false;
+        inversePivot_[i] = 1.0 / pivot;
+        lower_[i] = lower;
+        scratch_[i] = upper * inversePivot_[i];
+        factoredTangent_[i] = trialTangent_[i];
+      }
+      factored_ = preparedStep_;
     }
-    // Forward elimination: scratch_ holds the modified upper diagonal.
-    double pivot = diag_[0];
-    if (!(std::fabs(pivot) > 0.0) || !std::isfinite(pivot)) return false;
-    scratch_[0] = upper_[0] / pivot;
-    residual_[0] /= pivot;
-    for (std::size_t i = 1; i < n_; ++i) {
-      const double lower = upper_[i - 1];
-      pivot = diag_[i] - lower * scratch_[i - 1];
-      if (!(std::fabs(pivot) > 0.0) || !std::isfinite(pivot)) return false;
-      scratch_[i] = upper_[i] / pivot;
-      residual_[i] = (residual_[i] - lower * residual_[i - 1]) / pivot;
-    }
+    residual_[0] *= inversePivot_[0];
+    for (std::size_t i = 1; i < n_; ++i)
+      residual_[i] = (residual_[i] - lower_[i] * residual_[i - 1]) * inversePivot_[i];
     for (std::size_t i = n_ - 1; i-- > 0;) residual_[i] -= scratch_[i] * residual_[i + 1];
     return true;
   }
@@ -244,22 +293,32 @@ class Integrator {
   // Makes the converged trial the committed state and adds the step's
   // energies.
   void Commit(double ag0, double ag1) {
-    // C (v_n + v_{n+1}) / 2, for the damping energy.
-    for (std::size_t i = 0; i < n_; ++i) scratch_[i] = 0.5 * (v_[i] + vNew_[i]);
-    ApplyDamping(scratch_, damped_);
+    // E_D: ½ (v_n + v_{n+1})ᵀ C Δu, with C v_n kept from the last step.
     const double groundMean = -gravity_ * 0.5 * (ag0 + ag1);
+    // Sums and maxima in locals: the members would be stored at every story.
+    double input = 0.0, damping = 0.0, inertiaScale = 0.0, dampingScale = 0.0, forceScale = 0.0;
     for (std::size_t i = 0; i < n_; ++i) {
       const double du = x_[i] - u_[i];
-      input_ += mass_[i] * groundMean * du;
-      damping_ += damped_[i] * du;
+      input += mass_[i] * groundMean * du;
+      damping += 0.5 * (cv_[i] + damped_[i]) * du;
       springs_[i].Commit();
       work_[i] += trialWork_[i];
       shear_[i] = trialShear_[i];
       storyForce_[i] = trialForce_[i];
+      tangent_[i] = trialTangent_[i];
+      inertiaScale = std::max(inertiaScale, std::fabs(mass_[i] * aNew_[i]));
+      dampingScale = std::max(dampingScale, std::fabs(damped_[i]));
+      forceScale = std::max(forceScale, std::fabs(trialForce_[i]));
     }
+    input_ += input;
+    damping_ += damping;
+    inertiaScale_ = inertiaScale;
+    dampingScale_ = dampingScale;
+    forceScale_ = forceScale;
     u_.swap(x_);
     v_.swap(vNew_);
     a_.swap(aNew_);
+    cv_.swap(damped_);
   }
 
   std::size_t n_;
@@ -270,10 +329,16 @@ class Integrator {
   double collapseDrift_, a0_, a1_;
   double time_ = 0.0;
   double input_ = 0.0, damping_ = 0.0;
+  double inertiaScale_ = 0.0, dampingScale_ = 0.0, forceScale_ = 0.0;
+  double preparedStep_ = 0.0;
+  double factored_ = 0.0;  // the step of the kept factors, 0 for none
   std::vector<double> u_, v_, a_, x_, vNew_, aNew_, p_, residual_;
   std::vector<double> shear_, storyForce_;
   std::vector<double> trialShear_, trialForce_, trialTangent_, trialWork_, work_;
-  std::vector<double> damped_, diag_, upper_, scratch_;
+  std::vector<double> tangent_;  // committed story tangents, springs' minus geometric
+  std::vector<double> cv_;       // C v_n
+  std::vector<double> factoredTangent_, inversePivot_, lower_;
+  std::vector<double> damped_, diagonalConstant_, upperConstant_, roundScale_, scratch_;
   std::vector<double> peakDrift_, peakDriftTime_, peakShear_, peakShearTime_;
 };
 
