@@ -283,10 +283,19 @@ class Integrator {
       }
       factored_ = preparedStep_;
     }
-    residual_[0] *= inversePivot_[0];
-    for (std::size_t i = 1; i < n_; ++i)
-      residual_[i] = (residual_[i] - lower_[i] * residual_[i - 1]) * inversePivot_[i];
-    for (std::size_t i = n_ - 1; i-- > 0;) residual_[i] -= scratch_[i] * residual_[i + 1];
+    // The running value stays in a register: through memory, each row would
+    // wait for the store of the one before.
+    double* r = residual_.data();
+    double carried = r[0] * inversePivot_[0];
+    r[0] = carried;
+    for (std::size_t i = 1; i < n_; ++i) {
+      carried = (r[i] - lower_[i] * carried) * inversePivot_[i];
+      r[i] = carried;
+    }
+    for (std::size_t i = n_ - 1; i-- > 0;) {
+      carried = r[i] - scratch_[i] * carried;
+      r[i] = carried;
+    }
     return true;
   }
 
