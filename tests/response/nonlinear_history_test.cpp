@@ -310,7 +310,23 @@ TEST(NonlinearHistory, YieldingRunsBalanceTheirEnergy) {
                  (c.pDelta ? " with P-delta" : ""));
     NonlinearOptions options;
     options.freeVibration = 5.0;
-    const NonlinearResult r = YieldingRun(c, options);
+    options.substeps = 3;
+    Series series;
+    const NonlinearResult r = YieldingRun(c, options, &series);
+    // The peaks cover every sample (and the sub-steps between them); the
+    // residual drift is the last sample's; the spring force is the shear.
+    ASSERT_EQ(series.u.size(), r.steps);
+    for (std::size_t i = 0; i < 3; ++i) {
+      double peak = 0.0, peakShear = 0.0;
+      for (std::size_t s = 0; s < series.u.size(); ++s) {
+        peak = std::max(peak, std::fabs(series.u[s][i] - (i == 0 ? 0.0 : series.u[s][i - 1])));
+        peakShear = std::max(peakShear, std::fabs(series.force[s][i]));
+      }
+      EXPECT_GE(r.stories[i].peakDrift, peak);
+      EXPECT_GE(r.stories[i].peakShear, peakShear);
+      const std::vector<double>& last = series.u.back();
+      EXPECT_DOUBLE_EQ(r.stories[i].residualDrift, std::fabs(last[i] - (i == 0 ? 0.0 : last[i - 1])));
+    }
     EXPECT_TRUE(r.converged);
     EXPECT_FALSE(r.collapsed);
     EXPECT_EQ(r.steps, 1501u);
