@@ -53,7 +53,7 @@ void BM_NonlinearHistory(benchmark::State& state) {
   const kelvora::NonlinearBuilding building =
       kelvora::MakeNonlinearBuilding(model, properties, kelvora::Hysteresis::Bilinear, false, 9.80665);
   const kelvora::GroundMotion record = Sweep(static_cast<std::size_t>(state.range(0)));
-  const kelvora::NonlinearOptions options;
+  const kelvora::NonlinearHistoryOptions options;
   int yielded = 0;
   for (auto _ : state) {
     auto result = kelvora::RunNonlinearHistory(model, building, record, options);

@@ -62,7 +62,8 @@ void AddHeightsOption(CLI::App& app, std::string& heights) {
   app.add_option("--heights", heights, "Story heights: one for all stories, or h1,h2,...,hn")->type_name("H|LIST");
 }
 
-std::vector<double> ParseStoryList(const std::string& text, int stories, const StoryListRule& rule) {
+std::vector<double> ParseStoryList(std::string_view option, const std::string& text, int stories,
+                                   std::string_view plural, std::string_view what, bool (*valid)(double)) {
   std::vector<double> values;
   std::size_t start = 0;
   while (true) {
@@ -72,8 +73,8 @@ std::vector<double> ParseStoryList(const std::string& text, int stories, const S
     // locale, as every other number of the batch tool's options.
     const std::optional<ext> value = ParseNumber(item, ".");
     const double x = value ? static_cast<double>(*value) : 0.0;
-    if (!value || !std::isfinite(x) || !rule.accept(x)) {
-      throw UsageFault(std::string(rule.option) + ": '" + item + "' is not " + std::string(rule.requirement));
+    if (!value || !std::isfinite(x) || !valid(x)) {
+      throw UsageFault(std::string(option) + ": '" + item + "' is not " + std::string(what));
     }
     values.push_back(x);
     if (comma == std::string::npos) break;
@@ -81,16 +82,16 @@ std::vector<double> ParseStoryList(const std::string& text, int stories, const S
   }
   if (values.size() == 1) values.assign(static_cast<std::size_t>(stories), values.front());
   if (values.size() != static_cast<std::size_t>(stories)) {
-    throw UsageFault(std::string(rule.option) + " gives " + std::to_string(values.size()) + " " +
-                     std::string(rule.noun) + " for " + std::to_string(stories) + " stories");
+    throw UsageFault(std::string(option) + " gives " + std::to_string(values.size()) + " " + std::string(plural) +
+                     " for " + std::to_string(stories) + " stories");
   }
   return values;
 }
 
 void ApplyHeightsOption(CalculatedStory& story, const std::string& heights) {
   if (heights.empty()) return;
-  const std::vector<double> values = ParseStoryList(
-      heights, story.stories, {"--heights", "heights", "a positive number", [](double h) { return h > 0.0; }});
+  const std::vector<double> values = ParseStoryList("--heights", heights, story.stories, "heights", "a positive number",
+                                                    [](double h) { return h > 0.0; });
   story.properties.Resize(story.stories);
   for (std::size_t i = 0; i < values.size(); ++i) story.properties.height[i] = values[i];
 }

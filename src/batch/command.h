@@ -68,21 +68,13 @@ class UsageFault : public Error {
   using Error::Error;
 };
 
-// A per-story option "X|x1,x2,…,xn": its name ("--heights"), what its values
-// are called in messages ("heights"), what each must be ("a positive
-// number") and the test of that.
-struct StoryListRule {
-  std::string_view option;
-  std::string_view noun;
-  std::string_view requirement;
-  bool (*accept)(double);
-};
-
-// The values of a per-story option for `stories` stories: one number for
-// every story, or one per story, story 1 first. A text that is not such a
-// list, a value the rule refuses, or a list whose length is not the story
-// count is a UsageFault ("--heights gives 3 heights for 12 stories").
-std::vector<double> ParseStoryList(const std::string& text, int stories, const StoryListRule& rule);
+// The values of a per-story option's text: one number for every story, or one
+// per story, story 1 first, written with a full stop whatever the locale. An
+// item that is not a number or that `valid` refuses is a UsageFault naming
+// `option` and saying the value must be `what` ("a positive number"); so is a
+// list whose length is not `stories`, naming the values as `plural`.
+std::vector<double> ParseStoryList(std::string_view option, const std::string& text, int stories,
+                                   std::string_view plural, std::string_view what, bool (*valid)(double));
 
 // Registers "--heights H|h1,h2,…,hn" on a command that takes STORY_FILE.
 void AddHeightsOption(CLI::App& app, std::string& heights);

@@ -224,19 +224,17 @@ class NonlinearCommand : public BatchCommand {
     StoryProperties& properties = story.properties;
     properties.Resize(story.stories);
     if (!yieldShears_.empty()) {
-      const std::vector<double> values =
-          ParseStoryList(yieldShears_, story.stories,
-                         {"--yield-shear", "yield shears", "a number at least 0", [](double v) { return v >= 0.0; }});
+      const std::vector<double> values = ParseStoryList("--yield-shear", yieldShears_, story.stories, "yield shears",
+                                                        "a number at least 0", [](double v) { return v >= 0.0; });
       // A yield shear of 0 keeps that story elastic.
       for (std::size_t i = 0; i < values.size(); ++i) {
         properties.yieldShear[i] = values[i] > 0.0 ? std::optional<double>(values[i]) : std::nullopt;
       }
     }
     if (!ratios_.empty()) {
-      const std::vector<double> values = ParseStoryList(
-          ratios_, story.stories, {"--post-yield-ratio", "ratios", "a ratio at least 0 and less than 1", [](double a) {
-                                     return a >= 0.0 && a < 1.0;
-                                   }});
+      const std::vector<double> values =
+          ParseStoryList("--post-yield-ratio", ratios_, story.stories, "ratios", "a ratio at least 0 and less than 1",
+                         [](double a) { return a >= 0.0 && a < 1.0; });
       for (std::size_t i = 0; i < values.size(); ++i) properties.postYieldRatio[i] = values[i];
     }
     // Some heights but not all is refused, as by every report that uses them.
@@ -273,7 +271,7 @@ class NonlinearCommand : public BatchCommand {
 
  private:
   RecordArguments record_;
-  NonlinearOptions options_;
+  NonlinearHistoryOptions options_;
   std::string yieldShears_;
   std::string ratios_;
   std::string hysteresis_ = "bilinear";

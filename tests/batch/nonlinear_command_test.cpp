@@ -79,7 +79,7 @@ TEST_F(Nonlinear, ElasticRunReportsTheEnginesPeaks) {
   const ModalModel model = MakeModalModel(calculated.data, calculated.stories);
   const NonlinearBuilding building =
       MakeNonlinearBuilding(model, StoryProperties::None(12), Hysteresis::Bilinear, false, 9.80665);
-  NonlinearOptions options;
+  NonlinearHistoryOptions options;
   options.damping = 0.03;
   options.dampingModes = {1, 2};
   options.substeps = 2;

@@ -82,7 +82,7 @@ struct Series : NonlinearSink {
 };
 
 NonlinearResult RunToEnd(const ModalModel& model, const NonlinearBuilding& building, const GroundMotion& record,
-                         const NonlinearOptions& options, NonlinearSink* sink = nullptr) {
+                         const NonlinearHistoryOptions& options, NonlinearSink* sink = nullptr) {
   std::optional<NonlinearResult> r = RunNonlinearHistory(model, building, record, options, sink);
   EXPECT_TRUE(r.has_value());
   return r.value_or(NonlinearResult{});
@@ -180,7 +180,7 @@ TEST(NonlinearHistory, ElasticBuildingEqualsTheLinearNewmarkSolution) {
       MakeNonlinearBuilding(model, Properties({0, 0, 0}, 0.0), Hysteresis::Bilinear, false, kG);
   const GroundMotion record = Shaking(0.01, 8.0, 0.4);
   Series series;
-  const NonlinearResult r = RunToEnd(model, building, record, NonlinearOptions{}, &series);
+  const NonlinearResult r = RunToEnd(model, building, record, NonlinearHistoryOptions{}, &series);
   const auto [a0, a1] = RayleighCoefficients(model, 0.05, {1, 3});
   const std::vector<std::vector<double>> reference = DenseNewmark(mass, k, a0, a1, record);
   ASSERT_EQ(series.u.size(), reference.size());
@@ -230,7 +230,7 @@ TEST(NonlinearHistory, ElasticResponseConvergesToTheExactOneAsSubStepsGrow) {
     for (double x : exact.roof) scale = std::max(scale, std::fabs(x));
     std::vector<double> errors;
     for (int substeps : {1, 2, 4, 8, 16}) {
-      NonlinearOptions options;
+      NonlinearHistoryOptions options;
       options.damping = c.damping;
       options.substeps = substeps;
       Series series;
@@ -270,7 +270,7 @@ TEST(NonlinearHistory, ElastoplasticStepForceMatchesTheClosedForm) {
     const double dt = 2e-4;
     const GroundMotion record =
         Record(dt, std::vector<double>(static_cast<std::size_t>(1.3 * tm / dt), -p0 / (m * kG)));
-    NonlinearOptions options;
+    NonlinearHistoryOptions options;
     options.damping = 0.0;
     const NonlinearBuilding building =
         MakeNonlinearBuilding(model, Properties({vy, 0.0}, 0.0), Hysteresis::Bilinear, false, kG);
@@ -296,7 +296,7 @@ struct YieldingCase {
   bool pDelta;
 };
 
-NonlinearResult YieldingRun(const YieldingCase& c, const NonlinearOptions& options, Series* series = nullptr) {
+NonlinearResult YieldingRun(const YieldingCase& c, const NonlinearHistoryOptions& options, Series* series = nullptr) {
   const ModalModel model = Calculate({300.0, 250.0, 200.0}, {4e5, 3e5, 2e5});
   const NonlinearBuilding building =
       MakeNonlinearBuilding(model, Properties({900.0, 700.0, 0.0}, 0.05, {4.0, 3.5, 3.5}), c.hysteresis, c.pDelta, kG);
@@ -308,7 +308,7 @@ TEST(NonlinearHistory, YieldingRunsBalanceTheirEnergy) {
                                 YieldingCase{Hysteresis::Bilinear, true}, YieldingCase{Hysteresis::Clough, true}}) {
     SCOPED_TRACE(std::string(c.hysteresis == Hysteresis::Bilinear ? "bilinear" : "clough") +
                  (c.pDelta ? " with P-delta" : ""));
-    NonlinearOptions options;
+    NonlinearHistoryOptions options;
     options.freeVibration = 5.0;
     options.substeps = 3;
     Series series;
@@ -345,7 +345,7 @@ TEST(NonlinearHistory, YieldingRunsBalanceTheirEnergy) {
 
 TEST(NonlinearHistory, HalvingTheToleranceChangesNoFigure) {
   for (const YieldingCase& c : {YieldingCase{Hysteresis::Bilinear, true}, YieldingCase{Hysteresis::Clough, false}}) {
-    NonlinearOptions options;
+    NonlinearHistoryOptions options;
     const NonlinearResult a = YieldingRun(c, options);
     options.tolerance /= 2.0;
     const NonlinearResult b = YieldingRun(c, options);
@@ -367,7 +367,7 @@ TEST(NonlinearHistory, HalvingTheToleranceChangesNoFigure) {
 }
 
 TEST(NonlinearHistory, NonConvergenceAndCollapseEndTheRunWithTheirResults) {
-  NonlinearOptions options;
+  NonlinearHistoryOptions options;
   options.maxIterations = 1;  // one Newton correction: only elastic steps converge
   const NonlinearResult failed = YieldingRun({Hysteresis::Bilinear, false}, options);
   EXPECT_FALSE(failed.converged);
@@ -385,7 +385,7 @@ TEST(NonlinearHistory, NonConvergenceAndCollapseEndTheRunWithTheirResults) {
     const NonlinearBuilding building = MakeNonlinearBuilding(
         model, Properties({100.0, 0.0}, 0.0, heights ? std::vector<double>{1.0, 1.0} : std::vector<double>{}),
         Hysteresis::Bilinear, false, kG);
-    const NonlinearResult r = RunToEnd(model, building, record, NonlinearOptions{});
+    const NonlinearResult r = RunToEnd(model, building, record, NonlinearHistoryOptions{});
     EXPECT_TRUE(r.converged);
     if (heights) {
       EXPECT_TRUE(r.collapsed);
@@ -415,7 +415,7 @@ TEST(NonlinearHistory, PDeltaLowersThePostYieldSlopeByPOverH) {
   for (bool pDelta : {false, true}) {
     const NonlinearBuilding building =
         MakeNonlinearBuilding(model, Properties({vy, 0.0}, alpha, {h, h}), Hysteresis::Bilinear, pDelta, kG);
-    NonlinearOptions options;
+    NonlinearHistoryOptions options;
     options.damping = 0.2;
     options.collapseDrift = 1.0;
     Series series;
@@ -436,22 +436,25 @@ TEST(NonlinearHistory, RefusesBadOptionsAndCanBeCancelled) {
       MakeNonlinearBuilding(model, Properties({900.0, 0.0, 0.0}, 0.1), Hysteresis::Clough, false, kG);
   const GroundMotion record = Shaking(0.01, 30.0, 0.3);
   const auto refusal = [&](auto change) {
-    NonlinearOptions options;
+    NonlinearHistoryOptions options;
     change(options);
     return ErrorOf([&] { RunNonlinearHistory(model, building, record, options); });
   };
-  EXPECT_EQ(refusal([](NonlinearOptions& o) { o.damping = 1.0; }),
+  EXPECT_EQ(refusal([](NonlinearHistoryOptions& o) { o.damping = 1.0; }),
             "The damping ratio must be at least 0 and less than 1");
-  EXPECT_EQ(refusal([](NonlinearOptions& o) { o.dampingModes = {1, 4}; }), "The damping mode 4 is outside 1 to 3");
-  EXPECT_EQ(refusal([](NonlinearOptions& o) { o.dampingModes = {2, 2}; }), "The two damping modes must differ");
-  EXPECT_EQ(refusal([](NonlinearOptions& o) { o.substeps = 0; }), "The number of sub-steps must be at least 1");
-  EXPECT_EQ(refusal([](NonlinearOptions& o) { o.collapseDrift = 0.0; }),
+  EXPECT_EQ(refusal([](NonlinearHistoryOptions& o) {
+              o.dampingModes = {1, 4};
+            }),
+            "The damping mode 4 is outside 1 to 3");
+  EXPECT_EQ(refusal([](NonlinearHistoryOptions& o) { o.dampingModes = {2, 2}; }), "The two damping modes must differ");
+  EXPECT_EQ(refusal([](NonlinearHistoryOptions& o) { o.substeps = 0; }), "The number of sub-steps must be at least 1");
+  EXPECT_EQ(refusal([](NonlinearHistoryOptions& o) { o.collapseDrift = 0.0; }),
             "The collapse drift ratio must be a positive number");
-  EXPECT_EQ(refusal([](NonlinearOptions& o) { o.freeVibration = -1.0; }),
+  EXPECT_EQ(refusal([](NonlinearHistoryOptions& o) { o.freeVibration = -1.0; }),
             "The free vibration must last zero or more seconds");
 
   std::vector<std::size_t> seen;
-  const auto cancelled = RunNonlinearHistory(model, building, record, NonlinearOptions{}, nullptr,
+  const auto cancelled = RunNonlinearHistory(model, building, record, NonlinearHistoryOptions{}, nullptr,
                                              [&](std::size_t done, std::size_t total) {
                                                EXPECT_EQ(total, record.steps());
                                                seen.push_back(done);

@@ -38,7 +38,7 @@ constexpr double kRounding = 16.0 * std::numeric_limits<double>::epsilon();
 // construction; a step allocates nothing.
 class Integrator {
  public:
-  Integrator(const NonlinearBuilding& building, const NonlinearOptions& options, double a0, double a1)
+  Integrator(const NonlinearBuilding& building, const NonlinearHistoryOptions& options, double a0, double a1)
       : n_(static_cast<std::size_t>(building.stories)),
         mass_(building.mass),
         k0_(building.stiffness),
@@ -356,7 +356,7 @@ constexpr int kHalvings = 6;  // down to 1/64 of a step
 }  // namespace
 
 std::optional<NonlinearResult> RunNonlinearHistory(const ModalModel& model, const NonlinearBuilding& building,
-                                                   const GroundMotion& record, const NonlinearOptions& options,
+                                                   const GroundMotion& record, const NonlinearHistoryOptions& options,
                                                    NonlinearSink* sink, const NonlinearProgress& progress) {
   const int stories = model.stories;
   if (!(options.damping >= 0.0 && options.damping < 1.0)) {

@@ -67,7 +67,7 @@
 
 namespace kelvora {
 
-struct NonlinearOptions {
+struct NonlinearHistoryOptions {
   double damping = 0.05;  // ζ: 0 <= ζ < 1
   // The modes (1-based) at which ζ is exact; {0, 0} for the default: 1 and 3,
   // 1 and 2 for two stories, 1 alone for one story.
@@ -164,7 +164,7 @@ std::array<int, 2> DefaultDampingModes(int stories);
 // bad step. Non-convergence and collapse are results, not errors. Returns
 // nothing when the progress callback cancels.
 std::optional<NonlinearResult> RunNonlinearHistory(const ModalModel& model, const NonlinearBuilding& building,
-                                                   const GroundMotion& record, const NonlinearOptions& options,
+                                                   const GroundMotion& record, const NonlinearHistoryOptions& options,
                                                    NonlinearSink* sink = nullptr,
                                                    const NonlinearProgress& progress = {});
 
