@@ -57,7 +57,6 @@ class Integrator {
         x_(n_, 0.0),
         vNew_(n_, 0.0),
         aNew_(n_, 0.0),
-        p_(n_, 0.0),
         residual_(n_, 0.0),
         shear_(n_, 0.0),
         storyForce_(n_, 0.0),
@@ -86,6 +85,7 @@ class Integrator {
   void Start(double ag, double time) {
     for (std::size_t i = 0; i < n_; ++i) {
       a_[i] = -gravity_ * ag;
+      maxMass_ = std::max(maxMass_, mass_[i]);
       tangent_[i] = springs_[i].Trial(0.0).tangent - geometric_[i];
       inertiaScale_ = std::max(inertiaScale_, std::fabs(mass_[i] * a_[i]));
     }
@@ -100,11 +100,9 @@ class Integrator {
     const double c2 = 2.0 / h;
     // Locals, which the stores into the arrays cannot be taken to change.
     const double a0 = a0_, a1 = a1_;
-    double load = 0.0;
-    for (std::size_t i = 0; i < n_; ++i) {
-      p_[i] = -mass_[i] * gravity_ * ag1;
-      load = std::max(load, std::fabs(p_[i]));
-    }
+    // The load −M·1·a_g is formed where it is used.
+    const double groundForce = -gravity_ * ag1;
+    const double load = std::fabs(groundForce) * maxMass_;
     // The step's force scale, the committed state's maxima kept by Commit.
     const double limit = tolerance_ * (load + inertiaScale_ + dampingScale_ + forceScale_);
 
@@ -123,7 +121,7 @@ class Integrator {
         for (std::size_t i = 0; i < n_; ++i) {
           const double above = i + 1 < n_ ? storyForce_[i + 1] : 0.0;
           damped_[i] = -cv_[i];
-          residual_[i] = p_[i] - mass_[i] * aNew_[i] + cv_[i] - (storyForce_[i] - above);
+          residual_[i] = mass_[i] * groundForce - mass_[i] * aNew_[i] + cv_[i] - (storyForce_[i] - above);
           unbalanced = std::max(unbalanced, std::fabs(residual_[i]));
           rounding = std::max(rounding, roundScale_[i] * std::fabs(u_[i]));
         }
@@ -152,7 +150,7 @@ class Integrator {
           const double dampingAbove = top ? 0.0 : k0_[i + 1] * (vNew_[i + 1] - vNew_[i]);
           damped_[i] = a0 * mass_[i] * vNew_[i] + a1 * (k0_[i] * (vNew_[i] - vBelow) - dampingAbove);
           vBelow = vNew_[i];
-          residual_[i] = p_[i] - mass_[i] * aNew_[i] - damped_[i] - (trialForce_[i] - above);
+          residual_[i] = mass_[i] * groundForce - mass_[i] * aNew_[i] - damped_[i] - (trialForce_[i] - above);
           unbalanced = std::max(unbalanced, std::fabs(residual_[i]));
           // The residual is a sum of terms as large as the effective
           // stiffness times the displacements; it is known to no better than
@@ -340,8 +338,9 @@ class Integrator {
   double input_ = 0.0, damping_ = 0.0;
   double inertiaScale_ = 0.0, dampingScale_ = 0.0, forceScale_ = 0.0;
   double preparedStep_ = 0.0;
+  double maxMass_ = 0.0;
   double factored_ = 0.0;  // the step of the kept factors, 0 for none
-  std::vector<double> u_, v_, a_, x_, vNew_, aNew_, p_, residual_;
+  std::vector<double> u_, v_, a_, x_, vNew_, aNew_, residual_;
   std::vector<double> shear_, storyForce_;
   std::vector<double> trialShear_, trialForce_, trialTangent_, trialWork_, work_;
   std::vector<double> tangent_;  // committed story tangents, springs' minus geometric
