@@ -24,6 +24,7 @@ std::vector<std::unique_ptr<BatchCommand>> MakeCommands() {
   commands.push_back(MakeParticipationCommand());
   commands.push_back(MakeSpectrumCommand());
   commands.push_back(MakeHistoryCommand());
+  commands.push_back(MakeNonlinearCommand());
   commands.push_back(MakePlotCommand());
   commands.push_back(MakeElfCommand());
   commands.push_back(MakePushoverCommand());

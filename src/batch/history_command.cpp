@@ -2,20 +2,14 @@
 //               [--g G] [--record-format peer|one-column|two-column]
 //               [--format text|csv|json] [--units kN|N|none] [--series FILE.csv]
 //               STORY_FILE
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <CLI/CLI.hpp>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
 
 #include "batch/command.h"
+#include "batch/record_options.h"
 #include "batch/report.h"
-#include "files/file_io.h"
 #include "platform/errors.h"
 #include "response/ground_motion.h"
 #include "response/modal_model.h"
@@ -26,39 +20,17 @@ namespace kelvora {
 
 namespace {
 
-// Writes the series as the analysis produces it into a temporary file beside
-// the target, which Finish renames over the target; a run that fails leaves
-// the target as it was and no temporary file behind.
+// Writes the series as the analysis produces it.
 class SeriesFile : public HistorySink {
  public:
-  SeriesFile(std::string path, const ReportUnits& units)
-      : path_(std::move(path)), temporary_(path_ + ".part" + std::to_string(getpid())), units_(units) {
-    const int fd = open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) throw FileError("Cannot create file \"" + path_ + "\". " + std::strerror(errno));
-    file_ = fdopen(fd, "w");
-    if (file_ == nullptr) {
-      const int error = errno;
-      close(fd);
-      unlink(temporary_.c_str());
-      throw FileError("Cannot create file \"" + path_ + "\". " + std::strerror(error));
-    }
-    std::setvbuf(file_, nullptr, _IOFBF, 1 << 20);
-  }
-  SeriesFile(const SeriesFile&) = delete;
-  SeriesFile& operator=(const SeriesFile&) = delete;
-  ~SeriesFile() override {
-    if (file_ != nullptr) {
-      std::fclose(file_);
-      unlink(temporary_.c_str());
-    }
-  }
+  SeriesFile(std::string path, const ReportUnits& units) : file_(std::move(path)), units_(units) {}
 
   void Begin(const HistoryLayout& layout) override {
     const std::string_view length = LengthUnit(units_.system);
     line_ = units_.Column("time", "s") + ',' + units_.Column("ground_acceleration", "g");
     for (int i = 1; i <= layout.stories; ++i) line_ += ',' + units_.Column("floor_" + std::to_string(i), length);
     line_ += ',' + units_.Column("base_shear", ForceUnit(units_.system)) + '\n';
-    Put();
+    file_.Put(line_);
   }
 
   void Step(const HistoryStep& step) override {
@@ -67,34 +39,14 @@ class SeriesFile : public HistorySink {
     for (double u : step.displacement) line_ += ',' + FullPrecision(u);
     line_ += ',' + FullPrecision(step.shear.front());
     line_ += '\n';
-    Put();
+    file_.Put(line_);
   }
 
-  void Finish() {
-    std::FILE* file = file_;
-    file_ = nullptr;
-    const bool written = std::fflush(file) == 0 && fsync(fileno(file)) == 0;
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) {
-      unlink(temporary_.c_str());
-      throw FileError("Stream write error");
-    }
-    if (std::rename(temporary_.c_str(), path_.c_str()) != 0) {
-      const int error = errno;
-      unlink(temporary_.c_str());
-      throw FileError("Cannot create file \"" + path_ + "\". " + std::strerror(error));
-    }
-  }
+  void Finish() { file_.Finish(); }
 
  private:
-  void Put() {
-    if (std::fwrite(line_.data(), 1, line_.size(), file_) != line_.size()) throw FileError("Stream write error");
-  }
-
-  std::string path_;
-  std::string temporary_;
+  SeriesCsvFile file_;
   ReportUnits units_;
-  std::FILE* file_ = nullptr;
   std::string line_;
 };
 
@@ -210,21 +162,11 @@ class HistoryCommand : public BatchCommand {
   }
 
   void AddOptions(CLI::App& app) override {
-    app.add_option("--history", recordFile_, "the ground-motion record")->required();
-    dtOption_ = app.add_option("--dt", dt_, "the time step of a one-column record");
-    app.add_option("--scale", scale_, "multiplies the accelerations");
+    app.add_option("--history", record_.file, "the ground-motion record")->required();
+    record_.AddOptions(app);
     app.add_option("--damping", options_.damping, "the damping ratio of every mode");
     modesOption_ = app.add_option("--modes", options_.modes, "use the first N modes");
     app.add_option("--g", options_.gravity, "the acceleration of gravity");
-    app.add_option_function<std::string>(
-           "--record-format",
-           [this](const std::string& name) {
-             recordFormat_ = name == "peer"         ? RecordFormat::Peer
-                             : name == "one-column" ? RecordFormat::OneColumn
-                                                    : RecordFormat::TwoColumns;
-           },
-           "peer, one-column or two-column")
-        ->check(CLI::IsMember({"peer", "one-column", "two-column"}));
     AddFormatOption(app, format_);
     AddUnitsOption(app, units_);
     AddHeightsOption(app, heights_);
@@ -238,14 +180,13 @@ class HistoryCommand : public BatchCommand {
     if (modesOption_->count() != 0 && options_.modes == 0) {
       throw Error("The number of modes 0 is outside 1 to the story count");
     }
-    if (dtOption_->count() != 0 && !(dt_ > 0.0)) throw Error("The time step must be a positive number");
+    record_.Check();
     if (options_.damping >= 1.0) throw DampingNotRatio("--" + DampingNotRatioText(FullPrecision(options_.damping)));
     CalculatedStory story = CalculateStoryFile(storyFile_, err);
     ApplyHeightsOption(story, heights_);
     options_.heights = KnownHeights(story, "The time-history report");
     const ModalModel model = MakeModalModel(story.data, story.stories);
-    const GroundMotion record =
-        ParseRecord(ReadWholeFile(recordFile_), recordFile_, RecordOptions{recordFormat_, dt_, scale_});
+    const GroundMotion record = record_.Load();
     std::optional<HistoryResult> result;
     if (seriesFile_.empty()) {
       result = RunTimeHistory(model, record, options_);
@@ -257,7 +198,7 @@ class HistoryCommand : public BatchCommand {
     std::string report;
     switch (format_) {
       case ReportFormat::Text:
-        report = HistoryText(recordFile_, record, *result, story.stories, options_.gravity, scale_, units_);
+        report = HistoryText(record_.file, record, *result, story.stories, options_.gravity, record_.scale, units_);
         break;
       case ReportFormat::Csv:
         report = HistoryCsv(*result, units_);
@@ -272,10 +213,7 @@ class HistoryCommand : public BatchCommand {
   }
 
  private:
-  std::string recordFile_;
-  double dt_ = 0.0;
-  double scale_ = 1.0;
-  std::optional<RecordFormat> recordFormat_;
+  RecordArguments record_;
   HistoryOptions options_;
   ReportFormat format_ = ReportFormat::Text;
   ReportUnits units_;
@@ -283,7 +221,6 @@ class HistoryCommand : public BatchCommand {
   std::string storyFile_;
   std::string heights_;
   CLI::Option* modesOption_ = nullptr;
-  CLI::Option* dtOption_ = nullptr;
 };
 
 }  // namespace

@@ -1,0 +1,272 @@
+// kelvora-batch --nonlinear RECORD [--dt DT] [--scale S] [--record-format …]
+//               [--g G] [--yield-shear V|v1,…,vn] [--post-yield-ratio A|a1,…,an]
+//               [--hysteresis bilinear|clough] [--damping Z] [--damping-modes i,j]
+//               [--substeps N] [--p-delta] [--collapse-drift R]
+//               [--free-vibration SECONDS] [--heights …] [--format text|csv|json]
+//               [--units kN|N|none] [--series FILE.csv] STORY_FILE
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <ostream>
+
+#include "batch/command.h"
+#include "batch/nonlinear_options.h"
+#include "batch/record_options.h"
+#include "batch/report.h"
+#include "platform/errors.h"
+#include "response/modal_model.h"
+#include "response/nonlinear/nonlinear_history.h"
+
+namespace kelvora {
+
+namespace {
+
+// Each sample: time, ground acceleration, floor displacements, the base shear
+// and every story's spring shear.
+class NonlinearSeriesFile : public NonlinearSink {
+ public:
+  NonlinearSeriesFile(std::string path, const ReportUnits& units) : file_(std::move(path)), units_(units) {}
+
+  void Begin(const NonlinearLayout& layout) override {
+    const std::string_view length = LengthUnit(units_.system);
+    const std::string_view force = ForceUnit(units_.system);
+    line_ = units_.Column("time", "s") + ',' + units_.Column("ground_acceleration", "g");
+    for (int i = 1; i <= layout.stories; ++i) line_ += ',' + units_.Column("floor_" + std::to_string(i), length);
+    line_ += ',' + units_.Column("base_shear", force);
+    for (int i = 1; i <= layout.stories; ++i) line_ += ',' + units_.Column("spring_force_" + std::to_string(i), force);
+    line_ += '\n';
+    file_.Put(line_);
+  }
+
+  void Step(const NonlinearStep& step) override {
+    line_ = FullPrecision(step.time);
+    line_ += ',' + FullPrecision(step.groundAcceleration);
+    for (double u : step.displacement) line_ += ',' + FullPrecision(u);
+    line_ += ',' + FullPrecision(step.springForce.front());
+    for (double v : step.springForce) line_ += ',' + FullPrecision(v);
+    line_ += '\n';
+    file_.Put(line_);
+  }
+
+  void Finish() { file_.Finish(); }
+
+ private:
+  SeriesCsvFile file_;
+  ReportUnits units_;
+  std::string line_;
+};
+
+std::string StatusText(const NonlinearResult& r) {
+  if (r.collapsed) return "Collapsed at " + Fixed(r.endTime, 4) + " s: a story's drift ratio passed the limit\n";
+  if (!r.converged) return "Stopped at " + Fixed(r.endTime, 4) + " s: the step did not converge\n";
+  return "";
+}
+
+std::string NonlinearText(const std::string& recordFile, const GroundMotion& record, const NonlinearResult& r,
+                          const std::string& hysteresis, double damping, const ReportUnits& units) {
+  std::string text = "Nonlinear time history " + recordFile + ": " + std::to_string(r.steps) + " steps of " +
+                     FullPrecision(r.dt) + " s";
+  if (r.substeps > 1) text += " in " + std::to_string(r.substeps) + " sub-steps";
+  text += ", to " + Fixed(r.endTime, 4) + " s\n";
+  if (!record.title.empty()) text += record.title + "\n";
+  text += "Hysteresis " + hysteresis + ", Rayleigh damping " + Fixed(damping, 3) + " at modes " +
+          std::to_string(r.dampingModes[0]) + " and " + std::to_string(r.dampingModes[1]) + "\n";
+  text += units.Note();
+  text += StatusText(r);
+  text += "\n";
+  const bool withHeights = r.stories.front().peakDriftRatio.has_value();
+  std::vector<std::string> names = {"Story",      "Peak drift",       "at", "Ductility", "Residual drift",
+                                    "Peak shear", "Hysteretic energy"};
+  const std::string energyUnit = units.system == UnitSystem::None ? "[F L]"
+                                                                  : "[" + std::string(ForceUnit(units.system)) + " " +
+                                                                        std::string(LengthUnit(units.system)) + "]";
+  std::vector<std::string> unitRow = {"", units.Length(), "[s]", "", units.Length(), units.Force(), energyUnit};
+  if (withHeights) {
+    names.insert(names.begin() + 3, "Drift ratio");
+    unitRow.insert(unitRow.begin() + 3, "");
+  }
+  TextTable table(names, unitRow);
+  for (const NonlinearStoryResult& s : r.stories) {
+    std::vector<std::string> row = {std::to_string(s.story),     Fixed(s.peakDrift, 6),
+                                    Fixed(s.peakDriftTime, 3),   s.ductility ? Fixed(*s.ductility, 3) : "-",
+                                    Fixed(s.residualDrift, 6),   Fixed(s.peakShear, 3),
+                                    Fixed(s.hystereticEnergy, 3)};
+    if (withHeights) row.insert(row.begin() + 3, DriftRatioText(*s.peakDriftRatio));
+    table.AddRow(row);
+  }
+  text += table.Text() + "\n";
+  text += "Peak base shear " + Fixed(r.peakBaseShear, 3) + " " + std::string(ForceUnit(units.system)) + " at " +
+          Fixed(r.peakBaseShearTime, 3) + " s\n";
+  const NonlinearEnergy& e = r.energy;
+  text += "Energy: input " + Fixed(e.input, 3) + ", kinetic " + Fixed(e.kinetic, 3) + ", damping " +
+          Fixed(e.damping, 3) + ", strain " + Fixed(e.strain, 3) + ", hysteretic " + Fixed(e.hysteretic, 3) +
+          ", balance error " + FullPrecision(e.balanceError) + "\n";
+  return text;
+}
+
+std::string NonlinearCsv(const NonlinearResult& r, const ReportUnits& units) {
+  const std::string_view length = LengthUnit(units.system);
+  const std::string force(ForceUnit(units.system));
+  const std::string energy = units.system == UnitSystem::None ? "" : force + " " + std::string(length);
+  std::string csv = "story," + units.Column("peak_drift", length) + ',' + units.Column("peak_drift_time", "s") +
+                    ",peak_drift_ratio,ductility," + units.Column("residual_drift", length) + ',' +
+                    units.Column("peak_shear", force) + ',' + units.Column("hysteretic_energy", energy) + '\n';
+  const auto optional = [](const std::optional<double>& x) { return x ? FullPrecision(*x) : std::string(); };
+  for (const NonlinearStoryResult& s : r.stories) {
+    csv += std::to_string(s.story) + ',' + FullPrecision(s.peakDrift) + ',' + FullPrecision(s.peakDriftTime) + ',' +
+           optional(s.peakDriftRatio) + ',' + optional(s.ductility) + ',' + FullPrecision(s.residualDrift) + ',' +
+           FullPrecision(s.peakShear) + ',' + FullPrecision(s.hystereticEnergy) + '\n';
+  }
+  return csv;
+}
+
+nlohmann::ordered_json NonlinearJson(const NonlinearResult& r) {
+  nlohmann::ordered_json stories = nlohmann::ordered_json::array();
+  for (const NonlinearStoryResult& s : r.stories) {
+    stories.push_back({{"story", s.story},
+                       {"peak_drift", s.peakDrift},
+                       {"peak_drift_time", s.peakDriftTime},
+                       {"peak_drift_ratio", JsonOrNull(s.peakDriftRatio)},
+                       {"ductility", JsonOrNull(s.ductility)},
+                       {"residual_drift", s.residualDrift},
+                       {"peak_shear", s.peakShear},
+                       {"hysteretic_energy", s.hystereticEnergy}});
+  }
+  const NonlinearEnergy& e = r.energy;
+  nlohmann::ordered_json json;
+  json["steps"] = r.steps;
+  json["dt"] = r.dt;
+  json["converged"] = r.converged;
+  json["collapsed"] = r.collapsed;
+  json["end_time"] = r.endTime;
+  json["peak_base_shear"] = r.peakBaseShear;
+  json["peak_base_shear_time"] = r.peakBaseShearTime;
+  json["stories"] = stories;
+  json["energy"] = {{"input", e.input},   {"kinetic", e.kinetic},       {"damping", e.damping},
+                    {"strain", e.strain}, {"hysteretic", e.hysteretic}, {"balance_error", e.balanceError}};
+  return json;
+}
+
+// "i,j": two mode numbers.
+std::array<int, 2> ParseDampingModes(const std::string& text) {
+  const std::size_t comma = text.find(',');
+  std::array<int, 2> modes = {0, 0};
+  try {
+    std::size_t used = 0;
+    if (comma == std::string::npos) throw std::invalid_argument(text);
+    const std::string first = text.substr(0, comma), second = text.substr(comma + 1);
+    modes[0] = std::stoi(first, &used);
+    if (used != first.size()) throw std::invalid_argument(text);
+    modes[1] = std::stoi(second, &used);
+    if (used != second.size()) throw std::invalid_argument(text);
+  } catch (const std::logic_error&) {
+    throw UsageFault("--damping-modes: '" + text + "' is not two mode numbers i,j");
+  }
+  return modes;
+}
+
+class NonlinearCommand : public BatchCommand {
+ public:
+  std::string Selector() const override { return "--nonlinear"; }
+
+  std::string Help() const override {
+    return "Usage: kelvora-batch --nonlinear RECORD [--dt DT] [--scale S]\n"
+           "                     [--record-format peer|one-column|two-column] [--g G]\n"
+           "                     [--yield-shear V|v1,...,vn] [--post-yield-ratio A|a1,...,an]\n"
+           "                     [--hysteresis bilinear|clough] [--damping Z] [--damping-modes i,j]\n"
+           "                     [--substeps N] [--p-delta] [--collapse-drift R]\n"
+           "                     [--free-vibration SECONDS] [--heights H|h1,...,hn]\n"
+           "                     [--format text|csv|json] [--units kN|N|none]\n"
+           "                     [--series FILE.csv] STORY_FILE\n"
+           "\n"
+           "Runs the building beyond yield through the record RECORD (read as for\n"
+           "--history): each story a spring with the story table's stiffness and the\n"
+           "yield shear and post-yield ratio of the building file or of --yield-shear\n"
+           "and --post-yield-ratio (one value for all stories or one per story; a\n"
+           "story without a yield shear, or with 0, stays elastic), with bilinear\n"
+           "(kinematic) or clough (peak-oriented) hysteresis. Rayleigh damping gives\n"
+           "the ratio Z (0.05) at modes i and j (1,3; 1,2 for two stories). Newmark's\n"
+           "average acceleration method with Newton-Raphson iterations integrates\n"
+           "each of N sub-steps of the record's step. --p-delta adds the gravity\n"
+           "loads' P-delta effect (needs heights). With heights, a story drift ratio\n"
+           "above R (0.1) ends the run as a collapse. --free-vibration appends that\n"
+           "many seconds without ground motion before the residual drifts are read.\n"
+           "Writes each story's peak drift and its time, drift ratio, ductility,\n"
+           "residual drift, peak shear and hysteretic energy, the peak base shear\n"
+           "and the energy balance. --series writes every sample as CSV, with each\n"
+           "story's spring force after the base shear.\n";
+  }
+
+  void AddOptions(CLI::App& app) override {
+    app.add_option("--nonlinear", record_.file, "the ground-motion record")->required();
+    record_.AddOptions(app);
+    app.add_option("--g", options_.gravity, "the acceleration of gravity");
+    AddNonlinearOptions(app, building_);
+    app.add_option("--damping", options_.damping, "the Rayleigh damping ratio");
+    app.add_option("--damping-modes", dampingModes_, "the two modes of the damping ratio");
+    app.add_option("--substeps", options_.substeps, "sub-steps per record step");
+    app.add_option("--collapse-drift", options_.collapseDrift, "the drift ratio of collapse");
+    app.add_option("--free-vibration", options_.freeVibration, "seconds without ground motion appended");
+    AddFormatOption(app, format_);
+    AddUnitsOption(app, units_);
+    AddHeightsOption(app, heights_);
+    app.add_option("--series", seriesFile_, "write the time series to this CSV file");
+    app.add_option("STORY_FILE", storyFile_)->required();
+  }
+
+  int Run(std::ostream& out, std::ostream& err) override {
+    record_.Check();
+    if (!dampingModes_.empty()) options_.dampingModes = ParseDampingModes(dampingModes_);
+    CalculatedStory story = CalculateStoryFile(storyFile_, err);
+    ApplyHeightsOption(story, heights_);
+    ApplyNonlinearOptions(story, building_);
+    // Some heights but not all is refused, as by every report that uses them.
+    (void)KnownHeights(story, "The nonlinear time history");
+    const ModalModel model = MakeModalModel(story.data, story.stories);
+    const NonlinearBuilding building =
+        MakeNonlinearBuilding(model, story.properties, building_.hysteresis, building_.pDelta, options_.gravity);
+    const GroundMotion record = record_.Load();
+    std::optional<NonlinearResult> result;
+    if (seriesFile_.empty()) {
+      result = RunNonlinearHistory(model, building, record, options_);
+    } else {
+      NonlinearSeriesFile series(seriesFile_, units_);
+      result = RunNonlinearHistory(model, building, record, options_, &series);
+      series.Finish();
+    }
+    std::string report;
+    switch (format_) {
+      case ReportFormat::Text:
+        report =
+            NonlinearText(record_.file, record, *result,
+                          building_.hysteresis == Hysteresis::Clough ? "clough" : "bilinear", options_.damping, units_);
+        break;
+      case ReportFormat::Csv:
+        report = NonlinearCsv(*result, units_);
+        break;
+      case ReportFormat::Json:
+        report = NonlinearJson(*result).dump(2) + "\n";
+        break;
+    }
+    WriteOutput(out, report);
+    WriteSummary(err, story);
+    return 0;
+  }
+
+ private:
+  RecordArguments record_;
+  NonlinearHistoryOptions options_;
+  NonlinearOptions building_;
+  std::string dampingModes_;
+  ReportFormat format_ = ReportFormat::Text;
+  ReportUnits units_;
+  std::string seriesFile_;
+  std::string storyFile_;
+  std::string heights_;
+};
+
+}  // namespace
+
+std::unique_ptr<BatchCommand> MakeNonlinearCommand() { return std::make_unique<NonlinearCommand>(); }
+
+}  // namespace kelvora

@@ -1,0 +1,453 @@
+#include "response/nonlinear/nonlinear_history.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "platform/errors.h"
+
+namespace kelvora {
+
+std::array<int, 2> DefaultDampingModes(int stories) {
+  if (stories >= 3) return {1, 3};
+  if (stories == 2) return {1, 2};
+  return {1, 1};
+}
+
+std::array<double, 2> RayleighCoefficients(const ModalModel& model, double damping, std::array<int, 2> modes) {
+  const int n = model.stories;
+  for (int mode : modes) {
+    if (mode < 1 || mode > n) {
+      throw Error("The damping mode " + std::to_string(mode) + " is outside 1 to " + std::to_string(n));
+    }
+  }
+  if (modes[0] == modes[1] && n > 1) throw Error("The two damping modes must differ");
+  const double wi = model.omega[static_cast<std::size_t>(modes[0] - 1)];
+  const double wj = model.omega[static_cast<std::size_t>(modes[1] - 1)];
+  return {2.0 * damping * wi * wj / (wi + wj), 2.0 * damping / (wi + wj)};
+}
+
+namespace {
+
+// Multiplies the size of the residual's terms to give the rounding error it
+// may carry: a few units in the last place of each of a handful of terms.
+constexpr double kRounding = 16.0 * std::numeric_limits<double>::epsilon();
+
+// The state of the run and one Newmark step of it. Every array is sized at
+// construction; a step allocates nothing.
+class Integrator {
+ public:
+  Integrator(const NonlinearBuilding& building, const NonlinearHistoryOptions& options, double a0, double a1)
+      : n_(static_cast<std::size_t>(building.stories)),
+        mass_(building.mass),
+        k0_(building.stiffness),
+        geometric_(building.geometric),
+        height_(building.height),
+        springs_(building.springs),
+        gravity_(options.gravity),
+        tolerance_(options.tolerance),
+        maxIterations_(options.maxIterations),
+        collapseDrift_(options.collapseDrift),
+        a0_(a0),
+        a1_(a1),
+        u_(n_, 0.0),
+        v_(n_, 0.0),
+        a_(n_, 0.0),
+        x_(n_, 0.0),
+        vNew_(n_, 0.0),
+        aNew_(n_, 0.0),
+        residual_(n_, 0.0),
+        shear_(n_, 0.0),
+        storyForce_(n_, 0.0),
+        trialShear_(n_, 0.0),
+        trialForce_(n_, 0.0),
+        trialTangent_(n_, 0.0),
+        trialWork_(n_, 0.0),
+        work_(n_, 0.0),
+        tangent_(n_, 0.0),
+        cv_(n_, 0.0),
+        factoredTangent_(n_, 0.0),
+        inversePivot_(n_, 0.0),
+        lower_(n_, 0.0),
+        damped_(n_, 0.0),
+        diagonalConstant_(n_, 0.0),
+        upperConstant_(n_, 0.0),
+        roundScale_(n_, 0.0),
+        scratch_(n_, 0.0),
+        peakDrift_(n_, 0.0),
+        peakDriftTime_(n_, 0.0),
+        peakShear_(n_, 0.0),
+        peakShearTime_(n_, 0.0) {}
+
+  // Starts from rest at ground acceleration ag (g): the initial acceleration
+  // is −1·a_g, the equation of motion at t = 0 with u = u̇ = 0.
+  void Start(double ag, double time) {
+    for (std::size_t i = 0; i < n_; ++i) {
+      a_[i] = -gravity_ * ag;
+      maxMass_ = std::max(maxMass_, mass_[i]);
+      tangent_[i] = springs_[i].Trial(0.0).tangent - geometric_[i];
+      inertiaScale_ = std::max(inertiaScale_, std::fabs(mass_[i] * a_[i]));
+    }
+    time_ = time;
+  }
+
+  // Advances from the committed state (at ground acceleration ag0, time t)
+  // by h to ground acceleration ag1. Returns false, with the committed state
+  // unchanged, when the iterations do not converge.
+  bool Step(double h, double ag0, double ag1) {
+    Prepare(h);
+    const double c2 = 2.0 / h;
+    // Locals, which the stores into the arrays cannot be taken to change.
+    const double a0 = a0_, a1 = a1_;
+    // The load −M·1·a_g is formed where it is used.
+    const double groundForce = -gravity_ * ag1;
+    const double load = std::fabs(groundForce) * maxMass_;
+    // The step's force scale, the committed state's maxima kept by Commit.
+    const double limit = tolerance_ * (load + inertiaScale_ + dampingScale_ + forceScale_);
+
+    for (int iteration = 0;; ++iteration) {
+      double unbalanced = 0.0;
+      double rounding = 0.0;
+      if (iteration == 0) {
+        // At the committed displacements: v_{n+1} = −v_n, so C v_{n+1} is
+        // −C v_n, and the story forces and tangents are the committed ones.
+        for (std::size_t i = 0; i < n_; ++i) {
+          x_[i] = u_[i];
+          vNew_[i] = -v_[i];
+          aNew_[i] = -2.0 * c2 * v_[i] - a_[i];
+          trialTangent_[i] = tangent_[i];
+        }
+        for (std::size_t i = 0; i < n_; ++i) {
+          const double above = i + 1 < n_ ? storyForce_[i + 1] : 0.0;
+          damped_[i] = -cv_[i];
+          residual_[i] = mass_[i] * groundForce - mass_[i] * aNew_[i] + cv_[i] - (storyForce_[i] - above);
+          unbalanced = std::max(unbalanced, std::fabs(residual_[i]));
+          rounding = std::max(rounding, roundScale_[i] * std::fabs(u_[i]));
+        }
+        rounding *= 2.0;
+      } else {
+        const double c4 = c2 * c2;
+        // The story forces at the trial displacements, and the trial's
+        // velocities and accelerations.
+        double below = 0.0;
+        for (std::size_t i = 0; i < n_; ++i) {
+          const double drift = x_[i] - below;
+          below = x_[i];
+          const SpringTrial t = springs_[i].Trial(drift);
+          trialShear_[i] = t.shear;
+          trialForce_[i] = t.shear - geometric_[i] * drift;
+          trialTangent_[i] = t.tangent - geometric_[i];
+          trialWork_[i] = t.work;
+          const double du = x_[i] - u_[i];
+          vNew_[i] = c2 * du - v_[i];
+          aNew_[i] = c4 * du - 2.0 * c2 * v_[i] - a_[i];
+        }
+        double vBelow = 0.0;
+        for (std::size_t i = 0; i < n_; ++i) {
+          const bool top = i + 1 == n_;
+          const double above = top ? 0.0 : trialForce_[i + 1];
+          const double dampingAbove = top ? 0.0 : k0_[i + 1] * (vNew_[i + 1] - vNew_[i]);
+          damped_[i] = a0 * mass_[i] * vNew_[i] + a1 * (k0_[i] * (vNew_[i] - vBelow) - dampingAbove);
+          vBelow = vNew_[i];
+          residual_[i] = mass_[i] * groundForce - mass_[i] * aNew_[i] - damped_[i] - (trialForce_[i] - above);
+          unbalanced = std::max(unbalanced, std::fabs(residual_[i]));
+          // The residual is a sum of terms as large as the effective
+          // stiffness times the displacements; it is known to no better than
+          // their rounding, which at short steps can exceed the tolerance.
+          rounding = std::max(rounding, roundScale_[i] * (std::fabs(x_[i]) + std::fabs(u_[i])));
+        }
+      }
+      if (!std::isfinite(unbalanced)) return false;
+      if (unbalanced <= std::max(limit, kRounding * rounding)) {
+        if (iteration == 0) {
+          // Nothing moves: the committed state stands, with its forces.
+          for (std::size_t i = 0; i < n_; ++i) {
+            trialShear_[i] = shear_[i];
+            trialForce_[i] = storyForce_[i];
+            trialWork_[i] = 0.0;
+            springs_[i].Trial(u_[i] - (i == 0 ? 0.0 : u_[i - 1]));
+          }
+        }
+        break;
+      }
+      if (iteration >= maxIterations_) return false;
+      if (!SolveTangent()) return false;
+      for (std::size_t i = 0; i < n_; ++i) x_[i] += residual_[i];
+    }
+    Commit(ag0, ag1);
+    return true;
+  }
+
+  // Updates the peaks with the committed state at `time`; true when a story's
+  // drift ratio has passed the collapse limit.
+  bool Record(double time) {
+    time_ = time;
+    bool collapsed = false;
+    double below = 0.0;
+    for (std::size_t i = 0; i < n_; ++i) {
+      const double drift = std::fabs(u_[i] - below);
+      below = u_[i];
+      if (drift > peakDrift_[i]) {
+        peakDrift_[i] = drift;
+        peakDriftTime_[i] = time;
+      }
+      const double shear = std::fabs(shear_[i]);
+      if (shear > peakShear_[i]) {
+        peakShear_[i] = shear;
+        peakShearTime_[i] = time;
+      }
+      if (!height_.empty() && drift / height_[i] > collapseDrift_) collapsed = true;
+    }
+    return collapsed;
+  }
+
+  const std::vector<double>& displacement() const { return u_; }
+  const std::vector<double>& springForce() const { return shear_; }
+  double time() const { return time_; }
+
+  void Fill(NonlinearResult& r) const {
+    r.peakBaseShear = peakShear_[0];
+    r.peakBaseShearTime = peakShearTime_[0];
+    r.stories.resize(n_);
+    NonlinearEnergy& e = r.energy;
+    e.input = input_;
+    e.damping = damping_;
+    double below = 0.0;
+    for (std::size_t i = 0; i < n_; ++i) {
+      NonlinearStoryResult& s = r.stories[i];
+      const StorySpring& spring = springs_[i];
+      const double drift = u_[i] - below;
+      below = u_[i];
+      const double recoverable = shear_[i] * shear_[i] / (2.0 * k0_[i]);
+      s.story = static_cast<int>(i) + 1;
+      s.peakDrift = peakDrift_[i];
+      s.peakDriftTime = peakDriftTime_[i];
+      if (!height_.empty()) s.peakDriftRatio = peakDrift_[i] / height_[i];
+      if (spring.yields()) s.ductility = peakDrift_[i] / spring.yieldDrift();
+      s.residualDrift = std::fabs(drift);
+      s.peakShear = peakShear_[i];
+      s.peakShearTime = peakShearTime_[i];
+      s.hystereticEnergy = work_[i] - recoverable;
+      s.yielded = spring.hasYielded();
+      e.kinetic += 0.5 * mass_[i] * v_[i] * v_[i];
+      e.strain += recoverable - 0.5 * geometric_[i] * drift * drift;
+      e.hysteretic += s.hystereticEnergy;
+    }
+    const double balance = e.input - e.kinetic - e.damping - e.strain - e.hysteretic;
+    e.balanceError = e.input != 0.0 ? balance / e.input : 0.0;
+  }
+
+ private:
+  // The parts of the tangent that depend on the step only: (2/h)·C + (4/h²)·M
+  // and the scale of the residual's rounding.
+  void Prepare(double h) {
+    if (h == preparedStep_) return;
+    preparedStep_ = h;
+    const double c2 = 2.0 / h;
+    const double c4 = c2 * c2;
+    for (std::size_t i = 0; i < n_; ++i) {
+      const double kAbove = i + 1 < n_ ? k0_[i + 1] : 0.0;
+      const double stiffness = k0_[i] + kAbove;
+      diagonalConstant_[i] = c2 * (a0_ * mass_[i] + a1_ * stiffness) + c4 * mass_[i];
+      upperConstant_[i] = -c2 * a1_ * kAbove;
+      roundScale_[i] = diagonalConstant_[i] + stiffness;
+    }
+  }
+
+  // Solves (K_T + (2/h)·C + (4/h²)·M) δ = residual in place by the Thomas
+  // algorithm (the matrix is symmetric tridiagonal). The factors are kept
+  // and used again while the step and every story's tangent stay the same,
+  // as they do between the kinks of the springs. False for a zero or
+  // non-finite pivot.
+  bool SolveTangent() {
+    bool same = factored_ == preparedStep_;
+    for (std::size_t i = 0; i < n_ && same; ++i) same = factoredTangent_[i] == trialTangent_[i];
+    if (!same) {
+      // scratch_: the modified upper diagonal; lower_: the lower diagonal.
+      factored_ = 0.0;
+      double upper = 0.0;
+      for (std::size_t i = 0; i < n_; ++i) {
+        const double lower = upper;
+        const double sAbove = i + 1 < n_ ? trialTangent_[i + 1] : 0.0;
+        upper = upperConstant_[i] - sAbove;
+        const double pivot =
+            diagonalConstant_[i] + trialTangent_[i] + sAbove - (i == 0 ? 0.0 : lower * scratch_[i - 1]);
+        if (!(std::fabs(pivot) > 0.0) || !std::isfinite(pivot)) return false;
+        inversePivot_[i] = 1.0 / pivot;
+        lower_[i] = lower;
+        scratch_[i] = upper * inversePivot_[i];
+        factoredTangent_[i] = trialTangent_[i];
+      }
+      factored_ = preparedStep_;
+    }
+    // The running value stays in a register: through memory, each row would
+    // wait for the store of the one before.
+    double* r = residual_.data();
+    double carried = r[0] * inversePivot_[0];
+    r[0] = carried;
+    for (std::size_t i = 1; i < n_; ++i) {
+      carried = (r[i] - lower_[i] * carried) * inversePivot_[i];
+      r[i] = carried;
+    }
+    for (std::size_t i = n_ - 1; i-- > 0;) {
+      carried = r[i] - scratch_[i] * carried;
+      r[i] = carried;
+    }
+    return true;
+  }
+
+  // Makes the converged trial the committed state and adds the step's
+  // energies.
+  void Commit(double ag0, double ag1) {
+    // E_D: ½ (v_n + v_{n+1})ᵀ C Δu, with C v_n kept from the last step.
+    const double groundMean = -gravity_ * 0.5 * (ag0 + ag1);
+    // Sums and maxima in locals: the members would be stored at every story.
+    double input = 0.0, damping = 0.0, inertiaScale = 0.0, dampingScale = 0.0, forceScale = 0.0;
+    for (std::size_t i = 0; i < n_; ++i) {
+      const double du = x_[i] - u_[i];
+      input += mass_[i] * groundMean * du;
+      damping += 0.5 * (cv_[i] + damped_[i]) * du;
+      springs_[i].Commit();
+      work_[i] += trialWork_[i];
+      shear_[i] = trialShear_[i];
+      storyForce_[i] = trialForce_[i];
+      tangent_[i] = trialTangent_[i];
+      inertiaScale = std::max(inertiaScale, std::fabs(mass_[i] * aNew_[i]));
+      dampingScale = std::max(dampingScale, std::fabs(damped_[i]));
+      forceScale = std::max(forceScale, std::fabs(trialForce_[i]));
+    }
+    input_ += input;
+    damping_ += damping;
+    inertiaScale_ = inertiaScale;
+    dampingScale_ = dampingScale;
+    forceScale_ = forceScale;
+    u_.swap(x_);
+    v_.swap(vNew_);
+    a_.swap(aNew_);
+    cv_.swap(damped_);
+  }
+
+  std::size_t n_;
+  std::vector<double> mass_, k0_, geometric_, height_;
+  std::vector<StorySpring> springs_;
+  double gravity_, tolerance_;
+  int maxIterations_;
+  double collapseDrift_, a0_, a1_;
+  double time_ = 0.0;
+  double input_ = 0.0, damping_ = 0.0;
+  double inertiaScale_ = 0.0, dampingScale_ = 0.0, forceScale_ = 0.0;
+  double preparedStep_ = 0.0;
+  double maxMass_ = 0.0;
+  double factored_ = 0.0;  // the step of the kept factors, 0 for none
+  std::vector<double> u_, v_, a_, x_, vNew_, aNew_, residual_;
+  std::vector<double> shear_, storyForce_;
+  std::vector<double> trialShear_, trialForce_, trialTangent_, trialWork_, work_;
+  std::vector<double> tangent_;  // committed story tangents, springs' minus geometric
+  std::vector<double> cv_;       // C v_n
+  std::vector<double> factoredTangent_, inversePivot_, lower_;
+  std::vector<double> damped_, diagonalConstant_, upperConstant_, roundScale_, scratch_;
+  std::vector<double> peakDrift_, peakDriftTime_, peakShear_, peakShearTime_;
+};
+
+constexpr int kHalvings = 6;  // down to 1/64 of a step
+
+}  // namespace
+
+std::optional<NonlinearResult> RunNonlinearHistory(const ModalModel& model, const NonlinearBuilding& building,
+                                                   const GroundMotion& record, const NonlinearHistoryOptions& options,
+                                                   NonlinearSink* sink, const NonlinearProgress& progress) {
+  const int stories = model.stories;
+  if (!(options.damping >= 0.0 && options.damping < 1.0)) {
+    throw Error("The damping ratio must be at least 0 and less than 1");
+  }
+  if (building.stories != stories || stories < 1) {
+    throw Error("The nonlinear building has " + std::to_string(building.stories) + " stories, the model " +
+                std::to_string(stories));
+  }
+  const std::array<int, 2> modes =
+      options.dampingModes == std::array<int, 2>{0, 0} ? DefaultDampingModes(stories) : options.dampingModes;
+  const std::array<double, 2> rayleigh = RayleighCoefficients(model, options.damping, modes);
+  if (options.substeps < 1) throw Error("The number of sub-steps must be at least 1");
+  if (!std::isfinite(options.gravity) || !(options.gravity > 0.0)) throw Error("g must be a positive number");
+  if (!std::isfinite(options.collapseDrift) || !(options.collapseDrift > 0.0)) {
+    throw Error("The collapse drift ratio must be a positive number");
+  }
+  if (!std::isfinite(options.freeVibration) || !(options.freeVibration >= 0.0)) {
+    throw Error("The free vibration must last zero or more seconds");
+  }
+  if (!std::isfinite(options.tolerance) || !(options.tolerance > 0.0) || options.maxIterations < 1) {
+    throw Error("The convergence tolerance must be a positive number");
+  }
+  if (record.acceleration.empty()) throw Error("The record holds no accelerations");
+  if (!std::isfinite(record.dt) || !(record.dt > 0.0)) throw Error("The time step must be a positive number");
+
+  const std::size_t recorded = record.acceleration.size();
+  // Samples of zero ground motion covering the free vibration; the tolerance
+  // keeps a whole number of steps from gaining one by rounding.
+  const auto free = static_cast<std::size_t>(std::ceil(options.freeVibration / record.dt - 1e-9));
+  const std::size_t steps = recorded + free;
+  const auto ground = [&](std::size_t s) { return s < recorded ? record.acceleration[s] : 0.0; };
+  const auto timeOf = [&](std::size_t s) { return record.start + static_cast<double>(s) * record.dt; };
+
+  Integrator run(building, options, rayleigh[0], rayleigh[1]);
+  NonlinearResult result;
+  result.dt = record.dt;
+  result.start = record.start;
+  result.substeps = options.substeps;
+  result.dampingModes = modes;
+  result.a0 = rayleigh[0];
+  result.a1 = rayleigh[1];
+
+  if (sink != nullptr) sink->Begin({stories, steps, record.dt, record.start});
+  const std::size_t report = std::max<std::size_t>(1024, (steps + 255) / 256);
+  run.Start(ground(0), record.start);
+  std::size_t reached = 1;
+  bool stopped = false;
+  // Advances over the fractions [f0, f1] of the sample interval that starts at
+  // sample s − 1, halving on failure; false when a piece of 1/64 of a
+  // sub-step fails or the building collapses.
+  const auto advance = [&](const auto& self, std::size_t s, double f0, double f1, int depth) -> bool {
+    const double g0 = ground(s - 1), g1 = ground(s);
+    const double ag0 = g0 + (g1 - g0) * f0;
+    const double ag1 = g0 + (g1 - g0) * f1;
+    if (run.Step((f1 - f0) * record.dt, ag0, ag1)) {
+      if (run.Record(timeOf(s - 1) + f1 * record.dt)) {
+        result.collapsed = true;
+        return false;
+      }
+      return true;
+    }
+    if (depth == kHalvings) {
+      result.converged = false;
+      return false;
+    }
+    const double middle = 0.5 * (f0 + f1);
+    return self(self, s, f0, middle, depth + 1) && self(self, s, middle, f1, depth + 1);
+  };
+
+  if (sink != nullptr) sink->Step({0, timeOf(0), ground(0), run.displacement(), run.springForce()});
+  for (std::size_t s = 1; s < steps && !stopped; ++s) {
+    const double substeps = options.substeps;
+    for (int j = 0; j < options.substeps; ++j) {
+      const double f0 = j / substeps;
+      const double f1 = j + 1 == options.substeps ? 1.0 : (j + 1) / substeps;
+      if (!advance(advance, s, f0, f1, 0)) {
+        stopped = true;
+        break;
+      }
+    }
+    if (stopped) break;
+    reached = s + 1;
+    if (sink != nullptr) sink->Step({s, timeOf(s), ground(s), run.displacement(), run.springForce()});
+    if (progress && (s + 1) % report == 0 && s + 1 < steps && !progress(s + 1, steps)) return std::nullopt;
+  }
+  if (progress && !progress(reached, steps)) return std::nullopt;
+
+  result.steps = reached;
+  result.endTime = run.time();
+  run.Fill(result);
+  return result;
+}
+
+}  // namespace kelvora

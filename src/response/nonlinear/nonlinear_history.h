@@ -1,0 +1,171 @@
+#pragma once
+// Nonlinear time history of the shear building (see nonlinear_building.h for
+// the model) under a ground-motion record.
+//
+// Equation of motion relative to the ground, from rest:
+//   M ü + C u̇ + f_s(u) = −M·1·a_g(t)
+// with f_s the floor forces of the story forces (spring shear minus the P-Δ
+// term) and Rayleigh damping C = a0·M + a1·K0, K0 the initial stiffness
+// without P-Δ. a0 and a1 give the ratio ζ at the elastic modes i and j
+// (Chopra, Dynamics of Structures, 11.4.1):
+//   a0 = 2ζ ωi ωj / (ωi + ωj),  a1 = 2ζ / (ωi + ωj).
+// Other modes get ζ_k = a0/(2ω_k) + a1·ω_k/2.
+//
+// Integration: Newmark's average acceleration method (γ = 1/2, β = 1/4;
+// Chopra 5.4 and 5.7), unconditionally stable, on steps of the record's
+// step divided by `substeps`, the record taken linear between its samples.
+// Each step is solved by Newton–Raphson on the tangent
+//   K_T + (2/h)·C + (4/h²)·M,
+// K_T the springs' tangents minus the geometric terms P_i/h_i. For a shear
+// building all three are tridiagonal, so each iteration is one Thomas
+// elimination: a step costs O(stories), and the run allocates nothing after
+// its start.
+//
+// Convergence: a step has converged when the largest unbalanced floor force
+// is at most `tolerance` (default 1e-10) times the step's force scale, the
+// largest of |p_{n+1}|, |M a_n| and |C v_n| over the floors plus the
+// largest story force at the start of the step, or when it is within the
+// rounding error of its terms (16 ε times the effective stiffness times the
+// displacements: at short steps the mass term 4M/h² makes that the larger
+// bound). The springs answer each
+// trial exactly (kinks included), so a converged step is exact to that
+// fraction of the forces; halving the tolerance moves no reported figure by
+// more than a few units in the last digits kept. A step that has not
+// converged after `maxIterations` iterations (or whose tangent is singular)
+// is retried as two halves, each of which may be halved again, down to 1/64
+// of the step; if that also fails the run stops there with `converged`
+// false and `endTime` the last time reached, and the results so far.
+//
+// Collapse: with story heights, a drift ratio above `collapseDrift` ends the
+// run after the step that reached it (`collapsed` true). Without heights
+// there is no collapse check.
+//
+// Peaks are taken over every computed step, sub-steps and halves included.
+// Energies (relative formulation, Uang and Bertero 1990), from rest:
+//   input       E_I = −∫ (M·1·a_g)ᵀ du   (trapezoid rule per step)
+//   kinetic     E_K = ½ u̇ᵀ M u̇           (at the end)
+//   damping     E_D = ∫ u̇ᵀ C du          (trapezoid rule per step)
+//   strain      E_S = Σ V_i²/(2 k_i) − Σ P_i Δ_i²/(2 h_i)   (recoverable, at the end)
+//   hysteretic  E_H = Σ (work of spring i − V_i²/(2 k_i))
+// and balance_error = (E_I − E_K − E_D − E_S − E_H) / E_I (0 when E_I is 0).
+// The springs' work is exact along the path; the trapezoid rule is exact for
+// the elastic parts of the Newmark steps, so the error measures what the
+// steps that cross a kink lose.
+//
+// The run is single-threaded and its results depend on nothing but its
+// inputs.
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "response/ground_motion.h"
+#include "response/modal_model.h"
+#include "response/nonlinear/nonlinear_building.h"
+
+namespace kelvora {
+
+struct NonlinearHistoryOptions {
+  double damping = 0.05;  // ζ: 0 <= ζ < 1
+  // The modes (1-based) at which ζ is exact; {0, 0} for the default: 1 and 3,
+  // 1 and 2 for two stories, 1 alone for one story.
+  std::array<int, 2> dampingModes = {0, 0};
+  double gravity = 9.80665;  // the record's unit g in the story data's units
+  int substeps = 1;          // >= 1
+  double collapseDrift = 0.10;
+  double freeVibration = 0.0;  // seconds of zero ground motion appended, >= 0
+  double tolerance = 1e-10;    // see above; > 0
+  int maxIterations = 30;      // Newton iterations per attempt, >= 1
+};
+
+struct NonlinearLayout {
+  int stories = 0;
+  std::size_t steps = 0;  // record samples plus the free-vibration samples
+  double dt = 0.0;
+  double start = 0.0;
+};
+
+// The state at one sample of the record (sub-steps are not shown). The spans
+// hold one value per story, story 1 first, valid only during the Step call.
+struct NonlinearStep {
+  std::size_t index = 0;
+  double time = 0.0;
+  double groundAcceleration = 0.0;  // g, scaled; 0 in the free vibration
+  std::span<const double> displacement;
+  std::span<const double> springForce;  // each story's spring shear
+};
+
+// Receives the samples in order on the analysis thread. An exception thrown
+// by the sink ends the run and propagates.
+class NonlinearSink {
+ public:
+  virtual ~NonlinearSink() = default;
+  virtual void Begin(const NonlinearLayout& layout) { (void)layout; }
+  virtual void Step(const NonlinearStep& step) = 0;
+};
+
+// As for RunTimeHistory: done out of total samples, about every 1/256 of them
+// (never more often than once per 1024) and once at the end; false cancels.
+using NonlinearProgress = std::function<bool(std::size_t done, std::size_t total)>;
+
+struct NonlinearStoryResult {
+  int story = 0;
+  double peakDrift = 0.0;  // |Δ|
+  double peakDriftTime = 0.0;
+  std::optional<double> peakDriftRatio;  // with heights
+  std::optional<double> ductility;       // peak drift / (V_y/k); yielding springs only
+  double residualDrift = 0.0;            // |Δ| at the end
+  double peakShear = 0.0;                // |spring shear|
+  double peakShearTime = 0.0;
+  double hystereticEnergy = 0.0;
+  bool yielded = false;
+};
+
+struct NonlinearEnergy {
+  double input = 0.0;
+  double kinetic = 0.0;
+  double damping = 0.0;
+  double strain = 0.0;
+  double hysteretic = 0.0;
+  double balanceError = 0.0;
+};
+
+struct NonlinearResult {
+  std::size_t steps = 0;  // samples reached, the first included
+  double dt = 0.0;
+  double start = 0.0;
+  bool converged = true;
+  bool collapsed = false;
+  double endTime = 0.0;
+  int substeps = 1;
+  std::array<int, 2> dampingModes = {1, 1};
+  double a0 = 0.0;
+  double a1 = 0.0;
+  double peakBaseShear = 0.0;  // story 1's spring
+  double peakBaseShearTime = 0.0;
+  std::vector<NonlinearStoryResult> stories;  // story 1 first
+  NonlinearEnergy energy;
+};
+
+// The Rayleigh coefficients {a0, a1} for ζ at modes i and j (1-based) of the
+// model. Throws Error for a mode outside 1..n or i == j (but for one story,
+// where 1,1 gives ζ at its only mode).
+std::array<double, 2> RayleighCoefficients(const ModalModel& model, double damping, std::array<int, 2> modes);
+
+// The default damping modes of n stories.
+std::array<int, 2> DefaultDampingModes(int stories);
+
+// Runs the analysis. The building's springs are copied; `building` is not
+// changed. Throws Error before any step for bad options (damping, modes,
+// substeps, gravity, collapse drift, free vibration, tolerance), a building
+// of another story count than the model, and a record without samples or a
+// bad step. Non-convergence and collapse are results, not errors. Returns
+// nothing when the progress callback cancels.
+std::optional<NonlinearResult> RunNonlinearHistory(const ModalModel& model, const NonlinearBuilding& building,
+                                                   const GroundMotion& record, const NonlinearHistoryOptions& options,
+                                                   NonlinearSink* sink = nullptr,
+                                                   const NonlinearProgress& progress = {});
+
+}  // namespace kelvora
