@@ -173,7 +173,6 @@ class Integrator {
       }
       if (iteration >= maxIterations_) return false;
       if (!SolveTangent()) return false;
-      for (std::size_t i = 0; i < n_; ++i) x_[i] += residual_[i];
     }
     Commit(ag0, ag1);
     return true;
@@ -255,11 +254,10 @@ class Integrator {
     }
   }
 
-  // Solves (K_T + (2/h)·C + (4/h²)·M) δ = residual in place by the Thomas
-  // algorithm (the matrix is symmetric tridiagonal). The factors are kept
-  // and used again while the step and every story's tangent stay the same,
-  // as they do between the kinks of the springs. False for a zero or
-  // non-finite pivot.
+  // Solves (K_T + (2/h)·C + (4/h²)·M) δ = residual by the Thomas algorithm
+  // and adds δ to the trial displacements (the residual is overwritten) (the matrix is symmetric tridiagonal). The
+  // factors are kept and used again while the step and every story's tangent stay the same, as they do between the
+  // kinks of the springs. False for a zero or non-finite pivot.
   bool SolveTangent() {
     bool same = factored_ == preparedStep_;
     for (std::size_t i = 0; i < n_ && same; ++i) same = factoredTangent_[i] == trialTangent_[i];
@@ -275,24 +273,31 @@ class Integrator {
             diagonalConstant_[i] + trialTangent_[i] + sAbove - (i == 0 ? 0.0 : lower * scratch_[i - 1]);
         if (!(std::fabs(pivot) > 0.0) || !std::isfinite(pivot)) return false;
         inversePivot_[i] = 1.0 / pivot;
-        lower_[i] = lower;
+        lower_[i] = lower * inversePivot_[i];
         scratch_[i] = upper * inversePivot_[i];
         factoredTangent_[i] = trialTangent_[i];
       }
       factored_ = preparedStep_;
     }
     // The running value stays in a register: through memory, each row would
-    // wait for the store of the one before.
+    // wait for the store of the one before. The pivots divide the right-hand
+    // side outside the chain (lower_ holds the lower diagonal over the
+    // pivot), so that each row waits for one product and one difference only.
     double* r = residual_.data();
-    double carried = r[0] * inversePivot_[0];
+    double* x = x_.data();
+    const double* ip = inversePivot_.data();
+    const double* l = lower_.data();
+    const double* s = scratch_.data();
+    double carried = r[0] * ip[0];
     r[0] = carried;
     for (std::size_t i = 1; i < n_; ++i) {
-      carried = (r[i] - lower_[i] * carried) * inversePivot_[i];
+      carried = r[i] * ip[i] - l[i] * carried;
       r[i] = carried;
     }
+    x[n_ - 1] += carried;
     for (std::size_t i = n_ - 1; i-- > 0;) {
-      carried = r[i] - scratch_[i] * carried;
-      r[i] = carried;
+      carried = r[i] - s[i] * carried;
+      x[i] += carried;
     }
     return true;
   }
@@ -345,7 +350,8 @@ class Integrator {
   std::vector<double> trialShear_, trialForce_, trialTangent_, trialWork_, work_;
   std::vector<double> tangent_;  // committed story tangents, springs' minus geometric
   std::vector<double> cv_;       // C v_n
-  std::vector<double> factoredTangent_, inversePivot_, lower_;
+  std::vector<double> factoredTangent_, inversePivot_;
+  std::vector<double> lower_;  // the lower diagonal over the pivot of its row
   std::vector<double> damped_, diagonalConstant_, upperConstant_, roundScale_, scratch_;
   std::vector<double> peakDrift_, peakDriftTime_, peakShear_, peakShearTime_;
 };

@@ -72,33 +72,6 @@ StorySpring::StorySpring(Hysteresis rule, double stiffness, double yieldShear, d
   peakNegativeShear_ = -vy_;
 }
 
-SpringTrial StorySpring::Trial(double drift) const {
-  State end;
-  end.drift = drift;
-  end.zeroCrossing = zeroCrossing_;
-  end.peakPositive = peakPositive_;
-  end.peakPositiveShear = peakPositiveShear_;
-  end.peakNegative = peakNegative_;
-  end.peakNegativeShear = peakNegativeShear_;
-  end.yielded = hasYielded_;
-  SpringTrial t;
-  if (!yields_) {
-    t.shear = k_ * drift;
-    t.tangent = k_;
-    t.work = LineWork(0.0, k_, drift_, drift);
-  } else if (drift == drift_) {
-    t.shear = shear_;
-    t.tangent = k_;
-  } else if (rule_ == Hysteresis::Bilinear) {
-    t = TrialBilinear(drift, end);
-  } else {
-    t = TrialClough(drift, end);
-  }
-  end.shear = t.shear;
-  last_ = end;
-  return t;
-}
-
 SpringTrial StorySpring::TrialBilinear(double drift, State& end) const {
   // The bound reached moving this way: α·k·x + side·(1 − α)·V_y.
   const double side = drift > drift_ ? 1.0 : -1.0;
@@ -169,12 +142,14 @@ SpringTrial StorySpring::TrialClough(double drift, State& end) const {
 void StorySpring::Commit() {
   drift_ = last_.drift;
   shear_ = last_.shear;
-  zeroCrossing_ = last_.zeroCrossing;
-  peakPositive_ = last_.peakPositive;
-  peakPositiveShear_ = last_.peakPositiveShear;
-  peakNegative_ = last_.peakNegative;
-  peakNegativeShear_ = last_.peakNegativeShear;
   hasYielded_ = last_.yielded;
+  if (yields_ && rule_ == Hysteresis::Clough) {
+    zeroCrossing_ = last_.zeroCrossing;
+    peakPositive_ = last_.peakPositive;
+    peakPositiveShear_ = last_.peakPositiveShear;
+    peakNegative_ = last_.peakNegative;
+    peakNegativeShear_ = last_.peakNegativeShear;
+  }
 }
 
 }  // namespace kelvora

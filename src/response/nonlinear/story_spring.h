@@ -36,6 +36,7 @@ class StorySpring {
   // A yielding spring: k > 0, V_y > 0, 0 <= α < 1.
   StorySpring(Hysteresis rule, double stiffness, double yieldShear, double postYieldRatio);
 
+  // Inline: the integrator calls it for every story in every iteration.
   SpringTrial Trial(double drift) const;
   // Makes the last Trial the committed state. A step that is given up needs
   // nothing: trials never change the committed state.
@@ -79,7 +80,37 @@ class StorySpring {
   double peakNegativeShear_ = 0.0;
   bool hasYielded_ = false;
 
+  // The last trial's end. Only a peak-oriented spring's loop fields are
+  // kept in it; Commit copies nothing else of them.
   mutable State last_;
 };
+
+inline SpringTrial StorySpring::Trial(double drift) const {
+  last_.yielded = hasYielded_;
+  if (yields_ && rule_ == Hysteresis::Clough) {
+    last_.zeroCrossing = zeroCrossing_;
+    last_.peakPositive = peakPositive_;
+    last_.peakPositiveShear = peakPositiveShear_;
+    last_.peakNegative = peakNegative_;
+    last_.peakNegativeShear = peakNegativeShear_;
+  }
+  SpringTrial t;
+  if (!yields_) {
+    // ∫ k·x dx from the committed drift.
+    t.shear = k_ * drift;
+    t.tangent = k_;
+    t.work = 0.5 * k_ * (drift_ + drift) * (drift - drift_);
+  } else if (drift == drift_) {
+    t.shear = shear_;
+    t.tangent = k_;
+  } else if (rule_ == Hysteresis::Bilinear) {
+    t = TrialBilinear(drift, last_);
+  } else {
+    t = TrialClough(drift, last_);
+  }
+  last_.drift = drift;
+  last_.shear = t.shear;
+  return t;
+}
 
 }  // namespace kelvora
