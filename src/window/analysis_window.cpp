@@ -1,7 +1,10 @@
 #include "window/analysis_window.h"
 
 #include <QEvent>
+#include <QFrame>
 #include <QHBoxLayout>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <exception>
 
 #include "platform/errors.h"
@@ -87,6 +90,23 @@ void AnalysisWindow::UpdateBanners() {
   // The engine speaks English, as the batch tool prints it; the window
   // speaks the interface's language.
   failureBanner_->SetMessage(failure_.empty() ? QString() : tr("无法计算：%1").arg(TranslateEngineMessage(failure_)));
+}
+
+void AnalysisWindow::LayOutBody(QWidget* left, QWidget* right, const QString& bodyName) {
+  auto* content = new QWidget(this);
+  auto* body = new QHBoxLayout(content);
+  body->setContentsMargins(0, 0, 0, 0);
+  body->addWidget(left);
+  body->addWidget(right, 1);
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName(bodyName);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setWidget(content);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(Banners());
+  layout->addWidget(scroll, 1);
 }
 
 }  // namespace kelvora

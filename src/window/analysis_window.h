@@ -68,6 +68,12 @@ class AnalysisWindow : public QWidget {
   // The row of message lines, for the subclass to place at the top of its
   // layout.
   QWidget* Banners() const { return banners_; }
+  // Lays the window out: the banners above a body of `left` (the form) and
+  // `right` (the results, which take the spare width) in a scroll area named
+  // `bodyName`. Below the smallest size at which every part stays readable
+  // the body scrolls, so that a small window never squeezes the plots into
+  // each other.
+  void LayOutBody(QWidget* left, QWidget* right, const QString& bodyName);
   void ShowError(const std::string& text);
 
   const ModalData& data_;

@@ -141,23 +141,7 @@ DesignCheckWindow::DesignCheckWindow(const ModalData& results, const StoryProper
   right->addWidget(table);
   right->setSizes({420, 380});
 
-  // Below the smallest size at which every part stays readable the body
-  // scrolls, so that a small window never squeezes the plots into each
-  // other.
-  auto* content = new QWidget(this);
-  auto* body = new QHBoxLayout(content);
-  body->setContentsMargins(0, 0, 0, 0);
-  body->addWidget(left);
-  body->addWidget(right, 1);
-  auto* scroll = new QScrollArea(this);
-  scroll->setObjectName(QStringLiteral("DesignCheckBody"));
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setWidget(content);
-
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(Banners());
-  layout->addWidget(scroll, 1);
+  LayOutBody(left, right, QStringLiteral("DesignCheckBody"));
   FitWindowToScreen(this, QSize(1440, 900));
 
   connect(copyChecks_, &QPushButton::clicked, this, [this] { guard_.Run([this] { checks_->CopyAll(); }); });

@@ -157,25 +157,9 @@ SpectrumWindow::SpectrumWindow(const ModalData& results, const StoryProperties& 
   right->addWidget(profiles);
   right->setSizes({330, 470});
 
-  // Below the smallest size at which every part stays readable the body
-  // scrolls, so that a small window never squeezes the plots into each
-  // other.
-  auto* content = new QWidget(this);
-  auto* body = new QHBoxLayout(content);
-  body->setContentsMargins(0, 0, 0, 0);
-  body->addWidget(left);
-  body->addWidget(right, 1);
   // As wide as the form needs in the language shown, and no wider.
   left->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-  auto* scroll = new QScrollArea(this);
-  scroll->setObjectName(QStringLiteral("SpectrumBody"));
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setWidget(content);
-
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(Banners());
-  layout->addWidget(scroll, 1);
+  LayOutBody(left, right, QStringLiteral("SpectrumBody"));
   FitWindowToScreen(this, QSize(1440, 860));
 
   connect(copyModes_, &QPushButton::clicked, this, [this] { guard_.Run([this] { modeTable_->CopyAll(); }); });
