@@ -2,6 +2,9 @@
 //               [--g G] [--record-format peer|one-column|two-column]
 //               [--format text|csv|json] [--units kN|N|none] [--series FILE.csv]
 //               STORY_FILE
+// kelvora-batch --history SUITE.suite [the options above but --series]
+//               [--scale-to SPECTRUM [--scale-range A:B]]
+//               [--reference-spectrum SPECTRUM [--combine srss|cqc]] STORY_FILE
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 #include <optional>

@@ -4,6 +4,9 @@
 //               [--substeps N] [--p-delta] [--collapse-drift R]
 //               [--free-vibration SECONDS] [--heights …] [--format text|csv|json]
 //               [--units kN|N|none] [--series FILE.csv] STORY_FILE
+// kelvora-batch --nonlinear SUITE.suite [the options above but --series]
+//               [--scale-to SPECTRUM [--scale-range A:B]]
+//               [--reference-spectrum SPECTRUM [--combine srss|cqc]] STORY_FILE
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 #include <optional>
