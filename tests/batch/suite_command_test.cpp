@@ -215,6 +215,19 @@ TEST_F(SuiteCommand, NonlinearSuite) {
   EXPECT_NE(csv.find("\nstory,mean_peak_drift,max_peak_drift,"), std::string::npos) << csv;
 }
 
+// --dt and --record-format fill in what a line leaves out; --scale multiplies
+// every line's own scale.
+TEST_F(SuiteCommand, CommandLineRecordOptionsApplyToLinesThatGiveNone) {
+  Write(Path("far field/partial.suite"), "step.txt\nstep.txt dt=0.02 scale=0.5\n");
+  const nlohmann::json json = Json({"--history", Path("far field/partial.suite"), "--dt", "0.01", "--scale", "2"});
+  EXPECT_EQ(json["records"][0]["dt"].get<double>(), 0.01);
+  EXPECT_EQ(json["records"][1]["dt"].get<double>(), 0.02);
+  EXPECT_EQ(json["records"][0]["scale"].get<double>(), 2.0);
+  EXPECT_EQ(json["records"][1]["scale"].get<double>(), 1.0);
+  EXPECT_EQ(Run({"--history", Path("far field/partial.suite"), story}), 1);
+  EXPECT_TRUE(err.str().starts_with("line 1: step.txt: ")) << err.str();
+}
+
 TEST_F(SuiteCommand, RefusesWrongCalls) {
   Write(Path("bad.suite"), "\"far field/step.txt\" dt=0.01\n\"far field/none.txt\" dt=0.01\n");
   Write(Path("syntax.suite"), "# one\n\"far field/step.txt\" dt=0.01 scael=2\n");
