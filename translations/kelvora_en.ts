@@ -355,26 +355,6 @@
         <translation>Record and options</translation>
     </message>
     <message>
-        <source>载入记录…</source>
-        <translation>Load record…</translation>
-    </message>
-    <message>
-        <source>未载入记录</source>
-        <translation>No record loaded</translation>
-    </message>
-    <message>
-        <source>%1 · %2 · %3 点 · dt = %4 s · %5 s</source>
-        <translation>%1 · %2 · %3 points · dt = %4 s · %5 s</translation>
-    </message>
-    <message>
-        <source>单列</source>
-        <translation>one column</translation>
-    </message>
-    <message>
-        <source>双列</source>
-        <translation>two columns</translation>
-    </message>
-    <message>
         <source>阻尼比</source>
         <translation>Damping ratio</translation>
     </message>
@@ -403,10 +383,6 @@
         <translation>The options have changed: these results are those of the options last computed. Press Compute to update them.</translation>
     </message>
     <message>
-        <source>取消</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
         <source>正在取消…</source>
         <translation>Cancelling…</translation>
     </message>
@@ -433,14 +409,6 @@
     <message>
         <source>运动</source>
         <translation>Motion</translation>
-    </message>
-    <message>
-        <source>播放</source>
-        <translation>Play</translation>
-    </message>
-    <message>
-        <source>暂停</source>
-        <translation>Pause</translation>
     </message>
     <message>
         <source>时程</source>
@@ -497,32 +465,6 @@
     <message>
         <source>复制表格</source>
         <translation>Copy table</translation>
-    </message>
-    <message>
-        <source>记录格式</source>
-        <translation>Record format</translation>
-    </message>
-    <message>
-        <source>无法从“%1”判断记录格式，请选择：</source>
-        <translation>Cannot tell the format of "%1"; choose one:</translation>
-    </message>
-    <message>
-        <source>单列：每行一个加速度</source>
-        <translation>One column: one acceleration per line</translation>
-    </message>
-    <message>
-        <source>双列：时间与加速度</source>
-        <translation>Two columns: time and acceleration</translation>
-    </message>
-    <message>
-        <source>时间步长</source>
-        <translation>Time step</translation>
-    </message>
-    <message>
-        <source>“%1”每行一个加速度，文件中没有时间步长。
-时间步长 dt (s)：</source>
-        <translation>"%1" has one acceleration per line and no time step.
-Time step dt (s):</translation>
     </message>
     <message>
         <source>层间位移角</source>
@@ -596,6 +538,66 @@ ratio</translation>
     <message>
         <source>楼层 %1，总质量 Σm = %2 %3。</source>
         <translation>Stories: %1; total mass Σm = %2 %3. </translation>
+    </message>
+</context>
+<context>
+    <name>kelvora::PlaybackBar</name>
+    <message>
+        <source>播放</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>Pause</translation>
+    </message>
+</context>
+<context>
+    <name>kelvora::RecordLoader</name>
+    <message>
+        <source>载入记录…</source>
+        <translation>Load record…</translation>
+    </message>
+    <message>
+        <source>未载入记录</source>
+        <translation>No record loaded</translation>
+    </message>
+    <message>
+        <source>%1 · %2 · %3 点 · dt = %4 s · %5 s</source>
+        <translation>%1 · %2 · %3 points · dt = %4 s · %5 s</translation>
+    </message>
+    <message>
+        <source>单列</source>
+        <translation>one column</translation>
+    </message>
+    <message>
+        <source>双列</source>
+        <translation>two columns</translation>
+    </message>
+    <message>
+        <source>记录格式</source>
+        <translation>Record format</translation>
+    </message>
+    <message>
+        <source>无法从“%1”判断记录格式，请选择：</source>
+        <translation>Cannot tell the format of &quot;%1&quot;; choose one:</translation>
+    </message>
+    <message>
+        <source>单列：每行一个加速度</source>
+        <translation>One column: one acceleration per line</translation>
+    </message>
+    <message>
+        <source>双列：时间与加速度</source>
+        <translation>Two columns: time and acceleration</translation>
+    </message>
+    <message>
+        <source>时间步长</source>
+        <translation>Time step</translation>
+    </message>
+    <message>
+        <source>“%1”每行一个加速度，文件中没有时间步长。
+时间步长 dt (s)：</source>
+        <translation>&quot;%1&quot; has one acceleration per line and no time step.
+Time step dt (s):</translation>
     </message>
 </context>
 <context>
@@ -975,6 +977,13 @@ ratio</translation>
     <message>
         <source>无效的单元格：%1 个。</source>
         <translation>Invalid cells: %1.</translation>
+    </message>
+</context>
+<context>
+    <name>kelvora::WorkerRun</name>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 </TS>
