@@ -112,8 +112,11 @@ void FitAxes(const QChartView* view, const QList<QPointF>& points) {
     yLow = std::min(yLow, p.y());
     yHigh = std::max(yHigh, p.y());
   }
-  const auto [x0, x1] = PaddedRange(xLow, xHigh);
-  const auto [y0, y1] = PaddedRange(yLow, yHigh);
+  auto [x0, x1] = PaddedRange(xLow, xHigh);
+  auto [y0, y1] = PaddedRange(yLow, yHigh);
+  // A curve from the origin keeps the origin in the corner.
+  if (xLow >= 0.0) x0 = 0.0;
+  if (yLow >= 0.0) y0 = 0.0;
   SetNiceRange(AxisOf(view, Qt::Horizontal), x0, x1, 4);
   SetNiceRange(AxisOf(view, Qt::Vertical), y0, y1, 4);
 }
@@ -163,6 +166,8 @@ NonlinearWindow::NonlinearWindow(const ModalData& store, const StoryProperties& 
   ClearPushover();
   Retranslate();
   if (stale) StoryDataEdited();
+  // The first thing to do is to load a record.
+  Loader->button()->setFocus();
   FitWindowToScreen(this, QSize(1400, 940));
 }
 
@@ -321,7 +326,7 @@ QWidget* NonlinearWindow::BuildHistoryTab() {
                                    "instant shown"));
   AddLine(HysteresisChart->chart(), "loop", QPen(QColor(0, 0, 160), 1));
   AddMarker(HysteresisChart->chart(), "now", QColor(220, 0, 0), 8.0);
-  HysteresisChart->setMinimumSize(280, 260);
+  HysteresisChart->setMinimumSize(240, 240);
   loopLayout->addLayout(storyRow);
   loopLayout->addWidget(HysteresisChart, 1);
 
@@ -390,6 +395,11 @@ QWidget* NonlinearWindow::BuildHistoryTab() {
   layout->addWidget(SummaryLabel);
   layout->addWidget(scroll, 1);
 
+  QWidget* order[] = {
+      Loader->button(),     DampingBox,         ModeIBox,         ModeJBox,         HysteresisBox, PDeltaBox,
+      ComputeButton,        SubstepsBox,        CollapseBox,      FreeVibrationBox, ScaleBox,      GravityBox,
+      Player->playButton(), Player->speedBox(), Player->slider(), StoryBox,         ResultTable,   CopyButton};
+  for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
   connect(Loader->button(), &QPushButton::clicked, this, [this] { LoadButtonClick(); });
   connect(ComputeButton, &QPushButton::clicked, this, [this] { ComputeButtonClick(); });
   connect(CopyButton, &QPushButton::clicked, this, [this] {
@@ -560,7 +570,11 @@ void NonlinearWindow::Retranslate() {
   Worker->progressBar()->setToolTip(tr("Progress of the nonlinear time history"));
   OptionsBox->setTitle(tr("记录与参数"));
   for (const auto& [label, caption] : optionCaptions_) label->setText(tr(caption));
-  for (QSpinBox* box : {ModeIBox, ModeJBox}) box->setSpecialValueText(tr("自动"));
+  for (QSpinBox* box : {ModeIBox, ModeJBox}) {
+    box->setSpecialValueText(tr("自动"));
+    // Room for the word as well as the numbers, beside the arrows.
+    box->setMinimumWidth(box->fontMetrics().horizontalAdvance(box->specialValueText()) + 40);
+  }
   HysteresisBox->setItemText(0, tr("双线性"));
   HysteresisBox->setItemText(1, tr("Clough"));
   PDeltaBox->setText(tr("P-Δ"));
