@@ -517,7 +517,7 @@ ratio</translation>
     </message>
     <message>
         <source>双线性</source>
-        <translation>bilinear</translation>
+        <translation>Bilinear</translation>
     </message>
     <message>
         <source>子步</source>
@@ -633,15 +633,15 @@ ratio</translation>
     </message>
     <message>
         <source>均匀</source>
-        <translation>uniform</translation>
+        <translation>Uniform</translation>
     </message>
     <message>
         <source>倒三角</source>
-        <translation>triangular</translation>
+        <translation>Triangular</translation>
     </message>
     <message>
         <source>第一振型</source>
-        <translation>mode 1</translation>
+        <translation>Mode 1</translation>
     </message>
     <message>
         <source>目标</source>
@@ -649,11 +649,11 @@ ratio</translation>
     </message>
     <message>
         <source>顶点位移角</source>
-        <translation>roof drift ratio</translation>
+        <translation>Roof drift ratio</translation>
     </message>
     <message>
         <source>顶点位移</source>
-        <translation>roof displacement</translation>
+        <translation>Roof displacement</translation>
     </message>
     <message>
         <source>步数</source>
