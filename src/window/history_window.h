@@ -21,7 +21,6 @@
 // into buckets and each bucket keeps its lowest and highest point, so no peak
 // is lost from the picture.
 #include <QWidget>
-#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -39,21 +38,14 @@
 #include "window/handler_guard.h"
 #include "window/time_plot.h"
 
-class QChart;
 class QChartView;
-class QComboBox;
 class QDoubleSpinBox;
 class QGroupBox;
 class QLabel;
-class QLineSeries;
-class QProgressBar;
 class QPushButton;
-class QSlider;
 class QSpinBox;
 class QStackedLayout;
 class QTableWidget;
-class QThread;
-class QTimer;
 
 namespace kelvora {
 

@@ -957,7 +957,7 @@ void NonlinearWindow::ShowFrame(int frame) {
   if (StoryBox->currentIndex() >= 0) {
     const auto story = static_cast<std::size_t>(StoryBox->currentIndex());
     QList<QPointF> loop;
-    loop.reserve(static_cast<qsizetype>(f + 1));
+    loop.reserve(static_cast<qsizetype>(f) + 1);
     for (std::size_t k = 0; k <= f; ++k) loop.append(QPointF(series_->Drifts(k)[story], series_->Shears(k)[story]));
     Series(HysteresisChart, "now")->replace({loop.back()});
     Series(HysteresisChart, "loop")->replace(loop);
