@@ -282,6 +282,8 @@ const std::vector<Known>& Messages() {
       Make(R"(A target drift ratio needs every story's height)", "目标位移角需要各层层高"),
       Make(R"(The modes are of another building)", "振型属于另一个建筑"),
       Make(R"(The pushover's target must be a positive number)", "推覆目标必须为正数"),
+      Make(R"(A pushover needs either a target displacement or a target drift ratio)",
+           "推覆需要目标位移或目标位移角（二者之一）"),
       Make(R"(A pushover needs at least one step)", "推覆至少需要一步"),
       Make(R"(Story (\d+) is unstable under its gravity load \(P/h >= k\))", "第 %1 层在重力荷载下失稳（P/h ≥ k）"),
       // Units.
