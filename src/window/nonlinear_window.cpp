@@ -125,6 +125,26 @@ QString TwoLines(const QString& caption, std::string_view unit) {
   return WithUnit(caption, unit).replace(QStringLiteral(" ("), QStringLiteral("<br>("));
 }
 
+// A drift profile; drift ratios (`ratios`) get the elastoplastic limit as a
+// dashed line, inside the picture whatever the drifts. A story pulled back
+// past zero shows on the left of the axis.
+void ShowDriftProfile(QChartView* view, const std::vector<double>& drift, bool ratios) {
+  double low = 0.0;
+  double high = 0.0;
+  for (double d : drift) {
+    low = std::min(low, d);
+    high = std::max(high, d);
+  }
+  ShowProfile(view, drift, low);
+  QXYSeries* limit = Series(view, "limit");
+  limit->clear();
+  if (!ratios) return;
+  SetNiceRangeToFit(AxisOf(view, Qt::Horizontal), low, std::max(kElastoplasticDriftLimit * 1.1, high),
+                    view->chart()->plotArea().width(), 2);
+  limit->replace(
+      {QPointF(kElastoplasticDriftLimit, 0.0), QPointF(kElastoplasticDriftLimit, static_cast<double>(drift.size()))});
+}
+
 }  // namespace
 
 // One run of the time history in the worker, on copies of what it needs.
@@ -501,6 +521,7 @@ QWidget* NonlinearWindow::BuildPushoverTab() {
   PointLabel->setObjectName(QStringLiteral("PointLabel"));
   PushoverDriftProfile =
       MakeProfileChart(tab, "PushoverDriftProfile", tr("The stories' drifts at the chosen point of the curve"));
+  AddLine(PushoverDriftProfile->chart(), "limit", QPen(QColor(0, 0, 0), 1.2, Qt::DashLine));
   PushoverDriftProfile->setMinimumSize(170, 260);
   CurveTable = new CopyableTable(QStringList(3, QString()), tab);
   CurveTable->setObjectName(QStringLiteral("CurveTable"));
@@ -892,17 +913,7 @@ void NonlinearWindow::ShowResults() {
   for (std::size_t i = 0; i < r.stories.size(); ++i) {
     if (heights_ && drift[i] > kElastoplasticDriftLimit) ResultTable->MarkRow(static_cast<int>(i));
   }
-  ShowProfile(DriftProfile, drift);
-  QXYSeries* limit = Series(DriftProfile, "limit");
-  limit->clear();
-  if (heights_) {
-    // The limit inside the picture, whatever the peaks.
-    const double right =
-        std::max(kElastoplasticDriftLimit * 1.1, drift.empty() ? 0.0 : *std::max_element(drift.begin(), drift.end()));
-    SetNiceRangeToFit(AxisOf(DriftProfile, Qt::Horizontal), 0.0, right, DriftProfile->chart()->plotArea().width(), 2);
-    limit->replace(
-        {QPointF(kElastoplasticDriftLimit, 0.0), QPointF(kElastoplasticDriftLimit, static_cast<double>(drift.size()))});
-  }
+  ShowDriftProfile(DriftProfile, drift, heights_.has_value());
   Retranslate();
 
   {
@@ -1049,9 +1060,7 @@ void NonlinearWindow::ShowPushoverPoint(int point) {
   if (pushoverHeights_) {
     for (std::size_t i = 0; i < drift.size(); ++i) drift[i] /= (*pushoverHeights_)[i];
   }
-  double low = 0.0;
-  for (double d : drift) low = std::min(low, d);
-  ShowProfile(PushoverDriftProfile, drift, low);
+  ShowDriftProfile(PushoverDriftProfile, drift, pushoverHeights_.has_value());
   PointLabel->setText(
       tr("第 %1 步：顶点位移 %2，基底剪力 %3").arg(p.step).arg(Number(p.roofDisplacement), Number(p.baseShear)));
 }

@@ -357,6 +357,9 @@ TEST_F(NonlinearWindowTest, PushoverCurveIsTheEnginesAndAPointShowsItsDrifts) {
     const std::vector<QPointF> profile = Points(&window, "PushoverDriftProfile", "profile");
     ASSERT_EQ(profile.size(), static_cast<std::size_t>(kStories));
     for (std::size_t i = 0; i < kStories; ++i) EXPECT_DOUBLE_EQ(profile[i].x(), point.drift[i] / *properties.height[i]);
+    const std::vector<QPointF> limit = Points(&window, "PushoverDriftProfile", "limit");
+    ASSERT_EQ(limit.size(), 2U);
+    EXPECT_EQ(limit.front().x(), 1.0 / 50.0);
   }
   QTest::mouseClick(In<QPushButton>(&window, "PushoverCopyButton"), Qt::LeftButton);
   const auto rows = ClipboardTable();
