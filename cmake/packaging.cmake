@@ -26,7 +26,7 @@ install(FILES ${kelvora_packaging_dir}/changelog.gz ${CMAKE_SOURCE_DIR}/data/deb
 # The files the manual pages' examples name, where Debian keeps examples. They
 # stay uncompressed so that the commands run on them as printed.
 install(FILES ${CMAKE_SOURCE_DIR}/examples/example12.dat ${CMAKE_SOURCE_DIR}/examples/synthetic-sweep.AT2
-  DESTINATION ${kelvora_doc_dir}/examples)
+  ${CMAKE_SOURCE_DIR}/examples/frame5.csv DESTINATION ${kelvora_doc_dir}/examples)
 if(TARGET kelvora)
   install(FILES ${kelvora_packaging_dir}/kelvora.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES ${CMAKE_SOURCE_DIR}/data/kelvora.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)

@@ -140,6 +140,10 @@
         <translation>Design checks…</translation>
     </message>
     <message>
+        <source>弹塑性分析…</source>
+        <translation>Nonlinear analysis…</translation>
+    </message>
+    <message>
         <source>地震记录 (*.AT2 *.at2 *.txt *.dat *.csv *.acc);;所有文件 (*)</source>
         <translation>Ground-motion records (*.AT2 *.at2 *.txt *.dat *.csv *.acc);;All files (*)</translation>
     </message>
@@ -355,26 +359,6 @@
         <translation>Record and options</translation>
     </message>
     <message>
-        <source>载入记录…</source>
-        <translation>Load record…</translation>
-    </message>
-    <message>
-        <source>未载入记录</source>
-        <translation>No record loaded</translation>
-    </message>
-    <message>
-        <source>%1 · %2 · %3 点 · dt = %4 s · %5 s</source>
-        <translation>%1 · %2 · %3 points · dt = %4 s · %5 s</translation>
-    </message>
-    <message>
-        <source>单列</source>
-        <translation>one column</translation>
-    </message>
-    <message>
-        <source>双列</source>
-        <translation>two columns</translation>
-    </message>
-    <message>
         <source>阻尼比</source>
         <translation>Damping ratio</translation>
     </message>
@@ -403,10 +387,6 @@
         <translation>The options have changed: these results are those of the options last computed. Press Compute to update them.</translation>
     </message>
     <message>
-        <source>取消</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
         <source>正在取消…</source>
         <translation>Cancelling…</translation>
     </message>
@@ -433,14 +413,6 @@
     <message>
         <source>运动</source>
         <translation>Motion</translation>
-    </message>
-    <message>
-        <source>播放</source>
-        <translation>Play</translation>
-    </message>
-    <message>
-        <source>暂停</source>
-        <translation>Pause</translation>
     </message>
     <message>
         <source>时程</source>
@@ -499,32 +471,6 @@
         <translation>Copy table</translation>
     </message>
     <message>
-        <source>记录格式</source>
-        <translation>Record format</translation>
-    </message>
-    <message>
-        <source>无法从“%1”判断记录格式，请选择：</source>
-        <translation>Cannot tell the format of "%1"; choose one:</translation>
-    </message>
-    <message>
-        <source>单列：每行一个加速度</source>
-        <translation>One column: one acceleration per line</translation>
-    </message>
-    <message>
-        <source>双列：时间与加速度</source>
-        <translation>Two columns: time and acceleration</translation>
-    </message>
-    <message>
-        <source>时间步长</source>
-        <translation>Time step</translation>
-    </message>
-    <message>
-        <source>“%1”每行一个加速度，文件中没有时间步长。
-时间步长 dt (s)：</source>
-        <translation>"%1" has one acceleration per line and no time step.
-Time step dt (s):</translation>
-    </message>
-    <message>
         <source>层间位移角</source>
         <translation>Drift ratio</translation>
     </message>
@@ -533,6 +479,277 @@ Time step dt (s):</translation>
 位移角</source>
         <translation>Peak drift
 ratio</translation>
+    </message>
+</context>
+<context>
+    <name>kelvora::NonlinearWindow</name>
+    <message>
+        <source>弹塑性分析</source>
+        <translation>Nonlinear analysis</translation>
+    </message>
+    <message>
+        <source>时程</source>
+        <translation>Time history</translation>
+    </message>
+    <message>
+        <source>推覆</source>
+        <translation>Pushover</translation>
+    </message>
+    <message>
+        <source>记录与参数</source>
+        <translation>Record and options</translation>
+    </message>
+    <message>
+        <source>阻尼比</source>
+        <translation>Damping ratio</translation>
+    </message>
+    <message>
+        <source>阻尼振型 i</source>
+        <translation>Damping modes i</translation>
+    </message>
+    <message>
+        <source>自动</source>
+        <translation>auto</translation>
+    </message>
+    <message>
+        <source>滞回模型</source>
+        <translation>Hysteresis</translation>
+    </message>
+    <message>
+        <source>双线性</source>
+        <translation>Bilinear</translation>
+    </message>
+    <message>
+        <source>子步</source>
+        <translation>Sub-steps</translation>
+    </message>
+    <message>
+        <source>倒塌位移角</source>
+        <translation>Collapse drift ratio</translation>
+    </message>
+    <message>
+        <source>自由振动</source>
+        <translation>Free vibration</translation>
+    </message>
+    <message>
+        <source>比例</source>
+        <translation>Scale</translation>
+    </message>
+    <message>
+        <source>计算</source>
+        <translation>Compute</translation>
+    </message>
+    <message>
+        <source>运动（橙色：已屈服的楼层）</source>
+        <translation>Motion (orange: stories past yield)</translation>
+    </message>
+    <message>
+        <source>滞回曲线</source>
+        <translation>Hysteresis loop</translation>
+    </message>
+    <message>
+        <source>楼层</source>
+        <translation>Story</translation>
+    </message>
+    <message>
+        <source>层间位移</source>
+        <translation>Drift</translation>
+    </message>
+    <message>
+        <source>剪力</source>
+        <translation>Shear</translation>
+    </message>
+    <message>
+        <source>顶层位移</source>
+        <translation>Roof displacement</translation>
+    </message>
+    <message>
+        <source>基底剪力</source>
+        <translation>Base shear</translation>
+    </message>
+    <message>
+        <source>能量</source>
+        <translation>Energy</translation>
+    </message>
+    <message>
+        <source>输入</source>
+        <translation>input</translation>
+    </message>
+    <message>
+        <source>动能+弹性应变能</source>
+        <translation>kinetic + strain</translation>
+    </message>
+    <message>
+        <source>阻尼耗能</source>
+        <translation>damping</translation>
+    </message>
+    <message>
+        <source>滞回耗能</source>
+        <translation>hysteretic</translation>
+    </message>
+    <message>
+        <source>各层结果</source>
+        <translation>Stories</translation>
+    </message>
+    <message>
+        <source>峰值层间位移角</source>
+        <translation>Peak drift ratio</translation>
+    </message>
+    <message>
+        <source>峰值层间位移</source>
+        <translation>Peak drift</translation>
+    </message>
+    <message>
+        <source>层间位移角</source>
+        <translation>Drift ratio</translation>
+    </message>
+    <message>
+        <source>延性系数</source>
+        <translation>Ductility</translation>
+    </message>
+    <message>
+        <source>残余层间位移</source>
+        <translation>Residual drift</translation>
+    </message>
+    <message>
+        <source>峰值剪力</source>
+        <translation>Peak shear</translation>
+    </message>
+    <message>
+        <source>复制表格</source>
+        <translation>Copy table</translation>
+    </message>
+    <message>
+        <source>已复制 %1 层的结果到剪贴板。</source>
+        <translation>Copied the results to the clipboard (stories: %1).</translation>
+    </message>
+    <message>
+        <source>推覆参数</source>
+        <translation>Pushover options</translation>
+    </message>
+    <message>
+        <source>荷载模式</source>
+        <translation>Load pattern</translation>
+    </message>
+    <message>
+        <source>均匀</source>
+        <translation>Uniform</translation>
+    </message>
+    <message>
+        <source>倒三角</source>
+        <translation>Triangular</translation>
+    </message>
+    <message>
+        <source>第一振型</source>
+        <translation>Mode 1</translation>
+    </message>
+    <message>
+        <source>目标</source>
+        <translation>Target</translation>
+    </message>
+    <message>
+        <source>顶点位移角</source>
+        <translation>Roof drift ratio</translation>
+    </message>
+    <message>
+        <source>顶点位移</source>
+        <translation>Roof displacement</translation>
+    </message>
+    <message>
+        <source>步数</source>
+        <translation>Steps</translation>
+    </message>
+    <message>
+        <source>能力曲线</source>
+        <translation>Capacity curve</translation>
+    </message>
+    <message>
+        <source>首次屈服</source>
+        <translation>first yield</translation>
+    </message>
+    <message>
+        <source>步</source>
+        <translation>Step</translation>
+    </message>
+    <message>
+        <source>复制曲线</source>
+        <translation>Copy curve</translation>
+    </message>
+    <message>
+        <source>已复制能力曲线的 %1 个点到剪贴板。</source>
+        <translation>Copied the capacity curve to the clipboard (points: %1).</translation>
+    </message>
+    <message>
+        <source>正在取消…</source>
+        <translation>Cancelling…</translation>
+    </message>
+    <message>
+        <source>楼层表已在上次计算后修改：此处结果仍按上次计算的结构。请重新计算以更新。</source>
+        <translation>The story table has changed since the last Calculate: these results describe the building as last calculated. Run Calculate to update them.</translation>
+    </message>
+    <message>
+        <source>参数或楼层属性已修改：此处结果仍按原参数。请按“计算”或“推覆”更新。</source>
+        <translation>The options or the story properties have changed: these results are those computed before. Press Compute or Pushover to update them.</translation>
+    </message>
+    <message>
+        <source>请先载入地震记录。</source>
+        <translation>Load a ground-motion record first.</translation>
+    </message>
+    <message>
+        <source>正在计算 %1 步…</source>
+        <translation>Computing %1 steps…</translation>
+    </message>
+    <message>
+        <source>计算已取消，未保留任何结果。</source>
+        <translation>Cancelled; nothing was kept.</translation>
+    </message>
+    <message>
+        <source>完成：%1 步。</source>
+        <translation>Done: %1 steps.</translation>
+    </message>
+    <message>
+        <source>倒塌：层间位移角超过限值，计算止于 t = %1 s。</source>
+        <translation>Collapsed: a drift ratio passed the collapse limit; the run ended at t = %1 s.</translation>
+    </message>
+    <message>
+        <source>未收敛：计算止于 t = %1 s，结果截至该时刻。</source>
+        <translation>Not converged: the run ended at t = %1 s; the results are those up to then.</translation>
+    </message>
+    <message>
+        <source>收敛：计算至 t = %1 s。</source>
+        <translation>Converged: computed to t = %1 s.</translation>
+    </message>
+    <message>
+        <source>屈服楼层 %1 / %2；能量平衡误差 %3 %。</source>
+        <translation>Stories past yield: %1 of %2; energy balance error %3 %.</translation>
+    </message>
+    <message>
+        <source>没有楼层给出屈服剪力（楼层属性）：结构保持弹性。</source>
+        <translation>No story has a yield shear (story properties): the building stays elastic.</translation>
+    </message>
+    <message>
+        <source>缺少层高：显示层间位移而非位移角，不作倒塌判断。</source>
+        <translation>Heights missing: drifts are shown instead of drift ratios, and there is no collapse check.</translation>
+    </message>
+    <message>
+        <source>推覆完成：%1 个点。</source>
+        <translation>Pushover done: %1 points.</translation>
+    </message>
+    <message>
+        <source>首次屈服：第 %1 层，顶点位移 %2，基底剪力 %3。</source>
+        <translation>First yield: story %1, roof displacement %2, base shear %3.</translation>
+    </message>
+    <message>
+        <source>没有楼层屈服。</source>
+        <translation>No story yields.</translation>
+    </message>
+    <message>
+        <source>曲线未到达目标（位移控制无法跟随回跳）。</source>
+        <translation>The curve ends before the target (displacement control cannot follow a snap-back).</translation>
+    </message>
+    <message>
+        <source>第 %1 步：顶点位移 %2，基底剪力 %3</source>
+        <translation>Step %1: roof displacement %2, base shear %3</translation>
     </message>
 </context>
 <context>
@@ -596,6 +813,66 @@ ratio</translation>
     <message>
         <source>楼层 %1，总质量 Σm = %2 %3。</source>
         <translation>Stories: %1; total mass Σm = %2 %3. </translation>
+    </message>
+</context>
+<context>
+    <name>kelvora::PlaybackBar</name>
+    <message>
+        <source>播放</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>Pause</translation>
+    </message>
+</context>
+<context>
+    <name>kelvora::RecordLoader</name>
+    <message>
+        <source>载入记录…</source>
+        <translation>Load record…</translation>
+    </message>
+    <message>
+        <source>未载入记录</source>
+        <translation>No record loaded</translation>
+    </message>
+    <message>
+        <source>%1 · %2 · %3 点 · dt = %4 s · %5 s</source>
+        <translation>%1 · %2 · %3 points · dt = %4 s · %5 s</translation>
+    </message>
+    <message>
+        <source>单列</source>
+        <translation>one column</translation>
+    </message>
+    <message>
+        <source>双列</source>
+        <translation>two columns</translation>
+    </message>
+    <message>
+        <source>记录格式</source>
+        <translation>Record format</translation>
+    </message>
+    <message>
+        <source>无法从“%1”判断记录格式，请选择：</source>
+        <translation>Cannot tell the format of &quot;%1&quot;; choose one:</translation>
+    </message>
+    <message>
+        <source>单列：每行一个加速度</source>
+        <translation>One column: one acceleration per line</translation>
+    </message>
+    <message>
+        <source>双列：时间与加速度</source>
+        <translation>Two columns: time and acceleration</translation>
+    </message>
+    <message>
+        <source>时间步长</source>
+        <translation>Time step</translation>
+    </message>
+    <message>
+        <source>“%1”每行一个加速度，文件中没有时间步长。
+时间步长 dt (s)：</source>
+        <translation>&quot;%1&quot; has one acceleration per line and no time step.
+Time step dt (s):</translation>
     </message>
 </context>
 <context>
@@ -975,6 +1252,13 @@ ratio</translation>
     <message>
         <source>无效的单元格：%1 个。</source>
         <translation>Invalid cells: %1.</translation>
+    </message>
+</context>
+<context>
+    <name>kelvora::WorkerRun</name>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 </TS>

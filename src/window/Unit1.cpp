@@ -38,6 +38,7 @@
 #include "window/image_view.h"
 #include "window/language.h"
 #include "window/mode_scene.h"
+#include "window/nonlinear_window.h"
 #include "window/participation_window.h"
 #include "window/qt_dialogs.h"
 #include "window/recent_files.h"
@@ -202,6 +203,8 @@ void TForm1::BuildMenu() {
   N15->setToolTip(
       QStringLiteral("Design checks: equivalent lateral forces and the response spectrum against the "
                      "code's limits"));
+  N16 = MakeAction(N11, "N16", "弹塑性分析…");
+  N16->setToolTip(QStringLiteral("Nonlinear analysis: time history past yield with hysteresis loops, and pushover"));
   // The unit system every analysis window names and takes g from.
   N11->addSeparator();
   unitMenu_ = new UnitMenu(N11);
@@ -225,6 +228,7 @@ void TForm1::BuildMenu() {
   connect(N14, &QAction::triggered, this, [this] { N14Click(); });
   connect(StoryPropertiesItem, &QAction::triggered, this, [this] { StoryPropertiesClick(); });
   connect(N15, &QAction::triggered, this, [this] { N15Click(); });
+  connect(N16, &QAction::triggered, this, [this] { N16Click(); });
   connect(this, &TForm1::storyDataEdited, this, [this] {
     storyEdited_ = true;
     MarkEdited();
@@ -742,6 +746,10 @@ void TForm1::StoryPropertiesClick() {
 
 void TForm1::N15Click() {
   guard_.Run([this] { OpenAnalysisWindow(this, designCheckWindow_, *dialogs_, storyEdited_); });
+}
+
+void TForm1::N16Click() {
+  guard_.Run([this] { OpenAnalysisWindow(this, nonlinearWindow_, *dialogs_, storyEdited_); });
 }
 
 }  // namespace kelvora

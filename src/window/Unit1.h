@@ -39,6 +39,7 @@ namespace kelvora {
 
 class DesignCheckWindow;
 class HistoryWindow;
+class NonlinearWindow;
 class ImageView;
 class LanguageMenu;
 class RecentFiles;
@@ -93,6 +94,7 @@ class TForm1 : public QMainWindow {
   QAction* N14;                  // 时程分析… (time history)
   QAction* StoryPropertiesItem;  // 分析 > 楼层属性…: heights, yield shears, post-yield ratios
   QAction* N15;                  // 设计校核… (design checks)
+  QAction* N16;                  // 弹塑性分析… (nonlinear time history and pushover)
   QMenu* N9;
   QAction* N10;
   QAction* ExportPicture;  // 文件 > 导出图片…: the drawing as a PNG picture
@@ -133,6 +135,7 @@ class TForm1 : public QMainWindow {
   void N14Click();
   void StoryPropertiesClick();
   void N15Click();
+  void N16Click();
 
   // Draws the mode-shape scene of result row `row` with a sideways amplitude
   // in pixels, for the stories the stored results cover.
@@ -227,6 +230,7 @@ class TForm1 : public QMainWindow {
   bool storyEdited_ = false;
   HistoryWindow* historyWindow_ = nullptr;  // made on first use, as the two above
   DesignCheckWindow* designCheckWindow_ = nullptr;
+  NonlinearWindow* nonlinearWindow_ = nullptr;
   bool unsavedEdits_ = false;
   StoryProperties storyProperties_;
   StoryPropertyTexts propertyTexts_;

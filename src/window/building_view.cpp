@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace kelvora {
 
@@ -27,13 +28,21 @@ void BuildingView::SetBuilding(int stories, double peak) {
   displacement_.assign(static_cast<std::size_t>(std::max(stories, 0)), 0.0);
   peak_ = std::isfinite(peak) ? std::abs(peak) : 0.0;
   time_ = 0.0;
+  yielded_.clear();
   update();
 }
 
 void BuildingView::Clear() {
   displacement_.clear();
+  yielded_.clear();
   peak_ = 0.0;
   time_ = 0.0;
+  update();
+}
+
+void BuildingView::SetYielded(std::vector<bool> yielded) {
+  if (yielded == yielded_) return;
+  yielded_ = std::move(yielded);
   update();
 }
 
@@ -93,6 +102,10 @@ void BuildingView::paintEvent(QPaintEvent* /*event*/) {
     painter.setPen(QPen(QColor(255, 0, 0), 2));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(line);
+    painter.setPen(QPen(QColor(255, 140, 0), 6, Qt::SolidLine, Qt::FlatCap));
+    for (std::size_t i = 0; i < nodes.size() && i < yielded_.size(); ++i) {
+      if (yielded_[i]) painter.drawLine(i == 0 ? QPointF(axis, ground) : nodes[i - 1], nodes[i]);
+    }
     painter.setPen(QPen(QColor(255, 0, 0), 1));
     painter.setBrush(QColor(255, 0, 0));
     for (const QPointF& node : nodes) painter.drawEllipse(node, kNodeRadius, kNodeRadius);

@@ -28,6 +28,12 @@ class BuildingView : public QWidget {
   // The floor displacements (story 1 first) at `time` seconds.
   void SetDisplacements(std::span<const double> displacement, double time);
 
+  // Marks the stories of `yielded` (story 1 first) as past yield: their part
+  // of the line from the ground is drawn thick in orange. Empty marks none;
+  // SetBuilding and Clear clear the marks.
+  void SetYielded(std::vector<bool> yielded);
+  const std::vector<bool>& yielded() const { return yielded_; }
+
   int stories() const { return static_cast<int>(displacement_.size()); }
   double time() const { return time_; }
   // Pixels per unit of displacement in the current size.
@@ -47,6 +53,7 @@ class BuildingView : public QWidget {
   double FloorY(int story) const;
 
   std::vector<double> displacement_;
+  std::vector<bool> yielded_;
   double peak_ = 0.0;
   double time_ = 0.0;
 };

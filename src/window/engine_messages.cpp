@@ -156,6 +156,7 @@ const std::vector<Known>& HeightReports() {
   static const std::vector<Known> table = {
       Make(R"(The equivalent lateral force method)", "底部剪力法"),
       Make(R"(Checking the design)", "设计校核"),
+      Make(R"(P-delta)", "P-Δ 效应"),
   };
   return table;
 }
@@ -269,6 +270,22 @@ const std::vector<Known>& Messages() {
            {{1, &HeightReports()}}),
       Make(R"((.*) needs the story heights: story (\d+) and others have none)", "%1需要各层层高：第 %2 层等没有层高",
            {{1, &HeightReports()}}),
+      // The nonlinear building, its time history and pushover.
+      Make(R"(The story properties hold (\d+) stories, the building (\d+))", "楼层属性有 %1 层，而建筑为 %2 层"),
+      Make(R"(The damping mode (\d+) is outside 1 to (\d+))", "阻尼振型 %1 超出 1 到 %2"),
+      Make(R"(The two damping modes must differ)", "两个阻尼振型必须不同"),
+      Make(R"(The nonlinear building has (\d+) stories, the model (\d+))", "弹塑性模型有 %1 层，而振型结果为 %2 层"),
+      Make(R"(The number of sub-steps must be at least 1)", "子步数必须至少为 1"),
+      Make(R"(The collapse drift ratio must be a positive number)", "倒塌层间位移角必须为正数"),
+      Make(R"(The free vibration must last zero or more seconds)", "自由振动时长必须不小于 0 秒"),
+      Make(R"(The triangular load pattern needs every story's height)", "倒三角荷载模式需要各层层高"),
+      Make(R"(A target drift ratio needs every story's height)", "目标位移角需要各层层高"),
+      Make(R"(The modes are of another building)", "振型属于另一个建筑"),
+      Make(R"(The pushover's target must be a positive number)", "推覆目标必须为正数"),
+      Make(R"(A pushover needs either a target displacement or a target drift ratio)",
+           "推覆需要目标位移或目标位移角（二者之一）"),
+      Make(R"(A pushover needs at least one step)", "推覆至少需要一步"),
+      Make(R"(Story (\d+) is unstable under its gravity load \(P/h >= k\))", "第 %1 层在重力荷载下失稳（P/h ≥ k）"),
       // Units.
       Make(R"re(unknown unit system "(.*)" \(use kN, N or none\))re", "未知的单位制 \"%1\"（可用 kN、N 或 none）"),
   };

@@ -48,142 +48,17 @@
 #include "window/engine_messages.h"
 #include "window/message_line.h"
 #include "window/playback.h"
+#include "window/playback_bar.h"
+#include "window/record_loader.h"
+#include "window/record_option_boxes.h"
 #include "window/screen_fit.h"
+#include "window/time_plot.h"
 #include "window/unit_setting.h"
+#include "window/worker_run.h"
 
 namespace kelvora {
 
 namespace {
-
-constexpr std::array<double, 5> kSpeeds = {0.25, 0.5, 1.0, 2.0, 4.0};
-constexpr int kRealTimeSpeed = 2;  // index of 1× in kSpeeds
-constexpr int kProgressSteps = 1000;
-
-// The points a plot draws for a series over time: every sample of a series up
-// to kMaxPlotPoints long; of a longer one, the lowest and highest sample of
-// each of kMaxPlotPoints / 2 buckets in their order, so every peak stays.
-QList<QPointF> PlotPoints(const std::vector<double>& time, const std::vector<double>& value) {
-  QList<QPointF> points;
-  const std::size_t n = std::min(time.size(), value.size());
-  if (n <= HistoryWindow::kMaxPlotPoints) {
-    points.reserve(static_cast<qsizetype>(n));
-    for (std::size_t i = 0; i < n; ++i) points.append(QPointF(time[i], value[i]));
-    return points;
-  }
-  const std::size_t buckets = HistoryWindow::kMaxPlotPoints / 2;
-  const std::size_t size = (n + buckets - 1) / buckets;
-  points.reserve(static_cast<qsizetype>(HistoryWindow::kMaxPlotPoints));
-  for (std::size_t begin = 0; begin < n; begin += size) {
-    const std::size_t end = std::min(begin + size, n);
-    const auto [low, high] = std::minmax_element(value.begin() + static_cast<std::ptrdiff_t>(begin),
-                                                 value.begin() + static_cast<std::ptrdiff_t>(end));
-    auto first = static_cast<std::size_t>(low - value.begin());
-    auto second = static_cast<std::size_t>(high - value.begin());
-    if (first > second) std::swap(first, second);
-    points.append(QPointF(time[first], value[first]));
-    if (second != first) points.append(QPointF(time[second], value[second]));
-  }
-  return points;
-}
-
-// A range that shows [low, high] with a margin, never empty.
-std::pair<double, double> Padded(double low, double high) {
-  if (!(high > low)) {
-    const double half = low == 0.0 ? 1.0 : std::abs(low) * 0.1;
-    return {low - half, high + half};
-  }
-  const double pad = 0.05 * (high - low);
-  return {low - pad, high + pad};
-}
-
-QValueAxis* Axis() {
-  auto* axis = new QValueAxis;
-  QFont font = axis->labelsFont();
-  font.setPointSizeF(7.5);
-  axis->setLabelsFont(font);
-  axis->setTitleFont(font);
-  axis->setLabelFormat(QStringLiteral("%.3g"));
-  return axis;
-}
-
-// The charts' title and axis titles are given by the window's Retranslate
-// (NameChart).
-QChartView* MakeChart(QWidget* parent, const char* name, const QString& tip) {
-  auto* chart = new QChart;
-  QFont font = chart->titleFont();
-  font.setPointSizeF(8.5);
-  font.setBold(true);
-  chart->setTitleFont(font);
-  chart->legend()->hide();
-  chart->setMargins(QMargins(2, 2, 2, 2));
-  chart->setBackgroundRoundness(0);
-  auto* view = new QChartView(chart, parent);
-  view->setObjectName(QString::fromLatin1(name));
-  view->setRenderHint(QPainter::Antialiasing);
-  view->setToolTip(tip);
-  return view;
-}
-
-// A plot over time: the series "data" and the cursor "cursor", a vertical line
-// at the instant the building shows.
-QChartView* MakeTimeChart(QWidget* parent, const char* name, const QString& tip) {
-  QChartView* view = MakeChart(parent, name, tip);
-  QChart* chart = view->chart();
-  auto* data = new QLineSeries;
-  data->setObjectName(QStringLiteral("data"));
-  data->setPen(QPen(QColor(0, 0, 160), 1));
-  auto* cursor = new QLineSeries;
-  cursor->setObjectName(QStringLiteral("cursor"));
-  cursor->setPen(QPen(QColor(220, 0, 0), 1.5));
-  chart->addSeries(data);
-  chart->addSeries(cursor);
-  QValueAxis* x = Axis();
-  QValueAxis* y = Axis();
-  chart->addAxis(x, Qt::AlignBottom);
-  chart->addAxis(y, Qt::AlignLeft);
-  for (QLineSeries* series : {data, cursor}) {
-    series->attachAxis(x);
-    series->attachAxis(y);
-  }
-  return view;
-}
-
-// A profile over the height: the series "profile", value across, story up.
-QChartView* MakeProfileChart(QWidget* parent, const char* name, const QString& tip) {
-  QChartView* view = MakeChart(parent, name, tip);
-  QChart* chart = view->chart();
-  auto* profile = new QLineSeries;
-  profile->setObjectName(QStringLiteral("profile"));
-  profile->setPen(QPen(QColor(200, 0, 0), 1.5));
-  profile->setPointsVisible(true);
-  chart->addSeries(profile);
-  QValueAxis* x = Axis();
-  QValueAxis* y = Axis();
-  SetStoryAxis(y, 0);
-  chart->addAxis(x, Qt::AlignBottom);
-  chart->addAxis(y, Qt::AlignLeft);
-  profile->attachAxis(x);
-  profile->attachAxis(y);
-  return view;
-}
-
-QLineSeries* NamedSeries(const QChartView* view, const QString& name) {
-  for (QAbstractSeries* series : view->chart()->series()) {
-    if (series->objectName() == name) return static_cast<QLineSeries*>(series);
-  }
-  return nullptr;
-}
-
-QValueAxis* AxisOf(const QChartView* view, Qt::Orientation orientation) {
-  const QList<QAbstractAxis*> axes = view->chart()->axes(orientation);
-  return axes.isEmpty() ? nullptr : static_cast<QValueAxis*>(axes.front());
-}
-
-void NameChart(const QChartView* view, const QString& title, const QString& across, const QString& up) {
-  view->chart()->setTitle(title);
-  AxisOf(view, Qt::Horizontal)->setTitleText(across);
-  AxisOf(view, Qt::Vertical)->setTitleText(up);
-}
 
 // A message line for a refusal of the engine or of the system, in the
 // language of the moment.
@@ -191,66 +66,15 @@ std::function<QString()> Refusal(const std::string& text) {
   return [text] { return TranslateEngineMessage(text); };
 }
 
-void ShowSeries(QChartView* view, const std::vector<double>& time, const std::vector<double>& value) {
-  NamedSeries(view, QStringLiteral("data"))->replace(PlotPoints(time, value));
-  NamedSeries(view, QStringLiteral("cursor"))->clear();
-  if (time.empty()) return;
-  const auto [tLow, tHigh] =
-      time.size() > 1 ? std::pair(time.front(), time.back()) : Padded(time.front(), time.front());
-  SetNiceRange(AxisOf(view, Qt::Horizontal), tLow, tHigh, 8);
-  const auto [low, high] = std::minmax_element(value.begin(), value.end());
-  const auto [yLow, yHigh] = Padded(*low, *high);
-  // Three or four round ticks: a low plot elides the labels of more.
-  SetNiceRange(AxisOf(view, Qt::Vertical), yLow, yHigh, 3);
-}
-
-void ShowCursor(QChartView* view, double time) {
-  const QValueAxis* y = AxisOf(view, Qt::Vertical);
-  NamedSeries(view, QStringLiteral("cursor"))->replace({QPointF(time, y->min()), QPointF(time, y->max())});
-}
-
-void ShowProfile(QChartView* view, const std::vector<double>& value) {
-  QList<QPointF> points;
-  double high = 0.0;
-  for (std::size_t i = 0; i < value.size(); ++i) {
-    points.append(QPointF(value[i], static_cast<double>(i + 1)));
-    high = std::max(high, value[i]);
-  }
-  NamedSeries(view, QStringLiteral("profile"))->replace(points);
-  // Two intervals at most, fewer where their labels would not fit the narrow
-  // profile whole.
-  SetNiceRangeToFit(AxisOf(view, Qt::Horizontal), 0.0, high > 0.0 ? high : 1.0, view->chart()->plotArea().width(), 2);
-  SetStoryAxis(AxisOf(view, Qt::Vertical), static_cast<int>(value.size()));
-}
-
-// A widget that comes and goes without moving its neighbours.
-void KeepRoomWhenHidden(QWidget* widget) {
-  QSizePolicy policy = widget->sizePolicy();
-  policy.setRetainSizeWhenHidden(true);
-  widget->setSizePolicy(policy);
-}
-
 QString Number(double value) { return QString::number(value, 'g', 6); }
 QString Time(double value) { return QString::number(value, 'f', 3); }
-
-QString FormatName(RecordFormat format) {
-  switch (format) {
-    case RecordFormat::Peer:
-      return HistoryWindow::tr("PEER");
-    case RecordFormat::OneColumn:
-      return HistoryWindow::tr("单列");
-    case RecordFormat::TwoColumns:
-      return HistoryWindow::tr("双列");
-  }
-  return {};
-}
 
 }  // namespace
 
 // One run of the analysis in the worker. The window hands it copies of what
 // it needs, so the main window may calculate again while it runs; the
 // window reads the outcome only after the worker has finished.
-struct HistoryWindow::Job {
+struct HistoryWindow::Job : WorkerProgress {
   ModalModel model;
   std::shared_ptr<const GroundMotion> record;
   HistoryOptions options;
@@ -258,25 +82,13 @@ struct HistoryWindow::Job {
   SeriesRecorder recorder{kMaxFrames};
   std::optional<HistoryResult> result;
   std::string error;
-  std::atomic<std::size_t> done{0};
-  std::atomic<std::size_t> total{0};
-  std::atomic<bool> cancel{false};
 
   void Run() {
     try {
-      const GroundMotion* source = record.get();
-      GroundMotion scaled;
-      if (scale != 1.0) {
-        scaled = *record;
-        for (double& a : scaled.acceleration) a *= scale;
-        source = &scaled;
-      }
+      const std::shared_ptr<const GroundMotion> source = ScaledRecord(record, scale);
       total = source->steps();
-      result = RunTimeHistory(model, *source, options, &recorder, [this](std::size_t stepsDone, std::size_t steps) {
-        done = stepsDone;
-        total = steps;
-        return !cancel.load();
-      });
+      result = RunTimeHistory(model, *source, options, &recorder,
+                              [this](std::size_t stepsDone, std::size_t steps) { return Report(stepsDone, steps); });
     } catch (const Error& failure) {
       error = failure.message();
     } catch (const std::exception& failure) {
@@ -291,30 +103,20 @@ HistoryWindow::HistoryWindow(const ModalData& store, const StoryProperties& prop
       data_(store),
       properties_(properties),
       dialogs_(dialogs),
-      guard_([this](const std::string& text) { ShowError(text); }),
-      // The filter is translated when the dialog opens, as every file
-      // dialog's.
-      recordDialog_{"RecordDialog", "地震记录 (*.AT2 *.at2 *.txt *.dat *.csv *.acc);;所有文件 (*)", "", {}},
-      progressTimer_(new QTimer(this)),
-      playback_(new Playback(this)) {
+      guard_([this](const std::string& text) { ShowError(text); }) {
   setObjectName(QStringLiteral("HistoryWindow"));
   BuildControls();
-  progressTimer_->setInterval(50);
-  connect(progressTimer_, &QTimer::timeout, this, [this] { PollProgress(); });
   ClearResults();
-  FollowUnits();
+  Retranslate();
   if (stale) StoryDataEdited();
   FitWindowToScreen(this, QSize(1280, 900));
 }
 
-HistoryWindow::~HistoryWindow() {
-  if (thread_ != nullptr) {
-    disconnect(thread_, nullptr, this, nullptr);
-    job_->cancel = true;
-    thread_->wait();
-    delete thread_;
-  }
-}
+HistoryWindow::~HistoryWindow() = default;
+
+const GroundMotion* HistoryWindow::record() const { return Loader->record().get(); }
+
+Playback* HistoryWindow::playback() const { return Player->playback(); }
 
 void HistoryWindow::BuildControls() {
   auto* options = new QGroupBox(this);
@@ -323,18 +125,10 @@ void HistoryWindow::BuildControls() {
   // The record on a line of its own above the options, so that a long
   // record name never covers them.
   auto* optionLines = new QVBoxLayout(options);
-  auto* recordRow = new QHBoxLayout;
+  Loader = new RecordLoader(dialogs_, guard_, options);
   auto* optionRow = new QHBoxLayout;
-  optionLines->addLayout(recordRow);
+  optionLines->addWidget(Loader);
   optionLines->addLayout(optionRow);
-  LoadButton = new QPushButton(options);
-  LoadButton->setObjectName(QStringLiteral("LoadButton"));
-  LoadButton->setToolTip(tr("Load a ground-motion record: PEER .AT2, one column, or two columns (time, acceleration)"));
-  RecordLabel = new QLabel(options);
-  RecordLabel->setObjectName(QStringLiteral("RecordLabel"));
-  // Cut at the window's edge rather than widening the window.
-  RecordLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  RecordLabel->setTextFormat(Qt::PlainText);
 
   auto addOption = [&](const char* caption, QWidget* box, const QString& tip) {
     auto* label = new QLabel(options);
@@ -350,23 +144,12 @@ void HistoryWindow::BuildControls() {
   ModesBox->setObjectName(QStringLiteral("ModesBox"));
   ModesBox->setRange(0, std::max(data_.resultStories(), 1));
   ModesBox->setValue(0);
-  ScaleBox = new QDoubleSpinBox(options);
-  ScaleBox->setObjectName(QStringLiteral("ScaleBox"));
-  ScaleBox->setRange(-1000.0, 1000.0);
-  ScaleBox->setDecimals(3);
-  ScaleBox->setSingleStep(0.1);
-  ScaleBox->setValue(1.0);
-  GravityBox = new QDoubleSpinBox(options);
-  GravityBox->setObjectName(QStringLiteral("GravityBox"));
-  GravityBox->setRange(0.001, 100000.0);
-  GravityBox->setDecimals(5);
-  GravityBox->setValue(9.80665);
+  ScaleBox = MakeScaleBox(options, "ScaleBox");
+  GravityBox = new GravitySpinBox(options, "GravityBox");
   ComputeButton = new QPushButton(options);
   ComputeButton->setObjectName(QStringLiteral("ComputeButton"));
   ComputeButton->setToolTip(tr("Compute the response of the last calculated building to the record"));
 
-  recordRow->addWidget(LoadButton);
-  recordRow->addWidget(RecordLabel, 1);
   addOption(QT_TR_NOOP("阻尼比"), DampingBox, tr("Damping ratio of every mode"));
   addOption(QT_TR_NOOP("振型数"), ModesBox,
             tr("Number of modes superposed, the longest periods first (all by default)"));
@@ -392,20 +175,12 @@ void HistoryWindow::BuildControls() {
   messageStack_ = new QStackedLayout(messages);
   messageStack_->addWidget(StatusLabel);
   messageStack_->addWidget(MessageLabel);
-  ProgressBar = new QProgressBar(this);
-  ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
-  ProgressBar->setRange(0, kProgressSteps);
-  ProgressBar->setToolTip(tr("Progress of the time-history analysis"));
-  CancelButton = new QPushButton(this);
-  CancelButton->setObjectName(QStringLiteral("CancelButton"));
-  CancelButton->setToolTip(tr("Stop the analysis; nothing of it is kept"));
-  KeepRoomWhenHidden(ProgressBar);
-  KeepRoomWhenHidden(CancelButton);
+  Worker = new WorkerRun(this);
+  Worker->progressBar()->setToolTip(tr("Progress of the time-history analysis"));
   auto* statusRow = new QHBoxLayout;
   statusRow->addWidget(messages, 1);
   statusRow->addWidget(StaleBanner, 1);
-  statusRow->addWidget(ProgressBar);
-  statusRow->addWidget(CancelButton);
+  statusRow->addWidget(Worker);
 
   auto* motion = new QGroupBox(this);
   motion->setObjectName(QStringLiteral("MotionBox"));
@@ -413,25 +188,9 @@ void HistoryWindow::BuildControls() {
   auto* motionLayout = new QGridLayout(motion);
   Building = new BuildingView(motion);
   Building->setObjectName(QStringLiteral("BuildingView"));
-  PlayButton = new QPushButton(motion);
-  PlayButton->setObjectName(QStringLiteral("PlayButton"));
-  PlayButton->setToolTip(tr("Play or pause the building's motion"));
-  SpeedBox = new QComboBox(motion);
-  SpeedBox->setObjectName(QStringLiteral("SpeedBox"));
-  for (double speed : kSpeeds) SpeedBox->addItem(tr("%1×").arg(speed));
-  SpeedBox->setCurrentIndex(kRealTimeSpeed);
-  SpeedBox->setToolTip(tr("Playing speed: record seconds per second"));
-  TimeSlider = new QSlider(Qt::Horizontal, motion);
-  TimeSlider->setObjectName(QStringLiteral("TimeSlider"));
-  TimeSlider->setToolTip(tr("The instant shown"));
-  TimeLabel = new QLabel(motion);
-  TimeLabel->setObjectName(QStringLiteral("TimeLabel"));
-  TimeLabel->setMinimumWidth(90);
-  motionLayout->addWidget(Building, 0, 0, 1, 3);
-  motionLayout->addWidget(PlayButton, 1, 0);
-  motionLayout->addWidget(SpeedBox, 1, 1);
-  motionLayout->addWidget(TimeLabel, 1, 2);
-  motionLayout->addWidget(TimeSlider, 2, 0, 1, 3);
+  Player = new PlaybackBar(guard_, motion);
+  motionLayout->addWidget(Building, 0, 0);
+  motionLayout->addWidget(Player, 1, 0);
   motionLayout->setRowStretch(0, 1);
 
   auto* histories = new QGroupBox(this);
@@ -444,16 +203,8 @@ void HistoryWindow::BuildControls() {
   historyLayout->addWidget(GroundChart);
   historyLayout->addWidget(RoofChart);
   historyLayout->addWidget(ShearChart);
-  for (QChartView* view : {GroundChart, RoofChart, ShearChart}) {
-    view->setMinimumSize(360, 150);
-    // The alignment's offsets shrink the chart's own background: the view
-    // paints the whole of it white instead.
-    view->chart()->setBackgroundVisible(false);
-    view->setBackgroundBrush(Qt::white);
-    // Queued: the offsets are set after the layout that moved the area.
-    connect(
-        view->chart(), &QChart::plotAreaChanged, this, [this] { AlignTimeCharts(); }, Qt::QueuedConnection);
-  }
+  for (QChartView* view : {GroundChart, RoofChart, ShearChart}) view->setMinimumSize(360, 150);
+  LineUpTimeCharts({GroundChart, RoofChart, ShearChart});
 
   auto* envelopes = new QGroupBox(this);
   envelopes->setObjectName(QStringLiteral("PeakBox"));
@@ -515,37 +266,21 @@ void HistoryWindow::BuildControls() {
   page->addLayout(statusRow);
   page->addWidget(scroll, 1);
 
-  for (QChartView* view : {GroundChart, RoofChart, ShearChart, DisplacementProfile, DriftProfile, ShearProfile}) {
-    view->setFocusPolicy(Qt::NoFocus);
-  }
-  QWidget* order[] = {LoadButton,   DampingBox, ModesBox, ScaleBox,   GravityBox, ComputeButton,
-                      CancelButton, PlayButton, SpeedBox, TimeSlider, PeakTable,  CopyButton};
+  QWidget* order[] = {
+      Loader->button(),       DampingBox,           ModesBox,           ScaleBox,         GravityBox, ComputeButton,
+      Worker->cancelButton(), Player->playButton(), Player->speedBox(), Player->slider(), PeakTable,  CopyButton};
   for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
-  connect(LoadButton, &QPushButton::clicked, this, [this] { LoadButtonClick(); });
+  connect(Loader->button(), &QPushButton::clicked, this, [this] { LoadButtonClick(); });
   connect(ComputeButton, &QPushButton::clicked, this, [this] { ComputeButtonClick(); });
-  connect(CancelButton, &QPushButton::clicked, this, [this] { CancelButtonClick(); });
+  connect(Worker->cancelButton(), &QPushButton::clicked, this, [this] { CancelButtonClick(); });
   connect(CopyButton, &QPushButton::clicked, this, [this] { CopyButtonClick(); });
   for (QDoubleSpinBox* box : {DampingBox, ScaleBox, GravityBox}) {
     connect(box, &QDoubleSpinBox::valueChanged, this, [this] { OptionChanged(); });
   }
   connect(ModesBox, &QSpinBox::valueChanged, this, [this] { OptionChanged(); });
-  connect(GravityBox, &QDoubleSpinBox::valueChanged, this, [this](double g) {
-    if (GravityBox->isEnabled()) userGravity_ = g;
-  });
-  connect(&Units(), &UnitSetting::changed, this, [this] { guard_.Run([this] { FollowUnits(); }); });
-  connect(PlayButton, &QPushButton::clicked, this, [this] { guard_.Run([this] { playback_->Toggle(); }); });
-  connect(SpeedBox, &QComboBox::currentIndexChanged, this, [this](int index) {
-    guard_.Run([&] {
-      if (index >= 0 && index < static_cast<int>(kSpeeds.size())) {
-        playback_->SetSpeed(kSpeeds[static_cast<std::size_t>(index)]);
-      }
-    });
-  });
-  connect(TimeSlider, &QSlider::valueChanged, this,
-          [this](int value) { guard_.Run([&] { playback_->Seek(static_cast<std::size_t>(std::max(value, 0))); }); });
-  connect(playback_, &Playback::frameChanged, this, [this](int frame) { guard_.Run([&] { ShowFrame(frame); }); });
-  connect(playback_, &Playback::playingChanged, this, [this] { NamePlayButton(); });
+  connect(&Units(), &UnitSetting::changed, this, [this] { guard_.Run([this] { Retranslate(); }); });
+  connect(Player, &PlaybackBar::frameChanged, this, [this](int frame) { guard_.Run([&] { ShowFrame(frame); }); });
 }
 
 void HistoryWindow::changeEvent(QEvent* event) {
@@ -556,17 +291,13 @@ void HistoryWindow::changeEvent(QEvent* event) {
 void HistoryWindow::Retranslate() {
   setWindowTitle(tr("时程分析"));
   OptionsBox->setTitle(tr("记录与参数"));
-  LoadButton->setText(tr("载入记录…"));
-  UpdateRecordLabel();
   for (const auto& [label, caption] : optionCaptions_) label->setText(tr(caption));
   ModesBox->setSpecialValueText(tr("全部"));
   ComputeButton->setText(tr("计算"));
   UpdateStaleBanner();
-  CancelButton->setText(tr("取消"));
   ShowMessage();
 
   MotionBox->setTitle(tr("运动"));
-  NamePlayButton();
   HistoryBox->setTitle(tr("时程"));
   const UnitSystem units = Units().current();
   const std::string_view length = LengthUnit(units);
@@ -598,16 +329,6 @@ void HistoryWindow::Retranslate() {
   CopyButton->setText(tr("复制表格"));
 }
 
-void HistoryWindow::FollowUnits() {
-  const std::optional<double> standard = StandardGravity(Units().current());
-  // Disabled first, so that the standard value is not taken for the user's.
-  GravityBox->setEnabled(!standard);
-  GravityBox->setValue(standard.value_or(userGravity_));
-  Retranslate();
-}
-
-void HistoryWindow::NamePlayButton() { PlayButton->setText(playback_->playing() ? tr("暂停") : tr("播放")); }
-
 void HistoryWindow::ShowError(const std::string& text) {
   SetMessage(Refusal(text), true);
   const auto modal = guard_.Modal();
@@ -627,68 +348,9 @@ void HistoryWindow::ShowMessage() {
   messageStack_->setCurrentWidget(failure_ ? static_cast<QWidget*>(MessageLabel) : StatusLabel);
 }
 
-void HistoryWindow::UpdateRecordLabel() {
-  if (!record_) {
-    RecordLabel->setText(tr("未载入记录"));
-    RecordLabel->setToolTip(tr("No record loaded"));
-    return;
-  }
-  RecordLabel->setText(tr("%1 · %2 · %3 点 · dt = %4 s · %5 s")
-                           .arg(recordName_, FormatName(recordFormat_))
-                           .arg(record_->steps())
-                           .arg(record_->dt, 0, 'g', 6)
-                           .arg(record_->duration(), 0, 'g', 6));
-  RecordLabel->setToolTip(QString::fromStdString(record_->title));
-}
-
 void HistoryWindow::LoadButtonClick() {
   guard_.Run([this] {
-    std::optional<std::string> path;
-    {
-      const auto modal = guard_.Modal();
-      path = dialogs_.OpenFile(recordDialog_);
-    }
-    if (!path) return;
-    recordDialog_.fileName = *path;
-    const std::string content = ReadWholeFile(*path);
-    const QString name = QFileInfo(QString::fromStdString(*path)).fileName();
-    RecordOptions options;
-    options.format = DetectRecordFormat(name.toStdString(), content);
-    // An empty file is refused by the reader; there is no format to ask.
-    const bool blank = content.find_first_not_of(" \t\r\n\v\f\xEF\xBB\xBF") == std::string::npos;
-    if (!options.format && !blank) {
-      std::optional<int> chosen;
-      {
-        const auto modal = guard_.Modal();
-        chosen = dialogs_.AskChoice(tr("记录格式").toStdString(),
-                                    tr("无法从“%1”判断记录格式，请选择：").arg(name).toStdString(),
-                                    {tr("PEER (.AT2)").toStdString(), tr("单列：每行一个加速度").toStdString(),
-                                     tr("双列：时间与加速度").toStdString()});
-      }
-      if (!chosen) return;
-      constexpr std::array<RecordFormat, 3> kFormats = {RecordFormat::Peer, RecordFormat::OneColumn,
-                                                        RecordFormat::TwoColumns};
-      options.format = kFormats.at(static_cast<std::size_t>(*chosen));
-    }
-    if (options.format == RecordFormat::OneColumn) {
-      std::optional<double> dt;
-      {
-        const auto modal = guard_.Modal();
-        dt = dialogs_.AskNumber(
-            tr("时间步长").toStdString(),
-            tr("“%1”每行一个加速度，文件中没有时间步长。\n时间步长 dt (s)：").arg(name).toStdString(), lastTimeStep_,
-            1e-6, 100.0, 6);
-      }
-      if (!dt) return;
-      options.dt = *dt;
-    }
-    auto record = std::make_shared<const GroundMotion>(ParseRecord(content, name.toStdString(), options));
-    // Only a record read whole replaces the one loaded.
-    if (options.format == RecordFormat::OneColumn) lastTimeStep_ = options.dt;
-    record_ = std::move(record);
-    recordName_ = name;
-    recordFormat_ = options.format.value_or(RecordFormat::Peer);
-    UpdateRecordLabel();
+    if (!Loader->Load()) return;
     SetMessage({}, false);
     StartComputation();
   });
@@ -702,7 +364,7 @@ void HistoryWindow::CancelButtonClick() {
   guard_.Run([this] {
     if (!job_) return;
     restartPending_ = false;
-    job_->cancel = true;
+    Worker->Cancel();
     SetMessage([] { return tr("正在取消…"); }, false);
   });
 }
@@ -736,7 +398,7 @@ void HistoryWindow::CalculationCompleted() {
     tableEdited_ = false;
     UpdateStaleBanner();
     ModesBox->setMaximum(std::max(data_.resultStories(), 1));
-    if (!record_) return;
+    if (!record()) return;
     // The main window's command has completed; a failure here belongs to
     // this window and is shown in it, not in a box over the main window.
     try {
@@ -795,27 +457,27 @@ void HistoryWindow::UpdateStaleBanner() {
 }
 
 void HistoryWindow::hideEvent(QHideEvent* event) {
-  playback_->Pause();
+  Player->playback()->Pause();
   QWidget::hideEvent(event);
 }
 
 void HistoryWindow::closeEvent(QCloseEvent* event) {
   if (job_) {
     restartPending_ = false;
-    job_->cancel = true;
+    Worker->Cancel();
   }
   QWidget::closeEvent(event);
 }
 
 void HistoryWindow::StartComputation() {
-  if (!record_) {
+  if (!record()) {
     SetMessage([] { return tr("请先载入地震记录。"); }, false);
     return;
   }
   if (job_) {
     // The running analysis describes what is no longer asked for: stop it and
     // start again when it has stopped.
-    job_->cancel = true;
+    Worker->Cancel();
     restartPending_ = true;
     return;
   }
@@ -828,39 +490,21 @@ void HistoryWindow::StartComputation() {
   ClearResults();
   auto job = std::make_shared<Job>();
   job->model = std::move(model);
-  job->record = record_;
+  job->record = Loader->record();
   job->options.damping = DampingRatio(DampingBox);
   job->options.modes = ModesBox->value();
   job->options.gravity = GravityBox->value();
   job->scale = ScaleBox->value();
-  job->total = record_->steps();
+  job->total = job->record->steps();
   job_ = job;
-  thread_ = QThread::create([job] { job->Run(); });
-  connect(thread_, &QThread::finished, this, [this] { guard_.Run([this] { ComputationFinished(); }); });
-  ProgressBar->setValue(0);
-  ProgressBar->show();
-  CancelButton->show();
   ComputeButton->setEnabled(false);
-  SetMessage([steps = record_->steps()] { return tr("正在计算 %1 步…").arg(steps); }, false);
-  progressTimer_->start();
-  thread_->start();
-}
-
-void HistoryWindow::PollProgress() {
-  if (!job_) return;
-  const std::size_t total = job_->total;
-  const std::size_t done = job_->done;
-  if (total > 0) ProgressBar->setValue(static_cast<int>(std::min(done, total) * kProgressSteps / total));
+  SetMessage([steps = job->record->steps()] { return tr("正在计算 %1 步…").arg(steps); }, false);
+  Worker->Start(
+      job, [job] { job->Run(); }, [this] { guard_.Run([this] { ComputationFinished(); }); });
 }
 
 void HistoryWindow::ComputationFinished() {
-  thread_->wait();
-  thread_->deleteLater();
-  thread_ = nullptr;
   const std::shared_ptr<Job> job = std::move(job_);
-  progressTimer_->stop();
-  ProgressBar->hide();
-  CancelButton->hide();
   ComputeButton->setEnabled(true);
   if (restartPending_) {
     restartPending_ = false;
@@ -895,27 +539,17 @@ void HistoryWindow::ComputationFinished() {
 }
 
 void HistoryWindow::ClearResults() {
-  playback_->Load(0, 1.0);
+  Player->Load(0, 1.0);
   result_.reset();
   series_.reset();
   optionsChanged_ = false;
   UpdateStaleBanner();
-  for (QChartView* view : {GroundChart, RoofChart, ShearChart}) {
-    NamedSeries(view, QStringLiteral("data"))->clear();
-    NamedSeries(view, QStringLiteral("cursor"))->clear();
-  }
-  for (QChartView* view : {DisplacementProfile, DriftProfile, ShearProfile}) {
-    NamedSeries(view, QStringLiteral("profile"))->clear();
+  for (QChartView* view : {GroundChart, RoofChart, ShearChart, DisplacementProfile, DriftProfile, ShearProfile}) {
+    ClearChart(view);
   }
   PeakTable->setRowCount(0);
   FitTableWidth();
   Building->Clear();
-  TimeSlider->setRange(0, 0);
-  TimeSlider->setEnabled(false);
-  PlayButton->setEnabled(false);
-  TimeLabel->clear();
-  ProgressBar->hide();
-  CancelButton->hide();
 }
 
 void HistoryWindow::ShowResults() {
@@ -958,12 +592,7 @@ void HistoryWindow::ShowResults() {
   const double peak = displacement.empty() ? 0.0 : *std::max_element(displacement.begin(), displacement.end());
   Building->SetBuilding(series.stories, peak);
   const std::size_t frames = series.frameCount();
-  TimeSlider->setRange(0, static_cast<int>(frames > 0 ? frames - 1 : 0));
-  TimeSlider->setEnabled(frames > 1);
-  // A page of the slider is a twentieth of the record.
-  TimeSlider->setPageStep(static_cast<int>(std::max<std::size_t>(frames / 20, 1)));
-  PlayButton->setEnabled(frames > 1);
-  playback_->Load(frames, static_cast<double>(series.frameStride) * series.dt);
+  Player->Load(frames, static_cast<double>(series.frameStride) * series.dt);
 }
 
 void HistoryWindow::FitTableWidth() {
@@ -973,52 +602,13 @@ void HistoryWindow::FitTableWidth() {
                            PeakTable->verticalScrollBar()->sizeHint().width() + 2 * PeakTable->frameWidth());
 }
 
-void HistoryWindow::AlignTimeCharts() {
-  // The offsets go to the layouts' contents margins, which take fractions of
-  // a pixel as the label widths do; the charts' own margins stay as made.
-  const std::array<QChartView*, 3> views = {GroundChart, RoofChart, ShearChart};
-  std::array<double, 3> lefts{};
-  std::array<double, 3> rights{};
-  double left = 0.0;
-  double right = 0.0;
-  for (std::size_t i = 0; i < views.size(); ++i) {
-    QGraphicsLayout* layout = views[i]->chart()->layout();
-    // The area of the offsets last set, not of a layout still pending.
-    layout->activate();
-    const QRectF area = views[i]->chart()->plotArea();
-    qreal offsetLeft = 0.0;
-    qreal offsetRight = 0.0;
-    layout->getContentsMargins(&offsetLeft, nullptr, &offsetRight, nullptr);
-    // Each chart's plot-area edges as its labels alone would put them.
-    lefts[i] = area.left() - offsetLeft;
-    rights[i] = views[i]->chart()->size().width() - area.right() - offsetRight;
-    left = std::max(left, lefts[i]);
-    right = std::max(right, rights[i]);
-  }
-  for (std::size_t i = 0; i < views.size(); ++i) {
-    QGraphicsLayout* layout = views[i]->chart()->layout();
-    qreal top = 0.0;
-    qreal bottom = 0.0;
-    qreal oldLeft = 0.0;
-    qreal oldRight = 0.0;
-    layout->getContentsMargins(&oldLeft, &top, &oldRight, &bottom);
-    const double newLeft = left - lefts[i];
-    const double newRight = right - rights[i];
-    if (newLeft != oldLeft || newRight != oldRight) layout->setContentsMargins(newLeft, top, newRight, bottom);
-  }
-}
-
 void HistoryWindow::ShowFrame(int frame) {
   if (!series_ || frame < 0 || static_cast<std::size_t>(frame) >= series_->frameCount()) return;
   const auto f = static_cast<std::size_t>(frame);
   const double time = series_->time[f * series_->frameStride];
   Building->SetDisplacements(series_->Frame(f), time);
-  {
-    const QSignalBlocker blocker(TimeSlider);
-    TimeSlider->setValue(frame);
-  }
+  Player->ShowInstant(frame, time);
   for (QChartView* view : {GroundChart, RoofChart, ShearChart}) ShowCursor(view, time);
-  TimeLabel->setText(tr("t = %1 s").arg(time, 0, 'f', 3));
 }
 
 }  // namespace kelvora

@@ -21,7 +21,6 @@
 // into buckets and each bucket keeps its lowest and highest point, so no peak
 // is lost from the picture.
 #include <QWidget>
-#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -37,26 +36,23 @@
 #include "response/units.h"
 #include "window/dialogs.h"
 #include "window/handler_guard.h"
+#include "window/time_plot.h"
 
-class QChart;
 class QChartView;
-class QComboBox;
 class QDoubleSpinBox;
 class QGroupBox;
 class QLabel;
-class QLineSeries;
-class QProgressBar;
 class QPushButton;
-class QSlider;
 class QSpinBox;
 class QStackedLayout;
 class QTableWidget;
-class QThread;
-class QTimer;
 
 namespace kelvora {
 
 class BuildingView;
+class PlaybackBar;
+class RecordLoader;
+class WorkerRun;
 class MessageLine;
 class Playback;
 
@@ -65,7 +61,7 @@ class HistoryWindow : public QWidget {
 
  public:
   static constexpr std::size_t kMaxFrames = 20000;
-  static constexpr std::size_t kMaxPlotPoints = 4000;
+  static constexpr std::size_t kMaxPlotPoints = ::kelvora::kMaxPlotPoints;
 
   // `store` is the main window's story model and result store and `dialogs`
   // its boxes and dialogs; both outlive the window. `stale`: the story table
@@ -88,8 +84,8 @@ class HistoryWindow : public QWidget {
   // recorder kept of it.
   const std::optional<HistoryResult>& result() const { return result_; }
   const SeriesRecorder* series() const { return series_.get(); }
-  const GroundMotion* record() const { return record_.get(); }
-  Playback* playback() const { return playback_; }
+  const GroundMotion* record() const;
+  Playback* playback() const;
   // The envelope table as tab-separated lines, a header line first.
   QString TableText() const;
 
@@ -118,15 +114,10 @@ class HistoryWindow : public QWidget {
   // nothing and touches no control's value, so a change of language keeps
   // the record, the options, the results and the instant shown.
   void Retranslate();
-  void NamePlayButton();
-  // Names the units of the plots and the table in the application's unit
-  // system; g is the standard one of kN and N, the user's own with none.
-  void FollowUnits();
   void ShowError(const std::string& text);
   // Starts the analysis of the loaded record on the stored results in the
   // worker; throws Error when the stored results cannot be used.
   void StartComputation();
-  void PollProgress();
   void ComputationFinished();
   void ClearResults();
   void ShowResults();
@@ -134,17 +125,12 @@ class HistoryWindow : public QWidget {
   // The drift profile's and the table's drift captions, for drifts or drift
   // ratios as heights_ says.
   void NameDrifts();
-  // Gives the three plots over time margins that put their plot areas'
-  // left and right edges in line, so that their cursors and times line up
-  // whatever the width of their value labels.
-  void AlignTimeCharts();
   void ShowFrame(int frame);
   // Shows the line under the options: `text` composes it in the current
   // language, and again after a change of language; nothing shows an empty
   // line.
   void SetMessage(std::function<QString()> text, bool failure);
   void ShowMessage();
-  void UpdateRecordLabel();
   // An option has changed: shown results, and those of a running
   // computation, no longer answer the options.
   void OptionChanged();
@@ -158,15 +144,7 @@ class HistoryWindow : public QWidget {
   std::optional<std::vector<double>> heights_;
   Dialogs& dialogs_;
   HandlerGuard guard_;
-  FileDialogSettings recordDialog_;
-  double lastTimeStep_ = 0.01;
-
-  std::shared_ptr<const GroundMotion> record_;
-  QString recordName_;
-  RecordFormat recordFormat_ = RecordFormat::Peer;
-
   std::shared_ptr<Job> job_;
-  QThread* thread_ = nullptr;
   bool restartPending_ = false;
   // The story table has been edited since the last Calculate.
   bool tableEdited_ = false;
@@ -175,16 +153,13 @@ class HistoryWindow : public QWidget {
 
   std::function<QString()> message_;
   bool failure_ = false;
-  // The g last given for the unit system none.
-  double userGravity_ = kStandardGravity;
 
   std::optional<HistoryResult> result_;
   std::unique_ptr<SeriesRecorder> series_;
 
   // Controls, named as their object names.
   QGroupBox* OptionsBox;
-  QPushButton* LoadButton;
-  QLabel* RecordLabel;
+  RecordLoader* Loader;
   QDoubleSpinBox* DampingBox;
   QSpinBox* ModesBox;
   QDoubleSpinBox* ScaleBox;
@@ -200,14 +175,10 @@ class HistoryWindow : public QWidget {
   MessageLine* MessageLabel;
   QLabel* StatusLabel;
   QStackedLayout* messageStack_;
-  QProgressBar* ProgressBar;
-  QPushButton* CancelButton;
+  WorkerRun* Worker;
   QGroupBox* MotionBox;
   BuildingView* Building;
-  QPushButton* PlayButton;
-  QComboBox* SpeedBox;
-  QSlider* TimeSlider;
-  QLabel* TimeLabel;
+  PlaybackBar* Player;
   QGroupBox* HistoryBox;
   QChartView* GroundChart;
   QChartView* RoofChart;
@@ -218,8 +189,6 @@ class HistoryWindow : public QWidget {
   QChartView* ShearProfile;
   QTableWidget* PeakTable;
   QPushButton* CopyButton;
-  QTimer* progressTimer_;
-  Playback* playback_;
 };
 
 }  // namespace kelvora

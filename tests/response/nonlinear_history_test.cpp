@@ -76,9 +76,11 @@ struct Series : NonlinearSink {
     ground.push_back(step.groundAcceleration);
     u.emplace_back(step.displacement.begin(), step.displacement.end());
     force.emplace_back(step.springForce.begin(), step.springForce.end());
+    energy.push_back(step.energy);
   }
   std::vector<double> time, ground;
   std::vector<std::vector<double>> u, force;
+  std::vector<NonlinearEnergy> energy;
 };
 
 NonlinearResult RunToEnd(const ModalModel& model, const NonlinearBuilding& building, const GroundMotion& record,
@@ -340,6 +342,24 @@ TEST(NonlinearHistory, YieldingRunsBalanceTheirEnergy) {
     for (const NonlinearStoryResult& s : r.stories) EXPECT_GE(s.hystereticEnergy, -1e-9 * r.energy.input);
     // Peak shear bounded by the backbone at the peak drift.
     EXPECT_LE(r.stories[0].peakShear, 900.0 + 0.05 * 4e5 * (r.stories[0].peakDrift - 900.0 / 4e5) + 1e-6);
+    // The energies of the samples: from rest, balanced at every sample, the
+    // damping's never falling (the trapezoid of u̇ᵀC du over an
+    // average-acceleration step is h/4 (v0+v1)ᵀC(v0+v1)), the last the result's.
+    ASSERT_EQ(series.energy.size(), r.steps);
+    EXPECT_EQ(series.energy.front().input, 0.0);
+    double largestInput = 0.0;
+    for (std::size_t s = 1; s < series.energy.size(); ++s) {
+      const NonlinearEnergy& e = series.energy[s];
+      largestInput = std::max(largestInput, std::fabs(e.input));
+      EXPECT_GE(e.damping, series.energy[s - 1].damping) << s;
+      EXPECT_LE(std::fabs(e.input - e.kinetic - e.strain - e.damping - e.hysteretic), 1e-3 * largestInput) << s;
+    }
+    const NonlinearEnergy& last = series.energy.back();
+    EXPECT_EQ(last.input, r.energy.input);
+    EXPECT_EQ(last.kinetic, r.energy.kinetic);
+    EXPECT_EQ(last.strain, r.energy.strain);
+    EXPECT_EQ(last.damping, r.energy.damping);
+    EXPECT_EQ(last.hysteretic, r.energy.hysteretic);
   }
 }
 

@@ -244,6 +244,13 @@ TEST(Pushover, LoadPatternsAndEquilibriumAtTheLastPoint) {
       roof += s.drift;
     }
     EXPECT_NEAR(roof, 0.3, 1e-12);
+    // Each point carries its drifts: they add up to its roof displacement,
+    // and the last point's are the stories' at the end.
+    for (const PushoverPoint& point : r.points) {
+      ASSERT_EQ(point.drift.size(), 3U);
+      EXPECT_NEAR(point.drift[0] + point.drift[1] + point.drift[2], point.roofDisplacement, 1e-12) << point.step;
+    }
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(r.points.back().drift[i], r.stories[i].drift);
     EXPECT_FALSE(r.stories[2].ductility.has_value());
     ASSERT_TRUE(r.firstYield.has_value());
   }

@@ -19,6 +19,9 @@
 #include "response/equivalent_lateral_force.h"
 #include "response/ground_motion.h"
 #include "response/modal_model.h"
+#include "response/nonlinear/nonlinear_building.h"
+#include "response/nonlinear/nonlinear_history.h"
+#include "response/nonlinear/pushover.h"
 #include "response/spectrum.h"
 #include "response/time_history.h"
 #include "response/units.h"
@@ -68,6 +71,20 @@ ModalModel Building() {
 
 std::string History(const HistoryOptions& options, const GroundMotion& record) {
   return Refusal([&] { RunTimeHistory(Building(), record, options, nullptr); });
+}
+
+// The one-story building past yield: a yield shear, a height.
+NonlinearBuilding Yielding(bool pDelta, double g = 9.80665) {
+  StoryProperties properties = StoryProperties::None(1);
+  properties.yieldShear = {10.0};
+  properties.height = {1.0};
+  return MakeNonlinearBuilding(Building(), properties, Hysteresis::Bilinear, pDelta, g);
+}
+
+std::string Nonlinear(const std::function<void(NonlinearHistoryOptions&)>& change, const GroundMotion& record) {
+  NonlinearHistoryOptions options;
+  change(options);
+  return Refusal([&] { RunNonlinearHistory(Building(), Yielding(false), record, options); });
 }
 
 ModalModel ThreeStories() {
@@ -218,6 +235,49 @@ TEST_F(EngineMessagesTest, EveryRefusalOfTheEngineReadsInTheInterfacesLanguage) 
       }),
       Refusal(
           [] { AnalyseEquivalentLateralForce(Building(), {0.0}, ParseSpectrum("gb50011: intensity=8, site=II"), {}); }),
+      // The nonlinear building, its time history and its pushover.
+      Refusal(
+          [] { MakeNonlinearBuilding(Building(), StoryProperties::None(2), Hysteresis::Bilinear, false, 9.80665); }),
+      Refusal([] { MakeNonlinearBuilding(Building(), StoryProperties::None(1), Hysteresis::Clough, true, 9.80665); }),
+      Nonlinear(
+          [](NonlinearHistoryOptions& o) {
+            o.dampingModes = {1, 2};
+          },
+          record),
+      Nonlinear([](NonlinearHistoryOptions& o) { o.substeps = 0; }, record),
+      Nonlinear([](NonlinearHistoryOptions& o) { o.collapseDrift = 0.0; }, record),
+      Nonlinear([](NonlinearHistoryOptions& o) { o.freeVibration = -1.0; }, record),
+      Refusal([&] {
+        NonlinearBuilding two = Yielding(false);
+        two.stories = 2;
+        RunNonlinearHistory(Building(), two, record, {});
+      }),
+      Refusal([] {
+        ModalModel two = ThreeStories();
+        two.stories = 2;
+        two.omega = {1.0, 2.0};
+        RayleighCoefficients(two, 0.05, {2, 2});
+      }),
+      Refusal([] { PushoverTarget({}, Yielding(false)); }),
+      Refusal([] {
+        PushoverOptions options;
+        options.target = -1.0;
+        PushoverTarget(options, Yielding(false));
+      }),
+      Refusal([] {
+        PushoverOptions options;
+        options.targetDrift = 0.02;
+        PushoverTarget(
+            options, MakeNonlinearBuilding(Building(), StoryProperties::None(1), Hysteresis::Bilinear, false, 9.80665));
+      }),
+      Refusal([] {
+        LateralLoadPattern(
+            LoadPattern::Triangular,
+            MakeNonlinearBuilding(Building(), StoryProperties::None(1), Hysteresis::Bilinear, false, 9.80665),
+            Building());
+      }),
+      Refusal([] { RunPushover(Yielding(false), {1.0}, 0.1, 0); }),
+      Refusal([] { RunPushover(Yielding(true, 100.0), {1.0}, 0.1, 10); }),
       // The design checks window's own refusals.
       "A design check needs the story heights: story 2 has none; give them in the story properties window",
       "A design check needs the story heights: story 1 and others have none; give them in the story properties "

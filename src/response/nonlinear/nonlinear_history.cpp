@@ -205,20 +205,36 @@ class Integrator {
   const std::vector<double>& springForce() const { return shear_; }
   double time() const { return time_; }
 
+  // The energies of the committed state (see the header).
+  NonlinearEnergy Energies() const {
+    NonlinearEnergy e;
+    e.input = input_;
+    e.damping = damping_;
+    double below = 0.0;
+    for (std::size_t i = 0; i < n_; ++i) {
+      const double drift = u_[i] - below;
+      below = u_[i];
+      const double recoverable = shear_[i] * shear_[i] / (2.0 * k0_[i]);
+      e.kinetic += 0.5 * mass_[i] * v_[i] * v_[i];
+      e.strain += recoverable - 0.5 * geometric_[i] * drift * drift;
+      e.hysteretic += work_[i] - recoverable;
+    }
+    const double balance = e.input - e.kinetic - e.damping - e.strain - e.hysteretic;
+    e.balanceError = e.input != 0.0 ? balance / e.input : 0.0;
+    return e;
+  }
+
   void Fill(NonlinearResult& r) const {
     r.peakBaseShear = peakShear_[0];
     r.peakBaseShearTime = peakShearTime_[0];
     r.stories.resize(n_);
-    NonlinearEnergy& e = r.energy;
-    e.input = input_;
-    e.damping = damping_;
+    r.energy = Energies();
     double below = 0.0;
     for (std::size_t i = 0; i < n_; ++i) {
       NonlinearStoryResult& s = r.stories[i];
       const StorySpring& spring = springs_[i];
       const double drift = u_[i] - below;
       below = u_[i];
-      const double recoverable = shear_[i] * shear_[i] / (2.0 * k0_[i]);
       s.story = static_cast<int>(i) + 1;
       s.peakDrift = peakDrift_[i];
       s.peakDriftTime = peakDriftTime_[i];
@@ -227,14 +243,9 @@ class Integrator {
       s.residualDrift = std::fabs(drift);
       s.peakShear = peakShear_[i];
       s.peakShearTime = peakShearTime_[i];
-      s.hystereticEnergy = work_[i] - recoverable;
+      s.hystereticEnergy = work_[i] - shear_[i] * shear_[i] / (2.0 * k0_[i]);
       s.yielded = spring.hasYielded();
-      e.kinetic += 0.5 * mass_[i] * v_[i] * v_[i];
-      e.strain += recoverable - 0.5 * geometric_[i] * drift * drift;
-      e.hysteretic += s.hystereticEnergy;
     }
-    const double balance = e.input - e.kinetic - e.damping - e.strain - e.hysteretic;
-    e.balanceError = e.input != 0.0 ? balance / e.input : 0.0;
   }
 
  private:
@@ -432,7 +443,7 @@ std::optional<NonlinearResult> RunNonlinearHistory(const ModalModel& model, cons
     return self(self, s, f0, middle, depth + 1) && self(self, s, middle, f1, depth + 1);
   };
 
-  if (sink != nullptr) sink->Step({0, timeOf(0), ground(0), run.displacement(), run.springForce()});
+  if (sink != nullptr) sink->Step({0, timeOf(0), ground(0), run.displacement(), run.springForce(), run.Energies()});
   for (std::size_t s = 1; s < steps && !stopped; ++s) {
     const double substeps = options.substeps;
     for (int j = 0; j < options.substeps; ++j) {
@@ -445,7 +456,7 @@ std::optional<NonlinearResult> RunNonlinearHistory(const ModalModel& model, cons
     }
     if (stopped) break;
     reached = s + 1;
-    if (sink != nullptr) sink->Step({s, timeOf(s), ground(s), run.displacement(), run.springForce()});
+    if (sink != nullptr) sink->Step({s, timeOf(s), ground(s), run.displacement(), run.springForce(), run.Energies()});
     if (progress && (s + 1) % report == 0 && s + 1 < steps && !progress(s + 1, steps)) return std::nullopt;
   }
   if (progress && !progress(reached, steps)) return std::nullopt;

@@ -87,14 +87,26 @@ struct NonlinearLayout {
   double start = 0.0;
 };
 
+struct NonlinearEnergy {
+  double input = 0.0;
+  double kinetic = 0.0;
+  double damping = 0.0;
+  double strain = 0.0;
+  double hysteretic = 0.0;
+  double balanceError = 0.0;
+};
+
 // The state at one sample of the record (sub-steps are not shown). The spans
 // hold one value per story, story 1 first, valid only during the Step call.
+// The energies are those from rest up to the sample; at the last sample of a
+// run that reaches the end of the record they are the result's.
 struct NonlinearStep {
   std::size_t index = 0;
   double time = 0.0;
   double groundAcceleration = 0.0;  // g, scaled; 0 in the free vibration
   std::span<const double> displacement;
   std::span<const double> springForce;  // each story's spring shear
+  NonlinearEnergy energy;
 };
 
 // Receives the samples in order on the analysis thread. An exception thrown
@@ -121,15 +133,6 @@ struct NonlinearStoryResult {
   double peakShearTime = 0.0;
   double hystereticEnergy = 0.0;
   bool yielded = false;
-};
-
-struct NonlinearEnergy {
-  double input = 0.0;
-  double kinetic = 0.0;
-  double damping = 0.0;
-  double strain = 0.0;
-  double hysteretic = 0.0;
-  double balanceError = 0.0;
 };
 
 struct NonlinearResult {

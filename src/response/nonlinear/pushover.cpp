@@ -251,7 +251,7 @@ PushoverResult RunPushover(NonlinearBuilding building, const std::vector<double>
   }
 
   Pusher pusher(building, s);
-  result.points.push_back({0, 0.0, 0.0});
+  result.points.push_back({0, 0.0, 0.0, std::vector<double>(n, 0.0)});
   double reached = 0.0;
   for (int step = 1; step <= steps && result.complete; ++step) {
     const double goal = step == steps ? target : target * step / steps;
@@ -288,7 +288,7 @@ PushoverResult RunPushover(NonlinearBuilding building, const std::vector<double>
       }
     }
     if (!result.complete) break;
-    result.points.push_back({step, reached, pusher.lambda() * s.front()});
+    result.points.push_back({step, reached, pusher.lambda() * s.front(), pusher.drifts()});
   }
   if (first && firstLambda * elasticFlexibility <= result.points.back().roofDisplacement) {
     result.firstYield =

@@ -51,7 +51,8 @@ struct PushoverOptions {
 struct PushoverPoint {
   int step = 0;  // 0: the building at rest
   double roofDisplacement = 0.0;
-  double baseShear = 0.0;  // the sum of the applied lateral forces, λ·Σp
+  double baseShear = 0.0;     // the sum of the applied lateral forces, λ·Σp
+  std::vector<double> drift;  // each story's signed drift, story 1 first; they sum to the roof displacement
 };
 
 struct PushoverFirstYield {

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Takes a screenshot of the nonlinear-analysis window (弹塑性分析) on a
+# virtual X display (Xvfb), driving the program as a person would: the
+# five-story frame examples/frame5.csv (heights, yield shears) opened at
+# start-up, the 分析 menu by keyboard, the record
+# examples/synthetic-sweep.AT2 typed into the file dialog, the time slider
+# moved to the end so that the hysteresis loop is whole. Writes a PNG, by
+# default docs/screenshot-nonlinear.png. Needs what
+# scripts/screenshot-history.sh needs.
+#
+#   scripts/screenshot-nonlinear.sh [OUTPUT.png]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+output=${1:-docs/screenshot-nonlinear.png}
+building="$PWD/examples/frame5.csv"
+record="$PWD/examples/synthetic-sweep.AT2"
+if [ ! -x build/kelvora ]; then
+  echo "screenshot: build/kelvora is missing; run ./run or ./test first" >&2
+  exit 1
+fi
+mkdir -p "$(dirname "$output")"
+
+. scripts/virtual-display.sh
+start_virtual_display 1500x1000
+LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb build/kelvora "$building" &
+app_pid=$!
+
+# Waits for a top-level window by its title and prints its id.
+find_window() {
+  local id=""
+  for _ in $(seq 100); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
+    [ -n "$id" ] && break
+    sleep 0.1
+  done
+  if [ -z "$id" ]; then
+    echo "screenshot: the window \"$1\" did not appear" >&2
+    exit 1
+  fi
+  echo "$id"
+}
+pause="${SCREENSHOT_PAUSE:-1}"
+
+main=$(find_window 'Kelvora')
+sleep "$pause"
+# The building opened at start-up is calculated. Alt alone gives the menu bar
+# the keyboard: 文件, 计算, then 分析, whose last analysis is 弹塑性分析… (the
+# units submenu follows it).
+xdotool windowfocus --sync "$main"
+xdotool key alt
+sleep 0.3
+xdotool key Right Right Down Down Down Down Down Down Return
+nonlinear=$(find_window '弹塑性分析')
+sleep "$pause"
+
+# The load button has the focus: open the file dialog, type the record's path.
+xdotool windowfocus --sync "$nonlinear"
+xdotool key space
+sleep "$pause"
+xdotool type --delay 10 "$record"
+xdotool key Return
+sleep 3
+
+# From the load button to the time slider: damping, modes i and j,
+# hysteresis, P-Δ, compute, sub-steps, collapse drift, free vibration, scale,
+# play, speed, slider (g, fixed with the units kN, and the hidden cancel
+# button take no focus). The end of the record: the whole loop, every yield
+# marked.
+xdotool windowfocus --sync "$nonlinear"
+for _ in $(seq 13); do xdotool key Tab; done
+xdotool key End
+sleep "$pause"
+
+xwd -silent -id "$nonlinear" | xwdtopnm 2>/dev/null | pnmtopng > "$output"
+echo "screenshot: wrote $output"

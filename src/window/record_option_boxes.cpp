@@ -1,0 +1,40 @@
+#include "window/record_option_boxes.h"
+
+#include <optional>
+
+#include "response/units.h"
+#include "window/unit_setting.h"
+
+namespace kelvora {
+
+QDoubleSpinBox* MakeScaleBox(QWidget* parent, const char* name) {
+  auto* box = new QDoubleSpinBox(parent);
+  box->setObjectName(QString::fromLatin1(name));
+  box->setRange(-1000.0, 1000.0);
+  box->setDecimals(3);
+  box->setSingleStep(0.1);
+  box->setValue(1.0);
+  return box;
+}
+
+GravitySpinBox::GravitySpinBox(QWidget* parent, const char* name)
+    : QDoubleSpinBox(parent), userGravity_(kStandardGravity) {
+  setObjectName(QString::fromLatin1(name));
+  setRange(0.001, 100000.0);
+  setDecimals(5);
+  setValue(kStandardGravity);
+  connect(this, &QDoubleSpinBox::valueChanged, this, [this](double g) {
+    if (isEnabled()) userGravity_ = g;
+  });
+  connect(&Units(), &UnitSetting::changed, this, [this] { FollowUnits(); });
+  FollowUnits();
+}
+
+void GravitySpinBox::FollowUnits() {
+  const std::optional<double> standard = StandardGravity(Units().current());
+  // Disabled first, so that the standard value is not taken for the user's.
+  setEnabled(!standard);
+  setValue(standard.value_or(userGravity_));
+}
+
+}  // namespace kelvora

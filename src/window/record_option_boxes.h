@@ -1,0 +1,29 @@
+#pragma once
+// The options of a ground-motion record as the windows that run one show
+// them: the scale factor of its accelerations and its unit g in the story
+// data's units.
+#include <QDoubleSpinBox>
+
+class QWidget;
+
+namespace kelvora {
+
+// The scale factor, 1 at first, -1000 to 1000.
+QDoubleSpinBox* MakeScaleBox(QWidget* parent, const char* name);
+
+// g follows the application's unit system: kN and N have a standard g, which
+// the box shows disabled; with the unit system none it is the user's own, and
+// the value last given comes back when that system does.
+class GravitySpinBox : public QDoubleSpinBox {
+  Q_OBJECT
+
+ public:
+  GravitySpinBox(QWidget* parent, const char* name);
+
+ private:
+  void FollowUnits();
+
+  double userGravity_;
+};
+
+}  // namespace kelvora
