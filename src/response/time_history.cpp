@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/errors.h"
+#include "response/oscillator_step.h"
 #include "response/participation.h"
 #include "response/spectrum.h"
 #include "response/story_properties.h"
@@ -22,92 +23,6 @@ namespace {
 #else
 #define KELVORA_VECTOR_CLONES
 #endif
-
-// The step of one oscillator u'' + 2ζω u' + ω² u = p(t) with p linear between
-// p_i and p_{i+1}:
-//   u_{i+1} = A u_i + B v_i + C p_i + D p_{i+1}
-//   v_{i+1} = A' u_i + B' v_i + C' p_i + D' p_{i+1}
-struct StepCoefficients {
-  double a = 0.0, b = 0.0, c = 0.0, d = 0.0;
-  double a1 = 0.0, b1 = 0.0, c1 = 0.0, d1 = 0.0;
-};
-
-// Chopra, Dynamics of Structures, section 5.2, Table 5.2.1 (ζ < 1), for a unit
-// mass (k = ω²). Evaluated in extended precision: C, D and C' are small
-// differences of terms of size 2ζ/(ωΔt), and with ωΔt >= 0.1 the cancellation
-// costs fewer digits than the extended format carries beyond double.
-StepCoefficients ChopraCoefficients(long double omega, long double zeta, long double dt) {
-  const long double root = std::sqrt(1.0L - zeta * zeta);
-  const long double wd = omega * root;
-  const long double k = omega * omega;
-  const long double e = std::exp(-zeta * omega * dt);
-  const long double s = std::sin(wd * dt);
-  const long double co = std::cos(wd * dt);
-  const long double z = zeta / root;
-  const long double wdt = omega * dt;
-  StepCoefficients r;
-  r.a = static_cast<double>(e * (z * s + co));
-  r.b = static_cast<double>(e * (s / wd));
-  r.c = static_cast<double>(
-      (2.0L * zeta / wdt + e * (((1.0L - 2.0L * zeta * zeta) / (wd * dt) - z) * s - (1.0L + 2.0L * zeta / wdt) * co)) /
-      k);
-  r.d = static_cast<double>(
-      (1.0L - 2.0L * zeta / wdt + e * ((2.0L * zeta * zeta - 1.0L) / (wd * dt) * s + 2.0L * zeta / wdt * co)) / k);
-  r.a1 = static_cast<double>(-e * (omega / root * s));
-  r.b1 = static_cast<double>(e * (co - z * s));
-  r.c1 = static_cast<double>((-1.0L / dt + e * ((omega / root + z / dt) * s + co / dt)) / k);
-  r.d1 = static_cast<double>((1.0L - e * (z * s + co)) / (k * dt));
-  return r;
-}
-
-// The same coefficients for ωΔt < 0.1, where the closed form would cancel:
-// the Taylor series in Δt of the exact solution over one step. With
-// y = (u, v) and y' = F y + (0, p), every derivative of u follows from
-// u^(j+2) = p^(j) − 2ζω u^(j+1) − ω² u^(j), p'' = 0; the terms fall off like
-// (ωΔt)^j / j!, so 30 of them leave nothing above the rounding.
-StepCoefficients SeriesCoefficients(long double omega, long double zeta, long double dt) {
-  // Response over one step from (u0, v0) under p(t) = p0 + (p1 − p0) t/Δt.
-  const auto respond = [&](long double u0, long double v0, long double p0, long double p1, long double& u,
-                           long double& v) {
-    constexpr int kTerms = 30;
-    long double deriv[kTerms + 2] = {};
-    deriv[0] = u0;
-    deriv[1] = v0;
-    const long double slope = (p1 - p0) / dt;
-    for (int j = 0; j < kTerms; ++j) {
-      const long double p = j == 0 ? p0 : (j == 1 ? slope : 0.0L);
-      deriv[j + 2] = p - 2.0L * zeta * omega * deriv[j + 1] - omega * omega * deriv[j];
-    }
-    u = 0.0L;
-    v = 0.0L;
-    long double power = 1.0L;  // Δt^j / j!
-    for (int j = 0; j < kTerms; ++j) {
-      u += deriv[j] * power;
-      v += deriv[j + 1] * power;
-      power *= dt / static_cast<long double>(j + 1);
-    }
-  };
-  StepCoefficients r;
-  long double u = 0.0L, v = 0.0L;
-  respond(1.0L, 0.0L, 0.0L, 0.0L, u, v);
-  r.a = static_cast<double>(u);
-  r.a1 = static_cast<double>(v);
-  respond(0.0L, 1.0L, 0.0L, 0.0L, u, v);
-  r.b = static_cast<double>(u);
-  r.b1 = static_cast<double>(v);
-  respond(0.0L, 0.0L, 1.0L, 0.0L, u, v);
-  r.c = static_cast<double>(u);
-  r.c1 = static_cast<double>(v);
-  respond(0.0L, 0.0L, 0.0L, 1.0L, u, v);
-  r.d = static_cast<double>(u);
-  r.d1 = static_cast<double>(v);
-  return r;
-}
-
-StepCoefficients Coefficients(double omega, double zeta, double dt) {
-  if (omega * dt < 0.1) return SeriesCoefficients(omega, zeta, dt);
-  return ChopraCoefficients(omega, zeta, dt);
-}
 
 // One step of every mode. coefficients holds eight rows of m: A, B, C, D,
 // A', B', C', D'.
@@ -230,7 +145,7 @@ std::optional<HistoryResult> RunTimeHistory(const ModalModel& model, const Groun
   const std::vector<double> elevation = withHeights ? Elevations(options.heights) : std::vector<double>{};
   for (std::size_t k = 0; k < m; ++k) {
     const double omega = model.omega[k];
-    const StepCoefficients s = Coefficients(omega, options.damping, record.dt);
+    const StepCoefficients s = OscillatorStepCoefficients(omega, options.damping, record.dt);
     const double row[8] = {s.a, s.b, s.c, s.d, s.a1, s.b1, s.c1, s.d1};
     for (std::size_t r = 0; r < 8; ++r) coefficients[r * m + k] = row[r];
     const double gamma = participation.modes[k].factor;
