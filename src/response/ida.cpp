@@ -181,10 +181,10 @@ std::optional<LognormalFit> FitLognormal(const std::vector<double>& collapses, c
   double variance = 0.0;
   for (double v : y) variance += (v - mean) * (v - mean);
   variance /= n;
-  const auto [lowest, highest] = std::minmax_element(y.begin(), y.end());
-  const bool allAlike = *lowest == *highest;
-  const bool anyAbove = std::any_of(z.begin(), z.end(), [&](double v) { return v > *highest; });
-  if (allAlike && !anyAbove) return LognormalFit{std::exp(*lowest), 0.0};
+  const double lowest = *std::min_element(y.begin(), y.end());
+  const double highest = *std::max_element(y.begin(), y.end());
+  const bool anyAbove = std::any_of(z.begin(), z.end(), [highest](double v) { return v > highest; });
+  if (lowest == highest && !anyAbove) return LognormalFit{std::exp(lowest), 0.0};
   if (z.empty()) return LognormalFit{std::exp(mean), std::sqrt(variance)};
 
   // Newton's method in (a, b) = (μ/σ, 1/σ). With t = b·z − a and h the
