@@ -2,6 +2,9 @@
 //               [--g G] [--record-format peer|one-column|two-column]
 //               [--format text|csv|json] [--units kN|N|none] [--series FILE.csv]
 //               STORY_FILE
+// kelvora-batch --history SUITE.suite [the options above but --series]
+//               [--scale-to SPECTRUM [--scale-range A:B]]
+//               [--reference-spectrum SPECTRUM [--combine srss|cqc]] STORY_FILE
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -10,9 +13,11 @@
 #include "batch/command.h"
 #include "batch/record_options.h"
 #include "batch/report.h"
+#include "batch/suite_run.h"
 #include "platform/errors.h"
 #include "response/ground_motion.h"
 #include "response/modal_model.h"
+#include "response/record_suite.h"
 #include "response/spectrum.h"
 #include "response/time_history.h"
 
@@ -49,6 +54,15 @@ class SeriesFile : public HistorySink {
   ReportUnits units_;
   std::string line_;
 };
+
+// The peaks that the suite's report sums up over its records.
+std::vector<SuiteColumn> HistoryColumns(const ReportUnits& units) {
+  return {{"peak_displacement", "Displacement", units.Length(), 6},
+          {"peak_drift", "Drift", units.Length(), 6},
+          {"peak_shear", "Shear", units.Force(), 3},
+          {"peak_drift_ratio", "Drift ratio", "", 0},
+          {"peak_overturning_moment", "Overturning moment", Bracketed(MomentUnit(units.system)), 3}};
+}
 
 std::string HistoryText(const std::string& recordFile, const GroundMotion& record, const HistoryResult& r, int stories,
                         double g, double scale, const ReportUnits& units) {
@@ -143,7 +157,9 @@ class HistoryCommand : public BatchCommand {
     return "Usage: kelvora-batch --history RECORD [--dt DT] [--scale S] [--damping Z] [--modes N]\n"
            "                     [--g G] [--record-format peer|one-column|two-column]\n"
            "                     [--format text|csv|json] [--units kN|N|none]\n"
-           "                     [--heights H|h1,...,hn] [--series FILE.csv] STORY_FILE\n"
+           "                     [--heights H|h1,...,hn] [--series FILE.csv]\n"
+           "                     [--scale-to SPECTRUM [--scale-range A:B]]\n"
+           "                     [--reference-spectrum SPECTRUM [--combine srss|cqc]] STORY_FILE\n"
            "\n"
            "Runs the building through the ground-motion record RECORD by modal\n"
            "superposition over modes 1 to N (all by default), each damped with the\n"
@@ -158,7 +174,15 @@ class HistoryCommand : public BatchCommand {
            "and the base shear. --units names the units in the report and the series:\n"
            "kN (the default), N (kg, N/m) or none. With story heights (a building\n"
            "file's, or --heights) each story also gets its peak drift ratio and its\n"
-           "peak overturning moment with its time.\n";
+           "peak overturning moment with its time.\n"
+           "\n"
+           "RECORD may be a suite file, told apart by its name ending in .suite: one\n"
+           "record per line, a path relative to the suite file then optionally\n"
+           "scale=S, dt=DT and format=F (# starts a comment; quote a path with\n"
+           "blanks). --scale multiplies every record, --dt and --record-format apply\n"
+           "to lines that give none. Each record is reported, then per story the\n"
+           "mean and the maximum of each peak over the suite.\n" +
+           SuiteHelp();
   }
 
   void AddOptions(CLI::App& app) override {
@@ -171,6 +195,7 @@ class HistoryCommand : public BatchCommand {
     AddUnitsOption(app, units_);
     AddHeightsOption(app, heights_);
     app.add_option("--series", seriesFile_, "write the time series to this CSV file");
+    suite_.AddOptions(app);
     app.add_option("STORY_FILE", storyFile_)->required();
   }
 
@@ -182,10 +207,18 @@ class HistoryCommand : public BatchCommand {
     }
     record_.Check();
     if (options_.damping >= 1.0) throw DampingNotRatio("--" + DampingNotRatioText(FullPrecision(options_.damping)));
+    const bool suite = IsSuiteFileName(record_.file);
+    suite_.Check(suite);
+    if (suite && !seriesFile_.empty()) throw UsageFault("--series writes the steps of one record, not of a suite");
     CalculatedStory story = CalculateStoryFile(storyFile_, err);
     ApplyHeightsOption(story, heights_);
     options_.heights = KnownHeights(story, "The time-history report");
     const ModalModel model = MakeModalModel(story.data, story.stories);
+    if (suite) {
+      WriteOutput(out, RunSuite(model, story.stories));
+      WriteSummary(err, story);
+      return 0;
+    }
     const GroundMotion record = record_.Load();
     std::optional<HistoryResult> result;
     if (seriesFile_.empty()) {
@@ -213,7 +246,25 @@ class HistoryCommand : public BatchCommand {
   }
 
  private:
+  std::string RunSuite(const ModalModel& model, int stories) const {
+    const Suite suite = LoadSuite(record_, suite_, model);
+    std::vector<SuiteRun> runs;
+    std::vector<double> shears;
+    for (const SuiteRecord& r : suite.records) {
+      const std::optional<HistoryResult> result = RunTimeHistory(model, r.motion, options_);
+      runs.push_back({HistoryText(r.entry.path, r.motion, *result, stories, options_.gravity, r.scale, units_),
+                      HistoryCsv(*result, units_), HistoryJson(*result, units_), result->peakBaseShear});
+      shears.push_back(result->peakBaseShear);
+    }
+    std::optional<SuiteCheck> check;
+    if (!suite_.reference.empty()) {
+      check = CheckSuite(suite_, model, options_.modes, options_.gravity, shears, false);
+    }
+    return SuiteReport(format_, "Time-history", suite, runs, HistoryColumns(units_), check, units_);
+  }
+
   RecordArguments record_;
+  SuiteArguments suite_;
   HistoryOptions options_;
   ReportFormat format_ = ReportFormat::Text;
   ReportUnits units_;

@@ -1,4 +1,5 @@
-// kelvora-batch --ida SUITE --im-levels FROM:STEP:TO [--yield-shear …]
+// kelvora-batch --ida SUITE --im-levels FROM:STEP:TO [--dt DT] [--scale S]
+//               [--record-format …] [--yield-shear …]
 //               [--post-yield-ratio …] [--hysteresis …] [--p-delta] [--g G]
 //               [--damping Z] [--damping-modes i,j] [--substeps N]
 //               [--collapse-drift R] [--free-vibration SECONDS] [--heights …]
@@ -11,13 +12,14 @@
 #include "batch/command.h"
 #include "batch/ida_report.h"
 #include "batch/nonlinear_options.h"
+#include "batch/record_options.h"
 #include "batch/report.h"
+#include "batch/suite_run.h"
 #include "platform/errors.h"
 #include "platform/number_text.h"
 #include "response/ida.h"
 #include "response/modal_model.h"
 #include "response/record_spectrum.h"
-#include "response/record_suite.h"
 
 namespace kelvora {
 
@@ -95,7 +97,8 @@ class IdaCommand : public BatchCommand {
   std::string Selector() const override { return "--ida"; }
 
   std::string Help() const override {
-    return "Usage: kelvora-batch --ida SUITE --im-levels FROM:STEP:TO\n"
+    return "Usage: kelvora-batch --ida SUITE --im-levels FROM:STEP:TO [--dt DT] [--scale S]\n"
+           "                     [--record-format peer|one-column|two-column]\n"
            "                     [--yield-shear V|v1,...,vn] [--post-yield-ratio A|a1,...,an]\n"
            "                     [--hysteresis bilinear|clough] [--p-delta] [--g G]\n"
            "                     [--damping Z] [--damping-modes i,j] [--substeps N]\n"
@@ -103,8 +106,9 @@ class IdaCommand : public BatchCommand {
            "                     [--heights H|h1,...,hn] [--jobs N] [--shard K/N]\n"
            "                     [--format text|json] STORY_FILE\n"
            "\n"
-           "Incremental dynamic analysis: each record of the suite file SUITE is\n"
-           "scaled to each intensity level FROM, FROM+STEP, ... up to TO (in g of\n"
+           "Incremental dynamic analysis: each record of the suite file SUITE (read\n"
+           "as for --history, with --dt, --scale and --record-format) is scaled to\n"
+           "each intensity level FROM, FROM+STEP, ... up to TO (in g of\n"
            "S_a(T1, 5 %), the record's spectral acceleration at the fundamental\n"
            "period as read) and run as by --nonlinear (same options; heights are\n"
            "needed). The demand is the largest story drift ratio. A run that\n"
@@ -120,7 +124,8 @@ class IdaCommand : public BatchCommand {
   }
 
   void AddOptions(CLI::App& app) override {
-    app.add_option("--ida", suiteFile_, "the suite file")->required();
+    app.add_option("--ida", record_.file, "the suite file")->required();
+    record_.AddOptions(app);
     app.add_option("--im-levels", levels_, "the intensity levels FROM:STEP:TO in g")->required();
     AddNonlinearOptions(app, building_);
     AddNonlinearHistoryOptions(app, options_, dampingModes_);
@@ -132,6 +137,7 @@ class IdaCommand : public BatchCommand {
   }
 
   int Run(std::ostream& out, std::ostream& err) override {
+    record_.Check();
     const std::vector<double> levels = ParseImLevels(levels_);
     const bool sharded = !shard_.empty();
     const IdaShard shard = sharded ? ParseShard(shard_) : IdaShard{};
@@ -154,20 +160,22 @@ class IdaCommand : public BatchCommand {
         MakeNonlinearBuilding(model, story.properties, building_.hysteresis, building_.pDelta, options_.gravity);
     const double period = model.period.front();
 
-    const std::vector<SuiteEntry> entries = ReadSuiteFile(suiteFile_);
-    const std::vector<std::size_t> which = ShardRecords(entries.size(), shard);
-    std::vector<IdaRecord> records(entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i) records[i].name = entries[i].path;
+    // Every shard reads the whole suite, so that each refuses a broken one
+    // alike; it measures and runs only its own records.
+    Suite suite = LoadSuite(record_, SuiteArguments{}, model);
+    const std::vector<std::size_t> which = ShardRecords(suite.records.size(), shard);
+    std::vector<IdaRecord> records(suite.records.size());
+    for (std::size_t i = 0; i < suite.records.size(); ++i) records[i].name = suite.records[i].entry.path;
     for (std::size_t i : which) {
-      records[i].motion = LoadSuiteRecord(entries[i]);
+      records[i].motion = std::move(suite.records[i].motion);
       records[i].saT1 = PseudoSpectralAcceleration(records[i].motion, period, 0.05);
     }
     // An empty share (more shards than records) runs nothing.
-    std::vector<IdaRecordResult> results(entries.size());
+    std::vector<IdaRecordResult> results(records.size());
     if (!which.empty()) results = *RunIda(model, building, options_, records, levels, jobs, which);
 
     IdaReport report;
-    report.suiteFile = suiteFile_;
+    report.suiteFile = record_.file;
     report.period = period;
     report.levels = levels;
     for (std::size_t i : which) report.records.push_back({records[i].name, records[i].saT1, std::move(results[i])});
@@ -187,7 +195,7 @@ class IdaCommand : public BatchCommand {
   }
 
  private:
-  std::string suiteFile_;
+  RecordArguments record_;
   std::string levels_;
   NonlinearOptions building_;
   NonlinearHistoryOptions options_;

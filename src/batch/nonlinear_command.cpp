@@ -4,6 +4,9 @@
 //               [--substeps N] [--p-delta] [--collapse-drift R]
 //               [--free-vibration SECONDS] [--heights …] [--format text|csv|json]
 //               [--units kN|N|none] [--series FILE.csv] STORY_FILE
+// kelvora-batch --nonlinear SUITE.suite [the options above but --series]
+//               [--scale-to SPECTRUM [--scale-range A:B]]
+//               [--reference-spectrum SPECTRUM [--combine srss|cqc]] STORY_FILE
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -13,9 +16,12 @@
 #include "batch/nonlinear_options.h"
 #include "batch/record_options.h"
 #include "batch/report.h"
+#include "batch/suite_run.h"
 #include "platform/errors.h"
 #include "response/modal_model.h"
 #include "response/nonlinear/nonlinear_history.h"
+#include "response/record_suite.h"
+#include "response/time_history.h"
 
 namespace kelvora {
 
@@ -56,6 +62,12 @@ class NonlinearSeriesFile : public NonlinearSink {
   std::string line_;
 };
 
+// "[kN m]": the unit of the energies in a text table.
+std::string EnergyUnit(const ReportUnits& units) {
+  if (units.system == UnitSystem::None) return "[F L]";
+  return "[" + std::string(ForceUnit(units.system)) + " " + std::string(LengthUnit(units.system)) + "]";
+}
+
 std::string StatusText(const NonlinearResult& r) {
   if (r.collapsed) return "Collapsed at " + Fixed(r.endTime, 4) + " s: a story's drift ratio passed the limit\n";
   if (!r.converged) return "Stopped at " + Fixed(r.endTime, 4) + " s: the step did not converge\n";
@@ -77,9 +89,7 @@ std::string NonlinearText(const std::string& recordFile, const GroundMotion& rec
   const bool withHeights = r.stories.front().peakDriftRatio.has_value();
   std::vector<std::string> names = {"Story",      "Peak drift",       "at", "Ductility", "Residual drift",
                                     "Peak shear", "Hysteretic energy"};
-  const std::string energyUnit = units.system == UnitSystem::None ? "[F L]"
-                                                                  : "[" + std::string(ForceUnit(units.system)) + " " +
-                                                                        std::string(LengthUnit(units.system)) + "]";
+  const std::string energyUnit = EnergyUnit(units);
   std::vector<std::string> unitRow = {"", units.Length(), "[s]", "", units.Length(), units.Force(), energyUnit};
   if (withHeights) {
     names.insert(names.begin() + 3, "Drift ratio");
@@ -102,6 +112,16 @@ std::string NonlinearText(const std::string& recordFile, const GroundMotion& rec
           Fixed(e.damping, 3) + ", strain " + Fixed(e.strain, 3) + ", hysteretic " + Fixed(e.hysteretic, 3) +
           ", balance error " + FullPrecision(e.balanceError) + "\n";
   return text;
+}
+
+// The peaks that the suite's report sums up over its records.
+std::vector<SuiteColumn> NonlinearColumns(const ReportUnits& units) {
+  return {{"peak_drift", "Peak drift", units.Length(), 6},
+          {"peak_drift_ratio", "Drift ratio", "", 0},
+          {"ductility", "Ductility", "", 3},
+          {"residual_drift", "Residual drift", units.Length(), 6},
+          {"peak_shear", "Peak shear", units.Force(), 3},
+          {"hysteretic_energy", "Hysteretic energy", EnergyUnit(units), 3}};
 }
 
 std::string NonlinearCsv(const NonlinearResult& r, const ReportUnits& units) {
@@ -159,7 +179,8 @@ class NonlinearCommand : public BatchCommand {
            "                     [--substeps N] [--p-delta] [--collapse-drift R]\n"
            "                     [--free-vibration SECONDS] [--heights H|h1,...,hn]\n"
            "                     [--format text|csv|json] [--units kN|N|none]\n"
-           "                     [--series FILE.csv] STORY_FILE\n"
+           "                     [--series FILE.csv] [--scale-to SPECTRUM [--scale-range A:B]]\n"
+           "                     [--reference-spectrum SPECTRUM [--combine srss|cqc]] STORY_FILE\n"
            "\n"
            "Runs the building beyond yield through the record RECORD (read as for\n"
            "--history): each story a spring with the story table's stiffness and the\n"
@@ -176,7 +197,15 @@ class NonlinearCommand : public BatchCommand {
            "Writes each story's peak drift and its time, drift ratio, ductility,\n"
            "residual drift, peak shear and hysteretic energy, the peak base shear\n"
            "and the energy balance. --series writes every sample as CSV, with each\n"
-           "story's spring force after the base shear.\n";
+           "story's spring force after the base shear.\n"
+           "\n"
+           "RECORD may be a suite file (a name ending in .suite, as for --history):\n"
+           "each record is reported, then per story the mean and the maximum of each\n"
+           "peak over the suite; a run that collapses counts with its peaks up to\n"
+           "the collapse. The check of --reference-spectrum compares the peak base\n"
+           "shears of the elastic modal time history (all modes, damping Z) of each\n"
+           "scaled record.\n" +
+           SuiteHelp();
   }
 
   void AddOptions(CLI::App& app) override {
@@ -188,11 +217,15 @@ class NonlinearCommand : public BatchCommand {
     AddUnitsOption(app, units_);
     AddHeightsOption(app, heights_);
     app.add_option("--series", seriesFile_, "write the time series to this CSV file");
+    suite_.AddOptions(app);
     app.add_option("STORY_FILE", storyFile_)->required();
   }
 
   int Run(std::ostream& out, std::ostream& err) override {
     record_.Check();
+    const bool suite = IsSuiteFileName(record_.file);
+    suite_.Check(suite);
+    if (suite && !seriesFile_.empty()) throw UsageFault("--series writes the steps of one record, not of a suite");
     if (!dampingModes_.empty()) options_.dampingModes = ParseDampingModes(dampingModes_);
     CalculatedStory story = CalculateStoryFile(storyFile_, err);
     ApplyHeightsOption(story, heights_);
@@ -202,6 +235,11 @@ class NonlinearCommand : public BatchCommand {
     const ModalModel model = MakeModalModel(story.data, story.stories);
     const NonlinearBuilding building =
         MakeNonlinearBuilding(model, story.properties, building_.hysteresis, building_.pDelta, options_.gravity);
+    if (suite) {
+      WriteOutput(out, RunSuite(model, building));
+      WriteSummary(err, story);
+      return 0;
+    }
     const GroundMotion record = record_.Load();
     std::optional<NonlinearResult> result;
     if (seriesFile_.empty()) {
@@ -231,7 +269,28 @@ class NonlinearCommand : public BatchCommand {
   }
 
  private:
+  std::string HysteresisName() const { return building_.hysteresis == Hysteresis::Clough ? "clough" : "bilinear"; }
+
+  std::string RunSuite(const ModalModel& model, const NonlinearBuilding& building) const {
+    const Suite suite = LoadSuite(record_, suite_, model);
+    std::vector<SuiteRun> runs;
+    std::vector<double> elasticShears;
+    HistoryOptions elastic;
+    elastic.damping = options_.damping;
+    elastic.gravity = options_.gravity;
+    for (const SuiteRecord& r : suite.records) {
+      const std::optional<NonlinearResult> result = RunNonlinearHistory(model, building, r.motion, options_);
+      runs.push_back({NonlinearText(r.entry.path, r.motion, *result, HysteresisName(), options_.damping, units_),
+                      NonlinearCsv(*result, units_), NonlinearJson(*result), result->peakBaseShear});
+      if (!suite_.reference.empty()) elasticShears.push_back(RunTimeHistory(model, r.motion, elastic)->peakBaseShear);
+    }
+    std::optional<SuiteCheck> check;
+    if (!suite_.reference.empty()) check = CheckSuite(suite_, model, 0, options_.gravity, elasticShears, true);
+    return SuiteReport(format_, "Nonlinear time-history", suite, runs, NonlinearColumns(units_), check, units_);
+  }
+
   RecordArguments record_;
+  SuiteArguments suite_;
   NonlinearHistoryOptions options_;
   NonlinearOptions building_;
   std::string dampingModes_;

@@ -13,10 +13,10 @@
 //   spectrum's corner periods that fall inside it, where a piecewise curve
 //   can peak between samples.
 //
-// The base shear check (GB 50011-2010, 5.1.2, item 3; the same wording in
-// JGJ 3-2010, 4.3.5): in an elastic time-history analysis, the base shear of
-// each record must be at least 65 % of the base shear of the modal
-// response-spectrum analysis, and the mean over the records at least 80 %.
+// The base shear check (GB 50011-2010, 5.1.2, item 3): in an elastic
+// time-history analysis, the base shear of each record must be at least 65 %
+// of the base shear of the modal response-spectrum analysis, and the mean
+// over the records at least 80 %.
 #include <functional>
 #include <span>
 #include <vector>

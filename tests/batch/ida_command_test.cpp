@@ -22,7 +22,8 @@ std::vector<std::string> Keys(const Json& object) {
   return keys;
 }
 
-// Five one-column records of different frequencies in a suite, and a
+// Five one-column records of different frequencies in a suite (their step
+// given by --dt, as for every suite), and a
 // building that yields and, with a low collapse drift, collapses under some
 // of them within the levels.
 class IdaBatch : public testing::BatchRun {
@@ -40,16 +41,16 @@ class IdaBatch : public testing::BatchRun {
       const std::string name = "rec" + std::to_string(r) + ".txt";
       Write(Path(name), text);
       records.push_back(Path(name));
-      suite += name + " dt=0.02\n";
+      suite += name + "\n";
     }
     suiteFile = Path("five.suite");
     Write(suiteFile, suite);
   }
 
   std::vector<std::string> Args(std::vector<std::string> more) const {
-    std::vector<std::string> args = {
-        "--ida", suiteFile,   "--im-levels", "0.1:0.2:1.3", "--yield-shear",    "15000", "--post-yield-ratio",
-        "0.05",  "--p-delta", "--heights",   "3.5",         "--collapse-drift", "0.03"};
+    std::vector<std::string> args = {"--ida", suiteFile, "--dt", "0.02", "--im-levels", "0.1:0.2:1.3"};
+    args.insert(args.end(), {"--yield-shear", "15000", "--post-yield-ratio", "0.05", "--p-delta", "--heights", "3.5",
+                             "--collapse-drift", "0.03"});
     args.insert(args.end(), more.begin(), more.end());
     args.push_back(story);
     return args;
@@ -91,10 +92,10 @@ TEST_F(IdaBatch, PointsAreTheNonlinearRunsAtTheirScales) {
       }
       // The same run by hand: --nonlinear at the point's scale.
       std::vector<std::string> single =
-          Args({"--format", "json", "--dt", "0.02", "--scale", FullPrecision(point["scale"].get<double>())});
+          Args({"--format", "json", "--scale", FullPrecision(point["scale"].get<double>())});
       single[0] = "--nonlinear";
       single[1] = records[r];
-      single.erase(single.begin() + 2, single.begin() + 4);  // --im-levels
+      single.erase(single.begin() + 4, single.begin() + 6);  // --im-levels
       ASSERT_EQ(Run(single), 0) << err.str();
       const Json run = Json::parse(out.str());
       fallen = run["collapsed"].get<bool>() || !run["converged"].get<bool>();
@@ -166,7 +167,7 @@ TEST_F(IdaBatch, Refusals) {
     EXPECT_EQ(out.str(), "");
   }
   std::vector<std::string> args = Args({});
-  args[3] = "1:0:2";
+  args[5] = "1:0:2";
   EXPECT_EQ(Run(args), 2);
   EXPECT_NE(err.str().find("--im-levels: '1:0:2'"), std::string::npos) << err.str();
   args = Args({});

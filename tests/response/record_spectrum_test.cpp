@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "response/time_history.h"
 #include "support/recording_box.h"
 
 namespace kelvora {
@@ -117,6 +118,28 @@ TEST(RecordSpectrum, IsLinearInTheRecord) {
     EXPECT_NEAR(times[k].psa, 2.5 * base[k].psa, 1e-12 * times[k].psa);
     EXPECT_EQ(mirror[k].psa, base[k].psa);
     EXPECT_EQ(base[k].period, periods[k]);
+  }
+}
+
+// A one-story building is the oscillator itself: its peak displacement under
+// the record is S_d at its period, and its peak base shear m·S_pa·g.
+TEST(RecordSpectrum, IsThePeakOfAOneStoryTimeHistory) {
+  const GroundMotion record = Noise(1200, 3);
+  for (double period : {0.15, 0.7, 2.5}) {
+    ModalModel model;
+    model.stories = 1;
+    model.mass = {200.0};
+    model.omega = {2.0 * kPi / period};
+    model.stiffness = {200.0 * model.omega[0] * model.omega[0]};
+    model.period = {period};
+    model.shape = {1.0};
+    HistoryOptions options;
+    options.damping = 0.03;
+    const HistoryResult history = *RunTimeHistory(model, record, options);
+    const double periods[] = {period};
+    const SpectralOrdinate o = RecordSpectrum(record, periods, 0.03, kG).front();
+    EXPECT_NEAR(history.stories[0].displacement, o.sd, 1e-12 * o.sd) << period;
+    EXPECT_NEAR(history.peakBaseShear, 200.0 * o.psa * kG, 1e-9 * history.peakBaseShear) << period;
   }
 }
 
