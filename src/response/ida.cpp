@@ -124,8 +124,12 @@ std::optional<std::vector<IdaRecordResult>> RunIda(const ModalModel& model, cons
   if (tasks.empty()) {
     for (std::size_t i = 0; i < records.size(); ++i) tasks.push_back(i);
   }
+  std::vector<bool> listed(records.size(), false);
   for (std::size_t i : tasks) {
     if (i >= records.size()) throw Error("No record " + std::to_string(i + 1) + " in the suite");
+    // Each record has one slot, written by the one worker that runs it.
+    if (listed[i]) throw Error("Record " + std::to_string(i + 1) + " is listed twice");
+    listed[i] = true;
     if (!(std::isfinite(records[i].saT1) && records[i].saT1 > 0.0)) {
       throw Error(records[i].name + ": its spectral acceleration at T1 is not positive, so it cannot be scaled");
     }

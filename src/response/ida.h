@@ -80,8 +80,8 @@ std::vector<double> ImLevels(double from, double step, double to);
 // run); false cancels the analysis. It must be safe to call from any thread.
 using IdaProgress = std::function<bool(std::size_t done, std::size_t total)>;
 
-// Runs the records listed in `which` (indices into `records`; all when
-// empty) at every level, on `jobs` threads (at least 1). Returns one result
+// Runs the records listed in `which` (distinct indices into `records`; all
+// when empty) at every level, on `jobs` threads (at least 1). Returns one result
 // per record of `records`, empty for those not run, or nothing when the
 // progress callback cancels. Throws Error for a building without heights,
 // levels that are not positive and rising, a record's sa_t1 that is not

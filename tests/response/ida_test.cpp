@@ -332,6 +332,8 @@ TEST_F(Ida, Refusals) {
   silent[2].saT1 = 0.0;
   EXPECT_NE(ErrorOf([&] { RunIda(model, building, options, silent, levels, 2); }).find("rec3.at2"), std::string::npos);
   EXPECT_NE(ErrorOf([&] { RunIda(model, building, options, records, {0.5, 0.4}, 1); }), "");
+  // Two workers must never share a record's slot.
+  EXPECT_NE(ErrorOf([&] { RunIda(model, building, options, records, levels, 2, {1, 3, 1}); }), "");
   // The engine's own refusal comes out of the workers.
   NonlinearHistoryOptions bad = options;
   bad.substeps = 0;
