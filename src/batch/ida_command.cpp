@@ -65,7 +65,8 @@ IdaShard ParseShard(const std::string& text) {
 }
 
 // What the parts of one analysis must share, beyond the suite and levels:
-// the building as analysed and the options of its runs.
+// the building as analysed, the options that read the records and those of
+// the runs.
 nlohmann::ordered_json BuildingJson(const NonlinearBuilding& building, const StoryProperties& properties) {
   nlohmann::ordered_json json;
   json["mass"] = building.mass;
@@ -79,8 +80,13 @@ nlohmann::ordered_json BuildingJson(const NonlinearBuilding& building, const Sto
   return json;
 }
 
-nlohmann::ordered_json AnalysisJson(const NonlinearHistoryOptions& o, const NonlinearOptions& building) {
-  return {{"hysteresis", building.hysteresis == Hysteresis::Clough ? "clough" : "bilinear"},
+nlohmann::ordered_json AnalysisJson(const RecordArguments& record, const NonlinearHistoryOptions& o,
+                                    const NonlinearOptions& building) {
+  return {{"dt", record.dt},
+          {"scale", record.scale},
+          {"record_format", record.format ? nlohmann::ordered_json(std::string(RecordFormatName(*record.format)))
+                                          : nlohmann::ordered_json(nullptr)},
+          {"hysteresis", building.hysteresis == Hysteresis::Clough ? "clough" : "bilinear"},
           {"p_delta", building.pDelta},
           {"damping", o.damping},
           {"damping_modes", o.dampingModes},
@@ -184,7 +190,7 @@ class IdaCommand : public BatchCommand {
       part.shard = shard;
       for (const IdaRecord& r : records) part.suite.push_back(r.name);
       part.building = BuildingJson(building, story.properties);
-      part.analysis = AnalysisJson(options_, building_);
+      part.analysis = AnalysisJson(record_, options_, building_);
       part.report = std::move(report);
       WriteOutput(out, IdaPartText(part));
     } else {

@@ -186,6 +186,12 @@ TEST_F(IdaBatch, MergeRefusesPartsThatDoNotMakeOneAnalysis) {
   const std::string two = part("two.json", {"--shard", "2/2"});
   const std::string otherDamping = part("other.json", {"--shard", "2/2", "--damping", "0.03"});
   const std::string ofThree = part("three.json", {"--shard", "2/3"});
+  // The records read with another step: the same names, other motions.
+  std::vector<std::string> stepArgs = Args({"--shard", "2/2"});
+  stepArgs[3] = "0.01";
+  ASSERT_EQ(Run(stepArgs), 0) << err.str();
+  const std::string otherStep = Path("step.json");
+  Write(otherStep, out.str());
   const std::string whole = part("whole.json", {"--format", "json"});
   struct Case {
     std::vector<std::string> files;
@@ -194,6 +200,7 @@ TEST_F(IdaBatch, MergeRefusesPartsThatDoNotMakeOneAnalysis) {
   const std::vector<Case> cases = {
       {{one, otherDamping}, otherDamping + ": does not belong with " + one + ": its analysis differs"},
       {{one, ofThree}, ofThree + ": does not belong with " + one + ": its shard count differs"},
+      {{one, otherStep}, otherStep + ": does not belong with " + one + ": its analysis differs"},
       {{one, two, one}, one + ": shard 1/2 is also in " + one},
       {{two}, "The parts leave shards missing: 1/2"},
       {{one, whole}, whole + ": not a partial report"},
