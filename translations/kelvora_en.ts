@@ -351,6 +351,10 @@
 <context>
     <name>kelvora::HistoryWindow</name>
     <message>
+        <source>记录反应谱</source>
+        <translation>Record spectrum</translation>
+    </message>
+    <message>
         <source>时程分析</source>
         <translation>Time history</translation>
     </message>
@@ -873,6 +877,65 @@ ratio</translation>
 时间步长 dt (s)：</source>
         <translation>&quot;%1&quot; has one acceleration per line and no time step.
 Time step dt (s):</translation>
+    </message>
+</context>
+<context>
+    <name>kelvora::RecordSpectrumPage</name>
+    <message>
+        <source>PGA %1 g，PGV %2 %3/s，PGD %4 %3，Arias 强度 %5 %3/s，5–95 % 持时 %6 s</source>
+        <translation>PGA %1 g, PGV %2 %3/s, PGD %4 %3, Arias intensity %5 %3/s, 5–95 % duration %6 s</translation>
+    </message>
+    <message>
+        <source>尚无振型周期：计算后标出。</source>
+        <translation>No mode periods yet: they are marked after a Calculate.</translation>
+    </message>
+    <message>
+        <source>T1 = %1 s：S_pa = %2 g，设计 Sa = %3 g，比值 %4（阻尼比 %5）</source>
+        <translation>T1 = %1 s: S_pa = %2 g, design Sa = %3 g, ratio %4 (damping ratio %5)</translation>
+    </message>
+    <message>
+        <source>T1 = %1 s：S_pa = %2 g（阻尼比 %3）</source>
+        <translation>T1 = %1 s: S_pa = %2 g (damping ratio %3)</translation>
+    </message>
+    <message>
+        <source>请先载入地震记录。</source>
+        <translation>Load a ground-motion record first.</translation>
+    </message>
+    <message>
+        <source>周期 (s)</source>
+        <translation>Period (s)</translation>
+    </message>
+    <message>
+        <source>设计 Sa (g)</source>
+        <translation>Design Sa (g)</translation>
+    </message>
+    <message>
+        <source>记录反应谱 S_pa(T) 与设计反应谱 Sa(T)</source>
+        <translation>Record spectrum S_pa(T) and design spectrum Sa(T)</translation>
+    </message>
+    <message>
+        <source>记录 S_pa</source>
+        <translation>Record S_pa</translation>
+    </message>
+    <message>
+        <source>设计 Sa</source>
+        <translation>Design Sa</translation>
+    </message>
+    <message>
+        <source>振型周期</source>
+        <translation>Mode periods</translation>
+    </message>
+    <message>
+        <source>周期 T (s)</source>
+        <translation>Period T (s)</translation>
+    </message>
+    <message>
+        <source>加速度 (g)</source>
+        <translation>Acceleration (g)</translation>
+    </message>
+    <message>
+        <source>复制谱值</source>
+        <translation>Copy spectrum</translation>
     </message>
 </context>
 <context>

@@ -22,6 +22,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QStackedLayout>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QThread>
 #include <QTimer>
@@ -51,6 +52,7 @@
 #include "window/playback_bar.h"
 #include "window/record_loader.h"
 #include "window/record_option_boxes.h"
+#include "window/record_spectrum_page.h"
 #include "window/screen_fit.h"
 #include "window/time_plot.h"
 #include "window/unit_setting.h"
@@ -107,6 +109,7 @@ HistoryWindow::HistoryWindow(const ModalData& store, const StoryProperties& prop
   setObjectName(QStringLiteral("HistoryWindow"));
   BuildControls();
   ClearResults();
+  ShowModePeriods();
   Retranslate();
   if (stale) StoryDataEdited();
   FitWindowToScreen(this, QSize(1280, 900));
@@ -261,10 +264,17 @@ void HistoryWindow::BuildControls() {
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
   scroll->setWidget(plots);
+  // The record's spectrum on a page of its own beside the time plots: both
+  // want the window's full width.
+  SpectrumPage = new RecordSpectrumPage(dialogs_, guard_, this);
+  Tabs = new QTabWidget(this);
+  Tabs->setObjectName(QStringLiteral("ResultTabs"));
+  Tabs->addTab(scroll, QString());
+  Tabs->addTab(SpectrumPage, QString());
   auto* page = new QVBoxLayout(this);
   page->addWidget(options);
   page->addLayout(statusRow);
-  page->addWidget(scroll, 1);
+  page->addWidget(Tabs, 1);
 
   QWidget* order[] = {
       Loader->button(),       DampingBox,           ModesBox,           ScaleBox,         GravityBox, ComputeButton,
@@ -276,7 +286,10 @@ void HistoryWindow::BuildControls() {
   connect(Worker->cancelButton(), &QPushButton::clicked, this, [this] { CancelButtonClick(); });
   connect(CopyButton, &QPushButton::clicked, this, [this] { CopyButtonClick(); });
   for (QDoubleSpinBox* box : {DampingBox, ScaleBox, GravityBox}) {
-    connect(box, &QDoubleSpinBox::valueChanged, this, [this] { OptionChanged(); });
+    connect(box, &QDoubleSpinBox::valueChanged, this, [this] {
+      OptionChanged();
+      guard_.Run([this] { ShowRecordSpectrum(); });
+    });
   }
   connect(ModesBox, &QSpinBox::valueChanged, this, [this] { OptionChanged(); });
   connect(&Units(), &UnitSetting::changed, this, [this] { guard_.Run([this] { Retranslate(); }); });
@@ -327,6 +340,10 @@ void HistoryWindow::Retranslate() {
   }
   NameDrifts();
   CopyButton->setText(tr("复制表格"));
+  Tabs->setTabText(0, tr("时程"));
+  Tabs->setTabText(1, tr("记录反应谱"));
+  Tabs->setTabToolTip(1, tr("The record's response spectrum over a design spectrum"));
+  SpectrumPage->Retranslate();
 }
 
 void HistoryWindow::ShowError(const std::string& text) {
@@ -352,6 +369,7 @@ void HistoryWindow::LoadButtonClick() {
   guard_.Run([this] {
     if (!Loader->Load()) return;
     SetMessage({}, false);
+    ShowRecordSpectrum();
     StartComputation();
   });
 }
@@ -398,6 +416,7 @@ void HistoryWindow::CalculationCompleted() {
     tableEdited_ = false;
     UpdateStaleBanner();
     ModesBox->setMaximum(std::max(data_.resultStories(), 1));
+    ShowModePeriods();
     if (!record()) return;
     // The main window's command has completed; a failure here belongs to
     // this window and is shown in it, not in a box over the main window.
@@ -436,6 +455,23 @@ void HistoryWindow::NameDrifts() {
     PeakTable->horizontalHeaderItem(3)->setToolTip(tr("Peak inter-story drift"));
   }
   FitTableWidth();
+}
+
+void HistoryWindow::ShowRecordSpectrum() {
+  SpectrumPage->SetRecord(Loader->record(), ScaleBox->value(), DampingRatio(DampingBox), GravityBox->value());
+}
+
+void HistoryWindow::ShowModePeriods() {
+  std::vector<double> periods;
+  // Without results of a Calculate the page marks no periods.
+  if (data_.resultStories() > 0) {
+    try {
+      periods = MakeModalModel(data_, data_.storyCount).period;
+    } catch (const Error&) {
+      periods.clear();
+    }
+  }
+  SpectrumPage->SetModePeriods(std::move(periods));
 }
 
 void HistoryWindow::StoryDataEdited() {

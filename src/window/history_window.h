@@ -5,6 +5,8 @@
 // button while it runs), shows the ground acceleration, roof displacement
 // and base shear over time, the peak responses per story as profiles and a
 // table, and plays the building's motion with a cursor on the time plots.
+// A second tab shows the record's response spectrum over a design spectrum
+// (RecordSpectrumPage), which follows the options at once.
 //
 // It follows the main window: after every completed Calculate it computes
 // again (when a record is loaded); after an edit of the story table it says,
@@ -45,6 +47,7 @@ class QLabel;
 class QPushButton;
 class QSpinBox;
 class QStackedLayout;
+class QTabWidget;
 class QTableWidget;
 
 namespace kelvora {
@@ -52,6 +55,7 @@ namespace kelvora {
 class BuildingView;
 class PlaybackBar;
 class RecordLoader;
+class RecordSpectrumPage;
 class WorkerRun;
 class MessageLine;
 class Playback;
@@ -137,6 +141,10 @@ class HistoryWindow : public QWidget {
   // Shows the banner when the results describe something else than the
   // story table or the options, in the current language.
   void UpdateStaleBanner();
+  // The record spectrum page follows the loaded record and the options as
+  // they stand, and the periods of the last Calculate.
+  void ShowRecordSpectrum();
+  void ShowModePeriods();
 
   const ModalData& data_;
   const StoryProperties& properties_;
@@ -189,6 +197,8 @@ class HistoryWindow : public QWidget {
   QChartView* ShearProfile;
   QTableWidget* PeakTable;
   QPushButton* CopyButton;
+  QTabWidget* Tabs;
+  RecordSpectrumPage* SpectrumPage;
 };
 
 }  // namespace kelvora

@@ -1,6 +1,7 @@
 // The time-history window through the main window's menu: loading records
 // by scripted dialogs, the plots and table against the engine's own run,
-// playing, cancelling, refusals, and following Calculate and table edits.
+// playing, cancelling, refusals, following Calculate and table edits, and
+// the record spectrum page.
 #include "window/history_window.h"
 
 #include <QAction>
@@ -10,18 +11,23 @@
 #include <QDoubleSpinBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtCharts/QChartView>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QValueAxis>
+#include <QtCharts/QXYSeries>
 #include <QtTest/QTest>
 #include <algorithm>
 #include <cmath>
@@ -30,6 +36,8 @@
 
 #include "platform/canvas.h"
 #include "response/modal_model.h"
+#include "response/record_spectrum.h"
+#include "response/spectrum.h"
 #include "response/story_properties.h"
 #include "window/building_view.h"
 #include "window/language.h"
@@ -851,6 +859,176 @@ TEST_F(HistoryWindowTest, PeakDriftsBecomeDriftRatiosWhenEveryStoryHasAHeight) {
   }
   EXPECT_TRUE(window.TableText().startsWith(QString::fromUtf8("楼层")));
   EXPECT_TRUE(window.TableText().contains(QString::fromUtf8("位移角")));
+}
+
+// The record spectrum page: the record's S_pa and the design spectrum chosen
+// with the shared form, against the engine's own spectra; following the
+// options, the form, the language and the unit system.
+class RecordSpectrumTabTest : public HistoryWindowTest {
+ protected:
+  // Brings the page to the front with a click on its tab.
+  static void ShowPage(HistoryWindow* window) {
+    auto* tabs = Child<QTabWidget>(window, "ResultTabs");
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(1).center());
+    ASSERT_EQ(tabs->currentIndex(), 1);
+  }
+  static std::vector<QPointF> Points(const HistoryWindow* window, const char* series) {
+    for (const QAbstractSeries* s : Child<QChartView>(window, "RecordSpectrumChart")->chart()->series()) {
+      if (s->objectName() == QLatin1String(series)) {
+        const QList<QPointF> points = static_cast<const QXYSeries*>(s)->points();
+        return {points.begin(), points.end()};
+      }
+    }
+    ADD_FAILURE() << series;
+    return {};
+  }
+  static Spectrum DesignShown(const HistoryWindow* window) {
+    return ParseSpectrum(Child<QLineEdit>(window, "SpectrumText")->text().toStdString());
+  }
+  static std::vector<double> Periods() {
+    std::vector<double> periods;
+    for (int i = 1; i <= 300; ++i) periods.push_back(0.02 * i);
+    return periods;
+  }
+  // The curve's ordinates equal the engine's spectrum of the record scaled
+  // by `scale`, at `damping`, at 0.02 s to 6 s.
+  static void ExpectRecordCurve(const HistoryWindow* window, double scale, double damping) {
+    GroundMotion scaled = *window->record();
+    for (double& a : scaled.acceleration) a *= scale;
+    const std::vector<double> periods = Periods();
+    const std::vector<SpectralOrdinate> expected = RecordSpectrum(scaled, periods, damping, 9.80665);
+    const std::vector<QPointF> curve = Points(window, "RecordSpectrum");
+    ASSERT_EQ(curve.size(), expected.size());
+    for (std::size_t i = 0; i < curve.size(); ++i) {
+      EXPECT_NEAR(curve[i].x(), periods[i], 1e-12);
+      EXPECT_EQ(curve[i].y(), expected[i].psa) << periods[i];
+    }
+  }
+  static void ExpectDesignCurve(const HistoryWindow* window) {
+    const Spectrum design = DesignShown(window);
+    const std::vector<QPointF> curve = Points(window, "DesignSpectrum");
+    ASSERT_EQ(curve.size(), 300u);
+    for (const QPointF& p : curve) EXPECT_EQ(p.y(), design.Sa(p.x())) << p.x();
+  }
+  static QString Summary(const HistoryWindow* window) { return Child<QLabel>(window, "RecordSummary")->text(); }
+};
+
+TEST_F(RecordSpectrumTabTest, ShowsTheRecordsSpectrumOverTheChosenDesignSpectrumWithTheModePeriods) {
+  HistoryWindow* window = Open();
+  ShowPage(window);
+  EXPECT_TRUE(Points(window, "RecordSpectrum").empty());
+  EXPECT_FALSE(Child<QPushButton>(window, "CopySpectrum")->isEnabled());
+  EXPECT_EQ(Summary(window), QString::fromUtf8("请先载入地震记录。"));
+  ExpectDesignCurve(window);  // the design spectrum shows without a record
+
+  Load(window, WriteFile("wave.AT2", PeerRecord(401, 0.01)));
+  ExpectRecordCurve(window, 1.0, 0.05);
+  ExpectDesignCurve(window);
+
+  // The building's periods, those within the plot, on the record's curve at
+  // their own periods.
+  const ModalModel model = MakeModalModel(form_->data(), form_->data().storyCount);
+  std::vector<QPointF> expectedMarks;
+  for (double t : model.period) {
+    if (t <= 6.0) expectedMarks.emplace_back(t, PseudoSpectralAcceleration(*window->record(), t, 0.05));
+  }
+  ASSERT_FALSE(expectedMarks.empty());
+  EXPECT_EQ(Points(window, "ModePeriods"), expectedMarks);
+
+  // The summary: the measures, and S_pa(T1) over the design Sa(T1).
+  const GroundMotionMeasures measures = MeasureGroundMotion(*window->record(), 9.80665);
+  const double t1 = model.period.front();
+  const double spa = PseudoSpectralAcceleration(*window->record(), t1, 0.05);
+  const double sa = DesignShown(window).Sa(t1);
+  const QString summary = Summary(window);
+  for (double value : {measures.pga, measures.pgv, measures.pgd, measures.ariasIntensity, measures.significantDuration,
+                       t1, spa, sa, spa / sa}) {
+    EXPECT_TRUE(summary.contains(QString::number(value, 'g', 6))) << value << " " << summary.toStdString();
+  }
+  EXPECT_TRUE(summary.contains(QStringLiteral("m/s"))) << summary.toStdString();
+
+  // Another intensity, chosen by key in the form the spectrum window uses,
+  // draws its spectrum; the record's curve stays.
+  const std::string before = Child<QLineEdit>(window, "SpectrumText")->text().toStdString();
+  auto* intensity = Child<QComboBox>(window, "GbIntensity");
+  intensity->setFocus();
+  QTest::keyClick(intensity, intensity->currentIndex() + 1 < intensity->count() ? Qt::Key_Down : Qt::Key_Up);
+  EXPECT_NE(Child<QLineEdit>(window, "SpectrumText")->text().toStdString(), before);
+  ExpectDesignCurve(window);
+  EXPECT_NE(Points(window, "DesignSpectrum")[10].y(), ParseSpectrum(before).Sa(0.22));
+  ExpectRecordCurve(window, 1.0, 0.05);
+}
+
+TEST_F(RecordSpectrumTabTest, FollowsTheDampingAndScaleAtOnceAndScalesLinearly) {
+  HistoryWindow* window = Open();
+  Load(window, WriteFile("wave.AT2", PeerRecord(401, 0.01)));
+  ShowPage(window);
+
+  auto* damping = Child<QDoubleSpinBox>(window, "DampingBox");
+  damping->setFocus();
+  QTest::keyClick(damping, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(damping, QStringLiteral("2"));
+  QTest::keyClick(damping, Qt::Key_Return);
+  ASSERT_EQ(damping->value(), 2.0);
+  ExpectRecordCurve(window, 1.0, 0.02);
+  EXPECT_FALSE(window->busy());  // nothing of the time history runs
+  const std::vector<QPointF> lightly = Points(window, "RecordSpectrum");
+
+  auto* scale = Child<QDoubleSpinBox>(window, "ScaleBox");
+  scale->setFocus();
+  QTest::keyClick(scale, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(scale, QStringLiteral("-2"));
+  QTest::keyClick(scale, Qt::Key_Return);
+  ASSERT_EQ(scale->value(), -2.0);
+  ExpectRecordCurve(window, -2.0, 0.02);
+  // The oscillator is linear: S_pa scales with |factor|.
+  const std::vector<QPointF> scaled = Points(window, "RecordSpectrum");
+  for (std::size_t i = 0; i < scaled.size(); ++i) EXPECT_NEAR(scaled[i].y(), 2.0 * lightly[i].y(), 1e-12);
+
+  // The copy: period, S_pa and design Sa of every period under a heading.
+  QApplication::clipboard()->clear();
+  QTest::mouseClick(Child<QPushButton>(window, "CopySpectrum"), Qt::LeftButton);
+  const QStringList lines = QApplication::clipboard()->text().split(QChar('\n'));
+  ASSERT_EQ(lines.size(), 302);  // heading, 300 periods, the empty rest
+  EXPECT_EQ(lines[0], QString::fromUtf8("周期 (s)\tS_pa (g)\t设计 Sa (g)"));
+  const Spectrum design = DesignShown(window);
+  for (std::size_t i = 0; i < scaled.size(); ++i) {
+    const QStringList fields = lines[static_cast<int>(i) + 1].split(QChar('\t'));
+    ASSERT_EQ(fields.size(), 3);
+    EXPECT_NEAR(fields[0].toDouble(), scaled[i].x(), 1e-9);
+    EXPECT_NEAR(fields[1].toDouble(), scaled[i].y(), 1e-5 * scaled[i].y());
+    EXPECT_NEAR(fields[2].toDouble(), design.Sa(scaled[i].x()), 1e-5 * design.Sa(scaled[i].x()));
+  }
+}
+
+TEST_F(RecordSpectrumTabTest, NamesItsCaptionsInEnglishAndTheLengthsOfTheUnitSystem) {
+  HistoryWindow* window = Open();
+  Load(window, WriteFile("wave.AT2", PeerRecord(150, 0.01)));
+  ShowPage(window);
+  ApplyLanguage(Language::English);
+  auto* tabs = Child<QTabWidget>(window, "ResultTabs");
+  EXPECT_EQ(tabs->tabText(0), QStringLiteral("Time histories"));
+  EXPECT_EQ(tabs->tabText(1), QStringLiteral("Record spectrum"));
+  const QChart* chart = Child<QChartView>(window, "RecordSpectrumChart")->chart();
+  EXPECT_EQ(chart->title(), QStringLiteral("Record spectrum S_pa(T) and design spectrum Sa(T)"));
+  EXPECT_EQ(Child<QPushButton>(window, "CopySpectrum")->text(), QStringLiteral("Copy spectrum"));
+  const QString summary = Summary(window);
+  EXPECT_TRUE(summary.contains(QStringLiteral("Arias intensity"))) << summary.toStdString();
+  EXPECT_TRUE(summary.contains(QStringLiteral("design Sa"))) << summary.toStdString();
+  for (const QWidget* child : Child<QWidget>(window, "RecordSpectrumPage")->findChildren<QWidget*>()) {
+    if (const auto* label = qobject_cast<const QLabel*>(child)) {
+      EXPECT_FALSE(label->text().contains(QRegularExpression(QStringLiteral("[\\x{4e00}-\\x{9fff}]"))))
+          << label->text().toStdString();
+    }
+  }
+  for (const QAbstractSeries* s : chart->series()) EXPECT_FALSE(s->name().isEmpty());
+
+  Units().Apply(UnitSystem::None);
+  EXPECT_TRUE(Summary(window).contains(QStringLiteral("L/s"))) << Summary(window).toStdString();
+  Units().Apply(UnitSystem::KiloNewton);
+  ApplyLanguage(Language::Chinese);
+  EXPECT_EQ(tabs->tabText(1), QString::fromUtf8("记录反应谱"));
+  EXPECT_TRUE(Summary(window).contains(QString::fromUtf8("持时"))) << Summary(window).toStdString();
 }
 
 }  // namespace
