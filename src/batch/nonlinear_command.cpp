@@ -167,24 +167,6 @@ nlohmann::ordered_json NonlinearJson(const NonlinearResult& r) {
   return json;
 }
 
-// "i,j": two mode numbers.
-std::array<int, 2> ParseDampingModes(const std::string& text) {
-  const std::size_t comma = text.find(',');
-  std::array<int, 2> modes = {0, 0};
-  try {
-    std::size_t used = 0;
-    if (comma == std::string::npos) throw std::invalid_argument(text);
-    const std::string first = text.substr(0, comma), second = text.substr(comma + 1);
-    modes[0] = std::stoi(first, &used);
-    if (used != first.size()) throw std::invalid_argument(text);
-    modes[1] = std::stoi(second, &used);
-    if (used != second.size()) throw std::invalid_argument(text);
-  } catch (const std::logic_error&) {
-    throw UsageFault("--damping-modes: '" + text + "' is not two mode numbers i,j");
-  }
-  return modes;
-}
-
 class NonlinearCommand : public BatchCommand {
  public:
   std::string Selector() const override { return "--nonlinear"; }
@@ -229,13 +211,8 @@ class NonlinearCommand : public BatchCommand {
   void AddOptions(CLI::App& app) override {
     app.add_option("--nonlinear", record_.file, "the ground-motion record")->required();
     record_.AddOptions(app);
-    app.add_option("--g", options_.gravity, "the acceleration of gravity");
     AddNonlinearOptions(app, building_);
-    app.add_option("--damping", options_.damping, "the Rayleigh damping ratio");
-    app.add_option("--damping-modes", dampingModes_, "the two modes of the damping ratio");
-    app.add_option("--substeps", options_.substeps, "sub-steps per record step");
-    app.add_option("--collapse-drift", options_.collapseDrift, "the drift ratio of collapse");
-    app.add_option("--free-vibration", options_.freeVibration, "seconds without ground motion appended");
+    AddNonlinearHistoryOptions(app, options_, dampingModes_);
     AddFormatOption(app, format_);
     AddUnitsOption(app, units_);
     AddHeightsOption(app, heights_);

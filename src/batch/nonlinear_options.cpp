@@ -1,6 +1,7 @@
 #include "batch/nonlinear_options.h"
 
 #include <CLI/CLI.hpp>
+#include <stdexcept>
 
 namespace kelvora {
 
@@ -34,6 +35,32 @@ void ApplyNonlinearOptions(CalculatedStory& story, const NonlinearOptions& optio
                        "a ratio from 0 up to but not including 1", [](double a) { return a >= 0.0 && a < 1.0; });
     for (std::size_t i = 0; i < values.size(); ++i) story.properties.postYieldRatio[i] = values[i];
   }
+}
+
+void AddNonlinearHistoryOptions(CLI::App& app, NonlinearHistoryOptions& options, std::string& dampingModes) {
+  app.add_option("--g", options.gravity, "the acceleration of gravity");
+  app.add_option("--damping", options.damping, "the Rayleigh damping ratio");
+  app.add_option("--damping-modes", dampingModes, "the two modes of the damping ratio");
+  app.add_option("--substeps", options.substeps, "sub-steps per record step");
+  app.add_option("--collapse-drift", options.collapseDrift, "the drift ratio of collapse");
+  app.add_option("--free-vibration", options.freeVibration, "seconds without ground motion appended");
+}
+
+std::array<int, 2> ParseDampingModes(const std::string& text) {
+  const std::size_t comma = text.find(',');
+  std::array<int, 2> modes = {0, 0};
+  try {
+    std::size_t used = 0;
+    if (comma == std::string::npos) throw std::invalid_argument(text);
+    const std::string first = text.substr(0, comma), second = text.substr(comma + 1);
+    modes[0] = std::stoi(first, &used);
+    if (used != first.size()) throw std::invalid_argument(text);
+    modes[1] = std::stoi(second, &used);
+    if (used != second.size()) throw std::invalid_argument(text);
+  } catch (const std::logic_error&) {
+    throw UsageFault("--damping-modes: '" + text + "' is not two mode numbers i,j");
+  }
+  return modes;
 }
 
 }  // namespace kelvora

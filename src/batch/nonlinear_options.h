@@ -2,10 +2,13 @@
 // The options of the nonlinear commands that describe the building beyond
 // yield: --yield-shear, --post-yield-ratio, --hysteresis and --p-delta. The
 // yield shears and ratios of a building file stay unless an option gives
-// them.
+// them. Also the options of the nonlinear time history's runs, shared by the
+// commands that run it.
+#include <array>
 #include <string>
 
 #include "batch/command.h"
+#include "response/nonlinear/nonlinear_history.h"
 #include "response/nonlinear/story_spring.h"
 
 namespace CLI {
@@ -28,5 +31,13 @@ void AddNonlinearOptions(CLI::App& app, NonlinearOptions& options);
 // of the options, one for every story or one per story; a wrong list is a
 // UsageFault.
 void ApplyNonlinearOptions(CalculatedStory& story, const NonlinearOptions& options);
+
+// Registers --g, --damping, --damping-modes (its text into `dampingModes`, for
+// ParseDampingModes after the parse), --substeps, --collapse-drift and
+// --free-vibration.
+void AddNonlinearHistoryOptions(CLI::App& app, NonlinearHistoryOptions& options, std::string& dampingModes);
+
+// "i,j": two mode numbers; anything else is a UsageFault.
+std::array<int, 2> ParseDampingModes(const std::string& text);
 
 }  // namespace kelvora

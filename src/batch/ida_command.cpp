@@ -1,0 +1,222 @@
+// kelvora-batch --ida SUITE --im-levels FROM:STEP:TO [--dt DT] [--scale S]
+//               [--record-format …] [--yield-shear …]
+//               [--post-yield-ratio …] [--hysteresis …] [--p-delta] [--g G]
+//               [--damping Z] [--damping-modes i,j] [--substeps N]
+//               [--collapse-drift R] [--free-vibration SECONDS] [--heights …]
+//               [--jobs N] [--shard K/N] [--format text|json] STORY_FILE
+#include <CLI/CLI.hpp>
+#include <cmath>
+#include <ostream>
+#include <thread>
+
+#include "batch/command.h"
+#include "batch/ida_report.h"
+#include "batch/nonlinear_options.h"
+#include "batch/record_options.h"
+#include "batch/report.h"
+#include "batch/suite_run.h"
+#include "platform/errors.h"
+#include "platform/number_text.h"
+#include "response/ida.h"
+#include "response/modal_model.h"
+#include "response/record_spectrum.h"
+
+namespace kelvora {
+
+namespace {
+
+// A number of an option's text, written with a full stop.
+std::optional<double> OptionNumber(const std::string& text) {
+  const std::optional<ext> value = ParseNumber(text, ".");
+  if (!value || !std::isfinite(static_cast<double>(*value))) return std::nullopt;
+  return static_cast<double>(*value);
+}
+
+std::vector<double> ParseImLevels(const std::string& text) {
+  const std::size_t first = text.find(':');
+  const std::size_t second = first == std::string::npos ? first : text.find(':', first + 1);
+  const auto refuse = [&]() -> std::vector<double> {
+    throw UsageFault("--im-levels: '" + text + "' is not FROM:STEP:TO with 0 < FROM <= TO and STEP > 0");
+  };
+  if (second == std::string::npos) return refuse();
+  const auto from = OptionNumber(text.substr(0, first));
+  const auto step = OptionNumber(text.substr(first + 1, second - first - 1));
+  const auto to = OptionNumber(text.substr(second + 1));
+  if (!from || !step || !to) return refuse();
+  try {
+    return ImLevels(*from, *step, *to);
+  } catch (const Error& e) {
+    throw UsageFault("--im-levels: '" + text + "': " + e.message());
+  }
+}
+
+IdaShard ParseShard(const std::string& text) {
+  const std::size_t slash = text.find('/');
+  const auto whole = [](const std::string& item) -> int {
+    if (item.empty() || item.size() > 6 || item.find_first_not_of("0123456789") != std::string::npos) return 0;
+    return std::stoi(item);
+  };
+  const int index = slash == std::string::npos ? 0 : whole(text.substr(0, slash));
+  const int count = slash == std::string::npos ? 0 : whole(text.substr(slash + 1));
+  if (index < 1 || count < 1 || index > count) {
+    throw UsageFault("--shard: '" + text + "' is not K/N with 1 <= K <= N");
+  }
+  return {index, count};
+}
+
+// What the parts of one analysis must share, beyond the suite and levels:
+// the building as analysed, the options that read the records and those of
+// the runs.
+nlohmann::ordered_json BuildingJson(const NonlinearBuilding& building, const StoryProperties& properties) {
+  nlohmann::ordered_json json;
+  json["mass"] = building.mass;
+  json["stiffness"] = building.stiffness;
+  json["height"] = building.height;
+  nlohmann::ordered_json yield = nlohmann::ordered_json::array(), ratio = nlohmann::ordered_json::array();
+  for (const auto& v : properties.yieldShear) yield.push_back(JsonOrNull(v));
+  for (const auto& a : properties.postYieldRatio) ratio.push_back(JsonOrNull(a));
+  json["yield_shear"] = yield;
+  json["post_yield_ratio"] = ratio;
+  return json;
+}
+
+nlohmann::ordered_json AnalysisJson(const RecordArguments& record, const NonlinearHistoryOptions& o,
+                                    const NonlinearOptions& building) {
+  return {{"dt", record.dt},
+          {"scale", record.scale},
+          {"record_format", record.format ? nlohmann::ordered_json(std::string(RecordFormatName(*record.format)))
+                                          : nlohmann::ordered_json(nullptr)},
+          {"hysteresis", building.hysteresis == Hysteresis::Clough ? "clough" : "bilinear"},
+          {"p_delta", building.pDelta},
+          {"damping", o.damping},
+          {"damping_modes", o.dampingModes},
+          {"gravity", o.gravity},
+          {"substeps", o.substeps},
+          {"collapse_drift", o.collapseDrift},
+          {"free_vibration", o.freeVibration},
+          {"tolerance", o.tolerance},
+          {"max_iterations", o.maxIterations}};
+}
+
+class IdaCommand : public BatchCommand {
+ public:
+  std::string Selector() const override { return "--ida"; }
+
+  std::string Help() const override {
+    return "Usage: kelvora-batch --ida SUITE --im-levels FROM:STEP:TO [--dt DT] [--scale S]\n"
+           "                     [--record-format peer|one-column|two-column]\n"
+           "                     [--yield-shear V|v1,...,vn] [--post-yield-ratio A|a1,...,an]\n"
+           "                     [--hysteresis bilinear|clough] [--p-delta] [--g G]\n"
+           "                     [--damping Z] [--damping-modes i,j] [--substeps N]\n"
+           "                     [--collapse-drift R] [--free-vibration SECONDS]\n"
+           "                     [--heights H|h1,...,hn] [--jobs N] [--shard K/N]\n"
+           "                     [--format text|json] STORY_FILE\n"
+           "\n"
+           "Incremental dynamic analysis: each record of the suite file SUITE (read\n"
+           "as for --history, with --dt, --scale and --record-format) is scaled to\n"
+           "each intensity level FROM, FROM+STEP, ... up to TO (in g of\n"
+           "S_a(T1, 5 %), the record's spectral acceleration at the fundamental\n"
+           "period as read) and run as by --nonlinear (same options; heights are\n"
+           "needed). The demand is the largest story drift ratio. A run that\n"
+           "collapses or does not converge is a collapse, and the record's higher\n"
+           "levels count as collapsed without being run. Writes each record's\n"
+           "points and collapse level, the 16, 50 and 84 % fractiles of the demand\n"
+           "at each level (collapse counted as infinite) and the collapse\n"
+           "fragility: a lognormal fitted by maximum likelihood, records that did\n"
+           "not collapse censored at TO. The records run on N threads (the number\n"
+           "of cores); the report does not depend on N. --shard K/N runs only the\n"
+           "K-th of N shares of the records (records K, K+N, K+2N, ...) and writes\n"
+           "a partial JSON report for --merge-ida.\n";
+  }
+
+  void AddOptions(CLI::App& app) override {
+    app.add_option("--ida", record_.file, "the suite file")->required();
+    record_.AddOptions(app);
+    app.add_option("--im-levels", levels_, "the intensity levels FROM:STEP:TO in g")->required();
+    AddNonlinearOptions(app, building_);
+    AddNonlinearHistoryOptions(app, options_, dampingModes_);
+    AddHeightsOption(app, heights_);
+    jobsOption_ = app.add_option("--jobs", jobs_, "worker threads (the number of cores)");
+    app.add_option("--shard", shard_, "run the K-th of N shares of the records")->type_name("K/N");
+    format_ = app.add_option("--format", formatName_, "text or json")->check(CLI::IsMember({"text", "json"}));
+    app.add_option("STORY_FILE", storyFile_)->required();
+  }
+
+  int Run(std::ostream& out, std::ostream& err) override {
+    record_.Check();
+    const std::vector<double> levels = ParseImLevels(levels_);
+    const bool sharded = !shard_.empty();
+    const IdaShard shard = sharded ? ParseShard(shard_) : IdaShard{};
+    if (sharded && formatName_ == "text" && format_->count() > 0) {
+      throw UsageFault("--shard writes a partial JSON report for --merge-ida; --format text cannot be given with it");
+    }
+    if (jobsOption_->count() > 0 && jobs_ < 1) {
+      throw UsageFault("--jobs: the number of worker threads must be at least 1");
+    }
+    const int jobs =
+        jobsOption_->count() > 0 ? jobs_ : static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+    if (!dampingModes_.empty()) options_.dampingModes = ParseDampingModes(dampingModes_);
+
+    CalculatedStory story = CalculateStoryFile(storyFile_, err);
+    ApplyHeightsOption(story, heights_);
+    ApplyNonlinearOptions(story, building_);
+    (void)story.properties.Heights("The incremental dynamic analysis");
+    const ModalModel model = MakeModalModel(story.data, story.stories);
+    const NonlinearBuilding building =
+        MakeNonlinearBuilding(model, story.properties, building_.hysteresis, building_.pDelta, options_.gravity);
+    const double period = model.period.front();
+
+    // Every shard reads the whole suite, so that each refuses a broken one
+    // alike; it measures and runs only its own records.
+    Suite suite = LoadSuite(record_, SuiteArguments{}, model);
+    const std::vector<std::size_t> which = ShardRecords(suite.records.size(), shard);
+    std::vector<IdaRecord> records(suite.records.size());
+    for (std::size_t i = 0; i < suite.records.size(); ++i) records[i].name = suite.records[i].entry.path;
+    for (std::size_t i : which) {
+      records[i].motion = std::move(suite.records[i].motion);
+      records[i].saT1 = PseudoSpectralAcceleration(records[i].motion, period, 0.05);
+    }
+    // An empty share (more shards than records) runs nothing.
+    std::vector<IdaRecordResult> results(records.size());
+    if (!which.empty()) results = *RunIda(model, building, options_, records, levels, jobs, which);
+
+    IdaReport report;
+    report.suiteFile = record_.file;
+    report.period = period;
+    report.levels = levels;
+    for (std::size_t i : which) report.records.push_back({records[i].name, records[i].saT1, std::move(results[i])});
+    if (sharded) {
+      IdaPart part;
+      part.shard = shard;
+      for (const IdaRecord& r : records) part.suite.push_back(r.name);
+      part.building = BuildingJson(building, story.properties);
+      part.analysis = AnalysisJson(record_, options_, building_);
+      part.report = std::move(report);
+      WriteOutput(out, IdaPartText(part));
+    } else {
+      WriteOutput(out, IdaReportText(report, formatName_ == "json" ? ReportFormat::Json : ReportFormat::Text));
+    }
+    WriteSummary(err, story);
+    return 0;
+  }
+
+ private:
+  RecordArguments record_;
+  std::string levels_;
+  NonlinearOptions building_;
+  NonlinearHistoryOptions options_;
+  std::string dampingModes_;
+  std::string heights_;
+  int jobs_ = 0;
+  CLI::Option* jobsOption_ = nullptr;
+  std::string shard_;
+  std::string formatName_ = "text";
+  CLI::Option* format_ = nullptr;
+  std::string storyFile_;
+};
+
+}  // namespace
+
+std::unique_ptr<BatchCommand> MakeIdaCommand() { return std::make_unique<IdaCommand>(); }
+
+}  // namespace kelvora

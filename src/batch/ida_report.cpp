@@ -1,0 +1,268 @@
+#include "batch/ida_report.h"
+
+#include <cmath>
+#include <limits>
+#include <map>
+
+#include "files/file_io.h"
+#include "platform/errors.h"
+
+namespace kelvora {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// A demand figure, or null when collapse makes it infinite.
+Json Demand(double value) { return std::isinf(value) ? Json(nullptr) : Json(value); }
+
+Json RecordsJson(const std::vector<IdaReportRecord>& records) {
+  Json list = Json::array();
+  for (const IdaReportRecord& r : records) {
+    Json points = Json::array();
+    for (const IdaPoint& p : r.result.points) {
+      points.push_back(
+          {{"im", p.im}, {"scale", p.scale}, {"max_drift_ratio", Demand(p.maxDriftRatio)}, {"collapsed", p.collapsed}});
+    }
+    list.push_back(
+        {{"record", r.name}, {"sa_t1", r.saT1}, {"points", points}, {"collapse_im", JsonOrNull(r.result.collapseIm)}});
+  }
+  return list;
+}
+
+std::vector<IdaRecordResult> Results(const IdaReport& report) {
+  std::vector<IdaRecordResult> results;
+  for (const IdaReportRecord& r : report.records) results.push_back(r.result);
+  return results;
+}
+
+Json IdaJson(const IdaReport& report) {
+  const std::vector<IdaRecordResult> results = Results(report);
+  const std::optional<LognormalFit> fit = CollapseFragility(report.levels, results);
+  Json fractiles = Json::array();
+  for (const IdaFractiles& f : DemandFractiles(report.levels, results)) {
+    fractiles.push_back({{"im", f.im}, {"p16", Demand(f.p16)}, {"p50", Demand(f.p50)}, {"p84", Demand(f.p84)}});
+  }
+  Json json;
+  json["period"] = report.period;
+  json["records"] = RecordsJson(report.records);
+  json["summary"] = {{"median_collapse_im", fit ? Json(fit->median) : Json(nullptr)},
+                     {"dispersion", fit ? Json(fit->beta) : Json(nullptr)},
+                     {"fractiles", fractiles}};
+  return json;
+}
+
+std::string DemandText(double value) { return std::isinf(value) ? "collapse" : Fixed(value, 6); }
+
+std::string IdaText(const IdaReport& report) {
+  const std::vector<IdaRecordResult> results = Results(report);
+  std::string text = "Incremental dynamic analysis " + report.suiteFile + ": " + std::to_string(report.records.size()) +
+                     " records at " + std::to_string(report.levels.size()) + " levels, " +
+                     Fixed(report.levels.front(), 4) + " to " + Fixed(report.levels.back(), 4) + " g\n";
+  text += "Intensity S_a(T1, 5 %) in g, T1 = " + Fixed(report.period, 4) +
+          " s; demand the largest story drift ratio\n"
+          "A run that collapses or does not converge is a collapse; the record's higher levels are not run\n\n";
+  TextTable records({"Record", "S_a(T1)", "Collapse IM"}, {"", "[g]", "[g]"});
+  std::size_t collapsed = 0;
+  for (const IdaReportRecord& r : report.records) {
+    records.AddRow({r.name, Fixed(r.saT1, 4), r.result.collapseIm ? Fixed(*r.result.collapseIm, 4) : "-"});
+    if (r.result.collapseIm) ++collapsed;
+  }
+  text += records.Text() + "\n";
+  TextTable levels({"IM", "Collapsed", "16 %", "50 %", "84 %"}, {"[g]", "", "", "", ""});
+  const std::vector<IdaFractiles> fractiles = DemandFractiles(report.levels, results);
+  for (std::size_t k = 0; k < fractiles.size(); ++k) {
+    std::size_t fallen = 0;
+    for (const IdaRecordResult& r : results) fallen += r.points[k].collapsed ? 1 : 0;
+    levels.AddRow({Fixed(fractiles[k].im, 4), std::to_string(fallen), DemandText(fractiles[k].p16),
+                   DemandText(fractiles[k].p50), DemandText(fractiles[k].p84)});
+  }
+  text += "Fractiles of the demand, collapses counted as infinite\n" + levels.Text() + "\n";
+  const std::optional<LognormalFit> fit = CollapseFragility(report.levels, results);
+  if (fit) {
+    text += "Collapse fragility: median " + Fixed(fit->median, 4) + " g, dispersion " + Fixed(fit->beta, 4) +
+            " (lognormal by maximum likelihood; " + std::to_string(collapsed) + " of " +
+            std::to_string(report.records.size()) + " records collapsed" +
+            (collapsed < report.records.size() ? ", the rest censored at " + Fixed(report.levels.back(), 4) + " g"
+                                               : std::string()) +
+            ")\n";
+  } else {
+    text += "Collapse fragility: no record collapsed up to " + Fixed(report.levels.back(), 4) + " g\n";
+  }
+  return text;
+}
+
+// --- Reading a part back
+
+class PartReader {
+ public:
+  explicit PartReader(std::string file) : file_(std::move(file)) {}
+
+  [[noreturn]] void Refuse(const std::string& what) const { throw Error(file_ + ": " + what); }
+
+  const Json& Member(const Json& object, const char* key) const {
+    if (!object.is_object() || !object.contains(key)) Refuse(std::string("no \"") + key + "\" where a part has one");
+    return object[key];
+  }
+  double Number(const Json& object, const char* key) const {
+    const Json& value = Member(object, key);
+    if (!value.is_number()) Refuse(std::string("\"") + key + "\" is not a number");
+    return value.get<double>();
+  }
+  std::optional<double> NumberOrNull(const Json& object, const char* key) const {
+    const Json& value = Member(object, key);
+    if (value.is_null()) return std::nullopt;
+    return Number(object, key);
+  }
+  int Integer(const Json& object, const char* key) const {
+    const Json& value = Member(object, key);
+    if (!value.is_number_integer()) Refuse(std::string("\"") + key + "\" is not a whole number");
+    return value.get<int>();
+  }
+  std::string Text(const Json& object, const char* key) const {
+    const Json& value = Member(object, key);
+    if (!value.is_string()) Refuse(std::string("\"") + key + "\" is not a text");
+    return value.get<std::string>();
+  }
+  const Json& Array(const Json& object, const char* key) const {
+    const Json& value = Member(object, key);
+    if (!value.is_array()) Refuse(std::string("\"") + key + "\" is not a list");
+    return value;
+  }
+
+  IdaPart Read() const {
+    Json json;
+    try {
+      json = Json::parse(ReadWholeFile(file_));
+    } catch (const Json::exception&) {
+      Refuse("not a partial report of --ida --shard (not JSON)");
+    }
+    if (!json.is_object() || !json.contains("shard")) Refuse("not a partial report of --ida --shard (no \"shard\")");
+    IdaPart part;
+    const Json& shard = json["shard"];
+    part.shard = {Integer(shard, "index"), Integer(shard, "count")};
+    if (part.shard.count < 1 || part.shard.index < 1 || part.shard.index > part.shard.count) {
+      Refuse("its shard " + std::to_string(part.shard.index) + "/" + std::to_string(part.shard.count) +
+             " is not one of 1 to its count");
+    }
+    part.report.suiteFile = Text(shard, "suite_file");
+    for (const Json& name : Array(shard, "suite")) {
+      if (!name.is_string()) Refuse("\"suite\" holds a name that is not a text");
+      part.suite.push_back(name.get<std::string>());
+    }
+    for (const Json& level : Array(shard, "levels")) {
+      if (!level.is_number()) Refuse("\"levels\" holds a level that is not a number");
+      part.report.levels.push_back(level.get<double>());
+    }
+    if (part.report.levels.empty()) Refuse("\"levels\" is empty");
+    part.building = Member(shard, "building");
+    part.analysis = Member(shard, "analysis");
+    part.report.period = Number(json, "period");
+
+    const std::vector<std::size_t> mine = ShardRecords(part.suite.size(), part.shard);
+    const Json& records = Array(json, "records");
+    if (records.size() != mine.size()) {
+      Refuse("it holds " + std::to_string(records.size()) + " records where its shard has " +
+             std::to_string(mine.size()));
+    }
+    for (std::size_t j = 0; j < mine.size(); ++j) {
+      const Json& r = records[j];
+      IdaReportRecord record;
+      record.name = Text(r, "record");
+      if (record.name != part.suite[mine[j]]) {
+        Refuse("its record \"" + record.name + "\" is not record " + std::to_string(mine[j] + 1) + " of the suite, \"" +
+               part.suite[mine[j]] + "\"");
+      }
+      record.saT1 = Number(r, "sa_t1");
+      record.result.collapseIm = NumberOrNull(r, "collapse_im");
+      const Json& points = Array(r, "points");
+      if (points.size() != part.report.levels.size()) {
+        Refuse("record \"" + record.name + "\" has " + std::to_string(points.size()) + " points for " +
+               std::to_string(part.report.levels.size()) + " levels");
+      }
+      for (std::size_t k = 0; k < points.size(); ++k) {
+        IdaPoint point;
+        point.im = Number(points[k], "im");
+        point.scale = Number(points[k], "scale");
+        const Json& collapsed = Member(points[k], "collapsed");
+        if (!collapsed.is_boolean()) Refuse("\"collapsed\" is not true or false");
+        point.collapsed = collapsed.get<bool>();
+        const std::optional<double> demand = NumberOrNull(points[k], "max_drift_ratio");
+        if (point.im != part.report.levels[k] || point.collapsed == demand.has_value()) {
+          Refuse("record \"" + record.name + "\" has a point that does not fit its level");
+        }
+        point.maxDriftRatio = demand ? *demand : std::numeric_limits<double>::infinity();
+        record.result.points.push_back(point);
+      }
+      part.report.records.push_back(std::move(record));
+    }
+    return part;
+  }
+
+ private:
+  std::string file_;
+};
+
+}  // namespace
+
+std::string IdaReportText(const IdaReport& report, ReportFormat format) {
+  return format == ReportFormat::Json ? IdaJson(report).dump(2) + "\n" : IdaText(report);
+}
+
+std::string IdaPartText(const IdaPart& part) {
+  Json json;
+  json["period"] = part.report.period;
+  json["records"] = RecordsJson(part.report.records);
+  json["summary"] = nullptr;
+  json["shard"] = {{"index", part.shard.index}, {"count", part.shard.count},    {"suite_file", part.report.suiteFile},
+                   {"suite", part.suite},       {"levels", part.report.levels}, {"building", part.building},
+                   {"analysis", part.analysis}};
+  return json.dump(2) + "\n";
+}
+
+IdaReport MergeIdaParts(const std::vector<std::string>& files) {
+  if (files.empty()) throw Error("No partial reports to merge");
+  std::vector<IdaPart> parts;
+  std::map<int, std::string> given;  // shard index -> its file
+  for (const std::string& file : files) {
+    const PartReader reader(file);
+    IdaPart part = reader.Read();
+    if (!parts.empty()) {
+      const IdaPart& first = parts.front();
+      const auto differs = [&](const char* what) {
+        reader.Refuse(std::string("does not belong with ") + files.front() + ": its " + what + " differs");
+      };
+      if (part.shard.count != first.shard.count) differs("shard count");
+      if (part.report.suiteFile != first.report.suiteFile || part.suite != first.suite) differs("suite");
+      if (part.report.levels != first.report.levels) differs("levels");
+      if (part.report.period != first.report.period) differs("period T1");
+      if (part.building != first.building) differs("building");
+      if (part.analysis != first.analysis) differs("analysis");
+    }
+    const auto [at, fresh] = given.emplace(part.shard.index, file);
+    if (!fresh) {
+      reader.Refuse("shard " + std::to_string(part.shard.index) + "/" + std::to_string(part.shard.count) +
+                    " is also in " + at->second);
+    }
+    parts.push_back(std::move(part));
+  }
+  const int count = parts.front().shard.count;
+  std::string missing;
+  for (int k = 1; k <= count; ++k) {
+    if (!given.contains(k)) missing += (missing.empty() ? "" : ", ") + std::to_string(k) + "/" + std::to_string(count);
+  }
+  if (!missing.empty()) throw Error("The parts leave shards missing: " + missing);
+
+  IdaReport report;
+  report.suiteFile = parts.front().report.suiteFile;
+  report.period = parts.front().report.period;
+  report.levels = parts.front().report.levels;
+  report.records.resize(parts.front().suite.size());
+  for (IdaPart& part : parts) {
+    const std::vector<std::size_t> mine = ShardRecords(part.suite.size(), part.shard);
+    for (std::size_t j = 0; j < mine.size(); ++j) report.records[mine[j]] = std::move(part.report.records[j]);
+  }
+  return report;
+}
+
+}  // namespace kelvora

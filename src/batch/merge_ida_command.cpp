@@ -1,0 +1,47 @@
+// kelvora-batch --merge-ida PART.json … [--format text|json]
+#include <CLI/CLI.hpp>
+#include <ostream>
+
+#include "batch/command.h"
+#include "batch/ida_report.h"
+#include "batch/report.h"
+
+namespace kelvora {
+
+namespace {
+
+class MergeIdaCommand : public BatchCommand {
+ public:
+  std::string Selector() const override { return "--merge-ida"; }
+
+  std::string Help() const override {
+    return "Usage: kelvora-batch --merge-ida PART.json ... [--format text|json]\n"
+           "\n"
+           "Puts together the partial reports that --ida --shard K/N wrote for K = 1\n"
+           "to N, in any order, and writes the report of the whole analysis, the\n"
+           "same, byte for byte, as a single --ida run would. Refuses parts of\n"
+           "different analyses, a shard given twice, and missing shards.\n";
+  }
+
+  void AddOptions(CLI::App& app) override {
+    app.add_option("--merge-ida", files_, "the partial reports")->required()->expected(1, -1);
+    app.add_option("--format", formatName_, "text or json")->check(CLI::IsMember({"text", "json"}));
+  }
+
+  int Run(std::ostream& out, std::ostream& err) override {
+    (void)err;
+    const IdaReport report = MergeIdaParts(files_);
+    WriteOutput(out, IdaReportText(report, formatName_ == "json" ? ReportFormat::Json : ReportFormat::Text));
+    return 0;
+  }
+
+ private:
+  std::vector<std::string> files_;
+  std::string formatName_ = "text";
+};
+
+}  // namespace
+
+std::unique_ptr<BatchCommand> MakeMergeIdaCommand() { return std::make_unique<MergeIdaCommand>(); }
+
+}  // namespace kelvora

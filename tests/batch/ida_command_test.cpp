@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "batch/report.h"
+#include "batch_fixture.h"
+#include "response/ground_motion.h"
+#include "response/record_spectrum.h"
+
+namespace kelvora {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::vector<std::string> Keys(const Json& object) {
+  std::vector<std::string> keys;
+  for (auto it = object.begin(); it != object.end(); ++it) keys.push_back(it.key());
+  return keys;
+}
+
+// Five one-column records of different frequencies in a suite (their step
+// given by --dt, as for every suite), and a
+// building that yields and, with a low collapse drift, collapses under some
+// of them within the levels.
+class IdaBatch : public testing::BatchRun {
+ protected:
+  void SetUp() override {
+    BatchRun::SetUp();
+    std::string suite = "# five records\n";
+    for (int r = 1; r <= 5; ++r) {
+      std::string text;
+      for (int i = 0; i <= 300; ++i) {
+        const double t = 0.02 * i;
+        const double f = 0.5 + 0.35 * r;
+        text += FullPrecision(0.2 * std::min(1.0, t) * std::sin(2.0 * 3.14159 * f * t)) + "\n";
+      }
+      const std::string name = "rec" + std::to_string(r) + ".txt";
+      Write(Path(name), text);
+      records.push_back(Path(name));
+      suite += name + "\n";
+    }
+    suiteFile = Path("five.suite");
+    Write(suiteFile, suite);
+  }
+
+  std::vector<std::string> Args(std::vector<std::string> more) const {
+    std::vector<std::string> args = {"--ida", suiteFile, "--dt", "0.02", "--im-levels", "0.1:0.2:1.3"};
+    args.insert(args.end(), {"--yield-shear", "15000", "--post-yield-ratio", "0.05", "--p-delta", "--heights", "3.5",
+                             "--collapse-drift", "0.03"});
+    args.insert(args.end(), more.begin(), more.end());
+    args.push_back(story);
+    return args;
+  }
+
+  std::string Output(std::vector<std::string> more) {
+    EXPECT_EQ(Run(Args(std::move(more))), 0) << err.str();
+    return out.str();
+  }
+
+  std::string suiteFile;
+  std::vector<std::string> records;
+};
+
+TEST_F(IdaBatch, PointsAreTheNonlinearRunsAtTheirScales) {
+  const Json json = Json::parse(Output({"--format", "json", "--jobs", "2"}));
+  EXPECT_EQ(Keys(json), (std::vector<std::string>{"period", "records", "summary"}));
+  EXPECT_EQ(Keys(json["summary"]), (std::vector<std::string>{"median_collapse_im", "dispersion", "fractiles"}));
+  EXPECT_EQ(Keys(json["summary"]["fractiles"][0]), (std::vector<std::string>{"im", "p16", "p50", "p84"}));
+  ASSERT_EQ(json["records"].size(), 5U);
+  const double period = json["period"].get<double>();
+  int collapsedRecords = 0;
+  for (std::size_t r = 0; r < 5; ++r) {
+    const Json& record = json["records"][r];
+    EXPECT_EQ(Keys(record), (std::vector<std::string>{"record", "sa_t1", "points", "collapse_im"}));
+    EXPECT_EQ(record["record"], "rec" + std::to_string(r + 1) + ".txt");  // as the suite writes it
+    RecordOptions options;
+    options.dt = 0.02;
+    const GroundMotion motion = ParseRecord(Read(records[r]), records[r], options);
+    EXPECT_DOUBLE_EQ(record["sa_t1"].get<double>(), PseudoSpectralAcceleration(motion, period, 0.05));
+    ASSERT_EQ(record["points"].size(), 7U);  // 0.1, 0.3, … 1.3
+    bool fallen = false;
+    for (const Json& point : record["points"]) {
+      EXPECT_EQ(Keys(point), (std::vector<std::string>{"im", "scale", "max_drift_ratio", "collapsed"}));
+      if (fallen) {
+        EXPECT_TRUE(point["collapsed"].get<bool>());
+        EXPECT_TRUE(point["max_drift_ratio"].is_null());
+        continue;
+      }
+      // The same run by hand: --nonlinear at the point's scale.
+      std::vector<std::string> single =
+          Args({"--format", "json", "--scale", FullPrecision(point["scale"].get<double>())});
+      single[0] = "--nonlinear";
+      single[1] = records[r];
+      single.erase(single.begin() + 4, single.begin() + 6);  // --im-levels
+      ASSERT_EQ(Run(single), 0) << err.str();
+      const Json run = Json::parse(out.str());
+      fallen = run["collapsed"].get<bool>() || !run["converged"].get<bool>();
+      EXPECT_EQ(point["collapsed"].get<bool>(), fallen);
+      if (fallen) {
+        EXPECT_EQ(record["collapse_im"], point["im"]);
+        ++collapsedRecords;
+      } else {
+        double largest = 0.0;
+        for (const Json& s : run["stories"]) largest = std::max(largest, s["peak_drift_ratio"].get<double>());
+        EXPECT_DOUBLE_EQ(point["max_drift_ratio"].get<double>(), largest);
+      }
+    }
+    if (!fallen) {
+      EXPECT_TRUE(record["collapse_im"].is_null());
+    }
+  }
+  EXPECT_GT(collapsedRecords, 0);
+  EXPECT_LT(collapsedRecords, 5);
+  EXPECT_TRUE(json["summary"]["median_collapse_im"].is_number());
+  EXPECT_GT(json["summary"]["dispersion"].get<double>(), 0.0);
+}
+
+TEST_F(IdaBatch, ReportDoesNotDependOnTheJobs) {
+  for (const std::string format : {"text", "json"}) {
+    const std::string one = Output({"--format", format, "--jobs", "1"});
+    EXPECT_EQ(Output({"--format", format, "--jobs", "2"}), one);
+    EXPECT_EQ(Output({"--format", format, "--jobs", "4"}), one);
+  }
+  EXPECT_NE(Output({}).find("Collapse fragility: median"), std::string::npos) << out.str();
+}
+
+TEST_F(IdaBatch, MergedShardsAreTheSingleRunByteForByte) {
+  // Three shares of five records, and seven, where two shards hold none.
+  for (int count : {3, 7}) {
+    std::vector<std::string> parts;
+    for (int k = count; k >= 1; --k) {  // given to the merge in any order
+      const std::string part = Path("part" + std::to_string(k) + ".json");
+      Write(part, Output({"--shard", std::to_string(k) + "/" + std::to_string(count), "--jobs", "2"}));
+      parts.push_back(part);
+    }
+    for (const std::string format : {"text", "json"}) {
+      const std::string single = Output({"--format", format});
+      std::vector<std::string> merge = {"--merge-ida"};
+      merge.insert(merge.end(), parts.begin(), parts.end());
+      merge.insert(merge.end(), {"--format", format});
+      ASSERT_EQ(Run(merge), 0) << err.str();
+      EXPECT_EQ(out.str(), single) << count << " " << format;
+    }
+  }
+}
+
+TEST_F(IdaBatch, Refusals) {
+  struct Case {
+    std::vector<std::string> options;
+    int status;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {{"--shard", "0/2"}, 2, "--shard: '0/2' is not K/N"},
+      {{"--shard", "3/2"}, 2, "--shard: '3/2' is not K/N"},
+      {{"--shard", "1/2", "--format", "text"}, 2, "--shard writes a partial JSON report"},
+      {{"--jobs", "0"}, 2, "--jobs"},
+      {{"--format", "csv"}, 2, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run(Args(c.options)), c.status) << c.options.front();
+    EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+    EXPECT_EQ(out.str(), "");
+  }
+  std::vector<std::string> args = Args({});
+  args[5] = "1:0:2";
+  EXPECT_EQ(Run(args), 2);
+  EXPECT_NE(err.str().find("--im-levels: '1:0:2'"), std::string::npos) << err.str();
+  args = Args({});
+  args.erase(std::find(args.begin(), args.end(), "--heights"), std::find(args.begin(), args.end(), "--collapse-drift"));
+  args.erase(std::find(args.begin(), args.end(), "--p-delta"));
+  EXPECT_EQ(Run(args), 1);
+  EXPECT_NE(err.str().find("height"), std::string::npos) << err.str();
+}
+
+TEST_F(IdaBatch, MergeRefusesPartsThatDoNotMakeOneAnalysis) {
+  const auto part = [&](const std::string& name, std::vector<std::string> options) {
+    Write(Path(name), Output(std::move(options)));
+    return Path(name);
+  };
+  const std::string one = part("one.json", {"--shard", "1/2"});
+  const std::string two = part("two.json", {"--shard", "2/2"});
+  const std::string otherDamping = part("other.json", {"--shard", "2/2", "--damping", "0.03"});
+  const std::string ofThree = part("three.json", {"--shard", "2/3"});
+  // The records read with another step: the same names, other motions.
+  std::vector<std::string> stepArgs = Args({"--shard", "2/2"});
+  stepArgs[3] = "0.01";
+  ASSERT_EQ(Run(stepArgs), 0) << err.str();
+  const std::string otherStep = Path("step.json");
+  Write(otherStep, out.str());
+  const std::string whole = part("whole.json", {"--format", "json"});
+  struct Case {
+    std::vector<std::string> files;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {{one, otherDamping}, otherDamping + ": does not belong with " + one + ": its analysis differs"},
+      {{one, ofThree}, ofThree + ": does not belong with " + one + ": its shard count differs"},
+      {{one, otherStep}, otherStep + ": does not belong with " + one + ": its analysis differs"},
+      {{one, two, one}, one + ": shard 1/2 is also in " + one},
+      {{two}, "The parts leave shards missing: 1/2"},
+      {{one, whole}, whole + ": not a partial report"},
+      {{one, Path("none.json")}, "none.json"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--merge-ida"};
+    args.insert(args.end(), c.files.begin(), c.files.end());
+    EXPECT_EQ(Run(args), 1);
+    EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+    EXPECT_EQ(out.str(), "");
+  }
+  // A part whose records were tampered with: the name is checked against
+  // the suite.
+  std::string text = Read(two);
+  text.replace(text.find("\"record\": \"rec2.txt\""), 20, "\"record\": \"rec9.txt\"");
+  Write(two, text);
+  EXPECT_EQ(Run({"--merge-ida", one, two}), 1);
+  EXPECT_NE(err.str().find(two + ": its record \"rec9.txt\""), std::string::npos) << err.str();
+}
+
+}  // namespace
+}  // namespace kelvora

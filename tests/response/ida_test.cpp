@@ -1,0 +1,361 @@
+#include "response/ida.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "analysis/calculation.h"
+#include "support/recording_box.h"
+
+namespace kelvora {
+namespace {
+
+using testing::ErrorOf;
+using testing::RecordingBox;
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// ---------------------------------------------------------------------------
+// The lognormal fit
+
+// The standard normal hazard φ(t)/(1 − Φ(t)), written out independently of
+// the engine (moderate t only).
+double Hazard(double t) {
+  return std::exp(-0.5 * t * t) / std::sqrt(2.0 * std::numbers::pi) / (0.5 * std::erfc(t / std::numbers::sqrt2));
+}
+
+TEST(FitLognormal, WithoutCensoringIsTheMeanAndPopulationDeviationOfLnIm) {
+  const std::vector<std::vector<double>> cases = {{0.5, 1.0, 2.0}, {0.3, 0.45, 0.45, 0.8, 1.6}, {1.2, 1.3}};
+  for (const std::vector<double>& im : cases) {
+    double mean = 0.0;
+    for (double x : im) mean += std::log(x);
+    mean /= static_cast<double>(im.size());
+    double ss = 0.0;
+    for (double x : im) ss += (std::log(x) - mean) * (std::log(x) - mean);
+    const auto fit = FitLognormal(im, {});
+    ASSERT_TRUE(fit);
+    EXPECT_NEAR(fit->median, std::exp(mean), 1e-12);
+    EXPECT_NEAR(fit->beta, std::sqrt(ss / static_cast<double>(im.size())), 1e-12);
+  }
+}
+
+// One collapse at x and one record censored at c > x. With r = (ln x − μ)/σ
+// and t = (ln c − μ)/σ the two score equations are
+//   ∂/∂μ:  r + h(t) = 0        ∂/∂σ:  r² − 1 + t·h(t) = 0
+// so h(t)·(h(t) + t) = 1, one equation in t solved here by bisection; then
+// t − r = (ln c − ln x)/σ gives σ, and μ = ln x + h(t)·σ.
+TEST(FitLognormal, OneCollapseAndOneCensoredRecordSolveTheScoreEquations) {
+  const double x = 0.8, c = 1.5;
+  double lo = -5.0, hi = 5.0;
+  for (int i = 0; i < 200; ++i) {
+    const double t = 0.5 * (lo + hi);
+    (Hazard(t) * (Hazard(t) + t) < 1.0 ? lo : hi) = t;
+  }
+  const double t = 0.5 * (lo + hi), h = Hazard(t);
+  const double sigma = std::log(c / x) / (t + h);
+  const double mu = std::log(x) + h * sigma;
+  const auto fit = FitLognormal({x}, {c});
+  ASSERT_TRUE(fit);
+  EXPECT_NEAR(fit->beta, sigma, 1e-9);
+  EXPECT_NEAR(std::log(fit->median), mu, 1e-9);
+  // Censoring above the collapse pushes the median above it.
+  EXPECT_GT(fit->median, x);
+}
+
+// A suite-sized case: at the fit the log-likelihood, written out here,
+// is at its maximum: no nearby (μ, σ) does better.
+TEST(FitLognormal, CensoredFitMaximisesTheLikelihood) {
+  const std::vector<double> collapses = {0.6, 0.8, 0.8, 1.0, 1.4, 1.9};
+  const std::vector<double> censored = {2.0, 2.0, 2.0};
+  const auto logLikelihood = [&](double mu, double sigma) {
+    double l = 0.0;
+    for (double x : collapses) {
+      const double r = (std::log(x) - mu) / sigma;
+      l += -std::log(sigma) - 0.5 * r * r;
+    }
+    for (double c : censored) l += std::log(0.5 * std::erfc((std::log(c) - mu) / sigma / std::numbers::sqrt2));
+    return l;
+  };
+  const auto fit = FitLognormal(collapses, censored);
+  ASSERT_TRUE(fit);
+  const double mu = std::log(fit->median), sigma = fit->beta;
+  const double best = logLikelihood(mu, sigma);
+  for (double dm : {-1e-3, 0.0, 1e-3}) {
+    for (double ds : {-1e-3, 0.0, 1e-3}) EXPECT_LE(logLikelihood(mu + dm, sigma + ds), best + 1e-12);
+  }
+  // More than the collapses alone say: the censored records lie above them.
+  const auto uncensored = FitLognormal(collapses, {});
+  EXPECT_GT(fit->median, uncensored->median);
+}
+
+TEST(FitLognormal, EdgeCases) {
+  EXPECT_FALSE(FitLognormal({}, {0.5, 1.0}));
+  // Every collapse the same and nothing censored above it: no spread.
+  for (const std::vector<double>& censored : std::vector<std::vector<double>>{{}, {0.4, 1.0}}) {
+    const auto fit = FitLognormal({1.0, 1.0}, censored);
+    ASSERT_TRUE(fit);
+    EXPECT_DOUBLE_EQ(fit->median, 1.0);
+    EXPECT_EQ(fit->beta, 0.0);
+  }
+  // The same collapses with a record surviving above them do spread.
+  const auto fit = FitLognormal({1.0, 1.0}, {3.0});
+  ASSERT_TRUE(fit);
+  EXPECT_GT(fit->beta, 0.0);
+  EXPECT_GT(fit->median, 1.0);
+}
+
+// ---------------------------------------------------------------------------
+// Fractiles and levels
+
+TEST(Fractile, InterpolatesBetweenOrderStatisticsAndCountsCollapseAsInfinite) {
+  struct Case {
+    std::vector<double> values;
+    double p;
+    double expected;
+  };
+  const std::vector<Case> cases = {
+      {{5, 1, 3, 2, 4}, 0.5, 3.0},
+      {{5, 1, 3, 2, 4}, 0.16, 1.64},
+      {{5, 1, 3, 2, 4}, 0.84, 4.36},
+      {{7}, 0.84, 7.0},
+      {{1, 2, kInf}, 0.5, 2.0},
+      {{1, 2, kInf}, 0.84, kInf},
+      {{1, kInf}, 0.0, 1.0},
+      {{kInf, kInf}, 0.16, kInf},
+      {{2, 1}, 1.0, 2.0},
+  };
+  for (const Case& c : cases) {
+    const double f = Fractile(c.values, c.p);
+    if (std::isinf(c.expected)) {
+      EXPECT_EQ(f, kInf) << c.p;
+    } else {
+      EXPECT_NEAR(f, c.expected, 1e-12) << c.p;
+    }
+  }
+}
+
+TEST(ImLevels, RisesWithoutAccumulatingRounding) {
+  const std::vector<double> levels = ImLevels(0.1, 0.1, 3.0);
+  ASSERT_EQ(levels.size(), 30U);
+  for (std::size_t k = 0; k < levels.size(); ++k) EXPECT_EQ(levels[k], 0.1 + static_cast<double>(k) * 0.1);
+  EXPECT_EQ(ImLevels(0.5, 1.0, 0.5).size(), 1U);
+  EXPECT_EQ(ImLevels(0.5, 0.4, 1.5).size(), 3U);  // 0.5, 0.9, 1.3
+  for (const auto& [from, step, to] : std::vector<std::array<double, 3>>{{0, 0.1, 1}, {0.2, 0, 1}, {1, 0.1, 0.5}}) {
+    EXPECT_NE(ErrorOf([&] { ImLevels(from, step, to); }), "");
+  }
+}
+
+TEST(ShardRecords, ShardsPartitionTheSuite) {
+  for (int count : {1, 3, 7, 12}) {
+    std::vector<int> seen(10, 0);
+    for (int k = 1; k <= count; ++k) {
+      for (std::size_t i : ShardRecords(10, {k, count})) ++seen[i];
+    }
+    EXPECT_EQ(seen, std::vector<int>(10, 1)) << count;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The analysis
+
+ModalModel Calculate(const std::vector<double>& mass, const std::vector<double>& stiffness) {
+  const int n = static_cast<int>(mass.size());
+  ModalData data;
+  RecordingBox box;
+  RunCalculation(
+      data, n,
+      [&](int column, int row) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.17g", (column == 1 ? mass : stiffness)[static_cast<std::size_t>(row - 1)]);
+        return std::string(text);
+      },
+      ".", box);
+  return MakeModalModel(data, n);
+}
+
+GroundMotion Shaking(double seconds, double frequency, double peak) {
+  GroundMotion record;
+  record.dt = 0.01;
+  for (double t = 0.0; t <= seconds; t += record.dt) {
+    const double envelope = std::min(1.0, t) * std::exp(-0.3 * std::max(0.0, t - 2.0));
+    record.acceleration.push_back(peak * envelope *
+                                  (0.7 * std::sin(2.0 * std::numbers::pi * frequency * t) +
+                                   0.3 * std::sin(2.0 * std::numbers::pi * 2.9 * frequency * t + 0.5)));
+  }
+  return record;
+}
+
+class Ida : public ::testing::Test {
+ protected:
+  Ida() : model(Calculate({100, 100, 80}, {60000, 50000, 40000})) {
+    StoryProperties p = StoryProperties::None(3);
+    for (std::size_t i = 0; i < 3; ++i) {
+      p.height[i] = 3.0;
+      p.yieldShear[i] = 300.0 - 80.0 * static_cast<double>(i);
+      p.postYieldRatio[i] = 0.02;
+    }
+    building = MakeNonlinearBuilding(model, p, Hysteresis::Bilinear, true, 9.80665);
+    options.collapseDrift = 0.03;
+    // Different frequencies and lengths, so that the records collapse at
+    // different levels and take different times.
+    const std::vector<std::array<double, 3>> shapes = {
+        {4, 1.1, 0.3}, {6, 2.0, 0.2}, {3, 0.8, 0.4}, {5, 1.5, 0.25}, {4, 3.0, 0.3}};
+    for (std::size_t r = 0; r < shapes.size(); ++r) {
+      records.push_back({"rec" + std::to_string(r + 1) + ".at2", Shaking(shapes[r][0], shapes[r][1], shapes[r][2]),
+                         0.2 + 0.1 * static_cast<double>(r)});
+    }
+    levels = ImLevels(0.1, 0.2, 2.5);
+  }
+
+  ModalModel model;
+  NonlinearBuilding building;
+  NonlinearHistoryOptions options;
+  std::vector<IdaRecord> records;
+  std::vector<double> levels;
+};
+
+TEST_F(Ida, EachPointIsTheNonlinearRunAtItsScaleAndCollapseFlatlines) {
+  const auto results = RunIda(model, building, options, records, levels, 1);
+  ASSERT_TRUE(results);
+  ASSERT_EQ(results->size(), records.size());
+  int collapsedRecords = 0;
+  for (std::size_t r = 0; r < records.size(); ++r) {
+    const IdaRecordResult& result = (*results)[r];
+    ASSERT_EQ(result.points.size(), levels.size());
+    bool fallen = false;
+    for (std::size_t k = 0; k < levels.size(); ++k) {
+      const IdaPoint& point = result.points[k];
+      EXPECT_EQ(point.im, levels[k]);
+      EXPECT_EQ(point.scale, levels[k] / records[r].saT1);
+      if (fallen) {
+        EXPECT_TRUE(point.collapsed);
+        EXPECT_EQ(point.maxDriftRatio, kInf);
+        continue;
+      }
+      GroundMotion scaled = records[r].motion;
+      for (double& a : scaled.acceleration) a *= point.scale;
+      const NonlinearResult run = *RunNonlinearHistory(model, building, scaled, options);
+      fallen = run.collapsed || !run.converged;
+      EXPECT_EQ(point.collapsed, fallen) << r << " " << k;
+      if (fallen) {
+        EXPECT_EQ(result.collapseIm, levels[k]);
+        EXPECT_EQ(result.runs, k + 1);
+        ++collapsedRecords;
+      } else {
+        double largest = 0.0;
+        for (const auto& s : run.stories) largest = std::max(largest, *s.peakDriftRatio);
+        EXPECT_EQ(point.maxDriftRatio, largest);
+      }
+    }
+    if (!fallen) {
+      EXPECT_FALSE(result.collapseIm);
+      EXPECT_EQ(result.runs, levels.size());
+    }
+  }
+  // The fixture is meant to show both kinds of record.
+  EXPECT_GT(collapsedRecords, 0);
+  EXPECT_LT(collapsedRecords, static_cast<int>(records.size()));
+}
+
+TEST_F(Ida, ResultsDoNotDependOnTheJobsOrTheShards) {
+  const auto one = RunIda(model, building, options, records, levels, 1);
+  ASSERT_TRUE(one);
+  const auto same = [&](const IdaRecordResult& a, const IdaRecordResult& b) {
+    EXPECT_EQ(a.collapseIm, b.collapseIm);
+    EXPECT_EQ(a.runs, b.runs);
+    ASSERT_EQ(a.points.size(), b.points.size());
+    for (std::size_t k = 0; k < a.points.size(); ++k) {
+      EXPECT_EQ(a.points[k].maxDriftRatio, b.points[k].maxDriftRatio);  // bit for bit
+      EXPECT_EQ(a.points[k].collapsed, b.points[k].collapsed);
+    }
+  };
+  for (int jobs : {2, 4}) {
+    const auto many = RunIda(model, building, options, records, levels, jobs);
+    ASSERT_TRUE(many);
+    for (std::size_t r = 0; r < records.size(); ++r) same((*one)[r], (*many)[r]);
+  }
+  for (int k = 1; k <= 3; ++k) {
+    const std::vector<std::size_t> which = ShardRecords(records.size(), {k, 3});
+    const auto part = RunIda(model, building, options, records, levels, 2, which);
+    ASSERT_TRUE(part);
+    for (std::size_t r = 0; r < records.size(); ++r) {
+      if (std::find(which.begin(), which.end(), r) != which.end()) {
+        same((*one)[r], (*part)[r]);
+      } else {
+        EXPECT_TRUE((*part)[r].points.empty());
+      }
+    }
+  }
+}
+
+TEST_F(Ida, SummaryCountsCollapsesAsInfiniteDemand) {
+  const auto results = *RunIda(model, building, options, records, levels, 2);
+  const std::vector<IdaFractiles> fractiles = DemandFractiles(levels, results);
+  ASSERT_EQ(fractiles.size(), levels.size());
+  for (std::size_t k = 0; k < levels.size(); ++k) {
+    std::size_t fallen = 0;
+    for (const auto& r : results) fallen += r.points[k].collapsed ? 1 : 0;
+    // Fractiles are ordered; the 84 % one is infinite as soon as more than
+    // 16 % of the five records (one) have fallen, with interpolation.
+    EXPECT_LE(fractiles[k].p16, fractiles[k].p50);
+    EXPECT_LE(fractiles[k].p50, fractiles[k].p84);
+    EXPECT_EQ(std::isinf(fractiles[k].p84), fallen >= 1) << k;
+    EXPECT_EQ(std::isinf(fractiles[k].p50), fallen >= 3) << k;
+  }
+  std::vector<double> collapses, censored;
+  for (const auto& r : results) {
+    if (r.collapseIm) {
+      collapses.push_back(*r.collapseIm);
+    } else {
+      censored.push_back(levels.back());
+    }
+  }
+  const auto fit = CollapseFragility(levels, results);
+  const auto expected = FitLognormal(collapses, censored);
+  ASSERT_TRUE(fit && expected);
+  EXPECT_EQ(fit->median, expected->median);
+  EXPECT_EQ(fit->beta, expected->beta);
+}
+
+TEST_F(Ida, Refusals) {
+  NonlinearBuilding withoutHeights = building;
+  withoutHeights.height.clear();
+  EXPECT_NE(ErrorOf([&] { RunIda(model, withoutHeights, options, records, levels, 1); }).find("height"),
+            std::string::npos);
+  std::vector<IdaRecord> silent = records;
+  silent[2].saT1 = 0.0;
+  EXPECT_NE(ErrorOf([&] { RunIda(model, building, options, silent, levels, 2); }).find("rec3.at2"), std::string::npos);
+  EXPECT_NE(ErrorOf([&] { RunIda(model, building, options, records, {0.5, 0.4}, 1); }), "");
+  // Two workers must never share a record's slot.
+  EXPECT_NE(ErrorOf([&] { RunIda(model, building, options, records, levels, 2, {1, 3, 1}); }), "");
+  // The engine's own refusal comes out of the workers.
+  NonlinearHistoryOptions bad = options;
+  bad.substeps = 0;
+  EXPECT_NE(ErrorOf([&] { RunIda(model, building, bad, records, levels, 2); }), "");
+}
+
+TEST_F(Ida, ProgressCountsRunsAndCancels) {
+  std::atomic<std::size_t> calls{0};
+  std::atomic<std::size_t> lastTotal{0};
+  const auto results = RunIda(model, building, options, records, levels, 2, {}, [&](std::size_t, std::size_t total) {
+    ++calls;
+    lastTotal = total;
+    return true;
+  });
+  ASSERT_TRUE(results);
+  std::size_t runs = 0;
+  for (const auto& r : *results) runs += r.runs;
+  EXPECT_EQ(calls.load(), runs);
+  EXPECT_EQ(lastTotal.load(), records.size() * levels.size());
+  EXPECT_FALSE(
+      RunIda(model, building, options, records, levels, 2, {}, [](std::size_t done, std::size_t) { return done < 3; }));
+}
+
+}  // namespace
+}  // namespace kelvora
