@@ -273,8 +273,10 @@ void IdaWindow::BuildControls() {
   page->addWidget(scroll, 1);
 
   std::vector<QWidget*> order = {AddButton, RemoveButton, OpenSuiteButton, SuiteTable, FromBox, StepBox, ToBox};
-  for (QWidget* box : Options->tabOrder()) order.push_back(box);
+  const std::vector<QWidget*> optionBoxes = Options->tabOrder();
+  order.insert(order.end(), optionBoxes.begin(), optionBoxes.begin() + NonlinearOptionsBox::kFirstRowBoxes);
   order.push_back(ComputeButton);
+  order.insert(order.end(), optionBoxes.begin() + NonlinearOptionsBox::kFirstRowBoxes, optionBoxes.end());
   order.push_back(ResultTable);
   order.push_back(CopyButton);
   for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);

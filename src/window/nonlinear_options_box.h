@@ -5,6 +5,7 @@
 // g. Two rows of captioned boxes; the window adds its own controls (a scale,
 // a Compute button) at the ends of the rows.
 #include <QWidget>
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -38,7 +39,9 @@ class NonlinearOptionsBox : public QWidget {
 
   // Row 0 or 1, for the window's own controls.
   QHBoxLayout* row(int index) const { return index == 0 ? firstRow_ : secondRow_; }
-  // The boxes in their order, for the window's tab order.
+  // The boxes in their order along the rows, for the window's tab order;
+  // the first kFirstRowBoxes are those of row 0.
+  static constexpr std::size_t kFirstRowBoxes = 5;
   std::vector<QWidget*> tabOrder() const;
 
  signals:

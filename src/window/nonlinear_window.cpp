@@ -364,14 +364,15 @@ QWidget* NonlinearWindow::BuildHistoryTab() {
   layout->addWidget(SummaryLabel);
   layout->addWidget(scroll, 1);
 
+  // Along the rows: the first row of options ends with 计算, the second with
+  // the scale.
+  const std::vector<QWidget*> optionBoxes = Options->tabOrder();
   std::vector<QWidget*> order = {Loader->button()};
-  for (QWidget* box : Options->tabOrder()) order.push_back(box);
-  for (QWidget* widget : {static_cast<QWidget*>(ScaleBox), static_cast<QWidget*>(ComputeButton), Player->playButton(),
-                          static_cast<QWidget*>(Player->speedBox()), static_cast<QWidget*>(Player->slider()),
-                          static_cast<QWidget*>(StoryBox), static_cast<QWidget*>(ResultTable),
-                          static_cast<QWidget*>(CopyButton)}) {
-    order.push_back(widget);
-  }
+  order.insert(order.end(), optionBoxes.begin(), optionBoxes.begin() + NonlinearOptionsBox::kFirstRowBoxes);
+  order.push_back(ComputeButton);
+  order.insert(order.end(), optionBoxes.begin() + NonlinearOptionsBox::kFirstRowBoxes, optionBoxes.end());
+  order.insert(order.end(), {ScaleBox, Player->playButton(), Player->speedBox(), Player->slider(), StoryBox,
+                             ResultTable, CopyButton});
   for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
   connect(Loader->button(), &QPushButton::clicked, this, [this] { LoadButtonClick(); });
   connect(ComputeButton, &QPushButton::clicked, this, [this] { ComputeButtonClick(); });
@@ -907,7 +908,7 @@ void NonlinearWindow::ComputePushover() {
   ClearPushover();
   const ModalModel model = MakeModalModel(data_, data_.storyCount);
   const NonlinearBuilding building = MakeNonlinearBuilding(
-      model, properties_, HysteresisBox->currentIndex() == 1 ? Hysteresis::Clough : Hysteresis::Bilinear,
+      model, properties_, Options->hysteresis(),
       PushoverPDeltaBox->isChecked(), PushoverGravityBox->value());
   PushoverOptions options;
   constexpr std::array<LoadPattern, 3> kPatterns = {LoadPattern::Uniform, LoadPattern::Triangular, LoadPattern::Mode1};
