@@ -237,7 +237,7 @@ const std::vector<Known>& Messages() {
       Make(R"(The intensity levels must be positive and rising)", "强度等级须为正且递增"),
       Make(R"(More than 100000 intensity levels)", "强度等级多于 100000 个"),
       Make(R"((.*): its spectral acceleration at T1 is not positive, so it cannot be scaled)",
-           "\"%1\"：其在基本周期处的谱加速度不是正数，无法缩放"),
+           "\"%1\"：其在 T1 处的谱加速度不是正数，无法缩放"),
       Make(R"(A one-column record needs its time step)", "单列记录需要时间步长"),
       Make(R"(The scale factor must be a finite number)", "比例系数必须为有限数"),
       Make(R"(The time step must be a positive number)", "时间步长必须为正数"),

@@ -380,7 +380,8 @@ void IdaWindow::UpdateSuite() {
     SuiteTable->item(static_cast<int>(i), 0)->setToolTip(QString::fromStdString(record.motion.title));
   }
   SuiteTable->resizeColumnsToContents();
-  SuiteBox->setToolTip(period ? tr("T1 = %1 s").arg(Number(*period)) : tr("Calculate the building first: T1 is needed"));
+  SuiteBox->setToolTip(period ? tr("T1 = %1 s").arg(Number(*period))
+                              : tr("Calculate the building first: T1 is needed"));
 }
 
 void IdaWindow::AddButtonClick() {
@@ -430,9 +431,11 @@ void IdaWindow::OpenSuiteButtonClick() {
     }
     suite_ = std::move(records);
     UpdateSuite();
-    SetMessage([count = suite_.size(), name = QFileInfo(QString::fromStdString(*path)).fileName()] {
-      return tr("已从“%1”读入 %2 条记录。").arg(name).arg(count);
-    }, false);
+    SetMessage(
+        [count = suite_.size(), name = QFileInfo(QString::fromStdString(*path)).fileName()] {
+          return tr("已从“%1”读入 %2 条记录。").arg(name).arg(count);
+        },
+        false);
     OptionChanged();
   });
 }

@@ -123,8 +123,8 @@ void NonlinearOptionsBox::SetStories(int stories) {
 }
 
 std::vector<QWidget*> NonlinearOptionsBox::tabOrder() const {
-  return {DampingBox, ModeIBox, ModeJBox, HysteresisBox, PDeltaBox, SubstepsBox, CollapseBox, FreeVibrationBox,
-          GravityBox};
+  return {DampingBox,  ModeIBox,    ModeJBox,         HysteresisBox, PDeltaBox,
+          SubstepsBox, CollapseBox, FreeVibrationBox, GravityBox};
 }
 
 void NonlinearOptionsBox::changeEvent(QEvent* event) {

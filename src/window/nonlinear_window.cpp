@@ -907,9 +907,8 @@ QString NonlinearWindow::PushoverText() const { return CurveTable->AllText(); }
 void NonlinearWindow::ComputePushover() {
   ClearPushover();
   const ModalModel model = MakeModalModel(data_, data_.storyCount);
-  const NonlinearBuilding building = MakeNonlinearBuilding(
-      model, properties_, Options->hysteresis(),
-      PushoverPDeltaBox->isChecked(), PushoverGravityBox->value());
+  const NonlinearBuilding building = MakeNonlinearBuilding(model, properties_, Options->hysteresis(),
+                                                           PushoverPDeltaBox->isChecked(), PushoverGravityBox->value());
   PushoverOptions options;
   constexpr std::array<LoadPattern, 3> kPatterns = {LoadPattern::Uniform, LoadPattern::Triangular, LoadPattern::Mode1};
   options.pattern = kPatterns.at(static_cast<std::size_t>(std::max(PatternBox->currentIndex(), 0)));

@@ -95,10 +95,11 @@ std::optional<LoadedRecord> AskForRecord(Dialogs& dialogs, HandlerGuard& guard, 
     std::optional<int> chosen;
     {
       const auto modal = guard.Modal();
-      chosen = dialogs.AskChoice(RecordLoader::tr("记录格式").toStdString(),
-                                  RecordLoader::tr("无法从“%1”判断记录格式，请选择：").arg(name).toStdString(),
-                                  {RecordLoader::tr("PEER (.AT2)").toStdString(), RecordLoader::tr("单列：每行一个加速度").toStdString(),
-                                   RecordLoader::tr("双列：时间与加速度").toStdString()});
+      chosen = dialogs.AskChoice(
+          RecordLoader::tr("记录格式").toStdString(),
+          RecordLoader::tr("无法从“%1”判断记录格式，请选择：").arg(name).toStdString(),
+          {RecordLoader::tr("PEER (.AT2)").toStdString(), RecordLoader::tr("单列：每行一个加速度").toStdString(),
+           RecordLoader::tr("双列：时间与加速度").toStdString()});
     }
     if (!chosen) return std::nullopt;
     constexpr std::array<RecordFormat, 3> kFormats = {RecordFormat::Peer, RecordFormat::OneColumn,
@@ -109,9 +110,10 @@ std::optional<LoadedRecord> AskForRecord(Dialogs& dialogs, HandlerGuard& guard, 
     std::optional<double> dt;
     {
       const auto modal = guard.Modal();
-      dt = dialogs.AskNumber(RecordLoader::tr("时间步长").toStdString(),
-                              RecordLoader::tr("“%1”每行一个加速度，文件中没有时间步长。\n时间步长 dt (s)：").arg(name).toStdString(),
-                              lastTimeStep, 1e-6, 100.0, 6);
+      dt = dialogs.AskNumber(
+          RecordLoader::tr("时间步长").toStdString(),
+          RecordLoader::tr("“%1”每行一个加速度，文件中没有时间步长。\n时间步长 dt (s)：").arg(name).toStdString(),
+          lastTimeStep, 1e-6, 100.0, 6);
     }
     if (!dt) return std::nullopt;
     options.dt = *dt;

@@ -20,10 +20,10 @@
 #include "response/ground_motion.h"
 #include "response/ida.h"
 #include "response/modal_model.h"
-#include "response/record_suite.h"
 #include "response/nonlinear/nonlinear_building.h"
 #include "response/nonlinear/nonlinear_history.h"
 #include "response/nonlinear/pushover.h"
+#include "response/record_suite.h"
 #include "response/spectrum.h"
 #include "response/time_history.h"
 #include "response/units.h"
@@ -123,6 +123,7 @@ QStringList EnglishWords(const QString& text) {
       QStringLiteral("sds"),     QStringLiteral("sd1"),       QStringLiteral("ag"),       QStringLiteral("alpha_max"),
       QStringLiteral("tg"),      QStringLiteral("I0"),        QStringLiteral("I1"),       QStringLiteral("II"),
       QStringLiteral("III"),     QStringLiteral("IV"),        QStringLiteral("s1"),       QStringLiteral("UTF"),
+      QStringLiteral("T1"),
   };
   QString bare = text;
   bare.remove(QRegularExpression(QStringLiteral("'[^']*'|\"[^\"]*\"")));
