@@ -189,6 +189,8 @@ void IdaWindow::BuildControls() {
   SuiteTable = new QTableWidget(0, 3, SuiteBox);
   SuiteTable->setObjectName(QStringLiteral("SuiteTable"));
   SuiteTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Tab leaves the list for the levels rather than walking its cells.
+  SuiteTable->setTabKeyNavigation(false);
   SuiteTable->setSelectionBehavior(QAbstractItemView::SelectRows);
   SuiteTable->verticalHeader()->setVisible(false);
   SuiteTable->horizontalHeader()->setStretchLastSection(true);
