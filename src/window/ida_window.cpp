@@ -323,6 +323,16 @@ void IdaWindow::Retranslate() {
   const std::array<QString, 3> headings = {tr("记录"), tr("S_pa(T1) (g)"), tr("倒塌强度 (g)")};
   for (int c = 0; c < 3; ++c) ResultTable->horizontalHeaderItem(c)->setText(headings[static_cast<std::size_t>(c)]);
   CopyButton->setText(tr("复制表格"));
+  if (shown_) {
+    // "Not collapsed" is a word of the language shown.
+    std::vector<QStringList> rows;
+    for (std::size_t r = 0; r < shown_->results.size(); ++r) {
+      const std::optional<double>& collapse = shown_->results[r].collapseIm;
+      rows.push_back({QString::fromStdString(shown_->names[r]), Number(shown_->saT1[r]),
+                      collapse ? Number(*collapse) : tr("未倒塌")});
+    }
+    ResultTable->SetRows(rows);
+  }
   NameChart(IdaChart, tr("IDA 曲线"), tr("最大层间位移角"), tr("S_pa(T1) (g)"));
   NameChart(FragilityChart, tr("倒塌易损性"), tr("S_pa(T1) (g)"), tr("倒塌概率"));
   if (QLineSeries* series = NamedSeries(FragilityChart, QStringLiteral("empirical"))) series->setName(tr("记录"));
@@ -667,12 +677,7 @@ void IdaWindow::ShowResults() {
   SetNiceRange(AxisOf(FragilityChart, Qt::Horizontal), 0.0, xEdge, 5);
   SetNiceRange(AxisOf(FragilityChart, Qt::Vertical), 0.0, 1.0, 5);
 
-  std::vector<QStringList> rows;
-  for (std::size_t r = 0; r < s.results.size(); ++r) {
-    rows.push_back({QString::fromStdString(s.names[r]), Number(s.saT1[r]),
-                    s.results[r].collapseIm ? Number(*s.results[r].collapseIm) : tr("未倒塌")});
-  }
-  ResultTable->SetRows(rows);
+  // The table and the texts of the plots in the current language.
   Retranslate();
 }
 

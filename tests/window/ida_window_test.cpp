@@ -224,6 +224,34 @@ TEST_F(IdaWindowTest, ResultsAreTheEnginesAndDrawCurvesFractilesAndTheFragility)
   EXPECT_TRUE(BannerShown(&window, "StaleBanner"));
 }
 
+TEST_F(IdaWindowTest, FollowsCalculateWithTheNewPeriodAndFlagsEditsOfTheTable) {
+  const StoryProperties properties = Frame();  // the window keeps a reference
+  IdaWindow window(form_->data(), properties, *dialogs_, false);
+  QObject::connect(form_.get(), &TForm1::calculationCompleted, &window, &IdaWindow::CalculationCompleted);
+  QObject::connect(form_.get(), &TForm1::storyDataEdited, &window, &IdaWindow::StoryDataEdited);
+  window.show();
+  const std::string text = PeerRecord(301, 0.01, 0.3, 1.5);
+  Add(&window, WriteFile("wave.AT2", text));
+  SetLevels(&window, 0.2, 0.4, 1.4);
+  QTest::mouseClick(In<QPushButton>(&window, "ComputeButton"), Qt::LeftButton);
+  ASSERT_TRUE(WaitUntil([&] { return !window.busy(); }, 60000));
+  ASSERT_TRUE(window.shown().has_value()) << BannerText(&window, "MessageLabel") << BannerText(&window, "StatusLabel");
+  const double before = window.shown()->period;
+  EXPECT_FALSE(BannerShown(&window, "StaleBanner"));
+
+  // Heavier stories: the table's edit is flagged; Calculate gives the suite
+  // its intensity at the new, longer period and runs it again.
+  StoryTable()->SetCell(1, 1, "900");
+  EXPECT_NE(BannerText(&window, "StaleBanner").find("楼层表"), std::string::npos);
+  Find<QPushButton>("Button2")->click();
+  ASSERT_TRUE(WaitUntil([&] { return !window.busy(); }, 60000));
+  ASSERT_TRUE(window.shown().has_value()) << BannerText(&window, "MessageLabel");
+  EXPECT_FALSE(BannerShown(&window, "StaleBanner"));
+  EXPECT_GT(window.shown()->period, before);
+  EXPECT_EQ(window.shown()->period, Period());
+  EXPECT_DOUBLE_EQ(window.suite()[0].saT1, PseudoSpectralAcceleration(Parsed(text), Period(), 0.05));
+}
+
 TEST_F(IdaWindowTest, CancelAndCloseStopTheWorkerAndKeepNothing) {
   StoryProperties properties = StoryProperties::None(kStories);
   for (std::size_t i = 0; i < kStories; ++i) properties.height[i] = 3.0;
@@ -249,7 +277,8 @@ TEST_F(IdaWindowTest, CancelAndCloseStopTheWorkerAndKeepNothing) {
 }
 
 TEST_F(IdaWindowTest, EnglishCaptionsAndTheWayBack) {
-  IdaWindow window(form_->data(), Frame(), *dialogs_, false);
+  const StoryProperties properties = Frame();  // the window keeps a reference
+  IdaWindow window(form_->data(), properties, *dialogs_, false);
   window.show();
   Add(&window, WriteFile("wave.AT2", PeerRecord(301, 0.01, 0.3, 1.5)));
   SetLevels(&window, 0.2, 0.4, 2.2);
