@@ -11,6 +11,8 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtCharts/QChartView>
@@ -302,6 +304,29 @@ TEST_F(IdaWindowTest, EnglishCaptionsAndTheWayBack) {
   EXPECT_FALSE(HasHan(QApplication::clipboard()->text()));
   ApplyLanguage(Language::Chinese);
   EXPECT_EQ(window.windowTitle(), QString::fromUtf8("增量动力分析"));
+}
+
+TEST_F(IdaWindowTest, FitsASmallScreenWithItsBodyScrolling) {
+  IdaWindow* window = Open<IdaWindow>("N17");
+  ExpectOnScreen(window);
+  // A 1024 × 768 screen less its frame and panel, and a smaller one: the
+  // options stay whole and in reach, the plots keep their size and scroll.
+  for (const QSize size : {QSize(1000, 700), QSize(1000, 520)}) {
+    window->resize(size);
+    Settle();
+    ASSERT_EQ(window->size(), size);
+    const auto place = [&](const QWidget* w) { return QRect(w->mapTo(window, QPoint(0, 0)), w->size()); };
+    for (const char* name : {"DampingBox", "ModeIBox", "ModeJBox", "HysteresisBox", "PDeltaBox", "SubstepsBox",
+                             "CollapseBox", "FreeVibrationBox", "GravityBox", "ComputeButton"}) {
+      EXPECT_TRUE(window->rect().contains(place(In<QWidget>(window, name)))) << name;
+    }
+    for (const char* chart : {"IdaChart", "FragilityChart"}) EXPECT_GE(In<QWidget>(window, chart)->height(), 240);
+  }
+  auto* area = In<QScrollArea>(window, "BodyArea");
+  EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
+  area->ensureWidgetVisible(In<QWidget>(window, "CopyButton"));
+  Settle();
+  EXPECT_TRUE(WhollyShown(In<QWidget>(window, "CopyButton"), area));
 }
 
 }  // namespace
