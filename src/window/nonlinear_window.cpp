@@ -302,7 +302,7 @@ QWidget* NonlinearWindow::BuildHistoryTab() {
   auto* histories = new QGroupBox;
   histories->setObjectName(QStringLiteral("HistoryBox"));
   HistoryBox = histories;
-  auto* historyLayout = new QVBoxLayout(histories);
+  auto* historyLayout = new QVBoxLayout;
   RoofChart = MakeTimeChart(histories, "RoofChart", tr("Displacement of the roof relative to the ground"));
   ShearChart = MakeTimeChart(histories, "ShearChart", tr("Base shear: the spring shear of story 1"));
   EnergyChart = MakeXYChart(histories, "EnergyChart",
@@ -323,6 +323,7 @@ QWidget* NonlinearWindow::BuildHistoryTab() {
     view->setMinimumSize(360, 140);
     historyLayout->addWidget(view);
   }
+  histories->setLayout(historyLayout);
   LineUpTimeCharts({RoofChart, ShearChart, EnergyChart});
 
   auto* peaks = new QGroupBox;
