@@ -148,6 +148,14 @@
         <translation>Ground-motion records (*.AT2 *.at2 *.txt *.dat *.csv *.acc);;All files (*)</translation>
     </message>
     <message>
+        <source>增量动力分析…</source>
+        <translation>Incremental dynamic analysis…</translation>
+    </message>
+    <message>
+        <source>记录套件 (*.suite);;所有文件 (*)</source>
+        <translation>Record suites (*.suite);;All files (*)</translation>
+    </message>
+    <message>
         <source>谱表文件 (*.txt)</source>
         <translation>Spectrum tables (*.txt)</translation>
     </message>
@@ -486,6 +494,184 @@ ratio</translation>
     </message>
 </context>
 <context>
+    <name>kelvora::IdaWindow</name>
+    <message>
+        <source>增量动力分析</source>
+        <translation>Incremental dynamic analysis</translation>
+    </message>
+    <message>
+        <source>弹塑性参数</source>
+        <translation>Nonlinear options</translation>
+    </message>
+    <message>
+        <source>计算</source>
+        <translation>Compute</translation>
+    </message>
+    <message>
+        <source>记录套件</source>
+        <translation>Suite</translation>
+    </message>
+    <message>
+        <source>添加…</source>
+        <translation>Add…</translation>
+    </message>
+    <message>
+        <source>移除</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>打开套件…</source>
+        <translation>Open suite…</translation>
+    </message>
+    <message>
+        <source>记录</source>
+        <translation>Record</translation>
+    </message>
+    <message>
+        <source>步数 × dt</source>
+        <translation>Steps × dt</translation>
+    </message>
+    <message>
+        <source>强度 S_pa(T1)：</source>
+        <translation>Intensity S_pa(T1):</translation>
+    </message>
+    <message>
+        <source>从</source>
+        <translation>from</translation>
+    </message>
+    <message>
+        <source>步长</source>
+        <translation>step</translation>
+    </message>
+    <message>
+        <source>到</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <source>各记录结果</source>
+        <translation>Results per record</translation>
+    </message>
+    <message>
+        <source>倒塌强度 (g)</source>
+        <translation>Collapse IM (g)</translation>
+    </message>
+    <message>
+        <source>复制表格</source>
+        <translation>Copy table</translation>
+    </message>
+    <message>
+        <source>IDA 曲线</source>
+        <translation>IDA curves</translation>
+    </message>
+    <message>
+        <source>最大层间位移角</source>
+        <translation>Largest peak drift ratio</translation>
+    </message>
+    <message>
+        <source>倒塌易损性</source>
+        <translation>Collapse fragility</translation>
+    </message>
+    <message>
+        <source>倒塌概率</source>
+        <translation>Probability of collapse</translation>
+    </message>
+    <message>
+        <source>对数正态拟合</source>
+        <translation>Lognormal fit</translation>
+    </message>
+    <message>
+        <source>已复制 %1 条记录的结果到剪贴板。</source>
+        <translation>Copied the results of %1 records to the clipboard.</translation>
+    </message>
+    <message>
+        <source>已从“%1”读入 %2 条记录。</source>
+        <translation>Read %2 records from “%1”.</translation>
+    </message>
+    <message>
+        <source>正在取消…</source>
+        <translation>Cancelling…</translation>
+    </message>
+    <message>
+        <source>楼层表已在上次计算后修改：此处结果仍按上次计算的结构。请重新计算以更新。</source>
+        <translation>The story table has changed since the last Calculate: these results describe the building as last calculated. Run Calculate to update them.</translation>
+    </message>
+    <message>
+        <source>套件、参数或楼层属性已修改：此处结果仍按原输入。请按“计算”更新。</source>
+        <translation>The suite, an option or the story properties have changed: these results describe the earlier input. Press Compute to update them.</translation>
+    </message>
+    <message>
+        <source>请先添加记录或打开套件。</source>
+        <translation>Add records or open a suite first.</translation>
+    </message>
+    <message>
+        <source>增量动力分析以层间位移角为需求，需要各层层高：请在楼层属性中填写层高。</source>
+        <translation>The incremental dynamic analysis measures the demand in drift ratios and needs every story's height: enter the heights in the story properties.</translation>
+    </message>
+    <message>
+        <source>正在计算，至多 %1 次时程…</source>
+        <translation>Computing at most %1 time histories…</translation>
+    </message>
+    <message>
+        <source>计算已取消，未保留任何结果。</source>
+        <translation>Cancelled; nothing was kept.</translation>
+    </message>
+    <message>
+        <source>完成：%1 次时程。</source>
+        <translation>Done: %1 time histories.</translation>
+    </message>
+    <message>
+        <source>未倒塌</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>T1 = %1 s · 倒塌 %2 / %3 条记录</source>
+        <translation>T1 = %1 s · %2 of %3 records collapsed</translation>
+    </message>
+    <message>
+        <source> · 倒塌强度中位值 %1 g · 离散度 β = %2</source>
+        <translation> · median collapse IM %1 g · dispersion β = %2</translation>
+    </message>
+    <message>
+        <source> · 无记录倒塌，无法拟合易损性曲线</source>
+        <translation> · no record collapsed: no fragility to fit</translation>
+    </message>
+</context>
+<context>
+    <name>kelvora::NonlinearOptionsBox</name>
+    <message>
+        <source>阻尼比</source>
+        <translation>Damping ratio</translation>
+    </message>
+    <message>
+        <source>阻尼振型 i</source>
+        <translation>Damping modes i</translation>
+    </message>
+    <message>
+        <source>滞回模型</source>
+        <translation>Hysteresis</translation>
+    </message>
+    <message>
+        <source>子步</source>
+        <translation>Sub-steps</translation>
+    </message>
+    <message>
+        <source>倒塌位移角</source>
+        <translation>Collapse drift ratio</translation>
+    </message>
+    <message>
+        <source>自由振动</source>
+        <translation>Free vibration</translation>
+    </message>
+    <message>
+        <source>自动</source>
+        <translation>auto</translation>
+    </message>
+    <message>
+        <source>双线性</source>
+        <translation>Bilinear</translation>
+    </message>
+</context>
+<context>
     <name>kelvora::NonlinearWindow</name>
     <message>
         <source>弹塑性分析</source>
@@ -502,38 +688,6 @@ ratio</translation>
     <message>
         <source>记录与参数</source>
         <translation>Record and options</translation>
-    </message>
-    <message>
-        <source>阻尼比</source>
-        <translation>Damping ratio</translation>
-    </message>
-    <message>
-        <source>阻尼振型 i</source>
-        <translation>Damping modes i</translation>
-    </message>
-    <message>
-        <source>自动</source>
-        <translation>auto</translation>
-    </message>
-    <message>
-        <source>滞回模型</source>
-        <translation>Hysteresis</translation>
-    </message>
-    <message>
-        <source>双线性</source>
-        <translation>Bilinear</translation>
-    </message>
-    <message>
-        <source>子步</source>
-        <translation>Sub-steps</translation>
-    </message>
-    <message>
-        <source>倒塌位移角</source>
-        <translation>Collapse drift ratio</translation>
-    </message>
-    <message>
-        <source>自由振动</source>
-        <translation>Free vibration</translation>
     </message>
     <message>
         <source>比例</source>

@@ -35,6 +35,7 @@
 #include "window/design_check_window.h"
 #include "window/engine_messages.h"
 #include "window/history_window.h"
+#include "window/ida_window.h"
 #include "window/image_view.h"
 #include "window/language.h"
 #include "window/mode_scene.h"
@@ -205,6 +206,8 @@ void TForm1::BuildMenu() {
                      "code's limits"));
   N16 = MakeAction(N11, "N16", "弹塑性分析…");
   N16->setToolTip(QStringLiteral("Nonlinear analysis: time history past yield with hysteresis loops, and pushover"));
+  N17 = MakeAction(N11, "N17", "增量动力分析…");
+  N17->setToolTip(QStringLiteral("Incremental dynamic analysis: a suite of records scaled up to collapse"));
   // The unit system every analysis window names and takes g from.
   N11->addSeparator();
   unitMenu_ = new UnitMenu(N11);
@@ -229,6 +232,7 @@ void TForm1::BuildMenu() {
   connect(StoryPropertiesItem, &QAction::triggered, this, [this] { StoryPropertiesClick(); });
   connect(N15, &QAction::triggered, this, [this] { N15Click(); });
   connect(N16, &QAction::triggered, this, [this] { N16Click(); });
+  connect(N17, &QAction::triggered, this, [this] { N17Click(); });
   connect(this, &TForm1::storyDataEdited, this, [this] {
     storyEdited_ = true;
     MarkEdited();
@@ -750,6 +754,10 @@ void TForm1::N15Click() {
 
 void TForm1::N16Click() {
   guard_.Run([this] { OpenAnalysisWindow(this, nonlinearWindow_, *dialogs_, storyEdited_); });
+}
+
+void TForm1::N17Click() {
+  guard_.Run([this] { OpenAnalysisWindow(this, idaWindow_, *dialogs_, storyEdited_); });
 }
 
 }  // namespace kelvora

@@ -40,6 +40,7 @@ namespace kelvora {
 class DesignCheckWindow;
 class HistoryWindow;
 class NonlinearWindow;
+class IdaWindow;
 class ImageView;
 class LanguageMenu;
 class RecentFiles;
@@ -95,6 +96,7 @@ class TForm1 : public QMainWindow {
   QAction* StoryPropertiesItem;  // 分析 > 楼层属性…: heights, yield shears, post-yield ratios
   QAction* N15;                  // 设计校核… (design checks)
   QAction* N16;                  // 弹塑性分析… (nonlinear time history and pushover)
+  QAction* N17;                  // 增量动力分析… (incremental dynamic analysis of a suite)
   QMenu* N9;
   QAction* N10;
   QAction* ExportPicture;  // 文件 > 导出图片…: the drawing as a PNG picture
@@ -136,6 +138,7 @@ class TForm1 : public QMainWindow {
   void StoryPropertiesClick();
   void N15Click();
   void N16Click();
+  void N17Click();
 
   // Draws the mode-shape scene of result row `row` with a sideways amplitude
   // in pixels, for the stories the stored results cover.
@@ -231,6 +234,7 @@ class TForm1 : public QMainWindow {
   HistoryWindow* historyWindow_ = nullptr;  // made on first use, as the two above
   DesignCheckWindow* designCheckWindow_ = nullptr;
   NonlinearWindow* nonlinearWindow_ = nullptr;
+  IdaWindow* idaWindow_ = nullptr;
   bool unsavedEdits_ = false;
   StoryProperties storyProperties_;
   StoryPropertyTexts propertyTexts_;

@@ -132,6 +132,19 @@ const std::vector<Known>& RecordLines() {
       Make(R"(('.*') is not a finite number)", "%1 不是有限数"),
       Make(R"(('.*') is not a number)", "%1 不是数"),
       Make(R"(DT ('.*') is not a number)", "DT %1 不是数"),
+      // The lines of a suite file.
+      Make(R"(the quote that opens the path is not closed)", "路径开头的引号没有闭合"),
+      Make(R"(a blank must follow the closing quote)", "闭合的引号之后须有空白"),
+      Make(R"(only the path may be written between quotes)", "只有路径可以写在引号之间"),
+      Make(R"(the record's path is empty)", "记录的路径为空"),
+      Make(R"((scale|dt|format) is given twice)", "'%1' 给了两次"),
+      Make(R"(scale: ('.*') is not a number)", "'scale'：%1 不是数"),
+      Make(R"(dt: ('.*') is not a positive number)", "'dt'：%1 不是正数"),
+      Make(R"(format: ('.*') is not one of peer, one-column and two-column)",
+           "'format'：%1 不是 'peer'、'one-column' 与 'two-column' 之一"),
+      Make(R"(('.*') is not an option; the options are scale=S, dt=DT and format=F)",
+           "%1 不是选项；选项为 'scale=S'、'dt=DT' 与 'format=F'"),
+      Make(R"(Cannot read the record ("[^"]*"))", "无法读取记录 %1"),
   };
   return table;
 }
@@ -215,6 +228,16 @@ const std::vector<Known>& Messages() {
       Make(R"(The last calculation did not complete; run Calculate first)", "上次计算未完成；请先计算"),
       // Records.
       Make(R"(line (\d+): (.*))", "第 %1 行：%2", {{2, &RecordLines()}}),
+      // Suites and the incremental dynamic analysis.
+      Make(R"(The suite file lists no records)", "套件文件没有列出任何记录"),
+      Make(R"(Cannot read the suite file ("[^"]*"))", "无法读取套件文件 %1"),
+      Make(R"(The incremental dynamic analysis needs every story's height)", "增量动力分析需要各层层高"),
+      Make(R"(The intensity levels must rise from a positive FROM in positive steps to TO)",
+           "强度等级须从正的起点按正的步长升至终点"),
+      Make(R"(The intensity levels must be positive and rising)", "强度等级须为正且递增"),
+      Make(R"(More than 100000 intensity levels)", "强度等级多于 100000 个"),
+      Make(R"((.*): its spectral acceleration at T1 is not positive, so it cannot be scaled)",
+           "\"%1\"：其在 T1 处的谱加速度不是正数，无法缩放"),
       Make(R"(A one-column record needs its time step)", "单列记录需要时间步长"),
       Make(R"(The scale factor must be a finite number)", "比例系数必须为有限数"),
       Make(R"(The time step must be a positive number)", "时间步长必须为正数"),

@@ -45,6 +45,7 @@
 #include "window/drift_ratio.h"
 #include "window/engine_messages.h"
 #include "window/message_line.h"
+#include "window/nonlinear_options_box.h"
 #include "window/playback.h"
 #include "window/playback_bar.h"
 #include "window/record_loader.h"
@@ -243,75 +244,23 @@ QWidget* NonlinearWindow::BuildHistoryTab() {
   OptionsBox = options;
   auto* lines = new QVBoxLayout(options);
   Loader = new RecordLoader(dialogs_, guard_, options);
-  auto* firstRow = new QHBoxLayout;
-  auto* secondRow = new QHBoxLayout;
   lines->addWidget(Loader);
-  lines->addLayout(firstRow);
-  lines->addLayout(secondRow);
-  const auto addOption = [&](QHBoxLayout* row, const char* caption, QWidget* box, const QString& tip) {
-    auto* label = new QLabel(options);
-    optionCaptions_.emplace_back(label, caption);
-    label->setBuddy(box);
-    label->setToolTip(tip);
-    box->setToolTip(tip);
-    row->addWidget(label);
-    row->addWidget(box);
-  };
-  const int stories = std::max(data_.resultStories(), 1);
-  DampingBox = MakeDampingBox(options, "DampingBox");
-  ModeIBox = new QSpinBox(options);
-  ModeIBox->setObjectName(QStringLiteral("ModeIBox"));
-  ModeJBox = new QSpinBox(options);
-  ModeJBox->setObjectName(QStringLiteral("ModeJBox"));
-  for (QSpinBox* box : {ModeIBox, ModeJBox}) {
-    box->setRange(0, stories);
-    box->setValue(0);
-  }
-  HysteresisBox = new QComboBox(options);
-  HysteresisBox->setObjectName(QStringLiteral("HysteresisBox"));
-  HysteresisBox->addItems({QString(), QString()});
-  PDeltaBox = new QCheckBox(options);
-  PDeltaBox->setObjectName(QStringLiteral("PDeltaBox"));
-  SubstepsBox = new QSpinBox(options);
-  SubstepsBox->setObjectName(QStringLiteral("SubstepsBox"));
-  SubstepsBox->setRange(1, 64);
-  CollapseBox = new QDoubleSpinBox(options);
-  CollapseBox->setObjectName(QStringLiteral("CollapseBox"));
-  CollapseBox->setRange(0.001, 1.0);
-  CollapseBox->setDecimals(3);
-  CollapseBox->setSingleStep(0.01);
-  CollapseBox->setValue(0.10);
-  FreeVibrationBox = new QDoubleSpinBox(options);
-  FreeVibrationBox->setObjectName(QStringLiteral("FreeVibrationBox"));
-  FreeVibrationBox->setRange(0.0, 1000.0);
-  FreeVibrationBox->setDecimals(1);
-  FreeVibrationBox->setSuffix(QStringLiteral(" s"));
+  Options = new NonlinearOptionsBox(options);
+  lines->addWidget(Options);
+  Options->SetStories(data_.resultStories());
   ScaleBox = MakeScaleBox(options, "ScaleBox");
-  GravityBox = new GravitySpinBox(options, "GravityBox");
+  ScaleCaption = new QLabel(options);
+  ScaleCaption->setBuddy(ScaleBox);
+  ScaleCaption->setToolTip(tr("Scale factor applied to the record's accelerations"));
+  ScaleBox->setToolTip(ScaleCaption->toolTip());
   ComputeButton = new QPushButton(options);
   ComputeButton->setObjectName(QStringLiteral("ComputeButton"));
   ComputeButton->setToolTip(tr("Compute the nonlinear response of the last calculated building to the record"));
-
-  addOption(firstRow, QT_TR_NOOP("阻尼比"), DampingBox, tr("Rayleigh damping: the ratio at the two modes below"));
-  addOption(firstRow, QT_TR_NOOP("阻尼振型 i"), ModeIBox,
-            tr("The first mode at which the damping ratio is exact (auto: 1)"));
-  addOption(firstRow, QT_TR_NOOP("j"), ModeJBox,
-            tr("The second mode at which the damping ratio is exact (auto: 3, or 2 for two stories)"));
-  addOption(firstRow, QT_TR_NOOP("滞回模型"), HysteresisBox,
-            tr("Bilinear: kinematic hardening; Clough: reloading aims at the largest earlier excursion"));
-  firstRow->addWidget(PDeltaBox);
-  PDeltaBox->setToolTip(tr("Gravity loads acting through the drifts; needs every story's height"));
-  firstRow->addStretch(1);
-  firstRow->addWidget(ComputeButton);
-  addOption(secondRow, QT_TR_NOOP("子步"), SubstepsBox, tr("Integration steps per step of the record"));
-  addOption(secondRow, QT_TR_NOOP("倒塌位移角"), CollapseBox,
-            tr("The run ends as a collapse when a story's drift ratio exceeds this (needs the heights)"));
-  addOption(secondRow, QT_TR_NOOP("自由振动"), FreeVibrationBox,
-            tr("Seconds of zero ground motion appended, so that the residual drifts are read at rest"));
-  addOption(secondRow, QT_TR_NOOP("比例"), ScaleBox, tr("Scale factor applied to the record's accelerations"));
-  addOption(secondRow, QT_TR_NOOP("g"), GravityBox,
-            tr("The record's unit g in the story data's units: 9.80665 for masses in t and stiffnesses in kN/m"));
-  secondRow->addStretch(1);
+  Options->row(0)->addStretch(1);
+  Options->row(0)->addWidget(ComputeButton);
+  Options->row(1)->addWidget(ScaleCaption);
+  Options->row(1)->addWidget(ScaleBox);
+  Options->row(1)->addStretch(1);
 
   SummaryLabel = new QLabel(tab);
   SummaryLabel->setObjectName(QStringLiteral("SummaryLabel"));
@@ -353,7 +302,7 @@ QWidget* NonlinearWindow::BuildHistoryTab() {
   auto* histories = new QGroupBox;
   histories->setObjectName(QStringLiteral("HistoryBox"));
   HistoryBox = histories;
-  auto* historyLayout = new QVBoxLayout(histories);
+  auto* historyLayout = new QVBoxLayout;
   RoofChart = MakeTimeChart(histories, "RoofChart", tr("Displacement of the roof relative to the ground"));
   ShearChart = MakeTimeChart(histories, "ShearChart", tr("Base shear: the spring shear of story 1"));
   EnergyChart = MakeXYChart(histories, "EnergyChart",
@@ -374,6 +323,7 @@ QWidget* NonlinearWindow::BuildHistoryTab() {
     view->setMinimumSize(360, 140);
     historyLayout->addWidget(view);
   }
+  histories->setLayout(historyLayout);
   LineUpTimeCharts({RoofChart, ShearChart, EnergyChart});
 
   auto* peaks = new QGroupBox;
@@ -415,11 +365,16 @@ QWidget* NonlinearWindow::BuildHistoryTab() {
   layout->addWidget(SummaryLabel);
   layout->addWidget(scroll, 1);
 
-  QWidget* order[] = {
-      Loader->button(),     DampingBox,         ModeIBox,         ModeJBox,         HysteresisBox, PDeltaBox,
-      ComputeButton,        SubstepsBox,        CollapseBox,      FreeVibrationBox, ScaleBox,      GravityBox,
-      Player->playButton(), Player->speedBox(), Player->slider(), StoryBox,         ResultTable,   CopyButton};
-  for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+  // Along the rows: the first row of options ends with 计算, the second with
+  // the scale.
+  const std::vector<QWidget*> optionBoxes = Options->tabOrder();
+  std::vector<QWidget*> order = {Loader->button()};
+  order.insert(order.end(), optionBoxes.begin(), optionBoxes.begin() + NonlinearOptionsBox::kFirstRowBoxes);
+  order.push_back(ComputeButton);
+  order.insert(order.end(), optionBoxes.begin() + NonlinearOptionsBox::kFirstRowBoxes, optionBoxes.end());
+  order.insert(order.end(), {ScaleBox, Player->playButton(), Player->speedBox(), Player->slider(), StoryBox,
+                             ResultTable, CopyButton});
+  for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
   connect(Loader->button(), &QPushButton::clicked, this, [this] { LoadButtonClick(); });
   connect(ComputeButton, &QPushButton::clicked, this, [this] { ComputeButtonClick(); });
   connect(CopyButton, &QPushButton::clicked, this, [this] {
@@ -428,14 +383,8 @@ QWidget* NonlinearWindow::BuildHistoryTab() {
       SetMessage([rows = ResultTable->rowCount()] { return tr("已复制 %1 层的结果到剪贴板。").arg(rows); }, false);
     });
   });
-  for (QDoubleSpinBox* box : {DampingBox, CollapseBox, FreeVibrationBox, ScaleBox, GravityBox}) {
-    connect(box, &QDoubleSpinBox::valueChanged, this, [this] { OptionChanged(); });
-  }
-  for (QSpinBox* box : {ModeIBox, ModeJBox, SubstepsBox}) {
-    connect(box, &QSpinBox::valueChanged, this, [this] { OptionChanged(); });
-  }
-  connect(HysteresisBox, &QComboBox::currentIndexChanged, this, [this] { OptionChanged(); });
-  connect(PDeltaBox, &QCheckBox::toggled, this, [this] { OptionChanged(); });
+  connect(Options, &NonlinearOptionsBox::changed, this, [this] { OptionChanged(); });
+  connect(ScaleBox, &QDoubleSpinBox::valueChanged, this, [this] { OptionChanged(); });
   connect(StoryBox, &QComboBox::currentIndexChanged, this, [this] {
     guard_.Run([this] {
       ShowHysteresisRange();
@@ -590,15 +539,7 @@ void NonlinearWindow::Retranslate() {
   Tabs->setTabText(1, tr("推覆"));
   Worker->progressBar()->setToolTip(tr("Progress of the nonlinear time history"));
   OptionsBox->setTitle(tr("记录与参数"));
-  for (const auto& [label, caption] : optionCaptions_) label->setText(tr(caption));
-  for (QSpinBox* box : {ModeIBox, ModeJBox}) {
-    box->setSpecialValueText(tr("自动"));
-    // Room for the word as well as the numbers, beside the arrows.
-    box->setMinimumWidth(box->fontMetrics().horizontalAdvance(box->specialValueText()) + 40);
-  }
-  HysteresisBox->setItemText(0, tr("双线性"));
-  HysteresisBox->setItemText(1, tr("Clough"));
-  PDeltaBox->setText(tr("P-Δ"));
+  ScaleCaption->setText(tr("比例"));
   ComputeButton->setText(tr("计算"));
   UpdateStaleBanner();
   ShowMessage();
@@ -708,7 +649,7 @@ void NonlinearWindow::CalculationCompleted() {
   guard_.Run([this] {
     tableEdited_ = false;
     UpdateStaleBanner();
-    for (QSpinBox* box : {ModeIBox, ModeJBox}) box->setMaximum(std::max(data_.resultStories(), 1));
+    Options->SetStories(data_.resultStories());
     // The main window's command has completed; a failure here belongs to
     // this window and is shown in it.
     try {
@@ -768,27 +709,12 @@ void NonlinearWindow::StartComputation() {
     return;
   }
   ModalModel model = MakeModalModel(data_, data_.storyCount);
-  for (QSpinBox* box : {ModeIBox, ModeJBox}) {
-    const QSignalBlocker blocker(box);
-    box->setMaximum(model.stories);
-  }
-  const bool pDelta = PDeltaBox->isChecked();
-  const double gravity = GravityBox->value();
-  NonlinearBuilding building = MakeNonlinearBuilding(
-      model, properties_, HysteresisBox->currentIndex() == 1 ? Hysteresis::Clough : Hysteresis::Bilinear, pDelta,
-      gravity);
+  Options->SetStories(model.stories);
+  NonlinearBuilding building =
+      MakeNonlinearBuilding(model, properties_, Options->hysteresis(), Options->pDelta(), Options->gravity());
   ClearResults();
   auto job = std::make_shared<Job>();
-  job->options.damping = DampingRatio(DampingBox);
-  if (ModeIBox->value() > 0 || ModeJBox->value() > 0) {
-    const std::array<int, 2> automatic = DefaultDampingModes(model.stories);
-    job->options.dampingModes = {ModeIBox->value() > 0 ? ModeIBox->value() : automatic[0],
-                                 ModeJBox->value() > 0 ? ModeJBox->value() : automatic[1]};
-  }
-  job->options.gravity = gravity;
-  job->options.substeps = SubstepsBox->value();
-  job->options.collapseDrift = CollapseBox->value();
-  job->options.freeVibration = FreeVibrationBox->value();
+  job->options = Options->Options(model);
   job->model = std::move(model);
   job->recorder = std::make_unique<NonlinearRecorder>(building, kMaxFrames);
   job->building = std::move(building);
@@ -982,9 +908,8 @@ QString NonlinearWindow::PushoverText() const { return CurveTable->AllText(); }
 void NonlinearWindow::ComputePushover() {
   ClearPushover();
   const ModalModel model = MakeModalModel(data_, data_.storyCount);
-  const NonlinearBuilding building = MakeNonlinearBuilding(
-      model, properties_, HysteresisBox->currentIndex() == 1 ? Hysteresis::Clough : Hysteresis::Bilinear,
-      PushoverPDeltaBox->isChecked(), PushoverGravityBox->value());
+  const NonlinearBuilding building = MakeNonlinearBuilding(model, properties_, Options->hysteresis(),
+                                                           PushoverPDeltaBox->isChecked(), PushoverGravityBox->value());
   PushoverOptions options;
   constexpr std::array<LoadPattern, 3> kPatterns = {LoadPattern::Uniform, LoadPattern::Triangular, LoadPattern::Mode1};
   options.pattern = kPatterns.at(static_cast<std::size_t>(std::max(PatternBox->currentIndex(), 0)));

@@ -58,6 +58,7 @@ namespace kelvora {
 class BuildingView;
 class CopyableTable;
 class MessageLine;
+class NonlinearOptionsBox;
 class Playback;
 class PlaybackBar;
 class RecordLoader;
@@ -165,18 +166,10 @@ class NonlinearWindow : public QWidget {
 
   QGroupBox* OptionsBox;
   RecordLoader* Loader;
-  QDoubleSpinBox* DampingBox;
-  QSpinBox* ModeIBox;
-  QSpinBox* ModeJBox;
-  QComboBox* HysteresisBox;
-  QCheckBox* PDeltaBox;
-  QSpinBox* SubstepsBox;
-  QDoubleSpinBox* CollapseBox;
-  QDoubleSpinBox* FreeVibrationBox;
+  NonlinearOptionsBox* Options;
   QDoubleSpinBox* ScaleBox;
-  QDoubleSpinBox* GravityBox;
+  QLabel* ScaleCaption;
   QPushButton* ComputeButton;
-  std::vector<std::pair<QLabel*, const char*>> optionCaptions_;
   QLabel* SummaryLabel;
   QGroupBox* MotionBox;
   BuildingView* Building;

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <array>
 #include <optional>
+#include <utility>
 
 #include "files/file_io.h"
 #include "window/handler_guard.h"
@@ -75,14 +76,15 @@ void RecordLoader::UpdateRecordLabel() {
   RecordLabel->setToolTip(QString::fromStdString(record_->title));
 }
 
-bool RecordLoader::Load() {
+std::optional<LoadedRecord> AskForRecord(Dialogs& dialogs, HandlerGuard& guard, FileDialogSettings& dialog,
+                                         double& lastTimeStep) {
   std::optional<std::string> path;
   {
-    const auto modal = guard_.Modal();
-    path = dialogs_.OpenFile(recordDialog_);
+    const auto modal = guard.Modal();
+    path = dialogs.OpenFile(dialog);
   }
-  if (!path) return false;
-  recordDialog_.fileName = *path;
+  if (!path) return std::nullopt;
+  dialog.fileName = *path;
   const std::string content = ReadWholeFile(*path);
   const QString name = QFileInfo(QString::fromStdString(*path)).fileName();
   RecordOptions options;
@@ -92,13 +94,14 @@ bool RecordLoader::Load() {
   if (!options.format && !blank) {
     std::optional<int> chosen;
     {
-      const auto modal = guard_.Modal();
-      chosen = dialogs_.AskChoice(tr("记录格式").toStdString(),
-                                  tr("无法从“%1”判断记录格式，请选择：").arg(name).toStdString(),
-                                  {tr("PEER (.AT2)").toStdString(), tr("单列：每行一个加速度").toStdString(),
-                                   tr("双列：时间与加速度").toStdString()});
+      const auto modal = guard.Modal();
+      chosen = dialogs.AskChoice(
+          RecordLoader::tr("记录格式").toStdString(),
+          RecordLoader::tr("无法从“%1”判断记录格式，请选择：").arg(name).toStdString(),
+          {RecordLoader::tr("PEER (.AT2)").toStdString(), RecordLoader::tr("单列：每行一个加速度").toStdString(),
+           RecordLoader::tr("双列：时间与加速度").toStdString()});
     }
-    if (!chosen) return false;
+    if (!chosen) return std::nullopt;
     constexpr std::array<RecordFormat, 3> kFormats = {RecordFormat::Peer, RecordFormat::OneColumn,
                                                       RecordFormat::TwoColumns};
     options.format = kFormats.at(static_cast<std::size_t>(*chosen));
@@ -106,20 +109,27 @@ bool RecordLoader::Load() {
   if (options.format == RecordFormat::OneColumn) {
     std::optional<double> dt;
     {
-      const auto modal = guard_.Modal();
-      dt = dialogs_.AskNumber(tr("时间步长").toStdString(),
-                              tr("“%1”每行一个加速度，文件中没有时间步长。\n时间步长 dt (s)：").arg(name).toStdString(),
-                              lastTimeStep_, 1e-6, 100.0, 6);
+      const auto modal = guard.Modal();
+      dt = dialogs.AskNumber(
+          RecordLoader::tr("时间步长").toStdString(),
+          RecordLoader::tr("“%1”每行一个加速度，文件中没有时间步长。\n时间步长 dt (s)：").arg(name).toStdString(),
+          lastTimeStep, 1e-6, 100.0, 6);
     }
-    if (!dt) return false;
+    if (!dt) return std::nullopt;
     options.dt = *dt;
   }
   auto record = std::make_shared<const GroundMotion>(ParseRecord(content, name.toStdString(), options));
-  // Only a record read whole replaces the one loaded.
-  if (options.format == RecordFormat::OneColumn) lastTimeStep_ = options.dt;
-  record_ = std::move(record);
-  recordName_ = name;
-  recordFormat_ = options.format.value_or(RecordFormat::Peer);
+  // Only a record read whole changes the step offered next time.
+  if (options.format == RecordFormat::OneColumn) lastTimeStep = options.dt;
+  return LoadedRecord{std::move(record), name, options.format.value_or(RecordFormat::Peer)};
+}
+
+bool RecordLoader::Load() {
+  std::optional<LoadedRecord> loaded = AskForRecord(dialogs_, guard_, recordDialog_, lastTimeStep_);
+  if (!loaded) return false;
+  record_ = std::move(loaded->record);
+  recordName_ = loaded->name;
+  recordFormat_ = loaded->format;
   UpdateRecordLabel();
   return true;
 }

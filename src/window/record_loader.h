@@ -6,6 +6,7 @@
 // replaces the record only when the new one is read whole.
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "response/ground_motion.h"
@@ -52,6 +53,20 @@ class RecordLoader : public QWidget {
   QPushButton* LoadButton;
   QLabel* RecordLabel;
 };
+
+// A record read by AskForRecord, with its file's name and format.
+struct LoadedRecord {
+  std::shared_ptr<const GroundMotion> record;
+  QString name;
+  RecordFormat format = RecordFormat::Peer;
+};
+
+// What RecordLoader::Load asks and reads, for a window that keeps records of
+// its own: `dialog` remembers the file chosen, `lastTimeStep` the step of the
+// last one-column record read. Nothing when the user gave up; throws Error as
+// Load does. Call it inside the window's handler guard.
+std::optional<LoadedRecord> AskForRecord(Dialogs& dialogs, HandlerGuard& guard, FileDialogSettings& dialog,
+                                         double& lastTimeStep);
 
 // `record` with every acceleration multiplied by `scale` (the record itself
 // when the scale is 1).

@@ -332,12 +332,12 @@ std::string PeerText() {
 TEST_F(EnglishWindowTest, AnalysisWindowsOpenedInEnglishShowNoChineseCaption) {
   Find<QAction>("LanguageEnglish")->trigger();
   EXPECT_EQ(Find<QMenu>("N11")->title(), QStringLiteral("Analysis"));
-  for (const char* action : {"N12", "N13", "N14", "N15", "N16"}) {
+  for (const char* action : {"N12", "N13", "N14", "N15", "N16", "N17"}) {
     Find<QAction>(action)->trigger();
     ASSERT_TRUE(dialogs_->errors.empty()) << dialogs_->errors.front();
   }
-  const char* windows[] = {"ParticipationWindow", "SpectrumWindow", "HistoryWindow", "DesignCheckWindow",
-                           "NonlinearWindow"};
+  const char* windows[] = {"ParticipationWindow", "SpectrumWindow",  "HistoryWindow",
+                           "DesignCheckWindow",   "NonlinearWindow", "IdaWindow"};
   for (const char* name : windows) {
     QWidget* window = nullptr;
     for (QWidget* top : QApplication::topLevelWidgets()) {

@@ -18,10 +18,12 @@
 #include "response/design_checks.h"
 #include "response/equivalent_lateral_force.h"
 #include "response/ground_motion.h"
+#include "response/ida.h"
 #include "response/modal_model.h"
 #include "response/nonlinear/nonlinear_building.h"
 #include "response/nonlinear/nonlinear_history.h"
 #include "response/nonlinear/pushover.h"
+#include "response/record_suite.h"
 #include "response/spectrum.h"
 #include "response/time_history.h"
 #include "response/units.h"
@@ -121,6 +123,7 @@ QStringList EnglishWords(const QString& text) {
       QStringLiteral("sds"),     QStringLiteral("sd1"),       QStringLiteral("ag"),       QStringLiteral("alpha_max"),
       QStringLiteral("tg"),      QStringLiteral("I0"),        QStringLiteral("I1"),       QStringLiteral("II"),
       QStringLiteral("III"),     QStringLiteral("IV"),        QStringLiteral("s1"),       QStringLiteral("UTF"),
+      QStringLiteral("T1"),
   };
   QString bare = text;
   bare.remove(QRegularExpression(QStringLiteral("'[^']*'|\"[^\"]*\"")));
@@ -278,6 +281,18 @@ TEST_F(EngineMessagesTest, EveryRefusalOfTheEngineReadsInTheInterfacesLanguage) 
       }),
       Refusal([] { RunPushover(Yielding(false), {1.0}, 0.1, 0); }),
       Refusal([] { RunPushover(Yielding(true, 100.0), {1.0}, 0.1, 10); }),
+      // Suite files and the incremental dynamic analysis.
+      Refusal([] { ParseSuite("\"a.AT2\n", ""); }),
+      Refusal([] { ParseSuite("\"a.AT2\"x\n", ""); }),
+      Refusal([] { ParseSuite("a.AT2 scale=2 scale=3\n", ""); }),
+      Refusal([] { ParseSuite("a.AT2 scale=x\n", ""); }),
+      Refusal([] { ParseSuite("a.AT2\nb.AT2 dt=0\n", ""); }),
+      Refusal([] { ParseSuite("a.AT2 format=xyz\n", ""); }),
+      Refusal([] { ParseSuite("a.AT2 scal=2\n", ""); }),
+      Refusal([] { ParseSuite("# nothing\n", ""); }),
+      Refusal([] { ImLevels(0.5, 0.1, 0.1); }),
+      Refusal([] { ImLevels(0.001, 0.00001, 10.0); }),
+      "quiet.AT2: its spectral acceleration at T1 is not positive, so it cannot be scaled",
       // The design checks window's own refusals.
       "A design check needs the story heights: story 2 has none; give them in the story properties window",
       "A design check needs the story heights: story 1 and others have none; give them in the story properties "

@@ -1,0 +1,159 @@
+#pragma once
+// The incremental dynamic analysis window (增量动力分析): a suite of records,
+// each scaled to a ladder of intensity levels and run through the nonlinear
+// time history of the last calculated building until it collapses.
+//
+// The intensity measure is the record's S_pa(T1, 5 %) in g at the building's
+// fundamental period, shown beside each record of the suite. 计算 runs every
+// record at every level in a worker (all cores), with a progress bar over the
+// runs and a Cancel button. It draws the IDA curves (each record thin, the
+// 16/50/84 % fractiles of the demand bold), the collapse fragility (the
+// records' collapse levels as steps and the fitted lognormal), a summary
+// line, and a table of the records that copies as tab-separated text.
+//
+// It follows the main window as the nonlinear window does: after a Calculate
+// it shows the suite's S_pa at the new T1 and runs again when a suite is
+// loaded; after an edit of the story table, of the story properties or of an
+// option, a banner says that the results describe what was computed.
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/modal_data.h"
+#include "response/ground_motion.h"
+#include "response/ida.h"
+#include "response/story_properties.h"
+#include "window/dialogs.h"
+#include "window/handler_guard.h"
+
+class QChartView;
+class QDoubleSpinBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QStackedLayout;
+class QTableWidget;
+
+namespace kelvora {
+
+class CopyableTable;
+class MessageLine;
+class NonlinearOptionsBox;
+class WorkerRun;
+
+class IdaWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  // As the nonlinear window's: the main window's results, story properties
+  // and dialogs, all outliving the window.
+  IdaWindow(const ModalData& store, const StoryProperties& properties, Dialogs& dialogs, bool stale,
+            QWidget* parent = nullptr);
+  ~IdaWindow() override;
+
+  // Handlers.
+  void AddButtonClick();
+  void RemoveButtonClick();
+  void OpenSuiteButtonClick();
+  void ComputeButtonClick();
+  void CancelButtonClick();
+
+  bool busy() const { return job_ != nullptr; }
+  // The suite as the window holds it, each record's sa_t1 at the T1 of the
+  // last Calculate (0 when there are no results).
+  const std::vector<IdaRecord>& suite() const { return suite_; }
+
+  // What was computed last.
+  struct Shown {
+    double period = 0.0;
+    std::vector<std::string> names;
+    std::vector<double> saT1;
+    std::vector<double> levels;
+    std::vector<IdaRecordResult> results;
+    std::vector<IdaFractiles> fractiles;
+    std::optional<LognormalFit> fragility;
+  };
+  const std::optional<Shown>& shown() const { return shown_; }
+  // The records' table as tab-separated lines, a header line first.
+  QString TableText() const;
+
+ public slots:
+  void CalculationCompleted();
+  void StoryDataEdited();
+  void StoryPropertiesChanged();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  struct Job;
+
+  void BuildControls();
+  void Retranslate();
+  void ShowError(const std::string& text);
+  void SetMessage(std::function<QString()> text, bool failure);
+  void ShowMessage();
+  void OptionChanged();
+  void UpdateStaleBanner();
+
+  // T1 of the last Calculate; nothing without results.
+  std::optional<double> Period() const;
+  // Each record's sa_t1 at the current T1, and the suite's table.
+  void UpdateSuite();
+  void StartComputation();
+  void ComputationFinished();
+  void ClearResults();
+  void ShowResults();
+  void ShowSummary();
+
+  const ModalData& data_;
+  const StoryProperties& properties_;
+  Dialogs& dialogs_;
+  HandlerGuard guard_;
+  FileDialogSettings recordDialog_;
+  FileDialogSettings suiteDialog_;
+  double lastTimeStep_ = 0.01;
+
+  std::vector<IdaRecord> suite_;
+  std::shared_ptr<Job> job_;
+  bool restartPending_ = false;
+  bool tableEdited_ = false;
+  bool optionsChanged_ = false;
+  std::function<QString()> message_;
+  bool failure_ = false;
+  std::optional<Shown> shown_;
+
+  // Controls, named as their object names.
+  MessageLine* StaleBanner;
+  MessageLine* MessageLabel;
+  QLabel* StatusLabel;
+  QStackedLayout* messageStack_;
+  WorkerRun* Worker;
+  QGroupBox* OptionsBox;
+  NonlinearOptionsBox* Options;
+  QPushButton* ComputeButton;
+  QGroupBox* SuiteBox;
+  QPushButton* AddButton;
+  QPushButton* RemoveButton;
+  QPushButton* OpenSuiteButton;
+  QTableWidget* SuiteTable;
+  QLabel* LevelsCaption;
+  QLabel* FromCaption;
+  QLabel* StepCaption;
+  QLabel* ToCaption;
+  QDoubleSpinBox* FromBox;
+  QDoubleSpinBox* StepBox;
+  QDoubleSpinBox* ToBox;
+  QLabel* SummaryLabel;
+  QChartView* IdaChart;
+  QChartView* FragilityChart;
+  QGroupBox* ResultBox;
+  CopyableTable* ResultTable;
+  QPushButton* CopyButton;
+};
+
+}  // namespace kelvora

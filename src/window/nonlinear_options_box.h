@@ -1,0 +1,71 @@
+#pragma once
+// The options of a nonlinear time history as the analysis windows that run
+// one show them: Rayleigh damping and its two modes, the hysteresis model,
+// P-Δ, sub-steps, the collapse drift ratio, the free vibration appended and
+// g. Two rows of captioned boxes; the window adds its own controls (a scale,
+// a Compute button) at the ends of the rows.
+#include <QWidget>
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+#include "response/modal_model.h"
+#include "response/nonlinear/nonlinear_building.h"
+#include "response/nonlinear/nonlinear_history.h"
+
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QHBoxLayout;
+class QLabel;
+class QSpinBox;
+
+namespace kelvora {
+
+class NonlinearOptionsBox : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit NonlinearOptionsBox(QWidget* parent);
+
+  // The options of a run on `model`; damping modes left automatic take their
+  // defaults for its number of stories.
+  NonlinearHistoryOptions Options(const ModalModel& model) const;
+  Hysteresis hysteresis() const;
+  bool pDelta() const;
+  double gravity() const;
+  // The damping modes go up to the building's number of stories.
+  void SetStories(int stories);
+
+  // Row 0 or 1, for the window's own controls.
+  QHBoxLayout* row(int index) const { return index == 0 ? firstRow_ : secondRow_; }
+  // The boxes in their order along the rows, for the window's tab order;
+  // the first kFirstRowBoxes are those of row 0.
+  static constexpr std::size_t kFirstRowBoxes = 5;
+  std::vector<QWidget*> tabOrder() const;
+
+ signals:
+  // Any option changed by the user or a program.
+  void changed();
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void Retranslate();
+
+  QHBoxLayout* firstRow_;
+  QHBoxLayout* secondRow_;
+  std::vector<std::pair<QLabel*, const char*>> captions_;
+  QDoubleSpinBox* DampingBox;
+  QSpinBox* ModeIBox;
+  QSpinBox* ModeJBox;
+  QComboBox* HysteresisBox;
+  QCheckBox* PDeltaBox;
+  QSpinBox* SubstepsBox;
+  QDoubleSpinBox* CollapseBox;
+  QDoubleSpinBox* FreeVibrationBox;
+  QDoubleSpinBox* GravityBox;
+};
+
+}  // namespace kelvora
