@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (fuzz/fuzz_*.cpp) with clang, AddressSanitizer
-# and UndefinedBehaviorSanitizer in build-fuzz and runs each in turn.
+# and UndefinedBehaviorSanitizer in build-fuzz and runs them, as many at a
+# time as there are cores (each libFuzzer run uses one).
 #   scripts/fuzz.sh                 about 30 s per target (what ./test runs)
 #   scripts/fuzz.sh --long [SECS]   SECS per target, 1800 when not given
 # Each run starts from the seed corpus in fuzz/corpus/<target> plus what earlier
@@ -25,8 +26,9 @@ scratch=$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 export TMPDIR=$scratch
 mkdir -p "$build/artifacts" "$build/logs"
-for source in fuzz/fuzz_*.cpp; do
-  target=$(basename "$source" .cpp)
+# Runs one target; on failure shows the end of its log and returns 1.
+run_target() {
+  local target=$1 max_len
   # A cell text or a first line reaches the parsers cut to 4096 characters;
   # whole files (story data, ground-motion records) may be longer.
   case "$target" in
@@ -34,14 +36,30 @@ for source in fuzz/fuzz_*.cpp; do
     *) max_len=16384 ;;
   esac
   mkdir -p "$build/corpus/$target"
-  log="$build/logs/$target.log"
-  echo "-- $target: ${seconds}s"
+  local log="$build/logs/$target.log"
   if ! "$build/fuzz/$target" -max_total_time="$seconds" -max_len="$max_len" -timeout=30 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$build/artifacts/$target-" \
     "$build/corpus/$target" "fuzz/corpus/$target" >"$log" 2>&1; then
     tail -n 40 "$log"
     echo "$target failed (log: $log)"
-    exit 1
+    return 1
   fi
-  grep -E 'DONE' "$log" || true
+  echo "-- $target: ${seconds}s, $(grep -E 'DONE' "$log" || echo done)"
+}
+
+parallel=$(nproc)
+running=0
+failed=0
+for source in fuzz/fuzz_*.cpp; do
+  if [ "$running" -ge "$parallel" ]; then
+    wait -n || failed=1
+    running=$((running - 1))
+  fi
+  run_target "$(basename "$source" .cpp)" &
+  running=$((running + 1))
 done
+while [ "$running" -gt 0 ]; do
+  wait -n || failed=1
+  running=$((running - 1))
+done
+exit "$failed"
