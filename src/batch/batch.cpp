@@ -9,6 +9,7 @@
 #include <set>
 
 #include "batch/command.h"
+#include "batch/option_set.h"
 #include "platform/errors.h"
 #include "response/spectrum.h"
 
@@ -78,7 +79,8 @@ std::optional<std::string> UnknownOption(const std::vector<std::unique_ptr<Batch
   std::set<std::string> known = {"--help", "-h"};
   for (const auto& command : commands) {
     CLI::App app;
-    command->AddOptions(app);
+    OptionSet opts(app);
+    command->AddOptions(opts);
     for (const CLI::Option* option : app.get_options()) {
       for (const std::string& name : option->get_lnames()) known.insert("--" + name);
       for (const std::string& name : option->get_snames()) known.insert("-" + name);
@@ -117,7 +119,8 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
   }
 
   CLI::App app("kelvora-batch");
-  command->AddOptions(app);
+  OptionSet opts(app);
+  command->AddOptions(opts);
   // CLI11 takes the arguments last first. The results command's arguments
   // are file names only, whatever they look like, as they always were.
   std::vector<std::string> reversed(args.rbegin(), args.rend());

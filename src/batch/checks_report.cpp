@@ -1,6 +1,5 @@
 #include "batch/checks_report.h"
 
-#include <CLI/CLI.hpp>
 #include <cmath>
 #include <limits>
 
@@ -8,41 +7,41 @@
 
 namespace kelvora {
 
-void AddCheckOptions(CLI::App& app, CheckOptions& options, bool& checks) {
-  app.add_flag("--checks", checks, "the code's checks on the result");
-  app.add_option_function<std::string>(
-         "--structure",
-         [&options](const std::string& name) {
-           options.structure = name == "frame-wall" ? StructureType::FrameWall
-                               : name == "wall"     ? StructureType::Wall
-                               : name == "steel"    ? StructureType::Steel
-                                                    : StructureType::Frame;
-         },
-         "the structure type of the GB 50011 drift limit")
-      ->check(CLI::IsMember({"frame", "frame-wall", "wall", "steel"}));
-  app.add_option_function<std::string>(
-         "--risk-category",
-         [&options](const std::string& name) {
-           options.riskCategory = name == "I"     ? RiskCategory::I
-                                  : name == "III" ? RiskCategory::III
-                                  : name == "IV"  ? RiskCategory::IV
-                                                  : RiskCategory::II;
-         },
-         "the risk category of the ASCE 7 drift limit")
-      ->check(CLI::IsMember({"I", "II", "III", "IV"}));
-  app.add_option_function<std::string>(
-         "--nonstructural",
-         [&options](const std::string& name) {
-           options.nonstructural = name == "ductile" ? Nonstructural::Ductile
-                                   : name == "none"  ? Nonstructural::None
-                                                     : Nonstructural::Brittle;
-         },
-         "the non-structural elements of the EN 1998-1 drift limit")
-      ->check(CLI::IsMember({"brittle", "ductile", "none"}));
-  app.add_option_function<double>(
-         "--drift-limit", [&options](double limit) { options.driftLimit = limit; },
-         "a drift ratio limit in place of the code's")
-      ->check(CLI::Range(std::numeric_limits<double>::min(), std::numeric_limits<double>::max()));
+void AddCheckOptions(OptionSet& opts, CheckOptions& options, bool& checks) {
+  opts.AddFlag("--checks", checks, "the code's checks on the result");
+  opts.AddText(
+          "--structure",
+          [&options](const std::string& name) {
+            options.structure = name == "frame-wall" ? StructureType::FrameWall
+                                : name == "wall"     ? StructureType::Wall
+                                : name == "steel"    ? StructureType::Steel
+                                                     : StructureType::Frame;
+          },
+          "the structure type of the GB 50011 drift limit")
+      .OneOf({"frame", "frame-wall", "wall", "steel"});
+  opts.AddText(
+          "--risk-category",
+          [&options](const std::string& name) {
+            options.riskCategory = name == "I"     ? RiskCategory::I
+                                   : name == "III" ? RiskCategory::III
+                                   : name == "IV"  ? RiskCategory::IV
+                                                   : RiskCategory::II;
+          },
+          "the risk category of the ASCE 7 drift limit")
+      .OneOf({"I", "II", "III", "IV"});
+  opts.AddText(
+          "--nonstructural",
+          [&options](const std::string& name) {
+            options.nonstructural = name == "ductile" ? Nonstructural::Ductile
+                                    : name == "none"  ? Nonstructural::None
+                                                      : Nonstructural::Brittle;
+          },
+          "the non-structural elements of the EN 1998-1 drift limit")
+      .OneOf({"brittle", "ductile", "none"});
+  opts.AddNumber(
+          "--drift-limit", [&options](double limit) { options.driftLimit = limit; },
+          "a drift ratio limit in place of the code's")
+      .Range(std::numeric_limits<double>::min(), std::numeric_limits<double>::max());
 }
 
 nlohmann::ordered_json ChecksJson(const std::vector<CheckItem>& items) {

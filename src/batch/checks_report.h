@@ -6,11 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "batch/option_set.h"
 #include "response/design_checks.h"
-
-namespace CLI {
-class App;
-}
 
 namespace kelvora {
 
@@ -18,7 +15,7 @@ namespace kelvora {
 // --structure frame|frame-wall|wall|steel, --risk-category I|II|III|IV,
 // --nonstructural brittle|ductile|none and --drift-limit X (> 0). A value
 // outside those is a parse error. The caller sets options.g from its --g.
-void AddCheckOptions(CLI::App& app, CheckOptions& options, bool& checks);
+void AddCheckOptions(OptionSet& opts, CheckOptions& options, bool& checks);
 
 // The list "checks": objects with the fixed keys check, story (null for a
 // whole-building check), value, limit and ok.

@@ -1,6 +1,5 @@
 #include "batch/command.h"
 
-#include <CLI/CLI.hpp>
 #include <cmath>
 #include <ostream>
 
@@ -58,8 +57,8 @@ CalculatedStory CalculateStoryFile(const std::string& path, std::ostream& err) {
   return result;
 }
 
-void AddHeightsOption(CLI::App& app, std::string& heights) {
-  app.add_option("--heights", heights, "Story heights: one for all stories, or h1,h2,...,hn")->type_name("H|LIST");
+void AddHeightsOption(OptionSet& opts, std::string& heights) {
+  opts.Add("--heights", heights, "Story heights: one for all stories, or h1,h2,...,hn").TypeName("H|LIST");
 }
 
 std::vector<double> ParseStoryList(std::string_view option, const std::string& text, int stories,

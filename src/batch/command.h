@@ -1,9 +1,9 @@
 #pragma once
 // The batch tool's commands. Each command is one class in its own file: the
 // option that selects it, its paragraph of the usage text, its options
-// (registered on a CLI11 app of its own, so that an option name may mean
+// (registered on an option set of its own, so that an option name may mean
 // different things in different commands) and its run. RunBatch picks the
-// command and parses the arguments with that command's app only.
+// command and parses the arguments with that command's options only.
 //
 // To add a command: derive from BatchCommand in a new file, declare its
 // factory below and add it to the list in batch.cpp.
@@ -14,12 +14,9 @@
 #include <vector>
 
 #include "analysis/modal_data.h"
+#include "batch/option_set.h"
 #include "files/line_buffer.h"
 #include "response/story_properties.h"
-
-namespace CLI {
-class App;
-}
 
 namespace kelvora {
 
@@ -32,7 +29,7 @@ class BatchCommand {
   // The command's paragraph of the usage text, ending in a newline.
   virtual std::string Help() const = 0;
   // Registers the command's options and positionals, its selector included.
-  virtual void AddOptions(CLI::App& app) = 0;
+  virtual void AddOptions(OptionSet& opts) = 0;
   // Runs after a successful parse; throws kelvora::Error on failure and then
   // writes nothing to `out`. Returns the exit status.
   virtual int Run(std::ostream& out, std::ostream& err) = 0;
@@ -81,7 +78,7 @@ std::vector<double> ParseStoryList(std::string_view option, const std::string& t
                                    std::string_view plural, std::string_view what, bool (*valid)(double));
 
 // Registers "--heights H|h1,h2,…,hn" on a command that takes STORY_FILE.
-void AddHeightsOption(CLI::App& app, std::string& heights);
+void AddHeightsOption(OptionSet& opts, std::string& heights);
 
 // Gives the story the heights of a --heights text (empty: the file's stay):
 // one number for every story, or one per story, story 1 first. A text that is

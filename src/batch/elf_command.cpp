@@ -1,7 +1,6 @@
 // kelvora-batch --elf SPECTRUM [--period T] [--checks] [check options]
 //               [--heights H|LIST] [--g G] [--format text|csv|json]
 //               [--units kN|N|none] STORY_FILE
-#include <CLI/CLI.hpp>
 #include <ostream>
 
 #include "batch/checks_report.h"
@@ -135,16 +134,15 @@ class ElfCommand : public BatchCommand {
            "(EN 1998-1, brittle by default) or --drift-limit.\n";
   }
 
-  void AddOptions(CLI::App& app) override {
-    app.add_option("--elf", spectrumText_, "the design spectrum")->required();
-    periodOption_ = app.add_option("--period", period_, "the period in place of the fundamental period")
-                        ->check(CLI::PositiveNumber);
-    AddCheckOptions(app, checkOptions_, checks_);
-    AddHeightsOption(app, heights_);
-    app.add_option("--g", options_.g, "the acceleration of gravity");
-    AddFormatOption(app, format_);
-    AddUnitsOption(app, units_);
-    app.add_option("STORY_FILE", storyFile_)->required();
+  void AddOptions(OptionSet& opts) override {
+    opts.Add("--elf", spectrumText_, "the design spectrum").Required();
+    periodOption_ = opts.Add("--period", period_, "the period in place of the fundamental period").Positive();
+    AddCheckOptions(opts, checkOptions_, checks_);
+    AddHeightsOption(opts, heights_);
+    opts.Add("--g", options_.g, "the acceleration of gravity");
+    AddFormatOption(opts, format_);
+    AddUnitsOption(opts, units_);
+    opts.Add("STORY_FILE", storyFile_).Required();
   }
 
   int Run(std::ostream& out, std::ostream& err) override {
@@ -152,7 +150,7 @@ class ElfCommand : public BatchCommand {
     CalculatedStory story = CalculateStoryFile(storyFile_, err);
     ApplyHeightsOption(story, heights_);
     const ModalModel model = MakeModalModel(story.data, story.stories);
-    if (periodOption_->count() != 0) options_.period = period_;
+    if (periodOption_.Count() != 0) options_.period = period_;
     const ElfResult result = AnalyseEquivalentLateralForce(
         model, story.properties.Heights("The equivalent lateral force method"), spectrum, options_);
     std::vector<CheckItem> checks;
@@ -185,7 +183,7 @@ class ElfCommand : public BatchCommand {
  private:
   std::string spectrumText_;
   double period_ = 0.0;
-  CLI::Option* periodOption_ = nullptr;
+  OptionHandle periodOption_;
   ElfOptions options_;
   CheckOptions checkOptions_;
   bool checks_ = false;

@@ -5,7 +5,6 @@
 // kelvora-batch --history SUITE.suite [the options above but --series]
 //               [--scale-to SPECTRUM [--scale-range A:B]]
 //               [--reference-spectrum SPECTRUM [--combine srss|cqc]] STORY_FILE
-#include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
@@ -185,24 +184,24 @@ class HistoryCommand : public BatchCommand {
            SuiteHelp();
   }
 
-  void AddOptions(CLI::App& app) override {
-    app.add_option("--history", record_.file, "the ground-motion record")->required();
-    record_.AddOptions(app);
-    app.add_option("--damping", options_.damping, "the damping ratio of every mode");
-    modesOption_ = app.add_option("--modes", options_.modes, "use the first N modes");
-    app.add_option("--g", options_.gravity, "the acceleration of gravity");
-    AddFormatOption(app, format_);
-    AddUnitsOption(app, units_);
-    AddHeightsOption(app, heights_);
-    app.add_option("--series", seriesFile_, "write the time series to this CSV file");
-    suite_.AddOptions(app);
-    app.add_option("STORY_FILE", storyFile_)->required();
+  void AddOptions(OptionSet& opts) override {
+    opts.Add("--history", record_.file, "the ground-motion record").Required();
+    record_.AddOptions(opts);
+    opts.Add("--damping", options_.damping, "the damping ratio of every mode");
+    modesOption_ = opts.Add("--modes", options_.modes, "use the first N modes");
+    opts.Add("--g", options_.gravity, "the acceleration of gravity");
+    AddFormatOption(opts, format_);
+    AddUnitsOption(opts, units_);
+    AddHeightsOption(opts, heights_);
+    opts.Add("--series", seriesFile_, "write the time series to this CSV file");
+    suite_.AddOptions(opts);
+    opts.Add("STORY_FILE", storyFile_).Required();
   }
 
   int Run(std::ostream& out, std::ostream& err) override {
     // A given N of 0 or step of 0 is a value like any other, not "all" or
     // "not given".
-    if (modesOption_->count() != 0 && options_.modes == 0) {
+    if (modesOption_.Count() != 0 && options_.modes == 0) {
       throw Error("The number of modes 0 is outside 1 to the story count");
     }
     record_.Check();
@@ -271,7 +270,7 @@ class HistoryCommand : public BatchCommand {
   std::string seriesFile_;
   std::string storyFile_;
   std::string heights_;
-  CLI::Option* modesOption_ = nullptr;
+  OptionHandle modesOption_;
 };
 
 }  // namespace

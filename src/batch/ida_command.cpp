@@ -4,7 +4,6 @@
 //               [--damping Z] [--damping-modes i,j] [--substeps N]
 //               [--collapse-drift R] [--free-vibration SECONDS] [--heights …]
 //               [--jobs N] [--shard K/N] [--format text|json] STORY_FILE
-#include <CLI/CLI.hpp>
 #include <cmath>
 #include <ostream>
 #include <thread>
@@ -129,17 +128,17 @@ class IdaCommand : public BatchCommand {
            "a partial JSON report for --merge-ida.\n";
   }
 
-  void AddOptions(CLI::App& app) override {
-    app.add_option("--ida", record_.file, "the suite file")->required();
-    record_.AddOptions(app);
-    app.add_option("--im-levels", levels_, "the intensity levels FROM:STEP:TO in g")->required();
-    AddNonlinearOptions(app, building_);
-    AddNonlinearHistoryOptions(app, options_, dampingModes_);
-    AddHeightsOption(app, heights_);
-    jobsOption_ = app.add_option("--jobs", jobs_, "worker threads (the number of cores)");
-    app.add_option("--shard", shard_, "run the K-th of N shares of the records")->type_name("K/N");
-    format_ = app.add_option("--format", formatName_, "text or json")->check(CLI::IsMember({"text", "json"}));
-    app.add_option("STORY_FILE", storyFile_)->required();
+  void AddOptions(OptionSet& opts) override {
+    opts.Add("--ida", record_.file, "the suite file").Required();
+    record_.AddOptions(opts);
+    opts.Add("--im-levels", levels_, "the intensity levels FROM:STEP:TO in g").Required();
+    AddNonlinearOptions(opts, building_);
+    AddNonlinearHistoryOptions(opts, options_, dampingModes_);
+    AddHeightsOption(opts, heights_);
+    jobsOption_ = opts.Add("--jobs", jobs_, "worker threads (the number of cores)");
+    opts.Add("--shard", shard_, "run the K-th of N shares of the records").TypeName("K/N");
+    format_ = opts.Add("--format", formatName_, "text or json").OneOf({"text", "json"});
+    opts.Add("STORY_FILE", storyFile_).Required();
   }
 
   int Run(std::ostream& out, std::ostream& err) override {
@@ -147,14 +146,14 @@ class IdaCommand : public BatchCommand {
     const std::vector<double> levels = ParseImLevels(levels_);
     const bool sharded = !shard_.empty();
     const IdaShard shard = sharded ? ParseShard(shard_) : IdaShard{};
-    if (sharded && formatName_ == "text" && format_->count() > 0) {
+    if (sharded && formatName_ == "text" && format_.Count() > 0) {
       throw UsageFault("--shard writes a partial JSON report for --merge-ida; --format text cannot be given with it");
     }
-    if (jobsOption_->count() > 0 && jobs_ < 1) {
+    if (jobsOption_.Count() > 0 && jobs_ < 1) {
       throw UsageFault("--jobs: the number of worker threads must be at least 1");
     }
     const int jobs =
-        jobsOption_->count() > 0 ? jobs_ : static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+        jobsOption_.Count() > 0 ? jobs_ : static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
     if (!dampingModes_.empty()) options_.dampingModes = ParseDampingModes(dampingModes_);
 
     CalculatedStory story = CalculateStoryFile(storyFile_, err);
@@ -208,10 +207,10 @@ class IdaCommand : public BatchCommand {
   std::string dampingModes_;
   std::string heights_;
   int jobs_ = 0;
-  CLI::Option* jobsOption_ = nullptr;
+  OptionHandle jobsOption_;
   std::string shard_;
   std::string formatName_ = "text";
-  CLI::Option* format_ = nullptr;
+  OptionHandle format_;
   std::string storyFile_;
 };
 

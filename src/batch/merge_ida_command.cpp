@@ -1,5 +1,4 @@
 // kelvora-batch --merge-ida PART.json … [--format text|json]
-#include <CLI/CLI.hpp>
 #include <ostream>
 
 #include "batch/command.h"
@@ -23,9 +22,9 @@ class MergeIdaCommand : public BatchCommand {
            "different analyses, a shard given twice, and missing shards.\n";
   }
 
-  void AddOptions(CLI::App& app) override {
-    app.add_option("--merge-ida", files_, "the partial reports")->required()->expected(1, -1);
-    app.add_option("--format", formatName_, "text or json")->check(CLI::IsMember({"text", "json"}));
+  void AddOptions(OptionSet& opts) override {
+    opts.Add("--merge-ida", files_, "the partial reports").Required().Expected(1, -1);
+    opts.Add("--format", formatName_, "text or json").OneOf({"text", "json"});
   }
 
   int Run(std::ostream& out, std::ostream& err) override {

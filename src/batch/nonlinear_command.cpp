@@ -7,7 +7,6 @@
 // kelvora-batch --nonlinear SUITE.suite [the options above but --series]
 //               [--scale-to SPECTRUM [--scale-range A:B]]
 //               [--reference-spectrum SPECTRUM [--combine srss|cqc]] STORY_FILE
-#include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
@@ -208,17 +207,17 @@ class NonlinearCommand : public BatchCommand {
            SuiteHelp();
   }
 
-  void AddOptions(CLI::App& app) override {
-    app.add_option("--nonlinear", record_.file, "the ground-motion record")->required();
-    record_.AddOptions(app);
-    AddNonlinearOptions(app, building_);
-    AddNonlinearHistoryOptions(app, options_, dampingModes_);
-    AddFormatOption(app, format_);
-    AddUnitsOption(app, units_);
-    AddHeightsOption(app, heights_);
-    app.add_option("--series", seriesFile_, "write the time series to this CSV file");
-    suite_.AddOptions(app);
-    app.add_option("STORY_FILE", storyFile_)->required();
+  void AddOptions(OptionSet& opts) override {
+    opts.Add("--nonlinear", record_.file, "the ground-motion record").Required();
+    record_.AddOptions(opts);
+    AddNonlinearOptions(opts, building_);
+    AddNonlinearHistoryOptions(opts, options_, dampingModes_);
+    AddFormatOption(opts, format_);
+    AddUnitsOption(opts, units_);
+    AddHeightsOption(opts, heights_);
+    opts.Add("--series", seriesFile_, "write the time series to this CSV file");
+    suite_.AddOptions(opts);
+    opts.Add("STORY_FILE", storyFile_).Required();
   }
 
   int Run(std::ostream& out, std::ostream& err) override {

@@ -1,24 +1,23 @@
 #include "batch/nonlinear_options.h"
 
-#include <CLI/CLI.hpp>
 #include <stdexcept>
 
 namespace kelvora {
 
-void AddNonlinearOptions(CLI::App& app, NonlinearOptions& options) {
-  app.add_option("--yield-shear", options.yieldShear, "Story yield shears: one for all stories, or v1,v2,...,vn")
-      ->type_name("V|LIST");
-  app.add_option("--post-yield-ratio", options.postYieldRatio,
-                 "Post-yield stiffness ratios: one for all stories, or a1,a2,...,an")
-      ->type_name("A|LIST");
-  app.add_option_function<std::string>(
-         "--hysteresis",
-         [&options](const std::string& name) {
-           options.hysteresis = name == "clough" ? Hysteresis::Clough : Hysteresis::Bilinear;
-         },
-         "bilinear (kinematic hardening, the default) or clough (peak-oriented)")
-      ->check(CLI::IsMember({"bilinear", "clough"}));
-  app.add_flag("--p-delta", options.pDelta, "the geometric stiffness of the gravity loads (needs heights)");
+void AddNonlinearOptions(OptionSet& opts, NonlinearOptions& options) {
+  opts.Add("--yield-shear", options.yieldShear, "Story yield shears: one for all stories, or v1,v2,...,vn")
+      .TypeName("V|LIST");
+  opts.Add("--post-yield-ratio", options.postYieldRatio,
+           "Post-yield stiffness ratios: one for all stories, or a1,a2,...,an")
+      .TypeName("A|LIST");
+  opts.AddText(
+          "--hysteresis",
+          [&options](const std::string& name) {
+            options.hysteresis = name == "clough" ? Hysteresis::Clough : Hysteresis::Bilinear;
+          },
+          "bilinear (kinematic hardening, the default) or clough (peak-oriented)")
+      .OneOf({"bilinear", "clough"});
+  opts.AddFlag("--p-delta", options.pDelta, "the geometric stiffness of the gravity loads (needs heights)");
 }
 
 void ApplyNonlinearOptions(CalculatedStory& story, const NonlinearOptions& options) {
@@ -37,13 +36,13 @@ void ApplyNonlinearOptions(CalculatedStory& story, const NonlinearOptions& optio
   }
 }
 
-void AddNonlinearHistoryOptions(CLI::App& app, NonlinearHistoryOptions& options, std::string& dampingModes) {
-  app.add_option("--g", options.gravity, "the acceleration of gravity");
-  app.add_option("--damping", options.damping, "the Rayleigh damping ratio");
-  app.add_option("--damping-modes", dampingModes, "the two modes of the damping ratio");
-  app.add_option("--substeps", options.substeps, "sub-steps per record step");
-  app.add_option("--collapse-drift", options.collapseDrift, "the drift ratio of collapse");
-  app.add_option("--free-vibration", options.freeVibration, "seconds without ground motion appended");
+void AddNonlinearHistoryOptions(OptionSet& opts, NonlinearHistoryOptions& options, std::string& dampingModes) {
+  opts.Add("--g", options.gravity, "the acceleration of gravity");
+  opts.Add("--damping", options.damping, "the Rayleigh damping ratio");
+  opts.Add("--damping-modes", dampingModes, "the two modes of the damping ratio");
+  opts.Add("--substeps", options.substeps, "sub-steps per record step");
+  opts.Add("--collapse-drift", options.collapseDrift, "the drift ratio of collapse");
+  opts.Add("--free-vibration", options.freeVibration, "seconds without ground motion appended");
 }
 
 std::array<int, 2> ParseDampingModes(const std::string& text) {

@@ -8,12 +8,9 @@
 #include <string>
 
 #include "batch/command.h"
+#include "batch/option_set.h"
 #include "response/nonlinear/nonlinear_history.h"
 #include "response/nonlinear/story_spring.h"
-
-namespace CLI {
-class App;
-}
 
 namespace kelvora {
 
@@ -25,7 +22,7 @@ struct NonlinearOptions {
 };
 
 // Registers the four options.
-void AddNonlinearOptions(CLI::App& app, NonlinearOptions& options);
+void AddNonlinearOptions(OptionSet& opts, NonlinearOptions& options);
 
 // Gives the story the yield shears (positive) and post-yield ratios (0 <= α < 1)
 // of the options, one for every story or one per story; a wrong list is a
@@ -35,7 +32,7 @@ void ApplyNonlinearOptions(CalculatedStory& story, const NonlinearOptions& optio
 // Registers --g, --damping, --damping-modes (its text into `dampingModes`, for
 // ParseDampingModes after the parse), --substeps, --collapse-drift and
 // --free-vibration.
-void AddNonlinearHistoryOptions(CLI::App& app, NonlinearHistoryOptions& options, std::string& dampingModes);
+void AddNonlinearHistoryOptions(OptionSet& opts, NonlinearHistoryOptions& options, std::string& dampingModes);
 
 // "i,j": two mode numbers; anything else is a UsageFault.
 std::array<int, 2> ParseDampingModes(const std::string& text);

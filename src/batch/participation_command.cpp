@@ -1,5 +1,4 @@
 // kelvora-batch --participation [--format text|csv|json] [--units kN|N|none] STORY_FILE
-#include <CLI/CLI.hpp>
 #include <ostream>
 
 #include "batch/command.h"
@@ -27,11 +26,11 @@ class ParticipationCommand : public BatchCommand {
            "default), N (kg, N/m) or none (no unit names).\n";
   }
 
-  void AddOptions(CLI::App& app) override {
-    app.add_flag("--participation");
-    AddFormatOption(app, format_);
-    AddUnitsOption(app, units_);
-    app.add_option("STORY_FILE", storyFile_)->required();
+  void AddOptions(OptionSet& opts) override {
+    opts.AddFlag("--participation");
+    AddFormatOption(opts, format_);
+    AddUnitsOption(opts, units_);
+    opts.Add("STORY_FILE", storyFile_).Required();
   }
 
   int Run(std::ostream& out, std::ostream& err) override {

@@ -1,5 +1,4 @@
 // kelvora-batch --plot PICTURE.svg [--modes K] STORY_FILE
-#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <ostream>
 
@@ -26,15 +25,15 @@ class PlotCommand : public BatchCommand {
            "--modes, 3 (or the story count, when smaller). Needs no display.\n";
   }
 
-  void AddOptions(CLI::App& app) override {
-    app.add_option("--plot", pictureFile_, "the SVG picture to write")->required();
-    modesOption_ = app.add_option("--modes", modes_, "draw the first K modes");
-    app.add_option("STORY_FILE", storyFile_)->required();
+  void AddOptions(OptionSet& opts) override {
+    opts.Add("--plot", pictureFile_, "the SVG picture to write").Required();
+    modesOption_ = opts.Add("--modes", modes_, "draw the first K modes");
+    opts.Add("STORY_FILE", storyFile_).Required();
   }
 
   int Run(std::ostream& out, std::ostream& err) override {
     const CalculatedStory story = CalculateStoryFile(storyFile_, err);
-    const int modes = modesOption_->count() != 0 ? modes_ : std::min(kDefaultModes, story.stories);
+    const int modes = modesOption_.Count() != 0 ? modes_ : std::min(kDefaultModes, story.stories);
     const std::string svg = ModeShapesSvg(story.data, story.stories, modes, story.decimalSep);
     if (pictureFile_ == "-") {
       WriteOutput(out, svg);
@@ -49,7 +48,7 @@ class PlotCommand : public BatchCommand {
   std::string pictureFile_;
   int modes_ = kDefaultModes;
   std::string storyFile_;
-  CLI::Option* modesOption_ = nullptr;
+  OptionHandle modesOption_;
 };
 
 }  // namespace

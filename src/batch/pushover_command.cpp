@@ -3,7 +3,6 @@
 //               [--yield-shear V|LIST] [--post-yield-ratio A|LIST]
 //               [--heights H|LIST] [--g G] [--format text|csv|json]
 //               [--units kN|N|none] STORY_FILE
-#include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 #include <ostream>
 
@@ -130,24 +129,21 @@ class PushoverCommand : public BatchCommand {
            "curve goes on descending and unloading stories follow their hysteresis.\n";
   }
 
-  void AddOptions(CLI::App& app) override {
-    app.add_option("--pushover", pattern_, "the lateral load pattern")
-        ->required()
-        ->check(CLI::IsMember({"uniform", "triangular", "mode1"}));
-    targetDriftOption_ =
-        app.add_option("--target-drift", targetDrift_, "the roof drift ratio aimed at")->check(CLI::PositiveNumber);
-    targetOption_ = app.add_option("--target", target_, "the roof displacement aimed at")->check(CLI::PositiveNumber);
-    app.add_option("--steps", steps_, "the number of equal roof displacement steps")->check(CLI::PositiveNumber);
-    AddNonlinearOptions(app, nonlinear_);
-    AddHeightsOption(app, heights_);
-    app.add_option("--g", g_, "the acceleration of gravity");
-    AddFormatOption(app, format_);
-    AddUnitsOption(app, units_);
-    app.add_option("STORY_FILE", storyFile_)->required();
+  void AddOptions(OptionSet& opts) override {
+    opts.Add("--pushover", pattern_, "the lateral load pattern").Required().OneOf({"uniform", "triangular", "mode1"});
+    targetDriftOption_ = opts.Add("--target-drift", targetDrift_, "the roof drift ratio aimed at").Positive();
+    targetOption_ = opts.Add("--target", target_, "the roof displacement aimed at").Positive();
+    opts.Add("--steps", steps_, "the number of equal roof displacement steps").Positive();
+    AddNonlinearOptions(opts, nonlinear_);
+    AddHeightsOption(opts, heights_);
+    opts.Add("--g", g_, "the acceleration of gravity");
+    AddFormatOption(opts, format_);
+    AddUnitsOption(opts, units_);
+    opts.Add("STORY_FILE", storyFile_).Required();
   }
 
   int Run(std::ostream& out, std::ostream& err) override {
-    if ((targetOption_->count() == 0) == (targetDriftOption_->count() == 0)) {
+    if ((targetOption_.Count() == 0) == (targetDriftOption_.Count() == 0)) {
       throw UsageFault("--pushover needs exactly one of --target-drift and --target");
     }
     CalculatedStory story = CalculateStoryFile(storyFile_, err);
@@ -160,8 +156,8 @@ class PushoverCommand : public BatchCommand {
     options.pattern = pattern_ == "triangular" ? LoadPattern::Triangular
                       : pattern_ == "mode1"    ? LoadPattern::Mode1
                                                : LoadPattern::Uniform;
-    if (targetOption_->count() != 0) options.target = target_;
-    if (targetDriftOption_->count() != 0) options.targetDrift = targetDrift_;
+    if (targetOption_.Count() != 0) options.target = target_;
+    if (targetDriftOption_.Count() != 0) options.targetDrift = targetDrift_;
     options.steps = steps_;
     const PushoverResult result = RunPushover(model, building, options);
     std::string report;
@@ -189,8 +185,8 @@ class PushoverCommand : public BatchCommand {
   std::string pattern_;
   double target_ = 0.0;
   double targetDrift_ = 0.0;
-  CLI::Option* targetOption_ = nullptr;
-  CLI::Option* targetDriftOption_ = nullptr;
+  OptionHandle targetOption_;
+  OptionHandle targetDriftOption_;
   int steps_ = 200;
   NonlinearOptions nonlinear_;
   std::string heights_;

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <CLI/CLI.hpp>
 #include <cerrno>
 #include <cstring>
 
@@ -12,21 +11,21 @@
 
 namespace kelvora {
 
-void RecordArguments::AddOptions(CLI::App& app) {
-  dtOption_ = app.add_option("--dt", dt, "the time step of a one-column record");
-  app.add_option("--scale", scale, "multiplies the accelerations");
-  app.add_option_function<std::string>(
-         "--record-format",
-         [this](const std::string& name) {
-           format = name == "peer"         ? RecordFormat::Peer
-                    : name == "one-column" ? RecordFormat::OneColumn
-                                           : RecordFormat::TwoColumns;
-         },
-         "peer, one-column or two-column")
-      ->check(CLI::IsMember({"peer", "one-column", "two-column"}));
+void RecordArguments::AddOptions(OptionSet& opts) {
+  dtOption_ = opts.Add("--dt", dt, "the time step of a one-column record");
+  opts.Add("--scale", scale, "multiplies the accelerations");
+  opts.AddText(
+          "--record-format",
+          [this](const std::string& name) {
+            format = name == "peer"         ? RecordFormat::Peer
+                     : name == "one-column" ? RecordFormat::OneColumn
+                                            : RecordFormat::TwoColumns;
+          },
+          "peer, one-column or two-column")
+      .OneOf({"peer", "one-column", "two-column"});
 }
 
-bool RecordArguments::dtGiven() const { return dtOption_ != nullptr && dtOption_->count() != 0; }
+bool RecordArguments::dtGiven() const { return dtOption_.Count() != 0; }
 
 void RecordArguments::Check() const {
   // A given step of 0 is a value like any other, not "not given".

@@ -6,12 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "batch/option_set.h"
 #include "response/ground_motion.h"
-
-namespace CLI {
-class App;
-class Option;
-}  // namespace CLI
 
 namespace kelvora {
 
@@ -23,7 +19,7 @@ struct RecordArguments {
   std::optional<RecordFormat> format;
 
   // Registers --dt, --scale and --record-format.
-  void AddOptions(CLI::App& app);
+  void AddOptions(OptionSet& opts);
   // Refuses a given time step of 0 or less (before the story file is read).
   void Check() const;
   // Reads and parses the record.
@@ -31,7 +27,7 @@ struct RecordArguments {
 
  private:
   bool dtGiven() const;
-  CLI::Option* dtOption_ = nullptr;
+  OptionHandle dtOption_;
 };
 
 // A CSV file written line by line into a temporary file beside the target,

@@ -1,7 +1,6 @@
 // kelvora-batch --record-spectrum RECORD [--damping Z] [--periods T1,T2,…|FROM:STEP:TO]
 //               [--dt DT] [--scale S] [--record-format …] [--g G]
 //               [--format text|csv|json] [--units kN|N|none]
-#include <CLI/CLI.hpp>
 #include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -154,14 +153,14 @@ class RecordSpectrumCommand : public BatchCommand {
            "G (9.80665) sets the length unit: m/s^2 gives Sd and PGD in m.\n";
   }
 
-  void AddOptions(CLI::App& app) override {
-    app.add_option("--record-spectrum", record_.file, "the ground-motion record")->required();
-    record_.AddOptions(app);
-    app.add_option("--damping", damping_, "the damping ratio of the oscillator");
-    app.add_option("--periods", periods_, "the periods, a list or FROM:STEP:TO");
-    app.add_option("--g", gravity_, "the acceleration of gravity");
-    AddFormatOption(app, format_);
-    AddUnitsOption(app, units_);
+  void AddOptions(OptionSet& opts) override {
+    opts.Add("--record-spectrum", record_.file, "the ground-motion record").Required();
+    record_.AddOptions(opts);
+    opts.Add("--damping", damping_, "the damping ratio of the oscillator");
+    opts.Add("--periods", periods_, "the periods, a list or FROM:STEP:TO");
+    opts.Add("--g", gravity_, "the acceleration of gravity");
+    AddFormatOption(opts, format_);
+    AddUnitsOption(opts, units_);
   }
 
   int Run(std::ostream& out, std::ostream& /*err*/) override {

@@ -1,20 +1,19 @@
 #include "batch/report.h"
 
-#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 
 namespace kelvora {
 
-void AddFormatOption(CLI::App& app, ReportFormat& format) {
-  app.add_option_function<std::string>(
-         "--format",
-         [&format](const std::string& name) {
-           format = name == "csv" ? ReportFormat::Csv : name == "json" ? ReportFormat::Json : ReportFormat::Text;
-         },
-         "text (an aligned table), csv or json")
-      ->check(CLI::IsMember({"text", "csv", "json"}));
+void AddFormatOption(OptionSet& opts, ReportFormat& format) {
+  opts.AddText(
+          "--format",
+          [&format](const std::string& name) {
+            format = name == "csv" ? ReportFormat::Csv : name == "json" ? ReportFormat::Json : ReportFormat::Text;
+          },
+          "text (an aligned table), csv or json")
+      .OneOf({"text", "csv", "json"});
 }
 
 std::string ReportUnits::Column(const std::string& key, std::string_view unit) const {
@@ -33,13 +32,13 @@ std::string ReportUnits::Note() const {
          ", lengths in " + std::string(LengthUnit(system)) + ".\n";
 }
 
-void AddUnitsOption(CLI::App& app, ReportUnits& units) {
+void AddUnitsOption(OptionSet& opts, ReportUnits& units) {
   std::vector<std::string> names;
   for (const UnitSystem system : kUnitSystems) names.emplace_back(UnitSystemName(system));
-  app.add_option_function<std::string>(
-         "--units", [&units](const std::string& name) { units.system = ParseUnitSystem(name); },
-         "kN (t, kN/m, the default), N (kg, N/m) or none")
-      ->check(CLI::IsMember(names));
+  opts.AddText(
+          "--units", [&units](const std::string& name) { units.system = ParseUnitSystem(name); },
+          "kN (t, kN/m, the default), N (kg, N/m) or none")
+      .OneOf(names);
 }
 
 std::string FullPrecision(double value) {

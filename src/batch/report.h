@@ -7,19 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "batch/option_set.h"
 #include "response/participation.h"
 #include "response/units.h"
-
-namespace CLI {
-class App;
-}
 
 namespace kelvora {
 
 enum class ReportFormat { Text, Csv, Json };
 
 // Registers "--format text|csv|json" (text when not given).
-void AddFormatOption(CLI::App& app, ReportFormat& format);
+void AddFormatOption(OptionSet& opts, ReportFormat& format);
 
 // The units a report names (--units kN|N|none, kN when not given). The
 // numbers do not depend on them: g stays 9.80665 unless --g gives it. With
@@ -38,7 +35,7 @@ struct ReportUnits {
 };
 
 // Registers "--units kN|N|none".
-void AddUnitsOption(CLI::App& app, ReportUnits& units);
+void AddUnitsOption(OptionSet& opts, ReportUnits& units);
 
 // The shortest text that reads back as the same double ("." decimal point,
 // whatever the locale); the value must be finite.

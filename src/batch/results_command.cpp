@@ -2,7 +2,6 @@
 // window's Open, Calculate and Save results commands would write it. Its
 // paragraph of the usage text is the general part, which says what every
 // STORY_FILE may be.
-#include <CLI/CLI.hpp>
 #include <ostream>
 
 #include "batch/command.h"
@@ -35,15 +34,15 @@ class ResultsCommand : public BatchCommand {
            "exit status is 1; wrong usage exits with status 2.\n";
   }
 
-  void AddOptions(CLI::App& app) override {
-    app.add_option("STORY_FILE", storyFile_)->required();
-    resultsOption_ = app.add_option("RESULTS_FILE", resultsFile_);
+  void AddOptions(OptionSet& opts) override {
+    opts.Add("STORY_FILE", storyFile_).Required();
+    resultsOption_ = opts.Add("RESULTS_FILE", resultsFile_);
   }
 
   int Run(std::ostream& out, std::ostream& err) override {
     CalculatedStory story = CalculateStoryFile(storyFile_, err);
     BuildResultsLines(story.buffer, story.data, story.stories, story.decimalSep);
-    if (resultsOption_->count() == 0) {
+    if (resultsOption_.Count() == 0) {
       WriteOutput(out, story.buffer.SaveToBytes());
     } else {
       story.buffer.SaveToFile(resultsFile_);
@@ -55,7 +54,7 @@ class ResultsCommand : public BatchCommand {
  private:
   std::string storyFile_;
   std::string resultsFile_;
-  CLI::Option* resultsOption_ = nullptr;
+  OptionHandle resultsOption_;
 };
 
 }  // namespace

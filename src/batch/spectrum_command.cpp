@@ -1,6 +1,5 @@
 // kelvora-batch --spectrum SPECTRUM [--combine srss|cqc] [--modes N] [--g G]
 //               [--format text|csv|json] [--units kN|N|none] STORY_FILE
-#include <CLI/CLI.hpp>
 #include <cmath>
 #include <ostream>
 
@@ -180,29 +179,29 @@ class SpectrumCommand : public BatchCommand {
            "adds the design checks of the combined response, minimum shear included.\n";
   }
 
-  void AddOptions(CLI::App& app) override {
-    app.add_option("--spectrum", spectrumText_, "the design spectrum")->required();
-    app.add_option_function<std::string>(
-           "--combine",
-           [this](const std::string& name) {
-             options_.combination = name == "srss" ? Combination::Srss : Combination::Cqc;
-           },
-           "srss or cqc")
-        ->check(CLI::IsMember({"srss", "cqc"}));
-    app.add_option("--modes", options_.modes, "combine the first N modes");
-    app.add_option("--g", options_.g, "the acceleration of gravity");
-    AddFormatOption(app, format_);
-    AddUnitsOption(app, units_);
-    AddHeightsOption(app, heights_);
-    app.add_option("STORY_FILE", storyFile_)->required();
-    modesOption_ = app.get_option("--modes");
+  void AddOptions(OptionSet& opts) override {
+    opts.Add("--spectrum", spectrumText_, "the design spectrum").Required();
+    opts.AddText(
+            "--combine",
+            [this](const std::string& name) {
+              options_.combination = name == "srss" ? Combination::Srss : Combination::Cqc;
+            },
+            "srss or cqc")
+        .OneOf({"srss", "cqc"});
+    opts.Add("--modes", options_.modes, "combine the first N modes");
+    opts.Add("--g", options_.g, "the acceleration of gravity");
+    AddFormatOption(opts, format_);
+    AddUnitsOption(opts, units_);
+    AddHeightsOption(opts, heights_);
+    opts.Add("STORY_FILE", storyFile_).Required();
+    modesOption_ = opts.Get("--modes");
     // The design checks on the combined response.
-    AddCheckOptions(app, checkOptions_, checks_);
+    AddCheckOptions(opts, checkOptions_, checks_);
   }
 
   int Run(std::ostream& out, std::ostream& err) override {
     // A given N of 0 is a number of modes like any other, not "all".
-    if (modesOption_->count() != 0 && options_.modes == 0) {
+    if (modesOption_.Count() != 0 && options_.modes == 0) {
       throw Error("The number of modes 0 is outside 1 to the story count");
     }
     const Spectrum spectrum = ParseSpectrum(spectrumText_);
@@ -249,7 +248,7 @@ class SpectrumCommand : public BatchCommand {
   ReportUnits units_;
   std::string storyFile_;
   std::string heights_;
-  CLI::Option* modesOption_ = nullptr;
+  OptionHandle modesOption_;
   CheckOptions checkOptions_;
   bool checks_ = false;
 };

@@ -1,6 +1,5 @@
 #include "batch/suite_run.h"
 
-#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cmath>
 
@@ -45,11 +44,11 @@ std::string SuiteHelp() {
          "--combine srss), and their mean at least 80 %.\n";
 }
 
-void SuiteArguments::AddOptions(CLI::App& app) {
-  app.add_option("--scale-to", scaleTo, "scale a suite's records to this design spectrum at T1");
-  app.add_option("--scale-range", scaleRange, "one factor for the suite over A*T1 to B*T1");
-  app.add_option("--reference-spectrum", reference, "check the suite's base shears against this gb50011 spectrum");
-  app.add_option("--combine", combine, "srss or cqc for the reference spectrum")->check(CLI::IsMember({"srss", "cqc"}));
+void SuiteArguments::AddOptions(OptionSet& opts) {
+  opts.Add("--scale-to", scaleTo, "scale a suite's records to this design spectrum at T1");
+  opts.Add("--scale-range", scaleRange, "one factor for the suite over A*T1 to B*T1");
+  opts.Add("--reference-spectrum", reference, "check the suite's base shears against this gb50011 spectrum");
+  opts.Add("--combine", combine, "srss or cqc for the reference spectrum").OneOf({"srss", "cqc"});
 }
 
 void SuiteArguments::Check(bool suite) const {

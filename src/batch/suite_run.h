@@ -9,16 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "batch/option_set.h"
 #include "batch/record_options.h"
 #include "batch/report.h"
 #include "response/ground_motion.h"
 #include "response/modal_model.h"
 #include "response/record_scaling.h"
 #include "response/record_suite.h"
-
-namespace CLI {
-class App;
-}
 
 namespace kelvora {
 
@@ -29,7 +26,7 @@ struct SuiteArguments {
   std::string combine = "cqc";
 
   // Registers --scale-to, --scale-range, --reference-spectrum and --combine.
-  void AddOptions(CLI::App& app);
+  void AddOptions(OptionSet& opts);
   // Refuses (UsageFault) the suite's options for a single record, and
   // --scale-range without --scale-to or with a text that is not A:B with
   // 0 < A <= B.
