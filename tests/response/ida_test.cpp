@@ -146,8 +146,8 @@ TEST(ImLevels, RisesWithoutAccumulatingRounding) {
   for (std::size_t k = 0; k < levels.size(); ++k) EXPECT_EQ(levels[k], 0.1 + static_cast<double>(k) * 0.1);
   EXPECT_EQ(ImLevels(0.5, 1.0, 0.5).size(), 1U);
   EXPECT_EQ(ImLevels(0.5, 0.4, 1.5).size(), 3U);  // 0.5, 0.9, 1.3
-  for (const auto& [from, step, to] : std::vector<std::array<double, 3>>{{0, 0.1, 1}, {0.2, 0, 1}, {1, 0.1, 0.5}}) {
-    EXPECT_NE(ErrorOf([&] { ImLevels(from, step, to); }), "");
+  for (const auto& range : std::vector<std::array<double, 3>>{{0, 0.1, 1}, {0.2, 0, 1}, {1, 0.1, 0.5}}) {
+    EXPECT_NE(ErrorOf([&] { ImLevels(range[0], range[1], range[2]); }), "");
   }
 }
 

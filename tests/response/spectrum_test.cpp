@@ -193,7 +193,7 @@ TEST(Spectrum, DampingOfOneOrMoreIsRefusedAsNotARatio) {
   };
   for (const auto& [text, start] : texts) {
     EXPECT_THROW(ParseSpectrum(text), DampingNotRatio) << text;
-    EXPECT_EQ(ErrorOf([&] { ParseSpectrum(text); }),
+    EXPECT_EQ(ErrorOf([text = text] { ParseSpectrum(text); }),
               std::string(start) + " is not a ratio: give the fraction of critical damping, below 1 (0.05 for 5 %)");
   }
   EXPECT_NO_THROW(ParseSpectrum("ec8:ag=0.25,ground=A,damping=0.999"));
