@@ -1,23 +1,22 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (fuzz/fuzz_*.cpp) with clang, AddressSanitizer
-# and UndefinedBehaviorSanitizer in build-fuzz and runs them, as many at a
-# time as there are cores (each libFuzzer run uses one).
+# and UndefinedBehaviorSanitizer in build-asan (scripts/sanitizer-build.sh,
+# shared with the sanitizer tests) and runs them, as many at a time as there
+# are cores (each libFuzzer run uses one).
 #   scripts/fuzz.sh                 about 30 s per target (what ./test runs)
 #   scripts/fuzz.sh --long [SECS]   SECS per target, 1800 when not given
 # Each run starts from the seed corpus in fuzz/corpus/<target> plus what earlier
-# runs found (build-fuzz/corpus/<target>). An input that breaks a property is
-# saved in build-fuzz/artifacts and fails the run: reproduce it with
-#   build-fuzz/fuzz/<target> build-fuzz/artifacts/<file>
+# runs found (build-asan/corpus/<target>). An input that breaks a property is
+# saved in build-asan/artifacts and fails the run: reproduce it with
+#   build-asan/fuzz/<target> build-asan/artifacts/<file>
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=30
 if [ "${1:-}" = "--long" ]; then seconds=${2:-1800}; fi
-build=build-fuzz
+build=build-asan
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DKELVORA_FUZZ=ON -DKELVORA_SANITIZE=ON -DKELVORA_WERROR=ON \
-  -DKELVORA_TESTS=OFF -DKELVORA_BENCH=OFF -DKELVORA_WINDOW=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)"
+mapfile -t targets < <(for source in fuzz/fuzz_*.cpp; do basename "$source" .cpp; done)
+scripts/sanitizer-build.sh "${targets[@]}"
 
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 # fuzz_batch writes a story data file and a results file for every input:

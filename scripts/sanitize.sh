@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds every test (the window's headless tests included, when the window is
-# there) with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan and
-# runs them all through CTest. Any sanitizer report fails the run.
+# there) with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan
+# (scripts/sanitizer-build.sh) and runs them all through CTest. Any sanitizer
+# report fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build-asan
@@ -16,7 +17,5 @@ export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-system.supp:print_suppressio
 export QT_NO_GLIB=1
 export QT_QPA_PLATFORM=offscreen
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DKELVORA_SANITIZE=ON -DKELVORA_WERROR=ON -DKELVORA_BENCH=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)"
+scripts/sanitizer-build.sh
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # clang-tidy with the checks of .clang-tidy over the sources in src/, using the
-# compile commands of the ordinary build folder (./test builds it first).
+# compile commands of a build folder: by default the clang build of
+# scripts/sanitizer-build.sh, whose precompiled headers clang-tidy reads
+# instead of parsing Qt's and GoogleTest's headers in every file (./test
+# builds it first).
+#   scripts/static-check.sh [BUILD_FOLDER]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build}
+build=${1:-build-asan}
 log="$build/clang-tidy.log"
 status=0
 run-clang-tidy -p "$build" -quiet -j "$(nproc)" "$PWD/src/" >"$log" 2>&1 || status=$?
