@@ -4,6 +4,7 @@
 //               [--damping Z] [--damping-modes i,j] [--substeps N]
 //               [--collapse-drift R] [--free-vibration SECONDS] [--heights …]
 //               [--jobs N] [--shard K/N] [--format text|json] STORY_FILE
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <thread>
@@ -43,7 +44,12 @@ std::vector<double> ParseImLevels(const std::string& text) {
   const auto to = OptionNumber(text.substr(second + 1));
   if (!from || !step || !to) return refuse();
   try {
-    return ImLevels(*from, *step, *to);
+    // The levels are the decimals that FROM and STEP are written with.
+    const std::string fromText = text.substr(0, first);
+    const std::string stepText = text.substr(first + 1, second - first - 1);
+    const int fromPlaces = DecimalPlaces(fromText);
+    const int stepPlaces = DecimalPlaces(stepText);
+    return ImLevels(*from, *step, *to, fromPlaces < 0 || stepPlaces < 0 ? -1 : std::max(fromPlaces, stepPlaces));
   } catch (const Error& e) {
     throw UsageFault("--im-levels: '" + text + "': " + e.message());
   }

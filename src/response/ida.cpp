@@ -97,15 +97,30 @@ std::vector<std::size_t> ShardRecords(std::size_t records, IdaShard shard) {
   return which;
 }
 
-std::vector<double> ImLevels(double from, double step, double to) {
+std::vector<double> ImLevels(double from, double step, double to, int decimals) {
   if (!(std::isfinite(from) && std::isfinite(step) && std::isfinite(to)) || from <= 0.0 || step <= 0.0 || to < from) {
     throw Error("The intensity levels must rise from a positive FROM in positive steps to TO");
   }
   const double count = std::floor((to - from) / step + 1e-6);
   if (count >= 100000.0) throw Error("More than 100000 intensity levels");
   std::vector<double> levels;
-  for (int k = 0; k <= static_cast<int>(count); ++k) levels.push_back(from + static_cast<double>(k) * step);
+  // k / 10^d of two exact integers is the double nearest the decimal; past
+  // 15 places a double holds no more digits.
+  const double scale = decimals >= 0 && decimals <= 15 ? std::pow(10.0, decimals) : 0.0;
+  for (int k = 0; k <= static_cast<int>(count); ++k) {
+    const double level = from + static_cast<double>(k) * step;
+    levels.push_back(scale > 0.0 ? std::round(level * scale) / scale : level);
+  }
   return levels;
+}
+
+int DecimalPlaces(std::string_view text) {
+  if (text.find_first_of("eE") != std::string_view::npos) return -1;
+  const std::size_t point = text.find('.');
+  if (point == std::string_view::npos) return 0;
+  std::size_t end = point + 1;
+  while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+  return static_cast<int>(end - point - 1);
 }
 
 std::optional<std::vector<IdaRecordResult>> RunIda(const ModalModel& model, const NonlinearBuilding& building,

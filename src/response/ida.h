@@ -30,6 +30,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "response/ground_motion.h"
@@ -71,9 +72,15 @@ std::vector<std::size_t> ShardRecords(std::size_t records, IdaShard shard);
 
 // Levels FROM, FROM+STEP, … up to TO (TO itself included when the ladder
 // reaches it within a millionth of a step). Each level is FROM + k·STEP,
-// computed afresh, so that no rounding accumulates. Throws Error unless
+// computed afresh, so that no rounding accumulates, and with `decimals` of 0
+// or more rounded to that many decimal places: the decimal the user's text
+// implies (0.1:0.1:3 gives 0.3, not 0.30000000000000004). Throws Error unless
 // 0 < FROM <= TO and STEP > 0, and for more than 100,000 levels.
-std::vector<double> ImLevels(double from, double step, double to);
+std::vector<double> ImLevels(double from, double step, double to, int decimals = -1);
+
+// The decimal places of a number's text ("0.05" 2, "3" 0), or -1 for a text
+// with an exponent, whose digits say nothing of the decimal meant.
+int DecimalPlaces(std::string_view text);
 
 // Called from the worker threads (concurrently) after each run with the
 // runs done and the runs there are at most (every level of every record

@@ -532,7 +532,9 @@ void IdaWindow::StartComputation() {
   UpdateSuite();
   auto job = std::make_shared<Job>();
   job->options = Options->Options(model);
-  job->levels = ImLevels(FromBox->value(), StepBox->value(), ToBox->value());
+  // The boxes show their values to their decimals; so are the levels.
+  job->levels =
+      ImLevels(FromBox->value(), StepBox->value(), ToBox->value(), std::max(FromBox->decimals(), StepBox->decimals()));
   job->model = std::move(model);
   job->building = std::move(building);
   job->records = suite_;

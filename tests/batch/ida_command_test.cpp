@@ -82,6 +82,10 @@ TEST_F(IdaBatch, PointsAreTheNonlinearRunsAtTheirScales) {
     const GroundMotion motion = ParseRecord(Read(records[r]), records[r], options);
     EXPECT_DOUBLE_EQ(record["sa_t1"].get<double>(), PseudoSpectralAcceleration(motion, period, 0.05));
     ASSERT_EQ(record["points"].size(), 7U);  // 0.1, 0.3, … 1.3
+    // Each level is the decimal the text implies, 0.3 and not 0.1 + 0.2.
+    for (std::size_t k = 0; k < 7; ++k) {
+      EXPECT_EQ(record["points"][k]["im"].get<double>(), static_cast<double>(2 * k + 1) / 10.0) << k;
+    }
     bool fallen = false;
     for (const Json& point : record["points"]) {
       EXPECT_EQ(Keys(point), (std::vector<std::string>{"im", "scale", "max_drift_ratio", "collapsed"}));

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/calculation.h"
@@ -149,6 +151,27 @@ TEST(ImLevels, RisesWithoutAccumulatingRounding) {
   for (const auto& range : std::vector<std::array<double, 3>>{{0, 0.1, 1}, {0.2, 0, 1}, {1, 0.1, 0.5}}) {
     EXPECT_NE(ErrorOf([&] { ImLevels(range[0], range[1], range[2]); }), "");
   }
+}
+
+// Rounded to the decimals of the text, each level is the double nearest the
+// decimal a person reads: k/10 and k/100 exactly as the literals give them.
+TEST(ImLevels, AreTheDecimalsTheTextImplies) {
+  const std::vector<double> tenths = ImLevels(0.1, 0.1, 3.0, 1);
+  ASSERT_EQ(tenths.size(), 30U);
+  for (std::size_t k = 0; k < tenths.size(); ++k) EXPECT_EQ(tenths[k], static_cast<double>(k + 1) / 10.0) << k;
+  EXPECT_EQ(tenths[2], 0.3);
+  EXPECT_EQ(tenths[11], 1.2);
+  const std::vector<double> hundredths = ImLevels(0.05, 0.05, 2.0, 2);
+  ASSERT_EQ(hundredths.size(), 40U);
+  for (std::size_t k = 0; k < hundredths.size(); ++k) {
+    EXPECT_EQ(hundredths[k], static_cast<double>(5 * (k + 1)) / 100.0) << k;
+  }
+  // Without decimals the ladder is left as computed.
+  EXPECT_EQ(ImLevels(0.1, 0.1, 0.3, -1)[2], 0.1 + 2 * 0.1);
+
+  const std::pair<const char*, int> places[] = {{"0.05", 2},  {"3", 0},     {"2.", 0},
+                                                {"0.100", 3}, {"1e-1", -1}, {"5E2", -1}};
+  for (const auto& [text, expected] : places) EXPECT_EQ(DecimalPlaces(text), expected) << text;
 }
 
 TEST(ShardRecords, ShardsPartitionTheSuite) {
