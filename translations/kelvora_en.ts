@@ -88,6 +88,18 @@
         <translation>Building files (*.csv)</translation>
     </message>
     <message>
+        <source>楼层属性（层高、屈服剪力、屈服后刚度比）不能保存在数据文件 (*.dat) 中。改存为建筑文件 (*.csv) 吗？</source>
+        <translation>Story properties (heights, yield shears, post-yield ratios) cannot be kept in a data file (*.dat). Save a building file (*.csv) instead?</translation>
+    </message>
+    <message>
+        <source>存为建筑文件</source>
+        <translation>Save building file</translation>
+    </message>
+    <message>
+        <source>仅存楼层数据</source>
+        <translation>Save story data only</translation>
+    </message>
+    <message>
         <source>楼层属性不在数据文件中：请另存为建筑文件 (*.csv) 以保存它们</source>
         <translation>Story properties are not part of a data file: save as a building file (*.csv) to keep them</translation>
     </message>

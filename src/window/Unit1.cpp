@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
@@ -62,7 +63,8 @@ constexpr int kStillAmplitude = 50;
 // The designed top-left corner of the window on the screen.
 constexpr QPoint kDesignedPosition(371, 212);
 
-// The file dialogs' entry for building files, after the story data files'.
+// The file dialogs' entries for story data files and building files.
+const char* const kStoryDataFilter = "数据文件 (*.dat)";
 const char* const kBuildingFilter = "建筑文件 (*.csv)";
 
 const char* const kAboutText = "Kelvora\rBased On Jacobi,by Varnholt\rhttps://kelvora.example.org";
@@ -148,7 +150,7 @@ TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget* parent)
     : QMainWindow(parent),
       dialogs_(std::move(dialogs)),
       messageBox_(std::make_unique<FormMessageBox>(*this)),
-      saveDialog1_{"SaveDialog1", "数据文件 (*.dat)", "dat", {}, {kBuildingFilter}},
+      saveDialog1_{"SaveDialog1", kStoryDataFilter, "dat", {}, {kBuildingFilter}},
       openDialog1_{"OpenDialog1", "数据文件 (*.dat)", "dat", {}, {kBuildingFilter}},
       saveDialog2_{"SaveDialog2", "输出文件 (*.out)", "out", {}},
       pictureDialog_{"PictureDialog", "PNG 图片 (*.png)", "png", {}},
@@ -666,8 +668,40 @@ void TForm1::N7Click() {
 }
 
 bool TForm1::SaveStoryFile() {
-  const std::optional<std::string> path = AskFile(saveDialog1_, FileDialogKind::Save);
+  // The dialog proposes the file being edited, and offers the building file
+  // first where that is what keeps everything: the data came from one, or
+  // story properties are set.
+  const bool properties = propertyTexts_.AnyGiven();
+  const bool buildingFirst = properties || IsBuildingFileName(documentPath_);
+  saveDialog1_.filter = buildingFirst ? kBuildingFilter : kStoryDataFilter;
+  saveDialog1_.defaultSuffix = buildingFirst ? "csv" : "dat";
+  saveDialog1_.moreFilters = {buildingFirst ? kStoryDataFilter : kBuildingFilter};
+  if (!documentPath_.empty()) saveDialog1_.fileName = documentPath_;
+  std::optional<std::string> path = AskFile(saveDialog1_, FileDialogKind::Save);
   if (!path) return false;
+  // A story data file has no place for the properties: nothing is dropped
+  // without the user's yes.
+  if (properties && !IsBuildingFileName(*path)) {
+    PropertiesChoice choice = PropertiesChoice::Cancel;
+    {
+      const auto modal = guard_.Modal();
+      choice = dialogs_->AskDropProperties(
+          TranslatedCaption(
+              "楼层属性（层高、屈服剪力、屈服后刚度比）不能保存在数据文件 (*.dat) 中。改存为建筑文件 (*.csv) 吗？")
+              .toStdString(),
+          TranslatedCaption("存为建筑文件").toStdString(), TranslatedCaption("仅存楼层数据").toStdString());
+    }
+    if (choice == PropertiesChoice::Cancel) return false;
+    if (choice == PropertiesChoice::BuildingFile) {
+      saveDialog1_.fileName =
+          QFileInfo(QString::fromStdString(*path))
+              .dir()
+              .filePath(QFileInfo(QString::fromStdString(*path)).completeBaseName() + QStringLiteral(".csv"))
+              .toStdString();
+      path = AskFile(saveDialog1_, FileDialogKind::Save);
+      if (!path) return false;
+    }
+  }
   if (IsBuildingFileName(*path)) {
     try {
       WriteBuildingFile(*path, CurrentBuildingTexts(), LocaleDecimalSeparator());
@@ -680,8 +714,8 @@ bool TForm1::SaveStoryFile() {
     BuildStoryDataLines(lineBuffer_, SpinEdit1->value(),
                         [this](int column, int row) { return StoryCell(column, row); });
     lineBuffer_.SaveToFile(*path);
-    // Said, not asked: the story data are saved as the user chose.
-    if (propertyTexts_.AnyGiven()) {
+    // The user chose to drop them; the note says where they would be kept.
+    if (properties) {
       StatusBar1->ShowNote(TranslatedCaption("楼层属性不在数据文件中：请另存为建筑文件 (*.csv) 以保存它们"), 10000);
     }
   }

@@ -23,6 +23,10 @@ struct FileDialogSettings {
 // The answer to "save the edits first?".
 enum class SaveChoice { Save, Discard, Cancel };
 
+// The answer to "a story data file drops the story properties: save a
+// building file instead?".
+enum class PropertiesChoice { BuildingFile, StoryDataOnly, Cancel };
+
 class Dialogs {
  public:
   virtual ~Dialogs() = default;
@@ -49,6 +53,12 @@ class Dialogs {
   // the application title as caption, the question, the buttons Save,
   // Discard and Cancel. Closing the box is Cancel.
   virtual SaveChoice AskSaveChanges(const std::string& text) = 0;
+  // Asks, before a save would drop the story properties, what to save: the
+  // application title as caption, the question, the buttons for a building
+  // file (the default), the story data only, and Cancel. Closing the box is
+  // Cancel. The button texts are given in the window's language.
+  virtual PropertiesChoice AskDropProperties(const std::string& text, const std::string& buildingFileButton,
+                                             const std::string& storyDataButton) = 0;
 };
 
 // The caption of every box and the application's title.

@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
 
 #include "window/captions.h"
@@ -111,6 +112,24 @@ SaveChoice QtDialogs::AskSaveChanges(const std::string& text) {
     default:
       return SaveChoice::Cancel;
   }
+}
+
+PropertiesChoice QtDialogs::AskDropProperties(const std::string& text, const std::string& buildingFileButton,
+                                              const std::string& storyDataButton) {
+  QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kApplicationTitle), QString::fromStdString(text),
+                  QMessageBox::NoButton, parent_);
+  box.setTextFormat(Qt::PlainText);
+  QPushButton* building = box.addButton(QString::fromStdString(buildingFileButton), QMessageBox::AcceptRole);
+  building->setObjectName(QStringLiteral("BuildingFileButton"));
+  QPushButton* storyData = box.addButton(QString::fromStdString(storyDataButton), QMessageBox::DestructiveRole);
+  storyData->setObjectName(QStringLiteral("StoryDataButton"));
+  QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+  box.setDefaultButton(building);
+  box.setEscapeButton(cancel);
+  box.exec();
+  if (box.clickedButton() == building) return PropertiesChoice::BuildingFile;
+  if (box.clickedButton() == storyData) return PropertiesChoice::StoryDataOnly;
+  return PropertiesChoice::Cancel;
 }
 
 }  // namespace kelvora

@@ -21,6 +21,8 @@ class QtDialogs : public Dialogs {
   std::optional<int> AskChoice(const std::string& caption, const std::string& prompt,
                                const std::vector<std::string>& items) override;
   SaveChoice AskSaveChanges(const std::string& text) override;
+  PropertiesChoice AskDropProperties(const std::string& text, const std::string& buildingFileButton,
+                                     const std::string& storyDataButton) override;
 
  private:
   QWidget* parent_;

@@ -2,6 +2,7 @@
 // the story properties, saving keeps them, a bad file is refused whole.
 #include <QAction>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 
@@ -94,27 +95,85 @@ TEST_F(BuildingFileTest, SavingAsCsvAndOpeningAgainGivesTheSameBytes) {
   EXPECT_FALSE(form_->hasUnsavedEdits());
   EXPECT_EQ(form_->windowTitle().toStdString(), "second.csv — Kelvora (Jacobi)");
 
-  // Both dialogs offer the building files after the story data files.
+  // Open offers the building files after the story data files; Save, with
+  // a building file open, offers them first and proposes the open file.
   ASSERT_EQ(dialogs_->asked.size(), 2u);
-  for (const FileDialogSettings& dialog : dialogs_->asked) {
-    EXPECT_EQ(dialog.filter, "数据文件 (*.dat)");
-    EXPECT_EQ(dialog.moreFilters, (std::vector<std::string>{"建筑文件 (*.csv)"}));
-  }
+  EXPECT_EQ(dialogs_->asked[0].filter, "数据文件 (*.dat)");
+  EXPECT_EQ(dialogs_->asked[0].moreFilters, (std::vector<std::string>{"建筑文件 (*.csv)"}));
+  EXPECT_EQ(dialogs_->asked[1].filter, "建筑文件 (*.csv)");
+  EXPECT_EQ(dialogs_->asked[1].moreFilters, (std::vector<std::string>{"数据文件 (*.dat)"}));
+  EXPECT_EQ(dialogs_->asked[1].defaultSuffix, "csv");
+  EXPECT_EQ(dialogs_->asked[1].fileName, first);
 }
 
-TEST_F(BuildingFileTest, SavingPropertiesAsADataFileSaysTheyAreNotInIt) {
+// With story properties set, the save dialog offers the building file first,
+// and a story data file chosen anyway drops nothing without the user's yes.
+TEST_F(BuildingFileTest, SavingPropertiesAsADataFileAsksFirst) {
   Find<QAction>("StoryPropertiesItem")->trigger();
   auto* window = form_->findChild<StoryPropertiesWindow*>();
   window->table()->SetCell(1, 1, "4.5");
   ASSERT_TRUE(form_->hasUnsavedEdits());
-  const std::string path = Path("plain.dat");
-  Run("N7", path);
+  const std::string data = Path("plain.dat");
+  const std::string building = Path("plain.csv");
+
+  // Cancel writes nothing and keeps the edits.
+  dialogs_->propertyChoices = {PropertiesChoice::Cancel};
+  Run("N7", data);
+  ASSERT_EQ(dialogs_->asked.size(), 1u);
+  EXPECT_EQ(dialogs_->asked[0].filter, "建筑文件 (*.csv)");
+  EXPECT_EQ(dialogs_->asked[0].moreFilters, (std::vector<std::string>{"数据文件 (*.dat)"}));
+  EXPECT_EQ(dialogs_->asked[0].defaultSuffix, "csv");
+  ASSERT_EQ(dialogs_->propertyQuestions.size(), 1u);
+  EXPECT_NE(dialogs_->propertyQuestions[0].find("建筑文件 (*.csv)"), std::string::npos);
+  EXPECT_EQ(dialogs_->propertyButtons, (std::vector<std::string>{"存为建筑文件", "仅存楼层数据"}));
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(data)));
+  EXPECT_TRUE(form_->hasUnsavedEdits());
+
+  // A building file instead: the dialog comes again with the .csv name.
+  dialogs_->propertyChoices = {PropertiesChoice::BuildingFile};
+  dialogs_->answers = {data, building};
+  Find<QAction>("N7")->trigger();
+  ASSERT_EQ(dialogs_->asked.size(), 3u);
+  EXPECT_EQ(dialogs_->asked[2].fileName, building);
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(data)));
+  EXPECT_NE(ReadBytes(building).find(",4.5,"), std::string::npos) << ReadBytes(building);
+  EXPECT_FALSE(form_->hasUnsavedEdits());
+  EXPECT_EQ(form_->windowTitle().toStdString(), "plain.csv — Kelvora (Jacobi)");
+
+  // The story data only, when the user says so: the note says what stayed out.
+  dialogs_->propertyChoices = {PropertiesChoice::StoryDataOnly};
+  Run("N7", data);
+  EXPECT_EQ(dialogs_->asked.back().fileName, building);  // the file being edited is proposed
   EXPECT_TRUE(dialogs_->errors.empty());
-  EXPECT_EQ(ReadBytes(path).substr(0, 4), "12\r\n");
-  EXPECT_NE(ReadBytes(path).find("7.418E+05\r\n"), std::string::npos);
-  EXPECT_EQ(ReadBytes(path).find("4.5"), std::string::npos);
+  EXPECT_EQ(ReadBytes(data).substr(0, 4), "12\r\n");
+  EXPECT_EQ(ReadBytes(data).find("4.5"), std::string::npos);
   EXPECT_EQ(Find<StatusBar>("StatusBar1")->currentMessage().toStdString(),
             "楼层属性不在数据文件中：请另存为建筑文件 (*.csv) 以保存它们");
+}
+
+// Quitting with Save goes on only when the save kept what the user had.
+TEST_F(BuildingFileTest, QuitAfterSaveWaitsWhenTheDataFileQuestionIsCancelled) {
+  form_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  Find<QAction>("StoryPropertiesItem")->trigger();
+  form_->findChild<StoryPropertiesWindow*>()->table()->SetCell(2, 1, "800");
+  form_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  dialogs_->saveChoices = {SaveChoice::Save};
+  dialogs_->propertyChoices = {PropertiesChoice::Cancel};
+  dialogs_->answers = {Path("quit.dat")};
+  form_->close();
+  EXPECT_EQ(dialogs_->propertyQuestions.size(), 1u);
+  EXPECT_TRUE(form_->isVisible());
+  EXPECT_TRUE(form_->hasUnsavedEdits());
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Path("quit.dat"))));
+  // A yes to the story data only lets the quit go on.
+  dialogs_->saveChoices = {SaveChoice::Save};
+  dialogs_->propertyChoices = {PropertiesChoice::StoryDataOnly};
+  dialogs_->answers = {Path("quit.dat")};
+  form_->close();
+  EXPECT_FALSE(form_->isVisible());
+  EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(Path("quit.dat"))));
 }
 
 TEST_F(BuildingFileTest, ABadFileChangesNothingAndItsMessageIsShownInTheInterfacesLanguage) {

@@ -65,6 +65,17 @@ class ScriptedDialogs : public Dialogs {
     return choice;
   }
 
+  PropertiesChoice AskDropProperties(const std::string& text, const std::string& buildingFileButton,
+                                     const std::string& storyDataButton) override {
+    propertyQuestions.push_back(text);
+    propertyButtons = {buildingFileButton, storyDataButton};
+    if (whileOpen) whileOpen();
+    if (propertyChoices.empty()) return PropertiesChoice::Cancel;
+    const PropertiesChoice choice = propertyChoices.front();
+    propertyChoices.pop_front();
+    return choice;
+  }
+
   std::vector<std::string> messages;
   std::vector<std::string> errors;
   std::vector<FileDialogSettings> asked;           // every file dialog as it was shown
@@ -77,6 +88,9 @@ class ScriptedDialogs : public Dialogs {
   std::deque<std::optional<int>> choices;          // answers to choices; nothing = cancel
   std::vector<std::string> saveQuestions;          // every "save the edits first?" asked
   std::deque<SaveChoice> saveChoices;              // their answers; Discard when none is left
+  std::vector<std::string> propertyQuestions;      // every "drop the story properties?" asked
+  std::vector<std::string> propertyButtons;        // the last such question's two buttons
+  std::deque<PropertiesChoice> propertyChoices;    // their answers; Cancel when none is left
 
  private:
   std::optional<std::string> Answer(const FileDialogSettings& dialog) {
