@@ -347,7 +347,9 @@ void TForm1::closeEvent(QCloseEvent* event) {
 void TForm1::OpenAtStart(const std::string& path) { startFile_ = path; }
 
 void TForm1::MarkClean(const std::string& path) {
-  documentPath_ = path;
+  // Kept absolute: a file named on the command line may be relative to where
+  // the program started, and Save proposes it where it is.
+  documentPath_ = path.empty() ? path : QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString();
   unsavedEdits_ = false;
   UpdateTitle();
 }

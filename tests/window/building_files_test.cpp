@@ -1,6 +1,7 @@
 // Building files through the file commands: opening fills the story table and
 // the story properties, saving keeps them, a bad file is refused whole.
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -174,6 +175,20 @@ TEST_F(BuildingFileTest, QuitAfterSaveWaitsWhenTheDataFileQuestionIsCancelled) {
   form_->close();
   EXPECT_FALSE(form_->isVisible());
   EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(Path("quit.dat"))));
+}
+
+// A file opened by a relative name (as from the command line) is proposed
+// where it is, not in the dialog's own folder.
+TEST_F(BuildingFileTest, SaveProposesTheOpenFileByItsFullPath) {
+  WriteBytes(Path("relative.csv"), kBuilding);
+  const QString started = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(dir_.path()));
+  Run("N6", "relative.csv");
+  QDir::setCurrent(started);
+  ASSERT_TRUE(dialogs_->errors.empty()) << dialogs_->errors.front();
+  Run("N7", std::nullopt);
+  ASSERT_EQ(dialogs_->asked.size(), 2u);
+  EXPECT_EQ(dialogs_->asked[1].fileName, Path("relative.csv"));
 }
 
 TEST_F(BuildingFileTest, ABadFileChangesNothingAndItsMessageIsShownInTheInterfacesLanguage) {
