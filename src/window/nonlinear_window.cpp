@@ -981,6 +981,13 @@ void NonlinearWindow::ShowPushoverPoint(int point) {
   if (!pushover_ || point < 0 || point >= static_cast<int>(pushover_->points.size())) return;
   const PushoverPoint& p = pushover_->points[static_cast<std::size_t>(point)];
   Series(CapacityChart, "point")->replace({QPointF(p.roofDisplacement, p.baseShear)});
+  // The table follows the slider to the same point; its own choice set the
+  // slider and needs no echo.
+  if (CurveTable->currentRow() != point) {
+    const QSignalBlocker blocker(CurveTable);
+    CurveTable->setCurrentCell(point, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  }
+  if (QTableWidgetItem* item = CurveTable->item(point, 0)) CurveTable->scrollToItem(item);
   std::vector<double> drift = p.drift;
   if (pushoverHeights_) {
     for (std::size_t i = 0; i < drift.size(); ++i) drift[i] /= (*pushoverHeights_)[i];

@@ -18,6 +18,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtCharts/QChartView>
 #include <QtCharts/QXYSeries>
@@ -360,6 +361,16 @@ TEST_F(NonlinearWindowTest, PushoverCurveIsTheEnginesAndAPointShowsItsDrifts) {
     const std::vector<QPointF> limit = Points(&window, "PushoverDriftProfile", "limit");
     ASSERT_EQ(limit.size(), 2U);
     EXPECT_EQ(limit.front().x(), 1.0 / 50.0);
+    // The table's row follows the slider, also when it is moved by key.
+    auto* table = In<QTableWidget>(&window, "CurveTable");
+    EXPECT_EQ(table->currentRow(), chosen);
+    auto* slider = In<QSlider>(&window, "PointSlider");
+    slider->setFocus();
+    QTest::keyClick(slider, Qt::Key_Left);
+    EXPECT_EQ(table->currentRow(), chosen - 1);
+    EXPECT_EQ(Points(&window, "CapacityChart", "point"),
+              std::vector<QPointF>{QPointF(expected.points[static_cast<std::size_t>(chosen - 1)].roofDisplacement,
+                                           expected.points[static_cast<std::size_t>(chosen - 1)].baseShear)});
   }
   QTest::mouseClick(In<QPushButton>(&window, "PushoverCopyButton"), Qt::LeftButton);
   const auto rows = ClipboardTable();
