@@ -39,14 +39,14 @@ std::vector<double> ParseImLevels(const std::string& text) {
     throw UsageFault("--im-levels: '" + text + "' is not FROM:STEP:TO with 0 < FROM <= TO and STEP > 0");
   };
   if (second == std::string::npos) return refuse();
-  const auto from = OptionNumber(text.substr(0, first));
-  const auto step = OptionNumber(text.substr(first + 1, second - first - 1));
+  const std::string fromText = text.substr(0, first);
+  const std::string stepText = text.substr(first + 1, second - first - 1);
+  const auto from = OptionNumber(fromText);
+  const auto step = OptionNumber(stepText);
   const auto to = OptionNumber(text.substr(second + 1));
   if (!from || !step || !to) return refuse();
   try {
     // The levels are the decimals that FROM and STEP are written with.
-    const std::string fromText = text.substr(0, first);
-    const std::string stepText = text.substr(first + 1, second - first - 1);
     const int fromPlaces = DecimalPlaces(fromText);
     const int stepPlaces = DecimalPlaces(stepText);
     return ImLevels(*from, *step, *to, fromPlaces < 0 || stepPlaces < 0 ? -1 : std::max(fromPlaces, stepPlaces));

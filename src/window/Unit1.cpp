@@ -151,7 +151,7 @@ TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget* parent)
       dialogs_(std::move(dialogs)),
       messageBox_(std::make_unique<FormMessageBox>(*this)),
       saveDialog1_{"SaveDialog1", kStoryDataFilter, "dat", {}, {kBuildingFilter}},
-      openDialog1_{"OpenDialog1", "数据文件 (*.dat)", "dat", {}, {kBuildingFilter}},
+      openDialog1_{"OpenDialog1", kStoryDataFilter, "dat", {}, {kBuildingFilter}},
       saveDialog2_{"SaveDialog2", "输出文件 (*.out)", "out", {}},
       pictureDialog_{"PictureDialog", "PNG 图片 (*.png)", "png", {}},
       guard_([this](const std::string& text) { ShowError(text); }) {
@@ -695,11 +695,8 @@ bool TForm1::SaveStoryFile() {
     }
     if (choice == PropertiesChoice::Cancel) return false;
     if (choice == PropertiesChoice::BuildingFile) {
-      saveDialog1_.fileName =
-          QFileInfo(QString::fromStdString(*path))
-              .dir()
-              .filePath(QFileInfo(QString::fromStdString(*path)).completeBaseName() + QStringLiteral(".csv"))
-              .toStdString();
+      const QFileInfo chosen(QString::fromStdString(*path));
+      saveDialog1_.fileName = chosen.dir().filePath(chosen.completeBaseName() + QStringLiteral(".csv")).toStdString();
       path = AskFile(saveDialog1_, FileDialogKind::Save);
       if (!path) return false;
     }
