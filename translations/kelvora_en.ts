@@ -320,6 +320,102 @@
         <translation>Clause</translation>
     </message>
     <message>
+        <source>弹塑性层间位移角</source>
+        <translation>Elastoplastic drift ratio</translation>
+    </message>
+    <message>
+        <source>比较</source>
+        <translation>Compares</translation>
+    </message>
+    <message>
+        <source>说明</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>比值</source>
+        <translation>ratio</translation>
+    </message>
+    <message>
+        <source>数值（文本）</source>
+        <translation>Value (text)</translation>
+    </message>
+    <message>
+        <source>限值（文本）</source>
+        <translation>Limit (text)</translation>
+    </message>
+    <message>
+        <source>未评定</source>
+        <translation>Not assessed</translation>
+    </message>
+    <message>
+        <source>ν·d_r/h（ν = 0.5）</source>
+        <translation>ν·d_r/h (ν = 0.5)</translation>
+    </message>
+    <message>
+        <source>层间位移/层高 Δ/h</source>
+        <translation>drift / story height Δ/h</translation>
+    </message>
+    <message>
+        <source>弹塑性层间位移/层高 ηp·Δu_e/h</source>
+        <translation>elastoplastic drift / story height ηp·Δu_e/h</translation>
+    </message>
+    <message>
+        <source>侧向刚度/上一层</source>
+        <translation>stiffness / story above</translation>
+    </message>
+    <message>
+        <source>侧向刚度/上部相邻三层平均值</source>
+        <translation>stiffness / mean of the three above</translation>
+    </message>
+    <message>
+        <source>受剪承载力/上一层</source>
+        <translation>yield shear / story above</translation>
+    </message>
+    <message>
+        <source>质量/相邻楼层</source>
+        <translation>mass / adjacent floor</translation>
+    </message>
+    <message>
+        <source>稳定系数 θ = P·Δ/(V·h)</source>
+        <translation>stability coefficient θ = P·Δ/(V·h)</translation>
+    </message>
+    <message>
+        <source>楼层剪力/上部重力荷载</source>
+        <translation>story shear / weight above</translation>
+    </message>
+    <message>
+        <source>需要每层的屈服剪力（楼层属性）</source>
+        <translation>needs every story&apos;s yield shear (story properties)</translation>
+    </message>
+    <message>
+        <source>5.5.3：简化方法仅适用于钢筋混凝土框架；请用弹塑性时程分析</source>
+        <translation>5.5.3: the simplified method serves concrete frames; run a nonlinear time history</translation>
+    </message>
+    <message>
+        <source>5.5.3：简化方法仅适用于不超过 12 层的结构；请用弹塑性时程分析</source>
+        <translation>5.5.3: the simplified method serves at most 12 stories; run a nonlinear time history</translation>
+    </message>
+    <message>
+        <source>5.5.3：简化方法要求层刚度无突变；请用弹塑性时程分析</source>
+        <translation>5.5.3: the simplified method needs a stiffness without abrupt changes; run a nonlinear time history</translation>
+    </message>
+    <message>
+        <source>ξy = %1，低于表 5.5.4 的 0.3；请用弹塑性时程分析</source>
+        <translation>ξy = %1 is below table 5.5.4&apos;s 0.3; run a nonlinear time history</translation>
+    </message>
+    <message>
+        <source>ξy = %1（相邻层平均值的 %2），ηp = %3</source>
+        <translation>ξy = %1 (%2 of the neighbours&apos; mean), ηp = %3</translation>
+    </message>
+    <message>
+        <source>该条文无限值，采用 %1 的限值</source>
+        <translation>no number in the clause: the limit of %1</translation>
+    </message>
+    <message>
+        <source>；未评定：%1</source>
+        <translation>; not assessed: %1</translation>
+    </message>
+    <message>
         <source>复制校核表</source>
         <translation>Copy checks</translation>
     </message>

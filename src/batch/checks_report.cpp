@@ -47,11 +47,15 @@ void AddCheckOptions(OptionSet& opts, CheckOptions& options, bool& checks) {
 nlohmann::ordered_json ChecksJson(const std::vector<CheckItem>& items) {
   nlohmann::ordered_json list = nlohmann::ordered_json::array();
   for (const CheckItem& item : items) {
+    const bool assessed = item.verdict != Verdict::NotAssessed;
     list.push_back({{"check", item.check},
                     {"story", item.story ? nlohmann::ordered_json(*item.story) : nlohmann::ordered_json(nullptr)},
-                    {"value", item.value},
+                    {"value", assessed ? nlohmann::ordered_json(item.value) : nlohmann::ordered_json(nullptr)},
                     {"limit", item.limit},
-                    {"ok", item.ok}});
+                    {"ok", assessed ? nlohmann::ordered_json(!item.fails()) : nlohmann::ordered_json(nullptr)},
+                    {"clause", item.clause},
+                    {"compares", item.rule},
+                    {"note", CheckNote(item)}});
   }
   return list;
 }
@@ -62,28 +66,51 @@ namespace {
 // decimals show a drift ratio against 1/1000 to three digits.
 std::string CheckNumber(double value) { return Fixed(value, 6); }
 
+std::string CsvField(const std::string& text) {
+  if (text.find_first_of(",\"\n") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + '"';
+}
+
 }  // namespace
 
 std::string ChecksText(const std::vector<CheckItem>& items) {
-  TextTable table({"Check", "Story", "Value", "Limit", "Verdict", "Clause", "Compares"},
-                  {"", "", "[ratio]", "[ratio]", "", "", ""});
+  TextTable table({"Check", "Story", "Value", "Limit", "Verdict", "Clause", "Compares", "Note"},
+                  {"", "", "[ratio]", "[ratio]", "", "", "", ""});
   int failures = 0;
+  int unassessed = 0;
   for (const CheckItem& item : items) {
-    if (!item.ok) ++failures;
-    table.AddRow({item.check, item.story ? std::to_string(*item.story) : "-", CheckNumber(item.value),
-                  CheckNumber(item.limit), item.ok ? "ok" : "FAILS", item.clause, item.rule});
+    const bool assessed = item.verdict != Verdict::NotAssessed;
+    if (item.fails()) ++failures;
+    if (!assessed) ++unassessed;
+    table.AddRow({item.check, item.story ? std::to_string(*item.story) : "-", assessed ? CheckNumber(item.value) : "-",
+                  CheckNumber(item.limit),
+                  !assessed      ? "not assessed"
+                  : item.fails() ? "FAILS"
+                                 : "ok",
+                  item.clause, item.rule, CheckNote(item)});
   }
   std::string text = "Design checks\n" + table.Text();
-  text += failures == 0 ? "Every check passes\n"
-                        : std::to_string(failures) + " of " + std::to_string(items.size()) + " checks fail\n";
-  return text;
+  text += failures == 0 ? (unassessed == 0 ? "Every check passes" : "Every check assessed passes")
+                        : std::to_string(failures) + " of " + std::to_string(items.size()) + " checks fail";
+  if (unassessed > 0) text += "; " + std::to_string(unassessed) + " not assessed";
+  return text + "\n";
 }
 
 std::string ChecksCsv(const std::vector<CheckItem>& items) {
-  std::string csv = "check,story,value,limit,ok,clause\n";
+  std::string csv = "check,story,value,limit,ok,clause,compares,note\n";
   for (const CheckItem& item : items) {
-    csv += item.check + ',' + (item.story ? std::to_string(*item.story) : "") + ',' + FullPrecision(item.value) + ',' +
-           FullPrecision(item.limit) + ',' + (item.ok ? "1" : "0") + ',' + item.clause + '\n';
+    const bool assessed = item.verdict != Verdict::NotAssessed;
+    csv += item.check + ',' + (item.story ? std::to_string(*item.story) : "") + ',' +
+           (assessed ? FullPrecision(item.value) : "") + ',' + FullPrecision(item.limit) + ',' +
+           (!assessed      ? ""
+            : item.fails() ? "0"
+                           : "1") +
+           ',' + CsvField(item.clause) + ',' + CsvField(item.rule) + ',' + CsvField(CheckNote(item)) + '\n';
   }
   return csv;
 }

@@ -18,15 +18,19 @@ namespace kelvora {
 void AddCheckOptions(OptionSet& opts, CheckOptions& options, bool& checks);
 
 // The list "checks": objects with the fixed keys check, story (null for a
-// whole-building check), value, limit and ok.
+// whole-building check), value, limit, ok, clause, compares and note. An item
+// not assessed has value and ok null and says why in note; note is "" when
+// there is nothing to say.
 nlohmann::ordered_json ChecksJson(const std::vector<CheckItem>& items);
 
-// A table of the checks with the clause of each row, and a closing line that
-// counts the failures.
+// A table of the checks with the clause of each row, what it compares and
+// its note, and a closing line that counts the failures (and the items not
+// assessed).
 std::string ChecksText(const std::vector<CheckItem>& items);
 
-// check,story,value,limit,ok,clause; story empty for a whole-building check,
-// ok 1 or 0.
+// check,story,value,limit,ok,clause,compares,note; story empty for a
+// whole-building check, ok 1 or 0, value and ok empty for an item not
+// assessed; fields with a comma or a quote are quoted.
 std::string ChecksCsv(const std::vector<CheckItem>& items);
 
 }  // namespace kelvora

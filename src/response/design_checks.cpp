@@ -1,11 +1,29 @@
 #include "response/design_checks.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
+#include <cstdio>
+#include <utility>
 
 namespace kelvora {
 
 namespace {
+
+Verdict Judge(bool ok) { return ok ? Verdict::Pass : Verdict::Fail; }
+
+CheckItem Item(std::string check, std::optional<int> story, double value, double limit, Verdict verdict,
+               std::string clause, std::string rule) {
+  CheckItem item;
+  item.check = std::move(check);
+  item.story = story;
+  item.value = value;
+  item.limit = limit;
+  item.verdict = verdict;
+  item.clause = std::move(clause);
+  item.rule = std::move(rule);
+  return item;
+}
 
 // The code whose limits apply. A table spectrum belongs to no code; its
 // checks follow GB 50011, the code of the program's default spectrum.
@@ -69,7 +87,7 @@ void DriftLimit(const std::vector<double>& heights, const Spectrum& spectrum, co
   double limit = 0.0;
   double scale = 1.0;
   std::string clause;
-  std::string rule = "drift / height";
+  std::string rule = "drift / story height";
   switch (code) {
     case SpectrumCode::Asce7:
       limit = AsceDriftLimit(options.riskCategory);
@@ -79,7 +97,7 @@ void DriftLimit(const std::vector<double>& heights, const Spectrum& spectrum, co
       limit = Ec8DriftLimit(options.nonstructural);
       scale = kEc8Nu;
       clause = "EN 1998-1 4.4.3.2";
-      rule = "drift x nu / height";
+      rule = "nu x drift / story height, nu = 0.5";
       break;
     default:
       limit = GbDriftLimit(options.structure);
@@ -89,27 +107,177 @@ void DriftLimit(const std::vector<double>& heights, const Spectrum& spectrum, co
   if (options.driftLimit) limit = *options.driftLimit;
   for (std::size_t i = 0; i < heights.size(); ++i) {
     const double value = response.drift[i] * scale / heights[i];
-    items.push_back({"drift_limit", static_cast<int>(i) + 1, value, limit, value <= limit, clause, rule});
+    items.push_back(Item("drift_limit", static_cast<int>(i) + 1, value, limit, Judge(value <= limit), clause, rule));
+  }
+}
+
+// GB 50011-2010, table 5.5.5: the elastoplastic drift ratio limit [θ_p] by
+// structure type. The table's note raises a concrete frame's limit for low
+// axial load ratios and dense hoops (by 10 % and 20 %, 25 % at most); the
+// model knows neither, so the plain value stands.
+double GbElastoplasticLimit(StructureType type) {
+  switch (type) {
+    case StructureType::Frame:
+      return 1.0 / 50.0;
+    case StructureType::FrameWall:
+      return 1.0 / 100.0;
+    case StructureType::Wall:
+      return 1.0 / 120.0;
+    case StructureType::Steel:
+      return 1.0 / 50.0;
+  }
+  return 1.0 / 50.0;
+}
+
+// GB 50011-2010, table 5.5.4, multi-story uniform frames: η_p at ξ_y = 0.5,
+// 0.4 and 0.3 for 2–4, 5–7 and 8–12 stories.
+constexpr std::array<std::array<double, 3>, 3> kEtaP = {{
+    {1.30, 1.40, 1.60},
+    {1.50, 1.65, 1.80},
+    {1.80, 2.00, 2.20},
+}};
+
+// η_p of the table for `stories` stories (2 to 12) at ξ_y ≥ 0.3, linear
+// between the columns; a ξ_y above 0.5 takes the 0.5 column (5.5.2 does not
+// ask for the check there; the smallest amplification is the table's own).
+double TableEtaP(int stories, double xiY) {
+  const std::array<double, 3>& row = kEtaP[stories <= 4 ? 0 : stories <= 7 ? 1 : 2];
+  if (xiY >= 0.5) return row[0];
+  if (xiY >= 0.4) return row[1] + (row[0] - row[1]) * (xiY - 0.4) / 0.1;
+  return row[2] + (row[1] - row[2]) * (xiY - 0.3) / 0.1;
+}
+
+// 5.5.4 (2), η_p: the table's value where the weak story's ξ_y is at least
+// 0.8 of the mean of the adjacent stories', 1.5 times it at 0.5 or less,
+// linear between.
+double WeaknessRaise(double neighbourRatio) {
+  if (neighbourRatio >= 0.8) return 1.0;
+  if (neighbourRatio <= 0.5) return 1.5;
+  return 1.0 + 0.5 * (0.8 - neighbourRatio) / 0.3;
+}
+
+// Whether a story's stiffness drops abruptly: the rules of SoftStory
+// (GB 50011 3.4.3, table 3.4.3-2).
+bool AbruptStiffness(const std::vector<double>& k) {
+  for (std::size_t i = 0; i + 1 < k.size(); ++i) {
+    if (k[i] < 0.70 * k[i + 1]) return true;
+    if (i + 3 < k.size() && k[i] < 0.80 * (k[i + 1] + k[i + 2] + k[i + 3]) / 3.0) return true;
+  }
+  return false;
+}
+
+// GB 50011-2010 5.5.2 to 5.5.5: under the rare earthquake the code checks the
+// elastoplastic drift of the weak stories, not the elastic drift of 5.5.1.
+// The simplified method of 5.5.4, which 5.5.3 (1) allows for concrete frames
+// of at most 12 stories without abrupt changes of stiffness:
+//   ξ_y,i = V_y,i / V_e,i, the yield shear over the elastic story shear of
+//           the rare earthquake (5.5.2, note);
+//   the weak stories (5.5.4 (1)): story 1 where ξ_y is uniform up the
+//           building; otherwise the story of the smallest ξ_y and the others
+//           that are relatively weak, three at most. Uniform here means every
+//           story's ξ_y is at least 0.8 of the mean of its neighbours' (the
+//           single neighbour at the bottom and the top), the measure 5.5.4
+//           (2) uses; the relatively weak stories are those below it;
+//   Δu_p = η_p·Δu_e (5.5.4-1), η_p from table 5.5.4 and its raise for a much
+//           weaker story (TableEtaP, WeaknessRaise);
+//   Δu_p ≤ [θ_p]·h (5.5.5-1), [θ_p] from table 5.5.5.
+// Outside the method's reach an item says why and gives no number: a
+// structure other than a concrete frame, more than 12 stories, an abrupt
+// change of stiffness, a story without a yield shear, or a weak story whose
+// ξ_y is below the table's 0.3.
+void ElastoplasticDrift(const ModalModel& model, const StoryProperties& properties, const std::vector<double>& heights,
+                        const CheckedResponse& response, const CheckOptions& options, std::vector<CheckItem>& items) {
+  const double limit = options.driftLimit.value_or(GbElastoplasticLimit(options.structure));
+  const std::string rule = "eta_p x elastic drift / story height";
+  const auto notAssessed = [&](std::optional<int> story, NotAssessedReason reason, const char* clause) {
+    CheckItem item = Item("elastoplastic_drift", story, 0.0, limit, Verdict::NotAssessed, clause, rule);
+    item.reason = reason;
+    items.push_back(std::move(item));
+  };
+  const int n = model.stories;
+  if (options.structure != StructureType::Frame) {
+    notAssessed(std::nullopt, NotAssessedReason::NotAFrame, "GB 50011 5.5.3");
+    return;
+  }
+  if (n > 12) {
+    notAssessed(std::nullopt, NotAssessedReason::TooManyStories, "GB 50011 5.5.3");
+    return;
+  }
+  if (AbruptStiffness(model.stiffness)) {
+    notAssessed(std::nullopt, NotAssessedReason::IrregularStiffness, "GB 50011 5.5.3");
+    return;
+  }
+  const std::vector<std::optional<double>>& vy = properties.yieldShear;
+  if (vy.size() != static_cast<std::size_t>(n) ||
+      std::any_of(vy.begin(), vy.end(), [](const std::optional<double>& v) { return !v; })) {
+    notAssessed(std::nullopt, NotAssessedReason::MissingYieldShear, "GB 50011 5.5.4");
+    return;
+  }
+  const auto count = static_cast<std::size_t>(n);
+  std::vector<double> xi(count);
+  for (std::size_t i = 0; i < count; ++i) xi[i] = *vy[i] / response.shear[i];
+  std::vector<double> neighbourRatio(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const double mean = i == 0 ? xi[1] : i + 1 == count ? xi[i - 1] : (xi[i - 1] + xi[i + 1]) / 2.0;
+    neighbourRatio[i] = xi[i] / mean;
+  }
+  std::vector<std::size_t> weak;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (neighbourRatio[i] < 0.8) weak.push_back(i);
+  }
+  if (weak.empty()) {
+    weak.push_back(0);
+  } else {
+    const std::size_t weakest = static_cast<std::size_t>(std::min_element(xi.begin(), xi.end()) - xi.begin());
+    if (std::find(weak.begin(), weak.end(), weakest) == weak.end()) weak.push_back(weakest);
+    std::stable_sort(weak.begin(), weak.end(), [&xi](std::size_t a, std::size_t b) { return xi[a] < xi[b]; });
+    if (weak.size() > 3) weak.resize(3);
+    std::sort(weak.begin(), weak.end());
+  }
+  for (std::size_t i : weak) {
+    const int story = static_cast<int>(i) + 1;
+    if (xi[i] < 0.3) {
+      notAssessed(story, NotAssessedReason::BelowTable, "GB 50011 5.5.4");
+      items.back().factors = ElastoplasticFactors{xi[i], neighbourRatio[i], 0.0};
+      continue;
+    }
+    const double etaP = TableEtaP(n, xi[i]) * WeaknessRaise(neighbourRatio[i]);
+    const double value = etaP * response.drift[i] / heights[i];
+    CheckItem item = Item("elastoplastic_drift", story, value, limit, Judge(value <= limit), "GB 50011 5.5.5", rule);
+    item.factors = ElastoplasticFactors{xi[i], neighbourRatio[i], etaP};
+    items.push_back(std::move(item));
   }
 }
 
 // Vertical regularity of stiffness (GB 50011-2010 3.4.3, table 3.4.3-2;
 // ASCE 7-16 table 12.3-2 type 1a): below 70 % of the story above, or below
 // 80 % of the mean of the three stories above.
+// EN 1998-1 4.2.3.3 asks that stiffness, strength and mass do not change
+// abruptly up the building but gives no number: its rows cite that clause
+// and name the ASCE 7 definition whose limit they use.
+struct Clause {
+  std::string clause;
+  std::string limitFrom;
+};
+Clause RegularityClause(SpectrumCode code, const std::string& asce) {
+  if (code == SpectrumCode::Gb50011) return {"GB 50011 3.4.3", ""};
+  if (code == SpectrumCode::Ec8) return {"EN 1998-1 4.2.3.3", asce};
+  return {asce, ""};
+}
+
 void SoftStory(const ModalModel& model, SpectrumCode code, std::vector<CheckItem>& items) {
-  const std::string clause = code == SpectrumCode::Gb50011 ? "GB 50011 3.4.3" : "ASCE 7 table 12.3-2 type 1a";
+  const Clause clause = RegularityClause(code, "ASCE 7 table 12.3-2 type 1a");
   const auto n = static_cast<std::size_t>(model.stories);
   const std::vector<double>& k = model.stiffness;
+  const auto add = [&](std::size_t i, double value, double limit, const char* rule) {
+    CheckItem item =
+        Item("soft_story", static_cast<int>(i) + 1, value, limit, Judge(value >= limit), clause.clause, rule);
+    item.limitFrom = clause.limitFrom;
+    items.push_back(std::move(item));
+  };
   for (std::size_t i = 0; i + 1 < n; ++i) {
-    const double above = k[i] / k[i + 1];
-    items.push_back(
-        {"soft_story", static_cast<int>(i) + 1, above, 0.70, above >= 0.70, clause, "stiffness / story above"});
-    if (i + 3 < n) {
-      const double mean = (k[i + 1] + k[i + 2] + k[i + 3]) / 3.0;
-      const double ratio = k[i] / mean;
-      items.push_back({"soft_story", static_cast<int>(i) + 1, ratio, 0.80, ratio >= 0.80, clause,
-                       "stiffness / mean of three above"});
-    }
+    add(i, k[i] / k[i + 1], 0.70, "stiffness / story above");
+    if (i + 3 < n) add(i, k[i] / ((k[i + 1] + k[i + 2] + k[i + 3]) / 3.0), 0.80, "stiffness / mean of three above");
   }
 }
 
@@ -118,11 +286,13 @@ void SoftStory(const ModalModel& model, SpectrumCode code, std::vector<CheckItem
 void WeakStory(const StoryProperties& properties, SpectrumCode code, std::vector<CheckItem>& items) {
   const std::vector<std::optional<double>>& vy = properties.yieldShear;
   if (vy.empty() || std::any_of(vy.begin(), vy.end(), [](const std::optional<double>& v) { return !v; })) return;
-  const std::string clause = code == SpectrumCode::Gb50011 ? "GB 50011 3.4.3" : "ASCE 7 table 12.3-2 type 5a";
+  const Clause clause = RegularityClause(code, "ASCE 7 table 12.3-2 type 5a");
   for (std::size_t i = 0; i + 1 < vy.size(); ++i) {
     const double ratio = *vy[i] / *vy[i + 1];
-    items.push_back(
-        {"weak_story", static_cast<int>(i) + 1, ratio, 0.80, ratio >= 0.80, clause, "yield shear / story above"});
+    CheckItem item = Item("weak_story", static_cast<int>(i) + 1, ratio, 0.80, Judge(ratio >= 0.80), clause.clause,
+                          "yield shear / story above");
+    item.limitFrom = clause.limitFrom;
+    items.push_back(std::move(item));
   }
 }
 
@@ -130,15 +300,21 @@ void WeakStory(const StoryProperties& properties, SpectrumCode code, std::vector
 // floor's. A roof lighter than the floor below is not irregular, so the roof
 // never serves as the lighter neighbour; a roof heavier than the floor below
 // is.
-void MassIrregularity(const ModalModel& model, std::vector<CheckItem>& items) {
+void MassIrregularity(const ModalModel& model, SpectrumCode code, std::vector<CheckItem>& items) {
+  // GB 50011 3.4.3 limits stiffness and strength, not mass: its rows, like
+  // ASCE 7's own, cite the ASCE 7 type; EN 1998-1 rows cite 4.2.3.3.
+  const Clause clause = code == SpectrumCode::Ec8 ? RegularityClause(code, "ASCE 7 table 12.3-2 type 2")
+                                                  : Clause{"ASCE 7 table 12.3-2 type 2", ""};
   const auto n = static_cast<std::size_t>(model.stories);
   const std::vector<double>& m = model.mass;
   for (std::size_t i = 0; i < n; ++i) {
     double ratio = 0.0;
     if (i > 0) ratio = std::max(ratio, m[i] / m[i - 1]);
     if (i + 2 < n) ratio = std::max(ratio, m[i] / m[i + 1]);
-    items.push_back({"mass_irregularity", static_cast<int>(i) + 1, ratio, 1.50, ratio <= 1.50,
-                     "ASCE 7 table 12.3-2 type 2", "mass / adjacent floor"});
+    CheckItem item = Item("mass_irregularity", static_cast<int>(i) + 1, ratio, 1.50, Judge(ratio <= 1.50),
+                          clause.clause, "mass / adjacent floor");
+    item.limitFrom = clause.limitFrom;
+    items.push_back(std::move(item));
   }
 }
 
@@ -169,8 +345,8 @@ void Stability(const ModalModel& model, const std::vector<double>& heights, cons
     value[i] = shear > 0.0 ? weight * response.drift[i] * driftScale / (shear * heights[i]) : 0.0;
   }
   for (std::size_t i = 0; i < n; ++i) {
-    items.push_back({"stability", static_cast<int>(i) + 1, value[i], limit, value[i] <= limit, clause,
-                     "stability coefficient theta"});
+    items.push_back(Item("stability", static_cast<int>(i) + 1, value[i], limit, Judge(value[i] <= limit), clause,
+                         "stability coefficient theta = P x drift / (V x h)"));
   }
 }
 
@@ -190,12 +366,42 @@ void MinimumShear(const ModalModel& model, const CheckedResponse& response, cons
     const int story = static_cast<int>(i) + 1;
     const bool shortOf =
         std::find(check.storiesShort.begin(), check.storiesShort.end(), story) != check.storiesShort.end();
-    items.push_back(
-        {"minimum_shear", story, ratio[i], check.lambda, !shortOf, "GB 50011 5.2.5", "shear / weight above"});
+    items.push_back(Item("minimum_shear", story, ratio[i], check.lambda, Judge(!shortOf), "GB 50011 5.2.5",
+                         "shear / weight above"));
   }
 }
 
+std::string Fixed(double value, int decimals) {
+  std::array<char, 64> text{};
+  std::snprintf(text.data(), text.size(), "%.*f", decimals, value);
+  return text.data();
+}
+
 }  // namespace
+
+std::string CheckNote(const CheckItem& item) {
+  switch (item.reason) {
+    case NotAssessedReason::MissingYieldShear:
+      return "needs every story's yield shear";
+    case NotAssessedReason::NotAFrame:
+      return "the simplified method serves concrete frames; run a nonlinear time history";
+    case NotAssessedReason::TooManyStories:
+      return "the simplified method serves at most 12 stories; run a nonlinear time history";
+    case NotAssessedReason::IrregularStiffness:
+      return "the simplified method needs a stiffness without abrupt changes; run a nonlinear time history";
+    case NotAssessedReason::BelowTable:
+      return "xi_y = " + Fixed(item.factors ? item.factors->xiY : 0.0, 3) +
+             " is below table 5.5.4's 0.3; run a nonlinear time history";
+    case NotAssessedReason::None:
+      break;
+  }
+  if (item.factors) {
+    return "xi_y = " + Fixed(item.factors->xiY, 3) + ", " + Fixed(item.factors->neighbourRatio, 2) +
+           " of the neighbours' mean, eta_p = " + Fixed(item.factors->etaP, 3);
+  }
+  if (!item.limitFrom.empty()) return "limit of " + item.limitFrom + " (no number in the clause)";
+  return {};
+}
 
 CheckedResponse ResponseOf(const ElfResult& elf) {
   CheckedResponse response;
@@ -226,10 +432,14 @@ std::vector<CheckItem> RunDesignChecks(const ModalModel& model, const StoryPrope
   }
   const SpectrumCode code = Governing(spectrum);
   std::vector<CheckItem> items;
-  DriftLimit(heights, spectrum, response, options, items);
+  if (code == SpectrumCode::Gb50011 && spectrum.rare) {
+    ElastoplasticDrift(model, properties, heights, response, options, items);
+  } else {
+    DriftLimit(heights, spectrum, response, options, items);
+  }
   SoftStory(model, code, items);
   WeakStory(properties, code, items);
-  MassIrregularity(model, items);
+  MassIrregularity(model, code, items);
   Stability(model, heights, spectrum, response, options, items);
   MinimumShear(model, response, options, items);
   return items;

@@ -5,10 +5,14 @@
 // item so that reports and windows can show it.
 //
 //   drift_limit        each story's drift ratio against the code's limit:
-//                      GB 50011 5.5.1 by structure type, ASCE 7 table 12.12-1
-//                      ("all other structures") by risk category, EN 1998-1
-//                      4.4.3.2 (d_r·ν/h, ν = 0.5) by non-structural elements,
-//                      or a limit given;
+//                      GB 50011 5.5.1 by structure type (frequent earthquake),
+//                      ASCE 7 table 12.12-1 ("all other structures") by risk
+//                      category, EN 1998-1 4.4.3.2 (ν·d_r/h, ν = 0.5) by
+//                      non-structural elements, or a limit given;
+//   elastoplastic_drift  in place of drift_limit under GB 50011's rare
+//                      earthquake: the weak stories' elastoplastic drift by
+//                      the simplified method of 5.5.3/5.5.4 against table
+//                      5.5.5 (see ElastoplasticDrift in the source);
 //   soft_story         story stiffness against the story above (< 70 % fails)
 //                      and the mean of the three above (< 80 % fails), GB 50011
 //                      3.4.3 table 3.4.3-2, ASCE 7 table 12.3-2 type 1a; one
@@ -24,9 +28,11 @@
 //
 // The limits follow the spectrum's code. A table spectrum belongs to no code
 // and takes GB 50011's. The stiffness and strength rules name GB 50011 3.4.3
-// under a GB spectrum and ASCE 7 table 12.3-2 otherwise (EN 1998-1 4.2.3.3
-// asks for regularity in elevation without numbers). A given drift limit
-// replaces the code's; the value checked stays the code's measure.
+// under a GB spectrum and ASCE 7 table 12.3-2 otherwise; under EN 1998-1 they
+// name 4.2.3.3, which asks for regularity in elevation without numbers, and
+// say that ASCE 7's limit stands in. A given drift limit replaces the code's
+// (the elastoplastic one under a rare earthquake); the value checked stays
+// the code's measure.
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,7 +43,7 @@
 
 namespace kelvora {
 
-enum class StructureType { Frame, FrameWall, Wall, Steel };  // GB 50011 5.5.1
+enum class StructureType { Frame, FrameWall, Wall, Steel };  // GB 50011 5.5.1, 5.5.5
 enum class RiskCategory { I, II, III, IV };                  // ASCE 7 1.5
 enum class Nonstructural { Brittle, Ductile, None };         // EN 1998-1 4.4.3.2
 
@@ -49,15 +55,48 @@ struct CheckOptions {
   double g = 9.80665;
 };
 
+enum class Verdict { Pass, Fail, NotAssessed };
+
+// Why an item could not be assessed. The simplified elastoplastic method of
+// GB 50011 5.5.3/5.5.4 serves only some buildings; outside them it gives no
+// number.
+enum class NotAssessedReason {
+  None,
+  MissingYieldShear,   // some story has no yield shear
+  NotAFrame,           // 5.5.3 (1): concrete frames only
+  TooManyStories,      // 5.5.3 (1): at most 12 stories
+  IrregularStiffness,  // 5.5.3 (1): no abrupt change of story stiffness
+  BelowTable,          // ξ_y below table 5.5.4's smallest column, 0.3
+};
+
+// How an elastoplastic drift was found (GB 50011 5.5.4).
+struct ElastoplasticFactors {
+  double xiY = 0.0;             // ξ_y = V_y / V_e
+  double neighbourRatio = 0.0;  // ξ_y over the mean of the adjacent stories' ξ_y
+  double etaP = 0.0;            // η_p, the weakness raise included
+};
+
 struct CheckItem {
   std::string check;         // "drift_limit", "soft_story", …
   std::optional<int> story;  // nothing for a whole-building check
-  double value = 0.0;
+  double value = 0.0;        // 0 when not assessed
   double limit = 0.0;
-  bool ok = true;
+  Verdict verdict = Verdict::Pass;
   std::string clause;  // "GB 50011 5.5.1", "ASCE 7 12.8.7", …
   std::string rule;    // what the item compares, in a few words ("stiffness / story above")
+  // Where the limit comes from another code than the clause's (EN 1998-1
+  // rows with ASCE 7's numbers): that code's clause.
+  std::string limitFrom;
+  NotAssessedReason reason = NotAssessedReason::None;
+  std::optional<ElastoplasticFactors> factors;
+
+  bool fails() const { return verdict == Verdict::Fail; }
 };
+
+// What an item notes beyond its numbers, in English, for reports: why it was
+// not assessed, the factors of an elastoplastic drift, where a limit comes
+// from. Empty when there is nothing to say.
+std::string CheckNote(const CheckItem& item);
 
 // What the checks read from an analysis: per story (story 1 first) the drift
 // (displacement factor applied), the shear and the drift ratio.
@@ -71,7 +110,7 @@ CheckedResponse ResponseOf(const ResponseSpectrumResult& result);
 
 // Runs every check that applies, in the order listed above, stories bottom up.
 // Needs the heights (MissingHeights otherwise); weak_story is left out when
-// some story has no yield shear.
+// some story has no yield shear (elastoplastic_drift then says so).
 std::vector<CheckItem> RunDesignChecks(const ModalModel& model, const StoryProperties& properties,
                                        const Spectrum& spectrum, const CheckedResponse& response,
                                        const CheckOptions& options);

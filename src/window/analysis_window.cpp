@@ -98,6 +98,10 @@ void AnalysisWindow::LayOutBody(QWidget* left, QWidget* right, const QString& bo
   body->setContentsMargins(0, 0, 0, 0);
   body->addWidget(left);
   body->addWidget(right, 1);
+  LayOutBody(content, bodyName);
+}
+
+void AnalysisWindow::LayOutBody(QWidget* content, const QString& bodyName) {
   auto* scroll = new QScrollArea(this);
   scroll->setObjectName(bodyName);
   scroll->setFrameShape(QFrame::NoFrame);

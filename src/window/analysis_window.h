@@ -74,6 +74,8 @@ class AnalysisWindow : public QWidget {
   // the body scrolls, so that a small window never squeezes the plots into
   // each other.
   void LayOutBody(QWidget* left, QWidget* right, const QString& bodyName);
+  // The same with a body laid out by the window itself.
+  void LayOutBody(QWidget* content, const QString& bodyName);
   void ShowError(const std::string& text);
 
   const ModalData& data_;

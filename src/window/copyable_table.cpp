@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMenu>
 #include <algorithm>
 
@@ -58,13 +59,58 @@ void CopyableTable::EmphasiseRow(int row) {
   }
 }
 
+void CopyableTable::SetNumber(int row, int column, double value) {
+  if (QTableWidgetItem* cell = item(row, column)) {
+    // The shortest text that reads back as the same double, with a full stop
+    // whatever the locale: what spreadsheets and scripts read.
+    cell->setData(Qt::UserRole, QString::number(value, 'g', QLocale::FloatingPointShortest));
+  }
+}
+
+void CopyableTable::CopyTextBeside(int column, const QString& heading) {
+  for (auto& [c, text] : textBeside_) {
+    if (c == column) {
+      text = heading;
+      return;
+    }
+  }
+  textBeside_.emplace_back(column, heading);
+}
+
+void CopyableTable::SetUnits(const QStringList& units) { units_ = units; }
+
+QString CopyableTable::CopiedText(int row, int column) const {
+  const QTableWidgetItem* cell = item(row, column);
+  if (cell == nullptr) return {};
+  const QVariant number = cell->data(Qt::UserRole);
+  return number.isValid() ? number.toString() : cell->text();
+}
+
 QString CopyableTable::AllText() const {
+  const auto beside = [this](int column) -> const QString* {
+    for (const auto& [c, heading] : textBeside_) {
+      if (c == column) return &heading;
+    }
+    return nullptr;
+  };
   QStringList headings;
-  for (int c = 0; c < columnCount(); ++c) headings << horizontalHeaderItem(c)->text();
+  QStringList units;
+  for (int c = 0; c < columnCount(); ++c) {
+    headings << horizontalHeaderItem(c)->text();
+    units << units_.value(c);
+    if (const QString* heading = beside(c)) {
+      headings << *heading;
+      units << QString();
+    }
+  }
   QString text = TabLine(headings);
+  if (!units_.isEmpty()) text += TabLine(units);
   for (int r = 0; r < rowCount(); ++r) {
     QStringList fields;
-    for (int c = 0; c < columnCount(); ++c) fields << (item(r, c) != nullptr ? item(r, c)->text() : QString());
+    for (int c = 0; c < columnCount(); ++c) {
+      fields << CopiedText(r, c);
+      if (beside(c) != nullptr) fields << (item(r, c) != nullptr ? item(r, c)->text() : QString());
+    }
     text += TabLine(fields);
   }
   return text;
@@ -72,10 +118,8 @@ QString CopyableTable::AllText() const {
 
 QString CopyableTable::SelectedText() const {
   if (selectedRanges().isEmpty()) return AllText();
-  return SelectionAsTabText(selectionModel()->selection(), [this](int row, int column) {
-    const QTableWidgetItem* cell = item(row, column);
-    return cell != nullptr ? cell->text() : QString();
-  });
+  return SelectionAsTabText(selectionModel()->selection(),
+                            [this](int row, int column) { return CopiedText(row, column); });
 }
 
 void CopyableTable::CopyAll() const { QApplication::clipboard()->setText(AllText()); }

@@ -5,8 +5,15 @@
 // headings when nothing is selected), the context menu offers both. Its
 // columns are always wide enough for their texts; it scrolls sideways when
 // it is narrower than they are.
+//
+// What a spreadsheet reads: a cell may carry the number it shows (SetNumber),
+// copied at full precision in place of its text (a drift ratio shown as
+// "1/404" copies as 0.002475…); a column may copy its shown texts beside
+// those numbers (CopyTextBeside); a units row (SetUnits) follows the
+// headings in the whole table's copy.
 #include <QStringList>
 #include <QTableWidget>
+#include <utility>
 #include <vector>
 
 namespace kelvora {
@@ -23,6 +30,14 @@ class CopyableTable : public QTableWidget {
   void MarkRow(int row);
   // Sets the cells of row `row` in bold.
   void EmphasiseRow(int row);
+  // The number behind cell (row, column), copied in place of its text.
+  void SetNumber(int row, int column, double value);
+  // The whole table's copy gives column `column` twice: its numbers (or
+  // texts where a cell has none), then its texts under `heading`.
+  void CopyTextBeside(int column, const QString& heading);
+  // One unit per column ("" for none), copied as the line after the
+  // headings; none when empty.
+  void SetUnits(const QStringList& units);
 
   // The headings and every row, each line ended by a line feed.
   QString AllText() const;
@@ -36,6 +51,12 @@ class CopyableTable : public QTableWidget {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+
+ private:
+  QString CopiedText(int row, int column) const;
+
+  QStringList units_;
+  std::vector<std::pair<int, QString>> textBeside_;
 };
 
 }  // namespace kelvora

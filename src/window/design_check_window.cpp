@@ -44,7 +44,7 @@ const QColor kLimitColour(0xc0, 0x30, 0x30);
 constexpr int kProfileWidth = 150;
 
 // The checks table's columns.
-enum Column { kAnalysis, kCheck, kStory, kValue, kLimit, kVerdict, kClause, kColumns };
+enum Column { kAnalysis, kCheck, kStory, kCompares, kValue, kLimit, kVerdict, kClause, kNote, kColumns };
 
 // The properties of `stories` stories: the user's where they have them, a
 // story they do not cover (the story count changed since) has none.
@@ -61,9 +61,11 @@ StoryProperties PropertiesFor(const StoryProperties& given, int stories) {
 
 QString Number(double value) { return QString::number(value, 'g', 4); }
 
+bool IsDrift(const CheckItem& item) { return item.check == "drift_limit" || item.check == "elastoplastic_drift"; }
+
 // Drift ratios as 1/x, other values as numbers.
 QString CheckValue(const CheckItem& item, double value) {
-  return item.check == "drift_limit" ? DriftRatioText(value) : Number(value);
+  return IsDrift(item) ? DriftRatioText(value) : Number(value);
 }
 
 }  // namespace
@@ -136,12 +138,23 @@ DesignCheckWindow::DesignCheckWindow(const ModalData& results, const StoryProper
   buttons->addWidget(copyChecks_);
   tableLayout->addLayout(buttons);
 
-  auto* right = new QSplitter(Qt::Vertical, this);
-  right->addWidget(plots);
-  right->addWidget(table);
-  right->setSizes({420, 380});
+  // The form beside the plots; the checks table below both, as wide as the
+  // window: its rows say what they compare, the clause and a note, which a
+  // table beside the form could show only cut or scrolled.
+  auto* top = new QWidget(this);
+  auto* topLayout = new QHBoxLayout(top);
+  topLayout->setContentsMargins(0, 0, 0, 0);
+  topLayout->addWidget(left);
+  topLayout->addWidget(plots, 1);
+  auto* body = new QSplitter(Qt::Vertical, this);
+  body->setObjectName(QStringLiteral("DesignCheckSplitter"));
+  body->setChildrenCollapsible(false);
+  body->addWidget(top);
+  body->addWidget(table);
+  body->setStretchFactor(0, 3);
+  body->setStretchFactor(1, 2);
 
-  LayOutBody(left, right, QStringLiteral("DesignCheckBody"));
+  LayOutBody(body, QStringLiteral("DesignCheckBody"));
   FitWindowToScreen(this, QSize(1440, 900));
 
   connect(copyChecks_, &QPushButton::clicked, this, [this] { guard_.Run([this] { checks_->CopyAll(); }); });
@@ -213,7 +226,8 @@ void DesignCheckWindow::Retranslate() {
   const char* structures[] = {QT_TR_NOOP("钢筋混凝土框架"), QT_TR_NOOP("框架-抗震墙"), QT_TR_NOOP("抗震墙"),
                               QT_TR_NOOP("多、高层钢结构")};
   for (int i = 0; i < 4; ++i) structure_->setItemText(i, tr(structures[i]));
-  structure_->setToolTip(tr("GB 50011 5.5.1: the drift limit by structure type"));
+  structure_->setToolTip(
+      tr("GB 50011 5.5.1 (frequent earthquake) and 5.5.5 (rare earthquake): the drift limits by structure type"));
   riskCaption_->setText(tr("风险类别 (ASCE 7)"));
   riskCategory_->setToolTip(tr("ASCE 7 table 12.12-1: the allowable story drift by risk category"));
   nonstructuralCaption_->setText(tr("非结构构件 (EN 1998-1)"));
@@ -237,7 +251,7 @@ void DesignCheckWindow::Retranslate() {
   force_.profile->Name(tr("楼层力"), unit(force));
   shear_.profile->Name(tr("楼层剪力"), unit(force));
   overturning_.profile->Name(tr("倾覆力矩"), unit(moment));
-  driftRatio_.profile->Name(tr("层间位移角"), QStringLiteral("Δ/h"));
+  driftRatio_.profile->Name(tr("层间位移角"), DriftMeasure());
   for (const Pair* pair : {&force_, &shear_, &overturning_, &driftRatio_}) {
     pair->elf->setName(tr("底部剪力法"));
     pair->spectrum->setName(tr("反应谱法"));
@@ -251,9 +265,17 @@ void DesignCheckWindow::Retranslate() {
                                entry(kLimitColour, "- - -", tr("层间位移角限值"))}
                        .join(QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;")));
   checks_->setHorizontalHeaderLabels(
-      {tr("分析"), tr("校核项"), tr("楼层"), tr("数值"), tr("限值"), tr("结论"), tr("条文")});
-  checks_->horizontalHeaderItem(kCheck)->setToolTip(tr("What the item compares; the tooltip of a cell says more"));
+      {tr("分析"), tr("校核项"), tr("楼层"), tr("比较"), tr("数值"), tr("限值"), tr("结论"), tr("条文"), tr("说明")});
+  checks_->horizontalHeaderItem(kCompares)->setToolTip(tr("What the value is: the quantity compared with the limit"));
   checks_->horizontalHeaderItem(kClause)->setToolTip(tr("The clause of the code the check follows"));
+  checks_->horizontalHeaderItem(kNote)->setToolTip(
+      tr("Why an item is not assessed, how an elastoplastic drift was found, or whose limit stands in"));
+  // Every value and limit is a ratio; the copy gives drift ratios as
+  // decimals with the 1/x text beside them.
+  const QString ratio = tr("比值");
+  checks_->SetUnits({QString(), QString(), QString(), QString(), ratio, ratio, QString(), QString(), QString()});
+  checks_->CopyTextBeside(kValue, tr("数值（文本）"));
+  checks_->CopyTextBeside(kLimit, tr("限值（文本）"));
   copyChecks_->setText(tr("复制校核表"));
   // The texts composed from the results shown.
   if (elf_ && spectrum_) {
@@ -264,6 +286,7 @@ void DesignCheckWindow::Retranslate() {
 
 QString DesignCheckWindow::CheckName(const std::string& check) const {
   if (check == "drift_limit") return tr("层间位移角");
+  if (check == "elastoplastic_drift") return tr("弹塑性层间位移角");
   if (check == "soft_story") return tr("软弱层（刚度）");
   if (check == "weak_story") return tr("薄弱层（承载力）");
   if (check == "mass_irregularity") return tr("质量不规则");
@@ -313,6 +336,8 @@ void DesignCheckWindow::Recompute() {
   }
   const Spectrum spectrum = ParseSpectrum(text);
   EnableOptions(spectrum.code);
+  shownCode_ = spectrum.code;
+  shownRare_ = spectrum.rare;
   const ModalModel model = MakeModalModel(data_, data_.storyCount);
   ResponseOptions responseOptions = form_->Options(model.stories);
   const StoryProperties properties = PropertiesFor(properties_, model.stories);
@@ -363,6 +388,21 @@ void DesignCheckWindow::ShowProfiles() {
     moment.spectrum.push_back(s.overturningMoment.value_or(0.0));
     ratio.spectrum.push_back(s.driftRatio.value_or(0.0));
   }
+  // The drift ratio the code's check compares (EN 1998-1: ν·d_r/h), with
+  // the check's own limit: plot, table and copy agree. Under the rare
+  // earthquake the check takes a few weak stories' elastoplastic drift; the
+  // plot keeps the elastic ratio, without a limit line.
+  driftLimit_.reset();
+  const auto checked = [](const std::vector<CheckItem>& items, std::vector<double>& values,
+                          std::optional<double>& limit) {
+    for (const CheckItem& item : items) {
+      if (item.check != "drift_limit" || !item.story) continue;
+      values[static_cast<std::size_t>(*item.story - 1)] = item.value;
+      limit = item.limit;
+    }
+  };
+  checked(elfChecks_, ratio.elf, driftLimit_);
+  checked(spectrumChecks_, ratio.spectrum, driftLimit_);
   const auto points = [](const std::vector<double>& values, double& largest) {
     QList<QPointF> list;
     for (std::size_t i = 0; i < values.size(); ++i) {
@@ -381,43 +421,95 @@ void DesignCheckWindow::ShowProfiles() {
   show(shear_, shear, 0.0);
   show(overturning_, moment, 0.0);
 
-  // The limit on the plot's scale of d/h: a code that checks another
-  // measure of the drift (EN 1998-1 takes d·ν/h) has its limit scaled by
-  // the same factor as the values.
-  driftLimit_.reset();
-  for (const CheckItem& item : spectrumChecks_) {
-    if (item.check != "drift_limit" || !item.story) continue;
-    const double plotted = ratio.spectrum[static_cast<std::size_t>(*item.story - 1)];
-    driftLimit_ = item.value > 0.0 ? item.limit * plotted / item.value : item.limit;
-    if (item.value > 0.0) break;
-  }
   QList<QPointF> limit;
   if (driftLimit_) limit = {QPointF(*driftLimit_, 0.5), QPointF(*driftLimit_, stories + 0.5)};
   limitLine_->replace(limit);
   limitLine_->setVisible(driftLimit_.has_value());
   show(driftRatio_, ratio, driftLimit_.value_or(0.0));
+  driftRatio_.profile->Name(tr("层间位移角"), DriftMeasure());
 }
 
 void DesignCheckWindow::ShowChecks() {
   std::vector<QStringList> rows;
   std::vector<int> failing;
-  std::vector<QString> rules;
+  std::vector<const CheckItem*> shown;
   const auto add = [&](const QString& analysis, const std::vector<CheckItem>& items) {
     for (const CheckItem& item : items) {
-      if (!item.ok) failing.push_back(static_cast<int>(rows.size()));
+      const bool assessed = item.verdict != Verdict::NotAssessed;
+      if (item.fails()) failing.push_back(static_cast<int>(rows.size()));
+      const QString verdict = !assessed ? tr("未评定") : item.fails() ? tr("不满足") : tr("满足");
       rows.push_back({analysis, CheckName(item.check), item.story ? QString::number(*item.story) : QString(),
-                      CheckValue(item, item.value), CheckValue(item, item.limit), item.ok ? tr("满足") : tr("不满足"),
-                      QString::fromStdString(item.clause)});
-      rules.push_back(QString::fromStdString(item.rule));
+                      CompareText(item), assessed ? CheckValue(item, item.value) : QStringLiteral("–"),
+                      CheckValue(item, item.limit), verdict, QString::fromStdString(item.clause), NoteText(item)});
+      shown.push_back(&item);
     }
   };
   add(tr("底部剪力法"), elfChecks_);
   add(tr("反应谱法"), spectrumChecks_);
   checks_->SetRows(rows);
   for (int row : failing) checks_->MarkRow(row);
-  for (std::size_t r = 0; r < rules.size(); ++r) {
-    if (QTableWidgetItem* cell = checks_->item(static_cast<int>(r), kCheck)) cell->setToolTip(rules[r]);
+  for (std::size_t r = 0; r < shown.size(); ++r) {
+    const int row = static_cast<int>(r);
+    if (shown[r]->verdict != Verdict::NotAssessed) checks_->SetNumber(row, kValue, shown[r]->value);
+    checks_->SetNumber(row, kLimit, shown[r]->limit);
+    for (int column : {kValue, kLimit, kVerdict, kClause, kNote}) {
+      if (QTableWidgetItem* cell = checks_->item(row, column)) {
+        cell->setTextAlignment((column == kValue || column == kLimit ? Qt::AlignRight : Qt::AlignLeft) |
+                               Qt::AlignVCenter);
+      }
+    }
+    for (int column : {kAnalysis, kCheck, kCompares}) {
+      if (QTableWidgetItem* cell = checks_->item(row, column)) cell->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
   }
+}
+
+QString DesignCheckWindow::DriftMeasure() const {
+  if (shownCode_ == SpectrumCode::Ec8) return QStringLiteral("ν·d_r/h");
+  if (shownRare_) return QStringLiteral("Δu_e/h");
+  return QStringLiteral("Δ/h");
+}
+
+QString DesignCheckWindow::CompareText(const CheckItem& item) const {
+  if (item.check == "drift_limit") {
+    return item.rule.rfind("nu", 0) == 0 ? tr("ν·d_r/h（ν = 0.5）") : tr("层间位移/层高 Δ/h");
+  }
+  if (item.check == "elastoplastic_drift") return tr("弹塑性层间位移/层高 ηp·Δu_e/h");
+  if (item.rule == "stiffness / story above") return tr("侧向刚度/上一层");
+  if (item.rule == "stiffness / mean of three above") return tr("侧向刚度/上部相邻三层平均值");
+  if (item.check == "weak_story") return tr("受剪承载力/上一层");
+  if (item.check == "mass_irregularity") return tr("质量/相邻楼层");
+  if (item.check == "stability") return tr("稳定系数 θ = P·Δ/(V·h)");
+  if (item.check == "minimum_shear") return tr("楼层剪力/上部重力荷载");
+  return QString::fromStdString(item.rule);
+}
+
+QString DesignCheckWindow::NoteText(const CheckItem& item) const {
+  const std::string sep = LocaleDecimalSeparator();
+  const auto fixed = [&sep](double value, int decimals) {
+    return QString::fromStdString(FormatFixed(value, decimals, sep));
+  };
+  switch (item.reason) {
+    case NotAssessedReason::MissingYieldShear:
+      return tr("需要每层的屈服剪力（楼层属性）");
+    case NotAssessedReason::NotAFrame:
+      return tr("5.5.3：简化方法仅适用于钢筋混凝土框架；请用弹塑性时程分析");
+    case NotAssessedReason::TooManyStories:
+      return tr("5.5.3：简化方法仅适用于不超过 12 层的结构；请用弹塑性时程分析");
+    case NotAssessedReason::IrregularStiffness:
+      return tr("5.5.3：简化方法要求层刚度无突变；请用弹塑性时程分析");
+    case NotAssessedReason::BelowTable:
+      return tr("ξy = %1，低于表 5.5.4 的 0.3；请用弹塑性时程分析")
+          .arg(fixed(item.factors ? item.factors->xiY : 0.0, 3));
+    case NotAssessedReason::None:
+      break;
+  }
+  if (item.factors) {
+    return tr("ξy = %1（相邻层平均值的 %2），ηp = %3")
+        .arg(fixed(item.factors->xiY, 3), fixed(item.factors->neighbourRatio, 2), fixed(item.factors->etaP, 3));
+  }
+  if (!item.limitFrom.empty()) return tr("该条文无限值，采用 %1 的限值").arg(QString::fromStdString(item.limitFrom));
+  return {};
 }
 
 void DesignCheckWindow::ShowSummary() {
@@ -432,11 +524,18 @@ void DesignCheckWindow::ShowSummary() {
   lines << tr("反应谱法：基底剪力 %1 %2（振型 1–%3）")
                .arg(fixed(spectrum_->baseShear, 3), force)
                .arg(spectrum_->modesUsed);
-  const auto failures = [](const std::vector<CheckItem>& items) {
-    return std::count_if(items.begin(), items.end(), [](const CheckItem& item) { return !item.ok; });
+  const auto count = [this](Verdict verdict) {
+    const auto of = [verdict](const std::vector<CheckItem>& items) {
+      return std::count_if(items.begin(), items.end(),
+                           [verdict](const CheckItem& item) { return item.verdict == verdict; });
+    };
+    return of(elfChecks_) + of(spectrumChecks_);
   };
-  const auto failed = failures(elfChecks_) + failures(spectrumChecks_);
-  lines << (failed == 0 ? tr("全部校核项均满足") : tr("不满足的校核项：%1").arg(failed));
+  const auto failed = count(Verdict::Fail);
+  const auto unassessed = count(Verdict::NotAssessed);
+  QString verdicts = failed == 0 ? tr("全部校核项均满足") : tr("不满足的校核项：%1").arg(failed);
+  if (unassessed > 0) verdicts += tr("；未评定：%1").arg(unassessed);
+  lines << verdicts;
   summary_->setText(lines.join(QChar('\n')));
 }
 

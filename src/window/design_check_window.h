@@ -70,12 +70,19 @@ class DesignCheckWindow : public AnalysisWindow {
   void ShowChecks();
   void ShowSummary();
   QString CheckName(const std::string& check) const;
+  // What a row compares, and its note, in the window's language.
+  QString CompareText(const CheckItem& item) const;
+  QString NoteText(const CheckItem& item) const;
+  // The drift measure of the code last shown, as the plot's axis names it.
+  QString DriftMeasure() const;
 
   std::optional<ElfResult> elf_;
   std::optional<ResponseSpectrumResult> spectrum_;
   std::vector<double> heights_;
   std::vector<CheckItem> elfChecks_;
   std::vector<CheckItem> spectrumChecks_;
+  SpectrumCode shownCode_ = SpectrumCode::Gb50011;
+  bool shownRare_ = false;
   std::optional<double> driftLimit_;  // the limit line: the code's, or the one given
 
   SpectrumForm* form_;

@@ -70,7 +70,8 @@ TEST_F(Elf, ChecksAddTheFixedList) {
   ASSERT_FALSE(json["checks"].empty());
   std::size_t driftItems = 0;
   for (const auto& item : json["checks"]) {
-    EXPECT_EQ(Keys(item), (std::vector<std::string>{"check", "story", "value", "limit", "ok"}));
+    EXPECT_EQ(Keys(item),
+              (std::vector<std::string>{"check", "story", "value", "limit", "ok", "clause", "compares", "note"}));
     EXPECT_TRUE(item["story"].is_number_integer());
     EXPECT_TRUE(item["ok"].is_boolean());
     if (item["check"] == "drift_limit") {
@@ -105,7 +106,44 @@ TEST_F(Elf, TextAndCsvNameTheClause) {
             std::string::npos)
       << csv;
   ASSERT_EQ(Run({"--elf", kGb, "--heights", "3", "--checks", "--format", "csv", story}), 0);
-  EXPECT_NE(out.str().find("\ncheck,story,value,limit,ok,clause\ndrift_limit,1,"), std::string::npos);
+  EXPECT_NE(out.str().find("\ncheck,story,value,limit,ok,clause,compares,note\ndrift_limit,1,"), std::string::npos);
+}
+
+// Under the rare earthquake the drift rows are the elastoplastic check of
+// the weak stories: without yield shears not assessed, saying what is
+// missing; with a building file's yield shears a verdict against 1/50.
+TEST_F(Elf, RareEarthquakeChecksTheElastoplasticDrift) {
+  const std::string rare = std::string(kGb) + ",level=rare";
+  ASSERT_EQ(Run({"--elf", rare, "--heights", "3", "--checks", "--format", "json", story}), 0) << err.str();
+  auto json = nlohmann::ordered_json::parse(out.str());
+  int elastoplastic = 0;
+  for (const auto& item : json["checks"]) {
+    EXPECT_NE(item["check"], "drift_limit");
+    if (item["check"] != "elastoplastic_drift") continue;
+    ++elastoplastic;
+    EXPECT_TRUE(item["value"].is_null());
+    EXPECT_TRUE(item["ok"].is_null());
+    EXPECT_EQ(item["note"], "needs every story's yield shear");
+  }
+  EXPECT_EQ(elastoplastic, 1);
+  ASSERT_EQ(Run({"--elf", rare, "--heights", "3", "--checks", story}), 0);
+  EXPECT_NE(out.str().find("Every check assessed passes; 1 not assessed\n"), std::string::npos) << out.str();
+
+  const std::string building = Path("frame.csv");
+  Write(building,
+        "story,mass,stiffness,height,yield_shear,post_yield_ratio\n"
+        "1,400,6.0E+05,4.2,9000,0.05\n"
+        "2,400,6.0E+05,3.6,8000,0.05\n"
+        "3,400,5.5E+05,3.6,7000,0.05\n"
+        "4,400,5.0E+05,3.6,5000,0.05\n"
+        "5,350,4.5E+05,3.6,3000,0.05\n");
+  ASSERT_EQ(Run({"--elf", rare, "--checks", "--format", "csv", building}), 0) << err.str();
+  const std::string csv = out.str();
+  const std::size_t row = csv.find("\nelastoplastic_drift,");
+  ASSERT_NE(row, std::string::npos) << csv;
+  const std::string line = csv.substr(row + 1, csv.find('\n', row + 1) - row - 1);
+  EXPECT_NE(line.find(",0.02,"), std::string::npos) << line;  // table 5.5.5, concrete frame
+  EXPECT_NE(line.find(",GB 50011 5.5.5,eta_p x elastic drift / story height,\"xi_y = "), std::string::npos) << line;
 }
 
 // A report that needs heights and has none fails (1); a wrong call is a usage
@@ -154,7 +192,8 @@ TEST_F(Elf, SpectrumChecksJoinTheReport) {
   EXPECT_TRUE(json["spectrum"]["minimum_shear"].is_object());
   std::vector<int> minimum;
   for (const auto& item : json["checks"]) {
-    EXPECT_EQ(Keys(item), (std::vector<std::string>{"check", "story", "value", "limit", "ok"}));
+    EXPECT_EQ(Keys(item),
+              (std::vector<std::string>{"check", "story", "value", "limit", "ok", "clause", "compares", "note"}));
     if (item["check"] == "drift_limit") {
       EXPECT_DOUBLE_EQ(item["limit"].get<double>(), 1.0 / 1000.0);
     }

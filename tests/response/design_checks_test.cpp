@@ -31,10 +31,12 @@ StoryProperties Heights(std::size_t n, double h) {
   return properties;
 }
 
+bool Ok(const CheckItem& item) { return item.verdict == Verdict::Pass; }
+
 std::vector<CheckItem> Failing(const std::vector<CheckItem>& items) {
   std::vector<CheckItem> failing;
   for (const CheckItem& item : items) {
-    if (!item.ok) failing.push_back(item);
+    if (item.fails()) failing.push_back(item);
   }
   return failing;
 }
@@ -115,14 +117,44 @@ TEST(DesignChecks, SoftStoryRules) {
     const std::vector<CheckItem> soft = Named(ChecksOnElf(model, Heights(4, 3.0), kSpectra[0]), "soft_story");
     ASSERT_EQ(soft.size(), 4u);
     EXPECT_EQ(soft[0].rule, "stiffness / story above");
-    EXPECT_EQ(soft[0].ok, c.aboveOk) << soft[0].value;
+    EXPECT_EQ(Ok(soft[0]), c.aboveOk) << soft[0].value;
     EXPECT_EQ(soft[1].rule, "stiffness / mean of three above");
-    EXPECT_EQ(soft[1].ok, c.meanOk) << soft[1].value;
+    EXPECT_EQ(Ok(soft[1]), c.meanOk) << soft[1].value;
     EXPECT_EQ(soft[0].clause, "GB 50011 3.4.3");
   }
   const ModalModel model = Building(std::vector<double>(4, 1000.0), std::vector<double>(4, 1e6));
   EXPECT_EQ(Named(ChecksOnElf(model, Heights(4, 3.0), kSpectra[1]), "soft_story")[0].clause,
             "ASCE 7 table 12.3-2 type 1a");
+}
+
+// EN 1998-1 4.2.3.3 asks for regularity in elevation without numbers: its
+// rows cite that clause and say whose limit they use; GB 50011 and ASCE 7
+// rows use their own.
+TEST(DesignChecks, RegularityRowsCiteTheSpectrumsCode) {
+  const ModalModel model = Building(std::vector<double>(4, 1000.0), std::vector<double>(4, 1e6));
+  StoryProperties properties = Heights(4, 3.0);
+  for (auto& vy : properties.yieldShear) vy = 800.0;
+  struct Case {
+    const char* spectrum;
+    const char* check;
+    const char* clause;
+    const char* limitFrom;
+  };
+  const Case cases[] = {
+      {kSpectra[2], "soft_story", "EN 1998-1 4.2.3.3", "ASCE 7 table 12.3-2 type 1a"},
+      {kSpectra[2], "weak_story", "EN 1998-1 4.2.3.3", "ASCE 7 table 12.3-2 type 5a"},
+      {kSpectra[2], "mass_irregularity", "EN 1998-1 4.2.3.3", "ASCE 7 table 12.3-2 type 2"},
+      {kSpectra[0], "weak_story", "GB 50011 3.4.3", ""},
+      {kSpectra[1], "weak_story", "ASCE 7 table 12.3-2 type 5a", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.spectrum) + " " + c.check);
+    for (const CheckItem& item : Named(ChecksOnElf(model, properties, c.spectrum), c.check)) {
+      EXPECT_EQ(item.clause, c.clause);
+      EXPECT_EQ(item.limitFrom, c.limitFrom);
+      EXPECT_EQ(CheckNote(item).empty(), std::string(c.limitFrom).empty()) << CheckNote(item);
+    }
+  }
 }
 
 TEST(DesignChecks, WeakStoryNeedsEveryYieldShear) {
@@ -131,8 +163,8 @@ TEST(DesignChecks, WeakStoryNeedsEveryYieldShear) {
   properties.yieldShear = {300.0, 400.0, 500.0};
   std::vector<CheckItem> weak = Named(ChecksOnElf(model, properties, kSpectra[0]), "weak_story");
   ASSERT_EQ(weak.size(), 2u);
-  EXPECT_FALSE(weak[0].ok);  // 75 %
-  EXPECT_TRUE(weak[1].ok);   // exactly 80 %
+  EXPECT_FALSE(Ok(weak[0]));  // 75 %
+  EXPECT_TRUE(Ok(weak[1]));   // exactly 80 %
   EXPECT_DOUBLE_EQ(weak[1].value, 0.8);
   properties.yieldShear[2].reset();
   EXPECT_TRUE(Named(ChecksOnElf(model, properties, kSpectra[0]), "weak_story").empty());
@@ -192,7 +224,7 @@ TEST(DesignChecks, StabilityCoefficientByCode) {
     ASSERT_EQ(stability.size(), 2u);
     EXPECT_NEAR(stability[0].value, c.theta, 1e-12);
     EXPECT_EQ(stability[0].limit, c.limit);
-    EXPECT_EQ(stability[0].ok, c.theta <= c.limit);
+    EXPECT_EQ(Ok(stability[0]), c.theta <= c.limit);
     EXPECT_EQ(stability[0].clause, std::string(c.clause));
     EXPECT_EQ(stability[1].value, 0.0);
   }
@@ -241,7 +273,7 @@ TEST(DesignChecks, DriftLimitByCodeAndOption) {
     ASSERT_EQ(drift.size(), 2u);
     EXPECT_NEAR(drift[0].value, c.value, 1e-15);
     EXPECT_DOUBLE_EQ(drift[0].limit, c.limit);
-    EXPECT_EQ(drift[0].ok, c.value <= c.limit);
+    EXPECT_EQ(Ok(drift[0]), c.value <= c.limit);
     EXPECT_EQ(drift[0].clause, std::string(c.clause));
   }
 }
@@ -276,9 +308,162 @@ TEST(DesignChecks, MinimumShearFromTheResponseSpectrum) {
   EXPECT_NEAR(minimum[2].value, 20.0 / 1000.0, 1e-12);
   EXPECT_EQ(minimum[0].limit, 0.032);
   EXPECT_EQ(minimum[0].clause, "GB 50011 5.2.5");
-  EXPECT_TRUE(minimum[0].ok);
-  EXPECT_TRUE(minimum[1].ok);
-  EXPECT_FALSE(minimum[2].ok);
+  EXPECT_TRUE(Ok(minimum[0]));
+  EXPECT_TRUE(Ok(minimum[1]));
+  EXPECT_FALSE(Ok(minimum[2]));
+}
+
+// GB 50011 5.5.1's elastic limit serves the frequent earthquake; under the
+// rare one the weak stories' elastoplastic drift is checked instead
+// (5.5.2-5.5.5).
+constexpr const char* kRare = "gb50011:intensity=8,site=II,group=1,level=rare";
+
+// Three 3.6 m stories of a concrete frame, worked by hand from the clauses:
+// the rare earthquake's elastic shears 1000, 800, 450 kN and drifts 30, 22,
+// 12 mm; yield shears 380, 480, 300 kN.
+//   ξ_y = 0.38, 0.60, 0.667; story 1 has 0.38/0.60 = 0.633 of its
+//   neighbour's, below 0.8: not uniform, story 1 (the smallest) is weak and
+//   no other is below 0.8 of its neighbours' mean (1.15, 1.11).
+//   Table 5.5.4, 2-4 stories: η_p(0.38) = 1.60 − 0.20·0.8 = 1.44; raised by
+//   1 + 0.5·(0.8 − 0.633)/0.3 = 1.278 to 1.840.
+//   Δu_p = 1.840·30 mm = 55.2 mm; θ_p = 55.2/3600 = 1/65.2 ≤ 1/50: passes.
+TEST(DesignChecks, ElastoplasticDriftOfTheWeakStory) {
+  const ModalModel model = Building(std::vector<double>(3, 1000.0), std::vector<double>(3, 1e6));
+  StoryProperties properties = Heights(3, 3.6);
+  properties.yieldShear = {380.0, 480.0, 300.0};
+  CheckedResponse response;
+  response.drift = {0.030, 0.022, 0.012};
+  response.shear = {1000.0, 800.0, 450.0};
+  const std::vector<CheckItem> items = RunDesignChecks(model, properties, ParseSpectrum(kRare), response, {});
+  EXPECT_TRUE(Named(items, "drift_limit").empty());
+  const std::vector<CheckItem> drift = Named(items, "elastoplastic_drift");
+  ASSERT_EQ(drift.size(), 1u);
+  EXPECT_EQ(drift[0].story, 1);
+  ASSERT_TRUE(drift[0].factors);
+  EXPECT_NEAR(drift[0].factors->xiY, 0.38, 1e-12);
+  EXPECT_NEAR(drift[0].factors->neighbourRatio, 0.38 / 0.60, 1e-12);
+  EXPECT_NEAR(drift[0].factors->etaP, 1.44 * (1.0 + 0.5 * (0.8 - 0.38 / 0.60) / 0.3), 1e-12);
+  EXPECT_NEAR(drift[0].value, 0.0552 / 3.6, 1e-4);
+  EXPECT_DOUBLE_EQ(drift[0].limit, 1.0 / 50.0);
+  EXPECT_TRUE(Ok(drift[0]));
+  EXPECT_EQ(drift[0].clause, "GB 50011 5.5.5");
+  EXPECT_NE(CheckNote(drift[0]).find("eta_p = 1.840"), std::string::npos) << CheckNote(drift[0]);
+  // The frequent earthquake keeps the elastic check.
+  const std::vector<CheckItem> frequent = RunDesignChecks(model, properties, ParseSpectrum(kSpectra[0]), response, {});
+  EXPECT_TRUE(Named(frequent, "elastoplastic_drift").empty());
+  EXPECT_EQ(Named(frequent, "drift_limit").size(), 3u);
+}
+
+// Which stories are weak, η_p from the table and its raise, per 5.5.4.
+TEST(DesignChecks, ElastoplasticDriftWeakStoriesAndTable) {
+  struct Case {
+    std::vector<double> xi;  // ξ_y per story (V_e = 1000 kN each)
+    std::vector<int> weak;
+    double etaP;  // of the first weak story
+  };
+  const Case cases[] = {
+      // Uniform: story 1, the table's value between the 0.4 and 0.5 columns (5-7 stories).
+      {{0.45, 0.45, 0.45, 0.45, 0.45, 0.45}, {1}, 1.575},
+      // Uniform above 0.5: the 0.5 column.
+      {{0.9, 0.8, 0.8, 0.8, 0.8}, {1}, 1.50},
+      // Story 3 at half its neighbours' mean: 1.5 times the table's 0.3 column.
+      {{0.6, 0.6, 0.3, 0.6, 0.6}, {3}, 1.5 * 1.80},
+      // Two relatively weak stories (below 0.8 of their neighbours'), the smaller first in ξ.
+      {{0.6, 0.4, 0.6, 0.6, 0.45, 0.6}, {2, 5}, 1.65 * (1.0 + 0.5 * (0.8 - 0.4 / 0.6) / 0.3)},
+      // At most three: the three smallest of the four relatively weak (2, 4, 6, 8), 8-12 stories.
+      {{0.6, 0.4, 0.6, 0.35, 0.6, 0.45, 0.6, 0.42, 0.6}, {2, 4, 8}, 2.00 * (1.0 + 0.5 * (0.8 - 0.4 / 0.6) / 0.3)},
+      // 8-12 stories, ξ_y exactly at a column.
+      {std::vector<double>(8, 0.3), {1}, 2.20},
+  };
+  for (const Case& c : cases) {
+    const std::size_t n = c.xi.size();
+    SCOPED_TRACE(n);
+    const ModalModel model = Building(std::vector<double>(n, 1000.0), std::vector<double>(n, 1e6));
+    StoryProperties properties = Heights(n, 3.0);
+    for (std::size_t i = 0; i < n; ++i) properties.yieldShear[i] = 1000.0 * c.xi[i];
+    CheckedResponse response;
+    response.drift.assign(n, 0.01);
+    response.shear.assign(n, 1000.0);
+    const std::vector<CheckItem> drift =
+        Named(RunDesignChecks(model, properties, ParseSpectrum(kRare), response, {}), "elastoplastic_drift");
+    std::vector<int> weak;
+    for (const CheckItem& item : drift) weak.push_back(*item.story);
+    EXPECT_EQ(weak, c.weak);
+    ASSERT_FALSE(drift.empty());
+    ASSERT_TRUE(drift[0].factors);
+    EXPECT_NEAR(drift[0].factors->etaP, c.etaP, 1e-12);
+    EXPECT_NEAR(drift[0].value, drift[0].factors->etaP * 0.01 / 3.0, 1e-15);
+  }
+}
+
+// Where the simplified method does not reach, the item says why and has no
+// verdict; without yield shears it says what is missing.
+TEST(DesignChecks, ElastoplasticDriftOutsideTheMethod) {
+  struct Case {
+    std::size_t stories;
+    StructureType structure;
+    std::vector<double> stiffness;  // empty: uniform
+    double xi;                      // 0: no yield shears
+    NotAssessedReason reason;
+    std::optional<int> story;
+  };
+  const Case cases[] = {
+      {3, StructureType::Frame, {}, 0.0, NotAssessedReason::MissingYieldShear, std::nullopt},
+      {3, StructureType::FrameWall, {}, 0.4, NotAssessedReason::NotAFrame, std::nullopt},
+      {13, StructureType::Frame, {}, 0.4, NotAssessedReason::TooManyStories, std::nullopt},
+      {4, StructureType::Frame, {0.6e6, 1e6, 1e6, 1e6}, 0.4, NotAssessedReason::IrregularStiffness, std::nullopt},
+      {3, StructureType::Frame, {}, 0.25, NotAssessedReason::BelowTable, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.reason));
+    const ModalModel model = Building(std::vector<double>(c.stories, 1000.0),
+                                      c.stiffness.empty() ? std::vector<double>(c.stories, 1e6) : c.stiffness);
+    StoryProperties properties = Heights(c.stories, 3.0);
+    if (c.xi > 0.0) {
+      for (auto& vy : properties.yieldShear) vy = 1000.0 * c.xi;
+    }
+    CheckedResponse response;
+    response.drift.assign(c.stories, 0.01);
+    response.shear.assign(c.stories, 1000.0);
+    CheckOptions options;
+    options.structure = c.structure;
+    const std::vector<CheckItem> drift =
+        Named(RunDesignChecks(model, properties, ParseSpectrum(kRare), response, options), "elastoplastic_drift");
+    ASSERT_EQ(drift.size(), 1u);
+    EXPECT_EQ(drift[0].verdict, Verdict::NotAssessed);
+    EXPECT_EQ(drift[0].reason, c.reason);
+    EXPECT_EQ(drift[0].story, c.story);
+    EXPECT_FALSE(CheckNote(drift[0]).empty());
+  }
+}
+
+// Table 5.5.5 by structure type shows as the limit; a given limit replaces it.
+TEST(DesignChecks, ElastoplasticDriftLimit) {
+  const ModalModel model = Building(std::vector<double>(3, 1000.0), std::vector<double>(3, 1e6));
+  StoryProperties properties = Heights(3, 3.0);
+  for (auto& vy : properties.yieldShear) vy = 400.0;
+  CheckedResponse response;
+  response.drift.assign(3, 0.05);
+  response.shear.assign(3, 1000.0);
+  CheckOptions options;
+  std::vector<CheckItem> drift =
+      Named(RunDesignChecks(model, properties, ParseSpectrum(kRare), response, options), "elastoplastic_drift");
+  ASSERT_EQ(drift.size(), 1u);
+  EXPECT_NEAR(drift[0].value, 1.40 * 0.05 / 3.0, 1e-15);
+  EXPECT_TRUE(drift[0].fails());  // 1/42.9 > 1/50
+  options.driftLimit = 1.0 / 40.0;
+  drift = Named(RunDesignChecks(model, properties, ParseSpectrum(kRare), response, options), "elastoplastic_drift");
+  EXPECT_TRUE(Ok(drift[0]));
+  const std::pair<StructureType, double> limits[] = {
+      {StructureType::FrameWall, 1.0 / 100.0}, {StructureType::Wall, 1.0 / 120.0}, {StructureType::Steel, 1.0 / 50.0}};
+  for (const auto& [structure, limit] : limits) {
+    CheckOptions other;
+    other.structure = structure;
+    EXPECT_DOUBLE_EQ(
+        Named(RunDesignChecks(model, properties, ParseSpectrum(kRare), response, other), "elastoplastic_drift")[0]
+            .limit,
+        limit);
+  }
 }
 
 TEST(DesignChecks, NeedTheHeights) {

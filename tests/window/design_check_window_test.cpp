@@ -7,14 +7,17 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QValueAxis>
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numeric>
+#include <string>
 
 #include "analysis_fixture.h"
 #include "response/story_properties.h"
 #include "window/language.h"
+#include "window/story_profile.h"
 
 namespace kelvora::testing {
 namespace {
@@ -96,8 +99,8 @@ TEST_F(DesignCheckWindowTest, ShowsTheChecksOfBothAnalysesWithTheFailingRowsInRe
   // story fails in both analyses there and at no other story.
   std::vector<std::string> softStories;
   for (int r = 0; r < table->rowCount(); ++r) {
-    const bool fails = Cell(table, r, 5) == "不满足";
-    EXPECT_TRUE(fails || Cell(table, r, 5) == "满足") << r;
+    const bool fails = Cell(table, r, 6) == "不满足";
+    EXPECT_TRUE(fails || Cell(table, r, 6) == "满足") << r;
     const bool red = table->item(r, 0)->foreground().color() == QColor(0xb0, 0x00, 0x00);
     EXPECT_EQ(red, fails) << "row " << r << ": " << Cell(table, r, 1);
     if (Cell(table, r, 1) == "软弱层（刚度）" && fails) softStories.push_back(Cell(table, r, 0) + Cell(table, r, 2));
@@ -106,15 +109,123 @@ TEST_F(DesignCheckWindowTest, ShowsTheChecksOfBothAnalysesWithTheFailingRowsInRe
   softStories.erase(std::unique(softStories.begin(), softStories.end()), softStories.end());
   EXPECT_EQ(softStories, (std::vector<std::string>{"反应谱法1", "底部剪力法1"}));
 
+  // The copy: the headings, a units row, then each row with its value and
+  // limit as numbers a spreadsheet reads, the texts shown beside them.
   In<QPushButton>(window, "CopyChecks")->click();
   const auto rows = ClipboardTable();
-  ASSERT_EQ(rows.size(), items + 1);
-  EXPECT_EQ(rows[0], (std::vector<std::string>{"分析", "校核项", "楼层", "数值", "限值", "结论", "条文"}));
+  ASSERT_EQ(rows.size(), items + 2);
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"分析", "校核项", "楼层", "比较", "数值", "数值（文本）", "限值",
+                                               "限值（文本）", "结论", "条文", "说明"}));
+  EXPECT_EQ(rows[1], (std::vector<std::string>{"", "", "", "", "比值", "", "比值", "", "", "", ""}));
+  const std::vector<CheckItem>& elfItems = window->elfChecks();
   for (int r = 0; r < table->rowCount(); ++r) {
-    const auto& fields = rows[static_cast<std::size_t>(r + 1)];
-    ASSERT_EQ(fields.size(), 7u);
-    for (int c = 0; c < 7; ++c) EXPECT_EQ(fields[static_cast<std::size_t>(c)], Cell(table, r, c));
+    const auto& fields = rows[static_cast<std::size_t>(r + 2)];
+    ASSERT_EQ(fields.size(), 11u);
+    for (int c : {0, 1, 2, 3}) EXPECT_EQ(fields[static_cast<std::size_t>(c)], Cell(table, r, c));
+    EXPECT_EQ(fields[5], Cell(table, r, 4));
+    EXPECT_EQ(fields[7], Cell(table, r, 5));
+    for (int c : {6, 7, 8}) EXPECT_EQ(fields[static_cast<std::size_t>(c + 2)], Cell(table, r, c));
+    const CheckItem& item = static_cast<std::size_t>(r) < elfItems.size()
+                                ? elfItems[static_cast<std::size_t>(r)]
+                                : window->spectrumChecks()[static_cast<std::size_t>(r) - elfItems.size()];
+    EXPECT_EQ(std::stod(fields[4]), item.value) << fields[4];
+    EXPECT_EQ(std::stod(fields[6]), item.limit) << fields[6];
   }
+}
+
+// EN 1998-1 checks ν·d_r/h: the plot shows that measure with the table's
+// limit, a limit of the user's own is drawn where the table has it, and the
+// regularity rows cite 4.2.3.3 with the ASCE 7 limit they borrow.
+TEST_F(DesignCheckWindowTest, OneDriftMeasureInPlotAndTable) {
+  for (auto& h : properties_.height) h = 3.0;
+  DesignCheckWindow* window = OpenOnSoftFirstStory();
+  Choose(window, "CodeBox", "ec8");
+  ASSERT_TRUE(window->elf().has_value()) << window->failure();
+  const auto* table = In<CopyableTable>(window, "CheckTable");
+  const auto drawn = [window] {
+    std::vector<double> values = Abscissae(window, "DriftRatioProfile", "DriftRatioProfileSeries");
+    const std::vector<double> spectrum = Abscissae(window, "DriftRatioProfile", "DriftRatioProfileSpectrum");
+    values.insert(values.end(), spectrum.begin(), spectrum.end());
+    return values;
+  };
+  const auto checked = [window] {
+    std::vector<double> values;
+    for (const auto* items : {&window->elfChecks(), &window->spectrumChecks()}) {
+      for (const CheckItem& item : *items) {
+        if (item.check == "drift_limit") values.push_back(item.value);
+      }
+    }
+    return values;
+  };
+  EXPECT_EQ(drawn(), checked());
+  for (const StoryResponse& s : window->spectrumResult()->stories) {
+    EXPECT_DOUBLE_EQ(window->spectrumChecks()[static_cast<std::size_t>(s.story - 1)].value, 0.5 * s.drift / 3.0);
+  }
+  EXPECT_DOUBLE_EQ(Series(window, "DriftRatioProfile", "DriftLimit")->points()[0].x(), 0.005);
+  EXPECT_EQ(In<StoryProfile>(window, "DriftRatioProfile")->valueAxis()->titleText(), QStringLiteral("ν·d_r/h"));
+  for (int r = 0; r < table->rowCount(); ++r) {
+    if (Cell(table, r, 1) == "层间位移角") {
+      EXPECT_EQ(Cell(table, r, 3), "ν·d_r/h（ν = 0.5）");
+      EXPECT_EQ(Cell(table, r, 5), "1/200");
+    }
+    if (Cell(table, r, 1) == "软弱层（刚度）") {
+      EXPECT_EQ(Cell(table, r, 7), "EN 1998-1 4.2.3.3");
+      EXPECT_EQ(Cell(table, r, 8), "该条文无限值，采用 ASCE 7 table 12.3-2 type 1a 的限值");
+    }
+  }
+  TypeAndReturn(window, "DriftLimitEdit", "1/500");
+  EXPECT_DOUBLE_EQ(Series(window, "DriftRatioProfile", "DriftLimit")->points()[0].x(), 1.0 / 500.0);
+  EXPECT_EQ(drawn(), checked());
+}
+
+// Under the rare earthquake GB 50011 checks the weak stories' elastoplastic
+// drift: without yield shears the row says what is missing; with them it
+// gives the weak story's verdict against 1/50.
+TEST_F(DesignCheckWindowTest, TheRareEarthquakeChecksTheElastoplasticDrift) {
+  for (auto& h : properties_.height) h = 3.0;
+  DesignCheckWindow* window = OpenOnSoftFirstStory();
+  // A regular building: the method excludes abrupt changes of stiffness.
+  for (int r = 1; r <= kStories; ++r) StoryTable()->SetCell(2, r, "7.0E+05");
+  Find<QPushButton>("Button2")->click();
+  Choose(window, "GbLevel", "rare");
+  ASSERT_TRUE(window->elf().has_value()) << window->failure();
+  const auto* table = In<CopyableTable>(window, "CheckTable");
+  const auto rowsOf = [table](const char* check) {
+    std::vector<int> rows;
+    for (int r = 0; r < table->rowCount(); ++r) {
+      if (Cell(table, r, 1) == check) rows.push_back(r);
+    }
+    return rows;
+  };
+  EXPECT_TRUE(rowsOf("层间位移角").empty());
+  ASSERT_EQ(rowsOf("弹塑性层间位移角").size(), 2u);  // one per analysis
+  for (int r : rowsOf("弹塑性层间位移角")) {
+    EXPECT_EQ(Cell(table, r, 6), "未评定");
+    EXPECT_EQ(Cell(table, r, 8), "需要每层的屈服剪力（楼层属性）");
+    EXPECT_EQ(Cell(table, r, 5), "1/50");
+  }
+  EXPECT_EQ(In<StoryProfile>(window, "DriftRatioProfile")->valueAxis()->titleText(), QStringLiteral("Δu_e/h"));
+  EXPECT_FALSE(Series(window, "DriftRatioProfile", "DriftLimit")->isVisible());
+
+  // Equal yield shears: story 1, whose elastic shear is the largest, has the
+  // smallest ξ_y and is weak in both analyses.
+  for (auto& vy : properties_.yieldShear) vy = 5.0e4;
+  window->StoryPropertiesChanged();
+  const std::vector<int> rows = rowsOf("弹塑性层间位移角");
+  ASSERT_GE(rows.size(), 2u);
+  EXPECT_EQ(Cell(table, rows.front(), 2), "1");
+  EXPECT_EQ(Cell(table, rows.front(), 0), "底部剪力法");
+  EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
+                          [table](int r) { return Cell(table, r, 0) == "反应谱法" && Cell(table, r, 2) == "1"; }),
+            1);
+  for (int r : rows) {
+    EXPECT_TRUE(Cell(table, r, 6) == "满足" || Cell(table, r, 6) == "不满足");
+    EXPECT_EQ(Cell(table, r, 7), "GB 50011 5.5.5");
+    EXPECT_EQ(Cell(table, r, 8).rfind("ξy = ", 0), 0u) << Cell(table, r, 8);
+  }
+  ApplyLanguage(Language::English);
+  for (int r : rowsOf("Elastoplastic drift ratio")) EXPECT_EQ(Cell(table, r, 8).rfind("ξy = ", 0), 0u);
+  EXPECT_EQ(rowsOf("Elastoplastic drift ratio").size(), rows.size());
 }
 
 TEST_F(DesignCheckWindowTest, TheProfilesHoldTogetherForEachAnalysis) {
@@ -180,7 +291,7 @@ TEST_F(DesignCheckWindowTest, TheProfilesHoldTogetherForEachAnalysis) {
   for (int r = 0; r < table->rowCount(); ++r) {
     if (Cell(table, r, 1) != "层间位移角") continue;
     drifts = true;
-    EXPECT_EQ(Cell(table, r, 4), "1/200");
+    EXPECT_EQ(Cell(table, r, 5), "1/200");
   }
   EXPECT_TRUE(drifts);
   TypeAndReturn(window, "DriftLimitEdit", "1/");
