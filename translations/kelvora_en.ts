@@ -352,20 +352,12 @@
         <translation>ν·d_r/h (ν = 0.5)</translation>
     </message>
     <message>
-        <source>层间位移/层高 Δ/h</source>
-        <translation>drift / story height Δ/h</translation>
-    </message>
-    <message>
-        <source>弹塑性层间位移/层高 ηp·Δu_e/h</source>
-        <translation>elastoplastic drift / story height ηp·Δu_e/h</translation>
-    </message>
-    <message>
-        <source>侧向刚度/上一层</source>
+        <source>刚度/上一层</source>
         <translation>stiffness / story above</translation>
     </message>
     <message>
-        <source>侧向刚度/上部相邻三层平均值</source>
-        <translation>stiffness / mean of the three above</translation>
+        <source>刚度/上三层平均</source>
+        <translation>stiffness / mean of 3 above</translation>
     </message>
     <message>
         <source>受剪承载力/上一层</source>
@@ -376,11 +368,7 @@
         <translation>mass / adjacent floor</translation>
     </message>
     <message>
-        <source>稳定系数 θ = P·Δ/(V·h)</source>
-        <translation>stability coefficient θ = P·Δ/(V·h)</translation>
-    </message>
-    <message>
-        <source>楼层剪力/上部重力荷载</source>
+        <source>剪力/上部重力</source>
         <translation>story shear / weight above</translation>
     </message>
     <message>

@@ -257,13 +257,7 @@ void DesignCheckWindow::Retranslate() {
     pair->spectrum->setName(tr("反应谱法"));
   }
   limitLine_->setName(tr("限值"));
-  const auto entry = [](const QColor& colour, const char* mark, const QString& name) {
-    return QStringLiteral("<span style=\"color:%1\">%2</span>&nbsp;%3")
-        .arg(colour.name(), QString::fromUtf8(mark), name.toHtmlEscaped());
-  };
-  legend_->setText(QStringList{entry(kElfColour, "■", tr("底部剪力法")), entry(kSpectrumColour, "■", tr("反应谱法")),
-                               entry(kLimitColour, "- - -", tr("层间位移角限值"))}
-                       .join(QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;")));
+  UpdateLegend();
   checks_->setHorizontalHeaderLabels(
       {tr("分析"), tr("校核项"), tr("楼层"), tr("比较"), tr("数值"), tr("限值"), tr("结论"), tr("条文"), tr("说明")});
   checks_->horizontalHeaderItem(kCompares)->setToolTip(tr("What the value is: the quantity compared with the limit"));
@@ -282,6 +276,18 @@ void DesignCheckWindow::Retranslate() {
     ShowChecks();
     ShowSummary();
   }
+}
+
+void DesignCheckWindow::UpdateLegend() {
+  const auto entry = [](const QColor& colour, const char* mark, const QString& name) {
+    return QStringLiteral("<span style=\"color:%1\">%2</span>&nbsp;%3")
+        .arg(colour.name(), QString::fromUtf8(mark), name.toHtmlEscaped());
+  };
+  QStringList entries{entry(kElfColour, "■", tr("底部剪力法")), entry(kSpectrumColour, "■", tr("反应谱法"))};
+  // The rare earthquake's plot has no limit line: its limit belongs to
+  // the elastoplastic drift of the table.
+  if (!shownRare_ || driftLimit_) entries << entry(kLimitColour, "- - -", tr("层间位移角限值"));
+  legend_->setText(entries.join(QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;")));
 }
 
 QString DesignCheckWindow::CheckName(const std::string& check) const {
@@ -427,6 +433,7 @@ void DesignCheckWindow::ShowProfiles() {
   limitLine_->setVisible(driftLimit_.has_value());
   show(driftRatio_, ratio, driftLimit_.value_or(0.0));
   driftRatio_.profile->Name(tr("层间位移角"), DriftMeasure());
+  UpdateLegend();
 }
 
 void DesignCheckWindow::ShowChecks() {
@@ -472,15 +479,15 @@ QString DesignCheckWindow::DriftMeasure() const {
 
 QString DesignCheckWindow::CompareText(const CheckItem& item) const {
   if (item.check == "drift_limit") {
-    return item.rule.rfind("nu", 0) == 0 ? tr("ν·d_r/h（ν = 0.5）") : tr("层间位移/层高 Δ/h");
+    return item.rule.rfind("nu", 0) == 0 ? tr("ν·d_r/h（ν = 0.5）") : QStringLiteral("Δ/h");
   }
-  if (item.check == "elastoplastic_drift") return tr("弹塑性层间位移/层高 ηp·Δu_e/h");
-  if (item.rule == "stiffness / story above") return tr("侧向刚度/上一层");
-  if (item.rule == "stiffness / mean of three above") return tr("侧向刚度/上部相邻三层平均值");
+  if (item.check == "elastoplastic_drift") return QStringLiteral("ηp·Δu_e/h");
+  if (item.rule == "stiffness / story above") return tr("刚度/上一层");
+  if (item.rule == "stiffness / mean of three above") return tr("刚度/上三层平均");
   if (item.check == "weak_story") return tr("受剪承载力/上一层");
   if (item.check == "mass_irregularity") return tr("质量/相邻楼层");
-  if (item.check == "stability") return tr("稳定系数 θ = P·Δ/(V·h)");
-  if (item.check == "minimum_shear") return tr("楼层剪力/上部重力荷载");
+  if (item.check == "stability") return QStringLiteral("θ = P·Δ/(V·h)");
+  if (item.check == "minimum_shear") return tr("剪力/上部重力");
   return QString::fromStdString(item.rule);
 }
 

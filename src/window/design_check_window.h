@@ -70,6 +70,7 @@ class DesignCheckWindow : public AnalysisWindow {
   void ShowChecks();
   void ShowSummary();
   QString CheckName(const std::string& check) const;
+  void UpdateLegend();
   // What a row compares, and its note, in the window's language.
   QString CompareText(const CheckItem& item) const;
   QString NoteText(const CheckItem& item) const;
