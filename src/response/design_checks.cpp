@@ -218,7 +218,10 @@ void ElastoplasticDrift(const ModalModel& model, const StoryProperties& properti
   for (std::size_t i = 0; i < count; ++i) xi[i] = *vy[i] / response.shear[i];
   std::vector<double> neighbourRatio(count);
   for (std::size_t i = 0; i < count; ++i) {
-    const double mean = i == 0 ? xi[1] : i + 1 == count ? xi[i - 1] : (xi[i - 1] + xi[i + 1]) / 2.0;
+    const double mean = count == 1       ? xi[0]
+                        : i == 0         ? xi[1]
+                        : i + 1 == count ? xi[i - 1]
+                                         : (xi[i - 1] + xi[i + 1]) / 2.0;
     neighbourRatio[i] = xi[i] / mean;
   }
   std::vector<std::size_t> weak;
@@ -249,9 +252,6 @@ void ElastoplasticDrift(const ModalModel& model, const StoryProperties& properti
   }
 }
 
-// Vertical regularity of stiffness (GB 50011-2010 3.4.3, table 3.4.3-2;
-// ASCE 7-16 table 12.3-2 type 1a): below 70 % of the story above, or below
-// 80 % of the mean of the three stories above.
 // EN 1998-1 4.2.3.3 asks that stiffness, strength and mass do not change
 // abruptly up the building but gives no number: its rows cite that clause
 // and name the ASCE 7 definition whose limit they use.
@@ -265,6 +265,9 @@ Clause RegularityClause(SpectrumCode code, const std::string& asce) {
   return {asce, ""};
 }
 
+// Vertical regularity of stiffness (GB 50011-2010 3.4.3, table 3.4.3-2;
+// ASCE 7-16 table 12.3-2 type 1a): below 70 % of the story above, or below
+// 80 % of the mean of the three stories above.
 void SoftStory(const ModalModel& model, SpectrumCode code, std::vector<CheckItem>& items) {
   const Clause clause = RegularityClause(code, "ASCE 7 table 12.3-2 type 1a");
   const auto n = static_cast<std::size_t>(model.stories);
