@@ -42,8 +42,8 @@ class RecordSpectrumPage : public QWidget {
   // `guard` is the window's: the form's handlers run inside it.
   RecordSpectrumPage(Dialogs& dialogs, HandlerGuard& guard, QWidget* parent);
 
-  // The record as loaded (unscaled; none clears the page) and the options it
-  // is analysed with; recomputes.
+  // The record as processed (unscaled; none clears the page) and the options
+  // it is analysed with; recomputes.
   void SetRecord(std::shared_ptr<const GroundMotion> record, double scale, double damping, double gravity);
   // The building's mode periods, longest first (none without results);
   // recomputes.
