@@ -19,7 +19,8 @@ std::string RecordProcessingHelp() {
          "least-squares polynomial in time of that order (0: the mean); --filter\n"
          "LOW:HIGH then band-passes them between LOW and HIGH Hz: Butterworth\n"
          "filters of order 4, run forward and backward (zero phase) over the record\n"
-         "padded with zeros. Both act on every record read, after its scale.\n";
+         "padded with zeros for 6/LOW s at each end, pads that stay in it. Both act\n"
+         "on every record read, after its scale.\n";
 }
 
 void RecordArguments::AddOptions(OptionSet& opts) {

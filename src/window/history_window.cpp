@@ -471,7 +471,8 @@ void HistoryWindow::NameDrifts() {
 
 void HistoryWindow::ShowRecordSpectrum() {
   Loader->SetRunOptions(ScaleBox->value(), GravityBox->value());
-  SpectrumPage->SetRecord(Loader->processed(), ScaleBox->value(), DampingRatio(DampingBox), GravityBox->value());
+  SpectrumPage->SetRecord(Loader->processed(), ScaleBox->value(), DampingRatio(DampingBox), GravityBox->value(),
+                          Loader->processingFailure());
 }
 
 void HistoryWindow::ShowModePeriods() {

@@ -49,6 +49,8 @@ class RecordLoader : public QWidget {
   // processed(), throwing the processing's refusal (kelvora::Error) when
   // there is one.
   std::shared_ptr<const GroundMotion> Processed() const;
+  // The processing's refusal in the engine's words; empty when there is none.
+  const std::string& processingFailure() const { return processingFailure_; }
   RecordProcessing processing() const;
   // The scale and g of the window's run, for the PGA, PGV and PGD shown.
   void SetRunOptions(double scale, double gravity);

@@ -129,8 +129,9 @@ RecordSpectrumPage::RecordSpectrumPage(Dialogs& dialogs, HandlerGuard& guard, QW
 }
 
 void RecordSpectrumPage::SetRecord(std::shared_ptr<const GroundMotion> record, double scale, double damping,
-                                   double gravity) {
+                                   double gravity, std::string failure) {
   record_ = std::move(record);
+  recordFailure_ = std::move(failure);
   scale_ = scale;
   damping_ = damping;
   gravity_ = gravity;
@@ -220,6 +221,8 @@ void RecordSpectrumPage::ShowSummary() {
             << tr("T1 = %1 s：S_pa = %2 g（阻尼比 %3）").arg(Number(t1), Number(record), DampingPercentText(damping_));
       }
     }
+  } else if (!recordFailure_.empty()) {
+    lines << TranslateEngineMessage(recordFailure_);
   } else if (!record_) {
     lines << tr("请先载入地震记录。");
   }

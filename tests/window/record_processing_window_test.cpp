@@ -164,6 +164,7 @@ TEST_F(RecordProcessingWindowTest, TheBoxesChangeTheRecordsMeasuresAndWhatTheHis
   Type(high, QStringLiteral("60"));
   const QString refusal = QString::fromUtf8("高截止频率 60 Hz 必须低于记录时间步长 0.01 s 对应的奈奎斯特频率 50 Hz");
   EXPECT_EQ(Label(window, "RecordMeasures"), refusal);
+  EXPECT_EQ(Label(window, "RecordSummary"), refusal);
   const std::size_t errors = dialogs_->errors.size();
   QTest::mouseClick(In<QPushButton>(window, "ComputeButton"), Qt::LeftButton);
   EXPECT_FALSE(window->busy());
