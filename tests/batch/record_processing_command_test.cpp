@@ -131,7 +131,7 @@ TEST_F(ProcessingRun, FilterBandPassesTheRecordThatTheHistoryRunsAndEveryRecordO
 }
 
 // A shard names the processing among the options of the analysis, so that
-// parts processed otherwise do not merge.
+// shards processed otherwise do not merge.
 TEST_F(ProcessingRun, AnIdaShardCarriesTheProcessing) {
   Write(Path("one.suite"), "drift.txt dt=0.01\n");
   const auto shard = [&](std::vector<std::string> more) {
