@@ -1128,6 +1128,56 @@ ratio</translation>
         <translation>&quot;%1&quot; has one acceleration per line and no time step.
 Time step dt (s):</translation>
     </message>
+    <message>
+        <source>PGA %1 g，PGV %2 %3/s，PGD %4 %3</source>
+        <translation>PGA %1 g, PGV %2 %3/s, PGD %4 %3</translation>
+    </message>
+</context>
+<context>
+    <name>kelvora::RecentRecordButton</name>
+    <message>
+        <source>最近的记录</source>
+        <translation>Recent records</translation>
+    </message>
+    <message>
+        <source>%1 · %2 点 · dt = %3 s</source>
+        <translation>%1 · %2 points · dt = %3 s</translation>
+    </message>
+</context>
+<context>
+    <name>kelvora::RecordProcessingBox</name>
+    <message>
+        <source>基线校正</source>
+        <translation>Baseline correction</translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>0 阶（均值）</source>
+        <translation>Order 0 (mean)</translation>
+    </message>
+    <message>
+        <source>1 阶</source>
+        <translation>Order 1</translation>
+    </message>
+    <message>
+        <source>2 阶</source>
+        <translation>Order 2</translation>
+    </message>
+    <message>
+        <source>3 阶</source>
+        <translation>Order 3</translation>
+    </message>
+    <message>
+        <source>带通滤波</source>
+        <translation>Band-pass</translation>
+    </message>
+    <message>
+        <source>至</source>
+        <translation>to</translation>
+    </message>
 </context>
 <context>
     <name>kelvora::RecordSpectrumPage</name>

@@ -1,5 +1,6 @@
 // kelvora-batch --history RECORD [--dt DT] [--scale S] [--damping Z] [--modes N]
 //               [--g G] [--record-format peer|one-column|two-column]
+//               [--baseline ORDER] [--filter LOW:HIGH]
 //               [--format text|csv|json] [--units kN|N|none] [--series FILE.csv]
 //               STORY_FILE
 // kelvora-batch --history SUITE.suite [the options above but --series]
@@ -64,12 +65,13 @@ std::vector<SuiteColumn> HistoryColumns(const ReportUnits& units) {
 }
 
 std::string HistoryText(const std::string& recordFile, const GroundMotion& record, const HistoryResult& r, int stories,
-                        double g, double scale, const ReportUnits& units) {
+                        double g, double scale, const std::string& processing, const ReportUnits& units) {
   std::string text = "Time history " + recordFile + ": " + std::to_string(r.steps) + " steps of " +
                      FullPrecision(r.dt) + " s, " + FullPrecision(r.duration) + " s";
   if (scale != 1.0) text += ", accelerations x " + FullPrecision(scale);
   text += "\n";
   if (!record.title.empty()) text += record.title + "\n";
+  text += processing;
   text += "Modes 1 to " + std::to_string(r.modes) + " of " + std::to_string(stories) + ", damping " +
           Fixed(r.damping, 3) + ", g = " + FullPrecision(g) + "\n";
   text += units.Note();
@@ -155,6 +157,7 @@ class HistoryCommand : public BatchCommand {
   std::string Help() const override {
     return "Usage: kelvora-batch --history RECORD [--dt DT] [--scale S] [--damping Z] [--modes N]\n"
            "                     [--g G] [--record-format peer|one-column|two-column]\n"
+           "                     [--baseline ORDER] [--filter LOW:HIGH]\n"
            "                     [--format text|csv|json] [--units kN|N|none]\n"
            "                     [--heights H|h1,...,hn] [--series FILE.csv]\n"
            "                     [--scale-to SPECTRUM [--scale-range A:B]]\n"
@@ -181,7 +184,7 @@ class HistoryCommand : public BatchCommand {
            "blanks). --scale multiplies every record, --dt and --record-format apply\n"
            "to lines that give none. Each record is reported, then per story the\n"
            "mean and the maximum of each peak over the suite.\n" +
-           SuiteHelp();
+           RecordProcessingHelp() + SuiteHelp();
   }
 
   void AddOptions(OptionSet& opts) override {
@@ -230,7 +233,8 @@ class HistoryCommand : public BatchCommand {
     std::string report;
     switch (format_) {
       case ReportFormat::Text:
-        report = HistoryText(record_.file, record, *result, story.stories, options_.gravity, record_.scale, units_);
+        report = HistoryText(record_.file, record, *result, story.stories, options_.gravity, record_.scale,
+                             record_.ProcessingLine(record, options_.gravity, units_), units_);
         break;
       case ReportFormat::Csv:
         report = HistoryCsv(*result, units_);
@@ -251,7 +255,8 @@ class HistoryCommand : public BatchCommand {
     std::vector<double> shears;
     for (const SuiteRecord& r : suite.records) {
       const std::optional<HistoryResult> result = RunTimeHistory(model, r.motion, options_);
-      runs.push_back({HistoryText(r.entry.path, r.motion, *result, stories, options_.gravity, r.scale, units_),
+      runs.push_back({HistoryText(r.entry.path, r.motion, *result, stories, options_.gravity, r.scale,
+                                  record_.ProcessingLine(r.motion, options_.gravity, units_), units_),
                       HistoryCsv(*result, units_), HistoryJson(*result, units_), result->peakBaseShear});
       shears.push_back(result->peakBaseShear);
     }

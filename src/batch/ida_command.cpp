@@ -1,5 +1,6 @@
 // kelvora-batch --ida SUITE --im-levels FROM:STEP:TO [--dt DT] [--scale S]
-//               [--record-format …] [--yield-shear …]
+//               [--record-format …] [--baseline ORDER] [--filter LOW:HIGH]
+//               [--yield-shear …]
 //               [--post-yield-ratio …] [--hysteresis …] [--p-delta] [--g G]
 //               [--damping Z] [--damping-modes i,j] [--substeps N]
 //               [--collapse-drift R] [--free-vibration SECONDS] [--heights …]
@@ -91,6 +92,11 @@ nlohmann::ordered_json AnalysisJson(const RecordArguments& record, const Nonline
           {"scale", record.scale},
           {"record_format", record.format ? nlohmann::ordered_json(std::string(RecordFormatName(*record.format)))
                                           : nlohmann::ordered_json(nullptr)},
+          {"baseline_order", record.processing.baselineOrder ? nlohmann::ordered_json(*record.processing.baselineOrder)
+                                                             : nlohmann::ordered_json(nullptr)},
+          {"filter", record.processing.filtered()
+                         ? nlohmann::ordered_json::array({*record.processing.lowHz, *record.processing.highHz})
+                         : nlohmann::ordered_json(nullptr)},
           {"hysteresis", building.hysteresis == Hysteresis::Clough ? "clough" : "bilinear"},
           {"p_delta", building.pDelta},
           {"damping", o.damping},
@@ -110,6 +116,7 @@ class IdaCommand : public BatchCommand {
   std::string Help() const override {
     return "Usage: kelvora-batch --ida SUITE --im-levels FROM:STEP:TO [--dt DT] [--scale S]\n"
            "                     [--record-format peer|one-column|two-column]\n"
+           "                     [--baseline ORDER] [--filter LOW:HIGH]\n"
            "                     [--yield-shear V|v1,...,vn] [--post-yield-ratio A|a1,...,an]\n"
            "                     [--hysteresis bilinear|clough] [--p-delta] [--g G]\n"
            "                     [--damping Z] [--damping-modes i,j] [--substeps N]\n"
@@ -131,7 +138,8 @@ class IdaCommand : public BatchCommand {
            "not collapse censored at TO. The records run on N threads (the number\n"
            "of cores); the report does not depend on N. --shard K/N runs only the\n"
            "K-th of N shares of the records (records K, K+N, K+2N, ...) and writes\n"
-           "a partial JSON report for --merge-ida.\n";
+           "a partial JSON report for --merge-ida.\n" +
+           RecordProcessingHelp();
   }
 
   void AddOptions(OptionSet& opts) override {

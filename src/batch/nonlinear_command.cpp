@@ -1,4 +1,5 @@
 // kelvora-batch --nonlinear RECORD [--dt DT] [--scale S] [--record-format …]
+//               [--baseline ORDER] [--filter LOW:HIGH]
 //               [--g G] [--yield-shear V|v1,…,vn] [--post-yield-ratio A|a1,…,an]
 //               [--hysteresis bilinear|clough] [--damping Z] [--damping-modes i,j]
 //               [--substeps N] [--p-delta] [--collapse-drift R]
@@ -74,12 +75,14 @@ std::string StatusText(const NonlinearResult& r) {
 }
 
 std::string NonlinearText(const std::string& recordFile, const GroundMotion& record, const NonlinearResult& r,
-                          const std::string& hysteresis, double damping, const ReportUnits& units) {
+                          const std::string& hysteresis, double damping, const std::string& processing,
+                          const ReportUnits& units) {
   std::string text = "Nonlinear time history " + recordFile + ": " + std::to_string(r.steps) + " steps of " +
                      FullPrecision(r.dt) + " s";
   if (r.substeps > 1) text += " in " + std::to_string(r.substeps) + " sub-steps";
   text += ", to " + Fixed(r.endTime, 4) + " s\n";
   if (!record.title.empty()) text += record.title + "\n";
+  text += processing;
   text += "Hysteresis " + hysteresis + ", Rayleigh damping " + Fixed(damping, 3) + " at modes " +
           std::to_string(r.dampingModes[0]) + " and " + std::to_string(r.dampingModes[1]) + "\n";
   text += units.Note();
@@ -173,6 +176,7 @@ class NonlinearCommand : public BatchCommand {
   std::string Help() const override {
     return "Usage: kelvora-batch --nonlinear RECORD [--dt DT] [--scale S]\n"
            "                     [--record-format peer|one-column|two-column] [--g G]\n"
+           "                     [--baseline ORDER] [--filter LOW:HIGH]\n"
            "                     [--yield-shear V|v1,...,vn] [--post-yield-ratio A|a1,...,an]\n"
            "                     [--hysteresis bilinear|clough] [--damping Z] [--damping-modes i,j]\n"
            "                     [--substeps N] [--p-delta] [--collapse-drift R]\n"
@@ -204,7 +208,7 @@ class NonlinearCommand : public BatchCommand {
            "the collapse. The check of --reference-spectrum compares the peak base\n"
            "shears of the elastic modal time history (all modes, damping Z) of each\n"
            "scaled record.\n" +
-           SuiteHelp();
+           RecordProcessingHelp() + SuiteHelp();
   }
 
   void AddOptions(OptionSet& opts) override {
@@ -251,9 +255,8 @@ class NonlinearCommand : public BatchCommand {
     std::string report;
     switch (format_) {
       case ReportFormat::Text:
-        report =
-            NonlinearText(record_.file, record, *result,
-                          building_.hysteresis == Hysteresis::Clough ? "clough" : "bilinear", options_.damping, units_);
+        report = NonlinearText(record_.file, record, *result, HysteresisName(), options_.damping,
+                               record_.ProcessingLine(record, options_.gravity, units_), units_);
         break;
       case ReportFormat::Csv:
         report = NonlinearCsv(*result, units_);
@@ -279,7 +282,8 @@ class NonlinearCommand : public BatchCommand {
     elastic.gravity = options_.gravity;
     for (const SuiteRecord& r : suite.records) {
       const std::optional<NonlinearResult> result = RunNonlinearHistory(model, building, r.motion, options_);
-      runs.push_back({NonlinearText(r.entry.path, r.motion, *result, HysteresisName(), options_.damping, units_),
+      runs.push_back({NonlinearText(r.entry.path, r.motion, *result, HysteresisName(), options_.damping,
+                                    record_.ProcessingLine(r.motion, options_.gravity, units_), units_),
                       NonlinearCsv(*result, units_), NonlinearJson(*result), result->peakBaseShear});
       if (!suite_.reference.empty()) elasticShears.push_back(RunTimeHistory(model, r.motion, elastic)->peakBaseShear);
     }

@@ -1,13 +1,15 @@
 #pragma once
 // What the commands that run the building through a ground-motion record
-// share: the record's options (--dt, --scale, --record-format) and the series
-// CSV file written step by step.
+// share: the record's options (--dt, --scale, --record-format, --baseline,
+// --filter) and the series CSV file written step by step.
 #include <cstdio>
 #include <optional>
 #include <string>
 
 #include "batch/option_set.h"
+#include "batch/report.h"
 #include "response/ground_motion.h"
+#include "response/record_processing.h"
 
 namespace kelvora {
 
@@ -17,18 +19,38 @@ struct RecordArguments {
   double dt = 0.0;
   double scale = 1.0;
   std::optional<RecordFormat> format;
+  // --baseline and --filter, once Check has read them.
+  RecordProcessing processing;
 
-  // Registers --dt, --scale and --record-format.
+  // Registers --dt, --scale, --record-format, --baseline ORDER (0 to 3) and
+  // --filter LOW:HIGH.
   void AddOptions(OptionSet& opts);
-  // Refuses a given time step of 0 or less (before the story file is read).
-  void Check() const;
-  // Reads and parses the record.
+  // Refuses (UsageFault) a given time step of 0 or less and a --filter text
+  // that is not LOW:HIGH with 0 < LOW < HIGH, and reads the processing
+  // (before the story file is read).
+  void Check();
+  // Reads and parses the record, scales it and processes it.
   GroundMotion Load() const;
+  // A record read and scaled, processed as the options say (the record
+  // itself without processing).
+  GroundMotion Process(const GroundMotion& record) const;
+  // What the processing does, as a report names it ("baseline correction of
+  // order 1, band-pass 0.1 to 25 Hz ..."); empty without processing.
+  std::string ProcessingText() const;
+  // A report's line on the processing and the PGA, PGV and PGD of the
+  // processed record; empty without processing.
+  std::string ProcessingLine(const GroundMotion& processed, double gravity, const ReportUnits& units) const;
 
  private:
   bool dtGiven() const;
   OptionHandle dtOption_;
+  OptionHandle baselineOption_;
+  int baselineOrder_ = 0;
+  std::string filter_;
 };
+
+// The paragraph of the usage text on --baseline and --filter.
+std::string RecordProcessingHelp();
 
 // A CSV file written line by line into a temporary file beside the target,
 // which Finish renames over the target; a run that fails leaves the target as

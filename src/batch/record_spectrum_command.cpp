@@ -1,5 +1,6 @@
 // kelvora-batch --record-spectrum RECORD [--damping Z] [--periods T1,T2,…|FROM:STEP:TO]
 //               [--dt DT] [--scale S] [--record-format …] [--g G]
+//               [--baseline ORDER] [--filter LOW:HIGH]
 //               [--format text|csv|json] [--units kN|N|none]
 #include <charconv>
 #include <cmath>
@@ -75,9 +76,9 @@ std::vector<double> ParsePeriods(const std::string& text) {
 
 std::string VelocityUnit(const ReportUnits& units) { return std::string(LengthUnit(units.system)) + "/s"; }
 
-std::string RecordSpectrumText(const std::string& file, const GroundMotion& record, double scale, double damping,
-                               double g, const GroundMotionMeasures& m, const std::vector<SpectralOrdinate>& spectrum,
-                               const ReportUnits& units) {
+std::string RecordSpectrumText(const std::string& file, const GroundMotion& record, double scale,
+                               const std::string& processing, double damping, double g, const GroundMotionMeasures& m,
+                               const std::vector<SpectralOrdinate>& spectrum, const ReportUnits& units) {
   const std::string length(LengthUnit(units.system));
   const std::string velocity = VelocityUnit(units);
   std::string text = "Record spectrum " + file + ": " + std::to_string(record.steps()) + " steps of " +
@@ -86,8 +87,11 @@ std::string RecordSpectrumText(const std::string& file, const GroundMotion& reco
   text += "\n";
   if (!record.title.empty()) text += record.title + "\n";
   text += "Damping " + Fixed(damping, 3) + ", g = " + FullPrecision(g) + "\n";
+  if (!processing.empty()) text += "Record processed: " + processing + "\n";
   text += "PGA " + Fixed(m.pga, 5) + " g, PGV " + Fixed(m.pgv, 5) + " " + velocity + ", PGD " + Fixed(m.pgd, 5) + " " +
-          length + " (trapezoidal integration, no baseline correction)\n";
+          length +
+          (processing.empty() ? " (trapezoidal integration, no baseline correction)\n"
+                              : " (trapezoidal integration of the processed record)\n");
   text += "Arias intensity " + Fixed(m.ariasIntensity, 5) + " " + velocity + ", significant duration (5-95 %) " +
           Fixed(m.significantDuration, 3) + " s\n\n";
   TextTable table({"Period", "Sd", "PSv", "PSa"},
@@ -141,6 +145,7 @@ class RecordSpectrumCommand : public BatchCommand {
     return "Usage: kelvora-batch --record-spectrum RECORD [--damping Z]\n"
            "                     [--periods T1,...,Tn|FROM:STEP:TO] [--dt DT] [--scale S]\n"
            "                     [--record-format peer|one-column|two-column] [--g G]\n"
+           "                     [--baseline ORDER] [--filter LOW:HIGH]\n"
            "                     [--format text|csv|json] [--units kN|N|none]\n"
            "\n"
            "Writes the response spectrum of the record RECORD (read as for --history):\n"
@@ -148,9 +153,10 @@ class RecordSpectrumCommand : public BatchCommand {
            "damping ratio Z (0.05), exact for the record linear between its samples and\n"
            "taken at the samples, PSv = w Sd and PSa = w^2 Sd / G in g; a period of 0\n"
            "gives the PGA. The periods are a list or a range (0.02:0.02:6 by default).\n"
-           "Also the record's PGA, PGV and PGD (trapezoidal integration, no baseline\n"
-           "correction), its Arias intensity and its 5-95 % significant duration.\n"
-           "G (9.80665) sets the length unit: m/s^2 gives Sd and PGD in m.\n";
+           "Also the record's PGA, PGV and PGD (trapezoidal integration of the record\n"
+           "as processed), its Arias intensity and its 5-95 % significant duration.\n"
+           "G (9.80665) sets the length unit: m/s^2 gives Sd and PGD in m.\n" +
+           RecordProcessingHelp();
   }
 
   void AddOptions(OptionSet& opts) override {
@@ -173,8 +179,8 @@ class RecordSpectrumCommand : public BatchCommand {
     std::string report;
     switch (format_) {
       case ReportFormat::Text:
-        report =
-            RecordSpectrumText(record_.file, record, record_.scale, damping_, gravity_, measures, spectrum, units_);
+        report = RecordSpectrumText(record_.file, record, record_.scale, record_.ProcessingText(), damping_, gravity_,
+                                    measures, spectrum, units_);
         break;
       case ReportFormat::Csv:
         report = RecordSpectrumCsv(measures, spectrum, units_);

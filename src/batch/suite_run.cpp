@@ -82,6 +82,11 @@ Suite LoadSuite(const RecordArguments& record, const SuiteArguments& arguments, 
     if (!entry.options.format) entry.options.format = record.format;
     SuiteRecord r;
     r.motion = LoadSuiteRecord(entry);
+    try {
+      r.motion = record.Process(r.motion);
+    } catch (const Error& error) {
+      RefuseRecord(entry, error);
+    }
     r.scale = entry.options.scale;
     r.entry = std::move(entry);
     suite.records.push_back(std::move(r));

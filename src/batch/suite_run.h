@@ -57,7 +57,8 @@ struct Suite {
 
 // Reads the suite file named by `record` and each of its records (a line's
 // scale multiplied by --scale; --dt and --record-format for lines that give
-// none), then scales the records as the arguments ask.
+// none), processes each as --baseline and --filter say (a refusal names the
+// suite's line), then scales the records as the arguments ask.
 Suite LoadSuite(const RecordArguments& record, const SuiteArguments& arguments, const ModalModel& model);
 
 // One record's run as its single-record report would show it, and its peak

@@ -249,6 +249,15 @@ const std::vector<Known>& Messages() {
       Make(R"(The record's time step is (\S+), not the given (\S+))", "记录的时间步长为 %1，而不是给定的 %2"),
       Make(R"(The record's time step is not a positive number)", "记录的时间步长不是正数"),
       Make(R"(The scaled record holds a value beyond the range of numbers)", "缩放后的记录含有超出数值范围的值"),
+      // The processing of a record.
+      Make(R"(The baseline order must be 0, 1, 2 or 3)", "基线校正的阶数必须为 0、1、2 或 3"),
+      Make(R"(A band-pass filter needs both corner frequencies)", "带通滤波需要两个截止频率"),
+      Make(R"(A corner frequency must be a positive number of Hz)", "截止频率必须为正数（Hz）"),
+      Make(R"(The low corner frequency (\S+) Hz must be below the high corner frequency (\S+) Hz)",
+           "低截止频率 %1 Hz 必须低于高截止频率 %2 Hz"),
+      Make(R"(The high corner frequency (\S+) Hz must be below the Nyquist frequency (\S+) Hz of the record's time )"
+           R"(step (\S+) s)",
+           "高截止频率 %1 Hz 必须低于记录时间步长 %3 s 对应的奈奎斯特频率 %2 Hz"),
       // Time history.
       Make(R"(The damping ratio must be at least 0 and less than 1)", "阻尼比必须不小于 0 且小于 1"),
       Make(R"(damping (\S+) is not a ratio: give the fraction of critical damping, below 1 \(0\.05 for 5 %\))",

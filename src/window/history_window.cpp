@@ -276,12 +276,23 @@ void HistoryWindow::BuildControls() {
   page->addLayout(statusRow);
   page->addWidget(Tabs, 1);
 
-  QWidget* order[] = {
-      Loader->button(),       DampingBox,           ModesBox,           ScaleBox,         GravityBox, ComputeButton,
-      Worker->cancelButton(), Player->playButton(), Player->speedBox(), Player->slider(), PeakTable,  CopyButton};
-  for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+  std::vector<QWidget*> order = Loader->tabOrder();
+  order.insert(order.end(), {DampingBox, ModesBox, ScaleBox, GravityBox, ComputeButton, Worker->cancelButton(),
+                             Player->playButton(), Player->speedBox(), Player->slider(), PeakTable, CopyButton});
+  for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 
   connect(Loader->button(), &QPushButton::clicked, this, [this] { LoadButtonClick(); });
+  // A record of another window, or the processing changed, as a new record
+  // loaded or an option changed.
+  connect(Loader, &RecordLoader::recordChosen, this, [this] {
+    SetMessage({}, false);
+    ShowRecordSpectrum();
+    StartComputation();
+  });
+  connect(Loader, &RecordLoader::processingChanged, this, [this] {
+    OptionChanged();
+    ShowRecordSpectrum();
+  });
   connect(ComputeButton, &QPushButton::clicked, this, [this] { ComputeButtonClick(); });
   connect(Worker->cancelButton(), &QPushButton::clicked, this, [this] { CancelButtonClick(); });
   connect(CopyButton, &QPushButton::clicked, this, [this] { CopyButtonClick(); });
@@ -292,6 +303,7 @@ void HistoryWindow::BuildControls() {
     });
   }
   connect(ModesBox, &QSpinBox::valueChanged, this, [this] { OptionChanged(); });
+  Loader->SetRunOptions(ScaleBox->value(), GravityBox->value());
   connect(&Units(), &UnitSetting::changed, this, [this] { guard_.Run([this] { Retranslate(); }); });
   connect(Player, &PlaybackBar::frameChanged, this, [this](int frame) { guard_.Run([&] { ShowFrame(frame); }); });
 }
@@ -458,7 +470,9 @@ void HistoryWindow::NameDrifts() {
 }
 
 void HistoryWindow::ShowRecordSpectrum() {
-  SpectrumPage->SetRecord(Loader->record(), ScaleBox->value(), DampingRatio(DampingBox), GravityBox->value());
+  Loader->SetRunOptions(ScaleBox->value(), GravityBox->value());
+  SpectrumPage->SetRecord(Loader->processed(), ScaleBox->value(), DampingRatio(DampingBox), GravityBox->value(),
+                          Loader->processingFailure());
 }
 
 void HistoryWindow::ShowModePeriods() {
@@ -517,6 +531,8 @@ void HistoryWindow::StartComputation() {
     restartPending_ = true;
     return;
   }
+  // A refused processing leaves the results shown as they are.
+  std::shared_ptr<const GroundMotion> source = Loader->Processed();
   ModalModel model = MakeModalModel(data_, data_.storyCount);
   {
     // A smaller maximum that clamps the value is no change of the user's.
@@ -526,7 +542,7 @@ void HistoryWindow::StartComputation() {
   ClearResults();
   auto job = std::make_shared<Job>();
   job->model = std::move(model);
-  job->record = Loader->record();
+  job->record = std::move(source);
   job->options.damping = DampingRatio(DampingBox);
   job->options.modes = ModesBox->value();
   job->options.gravity = GravityBox->value();

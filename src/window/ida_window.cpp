@@ -42,6 +42,8 @@
 #include "window/message_line.h"
 #include "window/nonlinear_options_box.h"
 #include "window/record_loader.h"
+#include "window/record_processing_box.h"
+#include "window/record_store.h"
 #include "window/screen_fit.h"
 #include "window/time_plot.h"
 #include "window/worker_run.h"
@@ -182,7 +184,9 @@ void IdaWindow::BuildControls() {
   OpenSuiteButton = new QPushButton(SuiteBox);
   OpenSuiteButton->setObjectName(QStringLiteral("OpenSuiteButton"));
   OpenSuiteButton->setToolTip(tr("Replace the suite by the records a suite file lists"));
+  RecentButton = new RecentRecordButton(SuiteBox, "RecentRecordButton");
   buttons->addWidget(AddButton);
+  buttons->addWidget(RecentButton);
   buttons->addWidget(RemoveButton);
   buttons->addWidget(OpenSuiteButton);
   buttons->addStretch(1);
@@ -218,7 +222,11 @@ void IdaWindow::BuildControls() {
   StepBox = makeLevel("StepBox", 0.1, StepCaption);
   ToBox = makeLevel("ToBox", 1.5, ToCaption);
   levels->addStretch(1);
+  // The processing acts on every record of the suite, as the batch tool's
+  // options do.
+  Processing = new RecordProcessingBox(SuiteBox);
   suiteLayout->addLayout(buttons);
+  suiteLayout->addWidget(Processing);
   suiteLayout->addWidget(SuiteTable, 1);
   suiteLayout->addLayout(levels);
 
@@ -274,7 +282,10 @@ void IdaWindow::BuildControls() {
   page->addWidget(OptionsBox);
   page->addWidget(scroll, 1);
 
-  std::vector<QWidget*> order = {AddButton, RemoveButton, OpenSuiteButton, SuiteTable, FromBox, StepBox, ToBox};
+  std::vector<QWidget*> order = {AddButton, RecentButton, RemoveButton, OpenSuiteButton};
+  const std::vector<QWidget*> processingBoxes = Processing->tabOrder();
+  order.insert(order.end(), processingBoxes.begin(), processingBoxes.end());
+  order.insert(order.end(), {SuiteTable, FromBox, StepBox, ToBox});
   const std::vector<QWidget*> optionBoxes = Options->tabOrder();
   order.insert(order.end(), optionBoxes.begin(), optionBoxes.begin() + NonlinearOptionsBox::kFirstRowBoxes);
   order.push_back(ComputeButton);
@@ -284,6 +295,14 @@ void IdaWindow::BuildControls() {
   for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 
   connect(AddButton, &QPushButton::clicked, this, [this] { AddButtonClick(); });
+  connect(RecentButton, &RecentRecordButton::chosen, this,
+          [this](const LoadedRecord& loaded) { guard_.Run([this, &loaded] { AddToSuite(loaded); }); });
+  connect(Processing, &RecordProcessingBox::changed, this, [this] {
+    guard_.Run([this] {
+      UpdateSuite();
+      OptionChanged();
+    });
+  });
   connect(RemoveButton, &QPushButton::clicked, this, [this] { RemoveButtonClick(); });
   connect(OpenSuiteButton, &QPushButton::clicked, this, [this] { OpenSuiteButtonClick(); });
   connect(ComputeButton, &QPushButton::clicked, this, [this] { ComputeButtonClick(); });
@@ -375,16 +394,37 @@ std::optional<double> IdaWindow::Period() const {
   }
 }
 
+std::vector<IdaRecord> IdaWindow::ProcessedSuite() const {
+  std::vector<IdaRecord> records = suite_;
+  const RecordProcessing processing = Processing->processing();
+  if (processing.any()) {
+    for (IdaRecord& record : records) record.motion = ProcessRecord(record.motion, processing);
+  }
+  return records;
+}
+
 void IdaWindow::UpdateSuite() {
   const std::optional<double> period = Period();
+  const RecordProcessing processing = Processing->processing();
   SuiteTable->setRowCount(static_cast<int>(suite_.size()));
   for (std::size_t i = 0; i < suite_.size(); ++i) {
     IdaRecord& record = suite_[i];
-    record.saT1 = period ? PseudoSpectralAcceleration(record.motion, *period, kImDamping) : 0.0;
+    // A processing the record refuses leaves it without an intensity: the
+    // run names the refusal.
+    bool refused = false;
+    record.saT1 = 0.0;
+    if (period) {
+      try {
+        record.saT1 = PseudoSpectralAcceleration(
+            processing.any() ? ProcessRecord(record.motion, processing) : record.motion, *period, kImDamping);
+      } catch (const Error&) {
+        refused = true;
+      }
+    }
     const std::array<QString, 3> cells = {
         QString::fromStdString(record.name),
         tr("%1 × %2 s").arg(record.motion.steps()).arg(record.motion.dt, 0, 'g', 6),
-        period ? Number(record.saT1) : tr("—"),
+        period && !refused ? Number(record.saT1) : tr("—"),
     };
     for (int c = 0; c < 3; ++c) {
       SuiteTable->setItem(static_cast<int>(i), c, new QTableWidgetItem(cells[static_cast<std::size_t>(c)]));
@@ -399,15 +439,18 @@ void IdaWindow::UpdateSuite() {
 void IdaWindow::AddButtonClick() {
   guard_.Run([this] {
     std::optional<LoadedRecord> loaded = AskForRecord(dialogs_, guard_, recordDialog_, lastTimeStep_);
-    if (!loaded) return;
-    IdaRecord record;
-    record.name = loaded->name.toStdString();
-    record.motion = *loaded->record;
-    suite_.push_back(std::move(record));
-    UpdateSuite();
-    OptionChanged();
-    SetMessage({}, false);
+    if (loaded) AddToSuite(*loaded);
   });
+}
+
+void IdaWindow::AddToSuite(const LoadedRecord& loaded) {
+  IdaRecord record;
+  record.name = loaded.name.toStdString();
+  record.motion = *loaded.record;
+  suite_.push_back(std::move(record));
+  UpdateSuite();
+  OptionChanged();
+  SetMessage({}, false);
 }
 
 void IdaWindow::RemoveButtonClick() {
@@ -530,6 +573,7 @@ void IdaWindow::StartComputation() {
     return;
   }
   UpdateSuite();
+  std::vector<IdaRecord> records = ProcessedSuite();
   auto job = std::make_shared<Job>();
   job->options = Options->Options(model);
   // The boxes show their values to their decimals; so are the levels.
@@ -537,7 +581,7 @@ void IdaWindow::StartComputation() {
       ImLevels(FromBox->value(), StepBox->value(), ToBox->value(), std::max(FromBox->decimals(), StepBox->decimals()));
   job->model = std::move(model);
   job->building = std::move(building);
-  job->records = suite_;
+  job->records = std::move(records);
   job->jobs = std::max(1, QThread::idealThreadCount());
   job->total = job->records.size() * job->levels.size();
   ClearResults();

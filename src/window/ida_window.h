@@ -42,7 +42,10 @@ namespace kelvora {
 class CopyableTable;
 class MessageLine;
 class NonlinearOptionsBox;
+class RecentRecordButton;
+class RecordProcessingBox;
 class WorkerRun;
+struct LoadedRecord;
 
 class IdaWindow : public QWidget {
   Q_OBJECT
@@ -62,8 +65,9 @@ class IdaWindow : public QWidget {
   void CancelButtonClick();
 
   bool busy() const { return job_ != nullptr; }
-  // The suite as the window holds it, each record's sa_t1 at the T1 of the
-  // last Calculate (0 when there are no results).
+  // The suite as the window holds it, each record as read and its sa_t1 at
+  // the T1 of the last Calculate as processed (0 when there are no results
+  // or its processing is refused).
   const std::vector<IdaRecord>& suite() const { return suite_; }
 
   // What was computed last.
@@ -100,6 +104,11 @@ class IdaWindow : public QWidget {
   void OptionChanged();
   void UpdateStaleBanner();
 
+  // Adds a record read to the suite.
+  void AddToSuite(const LoadedRecord& loaded);
+  // The suite's records as the analysis runs them: processed as the
+  // processing boxes say. Throws the processing's refusal.
+  std::vector<IdaRecord> ProcessedSuite() const;
   // T1 of the last Calculate; nothing without results.
   std::optional<double> Period() const;
   // Each record's sa_t1 at the current T1, and the suite's table.
@@ -138,8 +147,10 @@ class IdaWindow : public QWidget {
   QPushButton* ComputeButton;
   QGroupBox* SuiteBox;
   QPushButton* AddButton;
+  RecentRecordButton* RecentButton;
   QPushButton* RemoveButton;
   QPushButton* OpenSuiteButton;
+  RecordProcessingBox* Processing;
   QTableWidget* SuiteTable;
   QLabel* LevelsCaption;
   QLabel* FromCaption;

@@ -368,7 +368,7 @@ QWidget* NonlinearWindow::BuildHistoryTab() {
   // Along the rows: the first row of options ends with 计算, the second with
   // the scale.
   const std::vector<QWidget*> optionBoxes = Options->tabOrder();
-  std::vector<QWidget*> order = {Loader->button()};
+  std::vector<QWidget*> order = Loader->tabOrder();
   order.insert(order.end(), optionBoxes.begin(), optionBoxes.begin() + NonlinearOptionsBox::kFirstRowBoxes);
   order.push_back(ComputeButton);
   order.insert(order.end(), optionBoxes.begin() + NonlinearOptionsBox::kFirstRowBoxes, optionBoxes.end());
@@ -376,6 +376,14 @@ QWidget* NonlinearWindow::BuildHistoryTab() {
                              ResultTable, CopyButton});
   for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
   connect(Loader->button(), &QPushButton::clicked, this, [this] { LoadButtonClick(); });
+  // A record of another window runs as one loaded; a change of its
+  // processing is a change of an option.
+  connect(Loader, &RecordLoader::recordChosen, this, [this] {
+    SetMessage({}, false);
+    Tabs->setCurrentIndex(0);
+    StartComputation();
+  });
+  connect(Loader, &RecordLoader::processingChanged, this, [this] { OptionChanged(); });
   connect(ComputeButton, &QPushButton::clicked, this, [this] { ComputeButtonClick(); });
   connect(CopyButton, &QPushButton::clicked, this, [this] {
     guard_.Run([this] {
@@ -383,8 +391,16 @@ QWidget* NonlinearWindow::BuildHistoryTab() {
       SetMessage([rows = ResultTable->rowCount()] { return tr("已复制 %1 层的结果到剪贴板。").arg(rows); }, false);
     });
   });
-  connect(Options, &NonlinearOptionsBox::changed, this, [this] { OptionChanged(); });
-  connect(ScaleBox, &QDoubleSpinBox::valueChanged, this, [this] { OptionChanged(); });
+  const auto followRunOptions = [this] { Loader->SetRunOptions(ScaleBox->value(), Options->gravity()); };
+  connect(Options, &NonlinearOptionsBox::changed, this, [this, followRunOptions] {
+    followRunOptions();
+    OptionChanged();
+  });
+  connect(ScaleBox, &QDoubleSpinBox::valueChanged, this, [this, followRunOptions] {
+    followRunOptions();
+    OptionChanged();
+  });
+  followRunOptions();
   connect(StoryBox, &QComboBox::currentIndexChanged, this, [this] {
     guard_.Run([this] {
       ShowHysteresisRange();
@@ -708,6 +724,8 @@ void NonlinearWindow::StartComputation() {
     restartPending_ = true;
     return;
   }
+  // A refused processing leaves the results shown as they are.
+  std::shared_ptr<const GroundMotion> source = Loader->Processed();
   ModalModel model = MakeModalModel(data_, data_.storyCount);
   Options->SetStories(model.stories);
   NonlinearBuilding building =
@@ -718,7 +736,7 @@ void NonlinearWindow::StartComputation() {
   job->model = std::move(model);
   job->recorder = std::make_unique<NonlinearRecorder>(building, kMaxFrames);
   job->building = std::move(building);
-  job->record = Loader->record();
+  job->record = std::move(source);
   job->scale = ScaleBox->value();
   job->total = job->record->steps();
   job_ = job;

@@ -5,12 +5,18 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <array>
+#include <cmath>
 #include <optional>
 #include <utility>
 
 #include "files/file_io.h"
+#include "platform/errors.h"
+#include "window/engine_messages.h"
 #include "window/handler_guard.h"
+#include "window/record_processing_box.h"
+#include "window/unit_setting.h"
 
 namespace kelvora {
 
@@ -30,6 +36,15 @@ QString FormatName(RecordFormat format) {
 
 }  // namespace
 
+QString SignificantText(double value) {
+  constexpr int kDigits = 3;
+  if (value == 0.0 || !std::isfinite(value)) return QString::number(value);
+  const int decimals = kDigits - 1 - static_cast<int>(std::floor(std::log10(std::fabs(value))));
+  // Below a thousandth the zeros after the point would outnumber the digits.
+  if (decimals > 5) return QString::number(value, 'e', kDigits - 1);
+  return QString::number(value, 'f', std::max(decimals, 0));
+}
+
 RecordLoader::RecordLoader(Dialogs& dialogs, HandlerGuard& guard, QWidget* parent)
     : QWidget(parent),
       dialogs_(dialogs),
@@ -40,16 +55,122 @@ RecordLoader::RecordLoader(Dialogs& dialogs, HandlerGuard& guard, QWidget* paren
   LoadButton = new QPushButton(this);
   LoadButton->setObjectName(QStringLiteral("LoadButton"));
   LoadButton->setToolTip(tr("Load a ground-motion record: PEER .AT2, one column, or two columns (time, acceleration)"));
+  RecentButton = new RecentRecordButton(this, "RecentRecordButton");
   RecordLabel = new QLabel(this);
   RecordLabel->setObjectName(QStringLiteral("RecordLabel"));
   // Cut at the window's edge rather than widening the window.
   RecordLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   RecordLabel->setTextFormat(Qt::PlainText);
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(0, 0, 0, 0);
+  Processing = new RecordProcessingBox(this);
+  MeasuresLabel = new QLabel(this);
+  MeasuresLabel->setObjectName(QStringLiteral("RecordMeasures"));
+  MeasuresLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  MeasuresLabel->setTextFormat(Qt::PlainText);
+  auto* lines = new QVBoxLayout(this);
+  lines->setContentsMargins(0, 0, 0, 0);
+  auto* row = new QHBoxLayout;
   row->addWidget(LoadButton);
+  row->addWidget(RecentButton);
   row->addWidget(RecordLabel, 1);
+  auto* processingRow = new QHBoxLayout;
+  processingRow->addWidget(Processing);
+  processingRow->addSpacing(12);
+  processingRow->addWidget(MeasuresLabel, 1);
+  lines->addLayout(row);
+  lines->addLayout(processingRow);
+  setTabOrder(LoadButton, RecentButton);
+  QWidget* previous = RecentButton;
+  for (QWidget* box : Processing->tabOrder()) {
+    setTabOrder(previous, box);
+    previous = box;
+  }
+
+  connect(RecentButton, &RecentRecordButton::chosen, this, [this](const LoadedRecord& loaded) {
+    guard_.Run([this, &loaded] {
+      UseRecord(loaded);
+      emit recordChosen();
+    });
+  });
+  connect(Processing, &RecordProcessingBox::changed, this, [this] {
+    guard_.Run([this] {
+      Reprocess();
+      emit processingChanged();
+    });
+  });
+  connect(&Units(), &UnitSetting::changed, this, [this] { UpdateMeasures(); });
   Retranslate();
+}
+
+std::vector<QWidget*> RecordLoader::tabOrder() const {
+  std::vector<QWidget*> order = {LoadButton, RecentButton};
+  const std::vector<QWidget*> boxes = Processing->tabOrder();
+  order.insert(order.end(), boxes.begin(), boxes.end());
+  return order;
+}
+
+RecordProcessing RecordLoader::processing() const { return Processing->processing(); }
+
+std::shared_ptr<const GroundMotion> RecordLoader::Processed() const {
+  if (!processingFailure_.empty()) throw Error(processingFailure_);
+  return processed_;
+}
+
+void RecordLoader::SetRunOptions(double scale, double gravity) {
+  scale_ = scale;
+  gravity_ = gravity;
+  UpdateMeasures();
+}
+
+void RecordLoader::UseRecord(const LoadedRecord& loaded) {
+  record_ = loaded.record;
+  recordName_ = loaded.name;
+  recordFormat_ = loaded.format;
+  UpdateRecordLabel();
+  Reprocess();
+}
+
+void RecordLoader::Reprocess() {
+  processed_.reset();
+  processingFailure_.clear();
+  measures_.reset();
+  if (record_) {
+    const RecordProcessing processing = Processing->processing();
+    try {
+      processed_ =
+          processing.any() ? std::make_shared<const GroundMotion>(ProcessRecord(*record_, processing)) : record_;
+      measures_ = MeasureGroundMotion(*processed_, 1.0);
+    } catch (const Error& failure) {
+      processed_.reset();
+      processingFailure_ = failure.message();
+    }
+  }
+  UpdateMeasures();
+}
+
+void RecordLoader::UpdateMeasures() {
+  if (!processingFailure_.empty()) {
+    MeasuresLabel->setStyleSheet(QStringLiteral("color: #b00000;"));
+    MeasuresLabel->setText(TranslateEngineMessage(processingFailure_));
+    MeasuresLabel->setToolTip(MeasuresLabel->text());
+    return;
+  }
+  MeasuresLabel->setStyleSheet(QString());
+  if (!measures_) {
+    MeasuresLabel->clear();
+    MeasuresLabel->setToolTip(QString());
+    return;
+  }
+  // PGA follows the scale; PGV and PGD, integrals of the acceleration in g
+  // times g, follow g as well.
+  const double factor = std::fabs(scale_);
+  const QString length = UnitText(LengthUnit(Units().current()));
+  MeasuresLabel->setText(tr("PGA %1 g，PGV %2 %3/s，PGD %4 %3")
+                             .arg(SignificantText(measures_->pga * factor),
+                                  SignificantText(measures_->pgv * factor * gravity_), length,
+                                  SignificantText(measures_->pgd * factor * gravity_)));
+  MeasuresLabel->setToolTip(
+      tr("Peak ground acceleration, velocity and displacement of the record as the analysis takes it: processed, "
+         "scaled, integrated by the trapezoidal rule from rest"));
 }
 
 void RecordLoader::changeEvent(QEvent* event) {
@@ -60,6 +181,7 @@ void RecordLoader::changeEvent(QEvent* event) {
 void RecordLoader::Retranslate() {
   LoadButton->setText(tr("载入记录…"));
   UpdateRecordLabel();
+  UpdateMeasures();
 }
 
 void RecordLoader::UpdateRecordLabel() {
@@ -121,16 +243,16 @@ std::optional<LoadedRecord> AskForRecord(Dialogs& dialogs, HandlerGuard& guard, 
   auto record = std::make_shared<const GroundMotion>(ParseRecord(content, name.toStdString(), options));
   // Only a record read whole changes the step offered next time.
   if (options.format == RecordFormat::OneColumn) lastTimeStep = options.dt;
-  return LoadedRecord{std::move(record), name, options.format.value_or(RecordFormat::Peer)};
+  LoadedRecord loaded{std::move(record), name, options.format.value_or(RecordFormat::Peer),
+                      QString::fromStdString(*path)};
+  LoadedRecords().Add(loaded);
+  return loaded;
 }
 
 bool RecordLoader::Load() {
   std::optional<LoadedRecord> loaded = AskForRecord(dialogs_, guard_, recordDialog_, lastTimeStep_);
   if (!loaded) return false;
-  record_ = std::move(loaded->record);
-  recordName_ = loaded->name;
-  recordFormat_ = loaded->format;
-  UpdateRecordLabel();
+  UseRecord(*loaded);
   return true;
 }
 

@@ -21,6 +21,7 @@
 #include "window/chart_axes.h"
 #include "window/damping_box.h"
 #include "window/engine_messages.h"
+#include "window/record_loader.h"
 #include "window/spectrum_form.h"
 #include "window/tab_text.h"
 #include "window/unit_setting.h"
@@ -94,8 +95,8 @@ RecordSpectrumPage::RecordSpectrumPage(Dialogs& dialogs, HandlerGuard& guard, QW
   // keeps its size.
   summary_->setMinimumHeight(2 * summary_->fontMetrics().lineSpacing());
   summary_->setToolTip(
-      tr("Peak ground acceleration, velocity and displacement (trapezoidal integration, no baseline "
-         "correction), Arias intensity, 5–95 % significant duration, and the spectra at the first mode's period"));
+      tr("Peak ground acceleration, velocity and displacement (trapezoidal integration of the record as "
+         "processed), Arias intensity, 5–95 % significant duration, and the spectra at the first mode's period"));
   copy_ = new QPushButton(this);
   copy_->setObjectName(QStringLiteral("CopySpectrum"));
   copy_->setToolTip(tr("Copy the period, S_pa and design Sa as tab-separated text"));
@@ -128,8 +129,9 @@ RecordSpectrumPage::RecordSpectrumPage(Dialogs& dialogs, HandlerGuard& guard, QW
 }
 
 void RecordSpectrumPage::SetRecord(std::shared_ptr<const GroundMotion> record, double scale, double damping,
-                                   double gravity) {
+                                   double gravity, std::string failure) {
   record_ = std::move(record);
+  recordFailure_ = std::move(failure);
   scale_ = scale;
   damping_ = damping;
   gravity_ = gravity;
@@ -202,8 +204,8 @@ void RecordSpectrumPage::ShowSummary() {
     const QString lengthText = UnitText(LengthUnit(Units().current()));
     const GroundMotionMeasures& m = *measures_;
     lines << tr("PGA %1 g，PGV %2 %3/s，PGD %4 %3，Arias 强度 %5 %3/s，5–95 % 持时 %6 s")
-                 .arg(Number(m.pga), Number(m.pgv), lengthText, Number(m.pgd), Number(m.ariasIntensity),
-                      Number(m.significantDuration));
+                 .arg(SignificantText(m.pga), SignificantText(m.pgv), lengthText, SignificantText(m.pgd),
+                      SignificantText(m.ariasIntensity), SignificantText(m.significantDuration));
     if (!recordT1_) {
       lines << tr("尚无振型周期：计算后标出。");
     } else {
@@ -219,6 +221,8 @@ void RecordSpectrumPage::ShowSummary() {
             << tr("T1 = %1 s：S_pa = %2 g（阻尼比 %3）").arg(Number(t1), Number(record), DampingPercentText(damping_));
       }
     }
+  } else if (!recordFailure_.empty()) {
+    lines << TranslateEngineMessage(recordFailure_);
   } else if (!record_) {
     lines << tr("请先载入地震记录。");
   }

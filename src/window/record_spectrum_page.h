@@ -42,9 +42,11 @@ class RecordSpectrumPage : public QWidget {
   // `guard` is the window's: the form's handlers run inside it.
   RecordSpectrumPage(Dialogs& dialogs, HandlerGuard& guard, QWidget* parent);
 
-  // The record as loaded (unscaled; none clears the page) and the options it
-  // is analysed with; recomputes.
-  void SetRecord(std::shared_ptr<const GroundMotion> record, double scale, double damping, double gravity);
+  // The record as processed (unscaled; none clears the page) and the options
+  // it is analysed with; recomputes. `failure` is the processing's refusal,
+  // in the engine's words, which the summary shows when there is no record.
+  void SetRecord(std::shared_ptr<const GroundMotion> record, double scale, double damping, double gravity,
+                 std::string failure = {});
   // The building's mode periods, longest first (none without results);
   // recomputes.
   void SetModePeriods(std::vector<double> periods);
@@ -66,6 +68,7 @@ class RecordSpectrumPage : public QWidget {
 
   HandlerGuard& guard_;
   std::shared_ptr<const GroundMotion> record_;
+  std::string recordFailure_;
   double scale_ = 1.0;
   double damping_ = 0.05;
   double gravity_ = 9.80665;

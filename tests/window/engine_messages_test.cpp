@@ -23,6 +23,7 @@
 #include "response/nonlinear/nonlinear_building.h"
 #include "response/nonlinear/nonlinear_history.h"
 #include "response/nonlinear/pushover.h"
+#include "response/record_processing.h"
 #include "response/record_suite.h"
 #include "response/spectrum.h"
 #include "response/time_history.h"
@@ -123,7 +124,7 @@ QStringList EnglishWords(const QString& text) {
       QStringLiteral("sds"),     QStringLiteral("sd1"),       QStringLiteral("ag"),       QStringLiteral("alpha_max"),
       QStringLiteral("tg"),      QStringLiteral("I0"),        QStringLiteral("I1"),       QStringLiteral("II"),
       QStringLiteral("III"),     QStringLiteral("IV"),        QStringLiteral("s1"),       QStringLiteral("UTF"),
-      QStringLiteral("T1"),
+      QStringLiteral("T1"),      QStringLiteral("Hz"),
   };
   QString bare = text;
   bare.remove(QRegularExpression(QStringLiteral("'[^']*'|\"[^\"]*\"")));
@@ -281,6 +282,25 @@ TEST_F(EngineMessagesTest, EveryRefusalOfTheEngineReadsInTheInterfacesLanguage) 
       }),
       Refusal([] { RunPushover(Yielding(false), {1.0}, 0.1, 0); }),
       Refusal([] { RunPushover(Yielding(true, 100.0), {1.0}, 0.1, 10); }),
+      // The processing of a record.
+      Refusal([] {
+        CheckRecordProcessing({4, {}, {}});
+      }),
+      Refusal([] {
+        CheckRecordProcessing({{}, 0.1, {}});
+      }),
+      Refusal([] {
+        CheckRecordProcessing({{}, -0.1, 10.0});
+      }),
+      Refusal([] {
+        CheckRecordProcessing({{}, 12.5, 10.0});
+      }),
+      Refusal([] {
+        GroundMotion coarse;
+        coarse.dt = 0.02;
+        coarse.acceleration = {0.1, 0.2};
+        ProcessRecord(coarse, {1, 0.1, 30.0});
+      }),
       // Suite files and the incremental dynamic analysis.
       Refusal([] { ParseSuite("\"a.AT2\n", ""); }),
       Refusal([] { ParseSuite("\"a.AT2\"x\n", ""); }),

@@ -43,6 +43,7 @@
 #include "window/language.h"
 #include "window/message_line.h"
 #include "window/playback.h"
+#include "window/record_loader.h"
 #include "window/unit_setting.h"
 #include "window_fixture.h"
 
@@ -607,13 +608,14 @@ TEST_F(HistoryWindowTest, FitsItsScreenAndStaysUsableAtASmallSize) {
   // No two of the options overlap, and each lies wholly in the window.
   std::vector<const QWidget*> options;
   for (const char* name :
-       {"LoadButton", "RecordLabel", "DampingBox", "ModesBox", "ScaleBox", "GravityBox", "ComputeButton"}) {
+       {"LoadButton", "RecentRecordButton", "RecordLabel", "BaselineBox", "FilterBox", "LowCornerBox", "HighCornerBox",
+        "RecordMeasures", "DampingBox", "ModesBox", "ScaleBox", "GravityBox", "ComputeButton"}) {
     options.push_back(Child<QWidget>(window, name));
   }
   for (const QLabel* label : Child<QWidget>(window, "OptionsBox")->findChildren<QLabel*>()) {
     if (label->buddy() != nullptr) options.push_back(label);
   }
-  ASSERT_EQ(options.size(), 11U);
+  ASSERT_EQ(options.size(), 18U);
   auto place = [&](const QWidget* w) { return QRect(w->mapTo(window, QPoint(0, 0)), w->size()); };
   for (std::size_t i = 0; i < options.size(); ++i) {
     EXPECT_TRUE(window->rect().contains(place(options[i]))) << options[i]->objectName().toStdString();
@@ -941,8 +943,12 @@ TEST_F(RecordSpectrumTabTest, ShowsTheRecordsSpectrumOverTheChosenDesignSpectrum
   const double spa = PseudoSpectralAcceleration(*window->record(), t1, 0.05);
   const double sa = DesignShown(window).Sa(t1);
   const QString summary = Summary(window);
-  for (double value : {measures.pga, measures.pgv, measures.pgd, measures.ariasIntensity, measures.significantDuration,
-                       t1, spa, sa, spa / sa}) {
+  // The record's measures to three significant digits, the spectra to six.
+  for (double value :
+       {measures.pga, measures.pgv, measures.pgd, measures.ariasIntensity, measures.significantDuration}) {
+    EXPECT_TRUE(summary.contains(SignificantText(value))) << value << " " << summary.toStdString();
+  }
+  for (double value : {t1, spa, sa, spa / sa}) {
     EXPECT_TRUE(summary.contains(QString::number(value, 'g', 6))) << value << " " << summary.toStdString();
   }
   EXPECT_TRUE(summary.contains(QStringLiteral("m/s"))) << summary.toStdString();
