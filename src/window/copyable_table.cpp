@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <algorithm>
 
+#include "window/shown_number.h"
 #include "window/tab_text.h"
 
 namespace kelvora {
@@ -29,14 +30,20 @@ CopyableTable::CopyableTable(const QStringList& headings, QWidget* parent) : QTa
   setToolTip(tr("Ctrl+C copies the selected cells (the whole table when nothing is selected) as tab-separated text"));
 }
 
-void CopyableTable::SetRows(const std::vector<QStringList>& rows) {
+void CopyableTable::SetRows(const std::vector<QStringList>& rows) { SetRows(rows, {}); }
+
+void CopyableTable::SetRows(const std::vector<QStringList>& rows, const std::vector<QStringList>& copied) {
   clearSelection();
   setRowCount(static_cast<int>(rows.size()));
   for (int r = 0; r < rowCount(); ++r) {
-    const QStringList& fields = rows[static_cast<std::size_t>(r)];
+    const auto row = static_cast<std::size_t>(r);
+    const QStringList& fields = rows[row];
     for (int c = 0; c < columnCount(); ++c) {
       auto* cell = new QTableWidgetItem(c < fields.size() ? fields[c] : QString());
       cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      if (row < copied.size() && c < copied[row].size() && !copied[row][c].isNull()) {
+        cell->setData(kCopiedTextRole, copied[row][c]);
+      }
       setItem(r, c, cell);
     }
   }
@@ -64,7 +71,7 @@ QString CopyableTable::AllText() const {
   QString text = TabLine(headings);
   for (int r = 0; r < rowCount(); ++r) {
     QStringList fields;
-    for (int c = 0; c < columnCount(); ++c) fields << (item(r, c) != nullptr ? item(r, c)->text() : QString());
+    for (int c = 0; c < columnCount(); ++c) fields << CopiedCellText(item(r, c));
     text += TabLine(fields);
   }
   return text;
@@ -72,10 +79,8 @@ QString CopyableTable::AllText() const {
 
 QString CopyableTable::SelectedText() const {
   if (selectedRanges().isEmpty()) return AllText();
-  return SelectionAsTabText(selectionModel()->selection(), [this](int row, int column) {
-    const QTableWidgetItem* cell = item(row, column);
-    return cell != nullptr ? cell->text() : QString();
-  });
+  return SelectionAsTabText(selectionModel()->selection(),
+                            [this](int row, int column) { return CopiedCellText(item(row, column)); });
 }
 
 void CopyableTable::CopyAll() const { QApplication::clipboard()->setText(AllText()); }
