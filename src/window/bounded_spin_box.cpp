@@ -26,6 +26,21 @@ QAbstractSpinBox::StepEnabled StepsWithin(T value, T low, T high) {
   return enabled;
 }
 
+// How much wider the typing limits' texts make a box than its range's texts
+// and two digits more, the room a value typed a little out of range needs to
+// be seen whole.
+int TypingExcess(const QAbstractSpinBox* box, const QString& lowest, const QString& highest, const QString& low,
+                 const QString& high, const QString& affixes) {
+  const QFontMetrics metrics = box->fontMetrics();
+  const QString fixed = affixes + QChar(' ');
+  const auto widest = [&](QString a, QString b) {
+    a.truncate(18);
+    b.truncate(18);
+    return std::max(metrics.horizontalAdvance(a + fixed), metrics.horizontalAdvance(b + fixed));
+  };
+  return widest(lowest, highest) - widest(low, high) - metrics.horizontalAdvance(QStringLiteral("00"));
+}
+
 }  // namespace
 
 BoundedSpinBox::BoundedSpinBox(QWidget* parent, const char* name, int low, int high)
@@ -81,15 +96,8 @@ QValidator::State BoundedSpinBox::validate(QString& input, int& position) const 
 }
 
 int BoundedSpinBox::ExcessWidth() const {
-  const QFontMetrics metrics = fontMetrics();
-  const QString fixed = prefix() + suffix() + QChar(' ');
-  const auto widest = [&](QString a, QString b) {
-    a.truncate(18);
-    b.truncate(18);
-    return std::max(metrics.horizontalAdvance(a + fixed), metrics.horizontalAdvance(b + fixed));
-  };
-  return widest(QSpinBox::textFromValue(minimum()), QSpinBox::textFromValue(maximum())) -
-         widest(textFromValue(low_), textFromValue(high_));
+  return TypingExcess(this, QSpinBox::textFromValue(minimum()), QSpinBox::textFromValue(maximum()), textFromValue(low_),
+                      textFromValue(high_), prefix() + suffix());
 }
 
 QSize BoundedSpinBox::sizeHint() const {
@@ -129,14 +137,8 @@ void BoundedDoubleSpinBox::stepBy(int steps) { StepWithin(this, steps, low_, hig
 QAbstractSpinBox::StepEnabled BoundedDoubleSpinBox::stepEnabled() const { return StepsWithin(value(), low_, high_); }
 
 int BoundedDoubleSpinBox::ExcessWidth() const {
-  const QFontMetrics metrics = fontMetrics();
-  const QString fixed = prefix() + suffix() + QChar(' ');
-  const auto widest = [&](QString a, QString b) {
-    a.truncate(18);
-    b.truncate(18);
-    return std::max(metrics.horizontalAdvance(a + fixed), metrics.horizontalAdvance(b + fixed));
-  };
-  return widest(textFromValue(minimum()), textFromValue(maximum())) - widest(textFromValue(low_), textFromValue(high_));
+  return TypingExcess(this, textFromValue(minimum()), textFromValue(maximum()), textFromValue(low_),
+                      textFromValue(high_), prefix() + suffix());
 }
 
 QSize BoundedDoubleSpinBox::sizeHint() const {

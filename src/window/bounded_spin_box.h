@@ -7,8 +7,9 @@
 // (RangeRefusal), naming the box, the value and the range. The arrows, the
 // arrow keys and the wheel step within the range.
 //
-// Typing is held to ±kTypedLimit, far beyond any range of the windows; the
-// boxes are as wide as their range's texts need, not as that limit's.
+// Typing is held to ±kTypedLimit, far beyond any range of the windows; a
+// box is as wide as its range's texts and two digits more need, not as that
+// limit's.
 #include <QDoubleSpinBox>
 #include <QSpinBox>
 #include <QString>
@@ -61,7 +62,7 @@ class BoundedSpinBox : public QSpinBox, public BoundedBox {
   QValidator::State validate(QString& input, int& position) const override;
 
  private:
-  // How much wider the typing limits' texts are than the range's.
+  // How much narrower than the typing limits' texts the box is made.
   int ExcessWidth() const;
   void Refresh();
 

@@ -431,7 +431,8 @@ void IdaWindow::UpdateSuite() {
         QString::fromStdString(record.name),
         // The factor as the suite line wrote it: every digit it gave.
         CopiedNumber(suiteScales_[i]),
-        tr("%1 × %2 s").arg(record.motion.steps()).arg(ShownNumber(record.motion.dt)),
+        // The step as the record gives it.
+        tr("%1 × %2 s").arg(record.motion.steps()).arg(CopiedNumber(record.motion.dt)),
         period ? FixedNumber(record.saT1, saDecimals) : tr("—"),
     };
     for (int c = 0; c < kSuiteColumns; ++c) {
