@@ -184,6 +184,13 @@
     </message>
 </context>
 <context>
+    <name>kelvora::BoundedSpinBox</name>
+    <message>
+        <source>%1为 %2，超出允许范围 %3 – %4，请改正后再计算。</source>
+        <translation>%1 is %2, outside its range %3 – %4; correct it to compute.</translation>
+    </message>
+</context>
+<context>
     <name>kelvora::BuildingView</name>
     <message>
         <source>峰值位移 %1 = 半宽</source>
@@ -731,6 +738,38 @@ ratio</translation>
         <source> · 无记录倒塌，无法拟合易损性曲线</source>
         <translation> · no record collapsed: no fragility to fit</translation>
     </message>
+    <message>
+        <source>比例</source>
+        <translation>Scale</translation>
+    </message>
+    <message>
+        <source>已添加 %1 条记录。</source>
+        <translation>%1 records added.</translation>
+    </message>
+    <message>
+        <source>计算已取消。</source>
+        <translation>Cancelled.</translation>
+    </message>
+    <message>
+        <source>最近一次计算未完成：此处显示的是上一次计算的结果。</source>
+        <translation>The last run did not finish: the results shown are those of the run before it.</translation>
+    </message>
+    <message>
+        <source>起始强度</source>
+        <translation>The first level</translation>
+    </message>
+    <message>
+        <source>强度步长</source>
+        <translation>The level step</translation>
+    </message>
+    <message>
+        <source>最高强度</source>
+        <translation>The last level</translation>
+    </message>
+    <message>
+        <source>“%1”：%2</source>
+        <translation>"%1": %2</translation>
+    </message>
 </context>
 <context>
     <name>kelvora::NonlinearOptionsBox</name>
@@ -765,6 +804,10 @@ ratio</translation>
     <message>
         <source>双线性</source>
         <translation>Bilinear</translation>
+    </message>
+    <message>
+        <source>阻尼振型 j</source>
+        <translation>Damping mode j</translation>
     </message>
 </context>
 <context>
@@ -1004,6 +1047,10 @@ ratio</translation>
     <message>
         <source>第 %1 步：顶点位移 %2，基底剪力 %3</source>
         <translation>Step %1: roof displacement %2, base shear %3</translation>
+    </message>
+    <message>
+        <source>正在计算…</source>
+        <translation>Computing…</translation>
     </message>
 </context>
 <context>

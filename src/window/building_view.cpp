@@ -6,6 +6,9 @@
 #include <cmath>
 #include <utility>
 
+#include "window/shown_number.h"
+#include "window/unit_setting.h"
+
 namespace kelvora {
 
 namespace {
@@ -22,6 +25,8 @@ constexpr double kNodeRadius = 4.0;
 BuildingView::BuildingView(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setToolTip(tr("Floor displacements, scaled so that the largest peak of the record fills the drawing"));
+  // The peak's line names the length unit of the moment.
+  connect(&Units(), &UnitSetting::changed, this, [this] { update(); });
 }
 
 void BuildingView::SetBuilding(int stories, double peak) {
@@ -119,7 +124,7 @@ void BuildingView::paintEvent(QPaintEvent* /*event*/) {
     const double scale = Scale();
     if (scale > 0.0) {
       painter.drawText(QRectF(6, ground + 10.0, width() - 12, kBottomMargin - 12), Qt::AlignLeft | Qt::AlignVCenter,
-                       tr("峰值位移 %1 = 半宽").arg(peak_, 0, 'g', 4));
+                       tr("峰值位移 %1 = 半宽").arg(ShownQuantity(peak_, LengthUnit(Units().current()))));
     }
   }
 }

@@ -5,10 +5,10 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLocale>
 #include <QMenu>
 #include <algorithm>
 
+#include "window/shown_number.h"
 #include "window/tab_text.h"
 
 namespace kelvora {
@@ -30,14 +30,20 @@ CopyableTable::CopyableTable(const QStringList& headings, QWidget* parent) : QTa
   setToolTip(tr("Ctrl+C copies the selected cells (the whole table when nothing is selected) as tab-separated text"));
 }
 
-void CopyableTable::SetRows(const std::vector<QStringList>& rows) {
+void CopyableTable::SetRows(const std::vector<QStringList>& rows) { SetRows(rows, {}); }
+
+void CopyableTable::SetRows(const std::vector<QStringList>& rows, const std::vector<QStringList>& copied) {
   clearSelection();
   setRowCount(static_cast<int>(rows.size()));
   for (int r = 0; r < rowCount(); ++r) {
-    const QStringList& fields = rows[static_cast<std::size_t>(r)];
+    const auto row = static_cast<std::size_t>(r);
+    const QStringList& fields = rows[row];
     for (int c = 0; c < columnCount(); ++c) {
       auto* cell = new QTableWidgetItem(c < fields.size() ? fields[c] : QString());
       cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      if (row < copied.size() && c < copied[row].size() && !copied[row][c].isNull()) {
+        cell->setData(kCopiedTextRole, copied[row][c]);
+      }
       setItem(r, c, cell);
     }
   }
@@ -60,11 +66,7 @@ void CopyableTable::EmphasiseRow(int row) {
 }
 
 void CopyableTable::SetNumber(int row, int column, double value) {
-  if (QTableWidgetItem* cell = item(row, column)) {
-    // The shortest text that reads back as the same double, with a full stop
-    // whatever the locale: what spreadsheets and scripts read.
-    cell->setData(Qt::UserRole, QString::number(value, 'g', QLocale::FloatingPointShortest));
-  }
+  if (QTableWidgetItem* cell = item(row, column)) cell->setData(kCopiedTextRole, CopiedNumber(value));
 }
 
 void CopyableTable::CopyTextBeside(int column, const QString& heading) {
@@ -79,12 +81,7 @@ void CopyableTable::CopyTextBeside(int column, const QString& heading) {
 
 void CopyableTable::SetUnits(const QStringList& units) { units_ = units; }
 
-QString CopyableTable::CopiedText(int row, int column) const {
-  const QTableWidgetItem* cell = item(row, column);
-  if (cell == nullptr) return {};
-  const QVariant number = cell->data(Qt::UserRole);
-  return number.isValid() ? number.toString() : cell->text();
-}
+QString CopyableTable::CopiedText(int row, int column) const { return CopiedCellText(item(row, column)); }
 
 QString CopyableTable::AllText() const {
   const auto beside = [this](int column) -> const QString* {

@@ -26,6 +26,10 @@ class CopyableTable : public QTableWidget {
 
   // Replaces every row; each row has one text per heading.
   void SetRows(const std::vector<QStringList>& rows);
+  // As above, each cell copied as the text of `copied` in its place (a
+  // number shown rounded, copied with every digit; see shown_number.h). A
+  // null text, or a cell `copied` does not reach, copies the text shown.
+  void SetRows(const std::vector<QStringList>& rows, const std::vector<QStringList>& copied);
   // Marks the cells of row `row` as a shortfall (red text).
   void MarkRow(int row);
   // Sets the cells of row `row` in bold.
@@ -39,7 +43,7 @@ class CopyableTable : public QTableWidget {
   // headings; none when empty.
   void SetUnits(const QStringList& units);
 
-  // The headings and every row, each line ended by a line feed.
+  // The headings and every row as copied, each line ended by a line feed.
   QString AllText() const;
   // The bounding block of the selection, without headings; the whole table
   // (AllText) when nothing is selected.

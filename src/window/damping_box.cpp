@@ -4,6 +4,7 @@
 
 #include "platform/locale_info.h"
 #include "platform/number_text.h"
+#include "window/bounded_spin_box.h"
 
 namespace kelvora {
 
@@ -12,6 +13,14 @@ QDoubleSpinBox* MakeDampingBox(QWidget* parent, const char* name) {
   box->setObjectName(QString::fromLatin1(name));
   box->setRange(0.0, 99.99);
   box->setDecimals(2);
+  box->setSingleStep(0.5);
+  box->setValue(5.0);
+  box->setSuffix(QStringLiteral(" %"));
+  return box;
+}
+
+BoundedDoubleSpinBox* MakeBoundedDampingBox(QWidget* parent, const char* name) {
+  auto* box = new BoundedDoubleSpinBox(parent, name, 2, 0.0, 99.99);
   box->setSingleStep(0.5);
   box->setValue(5.0);
   box->setSuffix(QStringLiteral(" %"));

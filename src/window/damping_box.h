@@ -1,8 +1,9 @@
 #pragma once
 // The damping ratio as every analysis window shows it: a percentage of
 // critical damping with its % sign, 5 % at first. The analyses take a ratio
-// below 1, so the box holds 0 to 99.99 % and refuses the keys that would
-// make 100 % or more.
+// below 1, so the box holds 0 to 99.99 %: MakeDampingBox refuses the keys
+// that would make 100 % or more, MakeBoundedDampingBox takes them and its
+// window refuses the value when it computes.
 #include <QString>
 
 class QDoubleSpinBox;
@@ -10,7 +11,12 @@ class QWidget;
 
 namespace kelvora {
 
+class BoundedDoubleSpinBox;
+
 QDoubleSpinBox* MakeDampingBox(QWidget* parent, const char* name);
+// The same box for a window that refuses an option outside its range when
+// it computes (bounded_spin_box.h): it takes any percentage typed.
+BoundedDoubleSpinBox* MakeBoundedDampingBox(QWidget* parent, const char* name);
 
 // The ratio the box shows as a percentage.
 double DampingRatio(const QDoubleSpinBox* box);

@@ -38,6 +38,9 @@ class Dialogs {
   virtual void Error(const std::string& text) = 0;
   // The chosen full path, or nothing when the user cancelled.
   virtual std::optional<std::string> OpenFile(const FileDialogSettings& dialog) = 0;
+  // As OpenFile, choosing any number of existing files at once: their full
+  // paths in the order the dialog gives them, none when the user cancelled.
+  virtual std::vector<std::string> OpenFiles(const FileDialogSettings& dialog) = 0;
   // The save dialog asks before an existing file is replaced.
   virtual std::optional<std::string> SaveFile(const FileDialogSettings& dialog) = 0;
   // A small input for one number: a caption, a prompt, the value offered, the

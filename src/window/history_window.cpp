@@ -42,6 +42,7 @@
 #include "files/file_io.h"
 #include "platform/errors.h"
 #include "response/modal_model.h"
+#include "window/bounded_spin_box.h"
 #include "window/building_view.h"
 #include "window/chart_axes.h"
 #include "window/damping_box.h"
@@ -54,6 +55,7 @@
 #include "window/record_option_boxes.h"
 #include "window/record_spectrum_page.h"
 #include "window/screen_fit.h"
+#include "window/shown_number.h"
 #include "window/time_plot.h"
 #include "window/unit_setting.h"
 #include "window/worker_run.h"
@@ -68,8 +70,8 @@ std::function<QString()> Refusal(const std::string& text) {
   return [text] { return TranslateEngineMessage(text); };
 }
 
-QString Number(double value) { return QString::number(value, 'g', 6); }
-QString Time(double value) { return QString::number(value, 'f', 3); }
+// The instants of the peaks: to the millisecond.
+constexpr int kTimeDecimals = 3;
 
 }  // namespace
 
@@ -142,11 +144,9 @@ void HistoryWindow::BuildControls() {
     optionRow->addWidget(label);
     optionRow->addWidget(box);
   };
-  DampingBox = MakeDampingBox(options, "DampingBox");
-  ModesBox = new QSpinBox(options);
-  ModesBox->setObjectName(QStringLiteral("ModesBox"));
-  ModesBox->setRange(0, std::max(data_.resultStories(), 1));
-  ModesBox->setValue(0);
+  DampingBox = MakeBoundedDampingBox(options, "DampingBox");
+  // 0 is 全部, every mode of the last Calculate.
+  ModesBox = new BoundedSpinBox(options, "ModesBox", 0, std::max(data_.resultStories(), 1));
   ScaleBox = MakeScaleBox(options, "ScaleBox");
   GravityBox = new GravitySpinBox(options, "GravityBox");
   ComputeButton = new QPushButton(options);
@@ -317,7 +317,7 @@ void HistoryWindow::Retranslate() {
   setWindowTitle(tr("时程分析"));
   OptionsBox->setTitle(tr("记录与参数"));
   for (const auto& [label, caption] : optionCaptions_) label->setText(tr(caption));
-  ModesBox->setSpecialValueText(tr("全部"));
+  ModesBox->SetSpecialText(tr("全部"));
   ComputeButton->setText(tr("计算"));
   UpdateStaleBanner();
   ShowMessage();
@@ -416,7 +416,7 @@ QString HistoryWindow::TableText() const {
   for (int r = 0; r < PeakTable->rowCount(); ++r) {
     for (int c = 0; c < PeakTable->columnCount(); ++c) {
       if (c > 0) text += QChar('\t');
-      text += PeakTable->item(r, c)->text();
+      text += CopiedCellText(PeakTable->item(r, c));
     }
     text += QChar('\n');
   }
@@ -427,7 +427,7 @@ void HistoryWindow::CalculationCompleted() {
   guard_.Run([this] {
     tableEdited_ = false;
     UpdateStaleBanner();
-    ModesBox->setMaximum(std::max(data_.resultStories(), 1));
+    ModesBox->SetAllowedRange(0, std::max(data_.resultStories(), 1));
     ShowModePeriods();
     if (!record()) return;
     // The main window's command has completed; a failure here belongs to
@@ -534,10 +534,20 @@ void HistoryWindow::StartComputation() {
   // A refused processing leaves the results shown as they are.
   std::shared_ptr<const GroundMotion> source = Loader->Processed();
   ModalModel model = MakeModalModel(data_, data_.storyCount);
-  {
-    // A smaller maximum that clamps the value is no change of the user's.
-    const QSignalBlocker blocker(ModesBox);
-    ModesBox->setMaximum(model.stories);
+  // More modes than the building has stay as given, to be refused.
+  ModesBox->SetAllowedRange(0, model.stories);
+  const auto caption = [this](const QWidget* box) {
+    for (const auto& [label, text] : optionCaptions_) {
+      if (label->buddy() == box) return label->text();
+    }
+    return QString();
+  };
+  if (const std::optional<QString> refusal = RangeRefusal({{DampingBox, caption(DampingBox)},
+                                                           {ModesBox, caption(ModesBox)},
+                                                           {ScaleBox, caption(ScaleBox)},
+                                                           {GravityBox, caption(GravityBox)}})) {
+    SetMessage([text = *refusal] { return text; }, true);
+    return;
   }
   ClearResults();
   auto job = std::make_shared<Job>();
@@ -619,20 +629,33 @@ void HistoryWindow::ShowResults() {
   heights_ = KnownHeights(properties_, static_cast<int>(stories.size()));
   NameDrifts();
   PeakTable->setRowCount(static_cast<int>(stories.size()));
+  std::vector<double> drifts;
   for (std::size_t i = 0; i < stories.size(); ++i) {
     const StoryPeaks& s = stories[i];
-    const double driftShown = heights_ ? s.drift / (*heights_)[i] : s.drift;
     displacement.push_back(s.displacement);
-    drift.push_back(driftShown);
+    drift.push_back(heights_ ? s.drift / (*heights_)[i] : s.drift);
+    drifts.push_back(s.drift);
     shear.push_back(s.shear);
-    const std::array<QString, 7> cells = {
-        QString::number(s.story), Number(s.displacement),
-        Time(s.displacementTime), heights_ ? DriftRatioText(driftShown) : Number(s.drift),
-        Time(s.driftTime),        Number(s.shear),
-        Time(s.shearTime)};
+  }
+  // One count of decimals a column, every digit when copied.
+  const int displacementDecimals = ColumnDecimals(displacement);
+  const int driftDecimals = ColumnDecimals(drifts);
+  const int shearDecimals = ColumnDecimals(shear);
+  for (std::size_t i = 0; i < stories.size(); ++i) {
+    const StoryPeaks& s = stories[i];
+    const std::array<std::pair<QString, QString>, 7> cells = {{
+        {QString::number(s.story), QString()},
+        {FixedNumber(s.displacement, displacementDecimals), CopiedNumber(s.displacement)},
+        {FixedNumber(s.displacementTime, kTimeDecimals), CopiedNumber(s.displacementTime)},
+        {heights_ ? DriftRatioText(drift[i]) : FixedNumber(s.drift, driftDecimals), CopiedNumber(drift[i])},
+        {FixedNumber(s.driftTime, kTimeDecimals), CopiedNumber(s.driftTime)},
+        {FixedNumber(s.shear, shearDecimals), CopiedNumber(s.shear)},
+        {FixedNumber(s.shearTime, kTimeDecimals), CopiedNumber(s.shearTime)},
+    }};
     for (std::size_t c = 0; c < cells.size(); ++c) {
-      auto* item = new QTableWidgetItem(cells[c]);
+      auto* item = new QTableWidgetItem(cells[c].first);
       item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      if (!cells[c].second.isNull()) item->setData(kCopiedTextRole, cells[c].second);
       PeakTable->setItem(static_cast<int>(i), static_cast<int>(c), item);
     }
   }

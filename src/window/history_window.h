@@ -52,6 +52,8 @@ class QTableWidget;
 
 namespace kelvora {
 
+class BoundedDoubleSpinBox;
+class BoundedSpinBox;
 class BuildingView;
 class PlaybackBar;
 class RecordLoader;
@@ -168,10 +170,10 @@ class HistoryWindow : public QWidget {
   // Controls, named as their object names.
   QGroupBox* OptionsBox;
   RecordLoader* Loader;
-  QDoubleSpinBox* DampingBox;
-  QSpinBox* ModesBox;
-  QDoubleSpinBox* ScaleBox;
-  QDoubleSpinBox* GravityBox;
+  BoundedDoubleSpinBox* DampingBox;
+  BoundedSpinBox* ModesBox;
+  BoundedDoubleSpinBox* ScaleBox;
+  BoundedDoubleSpinBox* GravityBox;
   QPushButton* ComputeButton;
   // The options' captions with their sources.
   std::vector<std::pair<QLabel*, const char*>> optionCaptions_;

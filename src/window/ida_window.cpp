@@ -36,6 +36,7 @@
 #include "response/nonlinear/nonlinear_building.h"
 #include "response/record_spectrum.h"
 #include "response/record_suite.h"
+#include "window/bounded_spin_box.h"
 #include "window/chart_axes.h"
 #include "window/copyable_table.h"
 #include "window/engine_messages.h"
@@ -45,6 +46,7 @@
 #include "window/record_processing_box.h"
 #include "window/record_store.h"
 #include "window/screen_fit.h"
+#include "window/shown_number.h"
 #include "window/time_plot.h"
 #include "window/worker_run.h"
 
@@ -59,7 +61,39 @@ std::function<QString()> Refusal(const std::string& text) {
   return [text] { return TranslateEngineMessage(text); };
 }
 
-QString Number(double value) { return QString::number(value, 'g', 4); }
+// The questions AskForRecord asks for one file the user has already chosen
+// among several: its file dialog answers with that file, everything after it
+// goes to the window's own dialogs.
+class ChosenFileDialogs : public Dialogs {
+ public:
+  ChosenFileDialogs(Dialogs& dialogs, std::string path) : dialogs_(dialogs), path_(std::move(path)) {}
+
+  void Message(const std::string& text) override { dialogs_.Message(text); }
+  void Error(const std::string& text) override { dialogs_.Error(text); }
+  std::optional<std::string> OpenFile(const FileDialogSettings& dialog) override {
+    (void)dialog;
+    return path_;
+  }
+  std::vector<std::string> OpenFiles(const FileDialogSettings& dialog) override { return dialogs_.OpenFiles(dialog); }
+  std::optional<std::string> SaveFile(const FileDialogSettings& dialog) override { return dialogs_.SaveFile(dialog); }
+  std::optional<double> AskNumber(const std::string& caption, const std::string& prompt, double value, double minimum,
+                                  double maximum, int decimals) override {
+    return dialogs_.AskNumber(caption, prompt, value, minimum, maximum, decimals);
+  }
+  std::optional<int> AskChoice(const std::string& caption, const std::string& prompt,
+                               const std::vector<std::string>& items) override {
+    return dialogs_.AskChoice(caption, prompt, items);
+  }
+  SaveChoice AskSaveChanges(const std::string& text) override { return dialogs_.AskSaveChanges(text); }
+  PropertiesChoice AskDropProperties(const std::string& text, const std::string& buildingFileButton,
+                                     const std::string& storyDataButton) override {
+    return dialogs_.AskDropProperties(text, buildingFileButton, storyDataButton);
+  }
+
+ private:
+  Dialogs& dialogs_;
+  std::string path_;
+};
 
 QChartView* MakeXYChart(QWidget* parent, const char* name, const QString& tip) {
   QChartView* view = MakeChart(parent, name, tip);
@@ -190,7 +224,7 @@ void IdaWindow::BuildControls() {
   buttons->addWidget(RemoveButton);
   buttons->addWidget(OpenSuiteButton);
   buttons->addStretch(1);
-  SuiteTable = new QTableWidget(0, 3, SuiteBox);
+  SuiteTable = new QTableWidget(0, kSuiteColumns, SuiteBox);
   SuiteTable->setObjectName(QStringLiteral("SuiteTable"));
   SuiteTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
   // Tab leaves the list for the levels rather than walking its cells.
@@ -205,10 +239,7 @@ void IdaWindow::BuildControls() {
   StepCaption = new QLabel(SuiteBox);
   ToCaption = new QLabel(SuiteBox);
   const auto makeLevel = [&](const char* name, double value, QLabel* caption) {
-    auto* box = new QDoubleSpinBox(SuiteBox);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setRange(0.001, 100.0);
-    box->setDecimals(3);
+    auto* box = new BoundedDoubleSpinBox(SuiteBox, name, 3, 0.001, 100.0);
     box->setSingleStep(0.05);
     box->setValue(value);
     box->setSuffix(QStringLiteral(" g"));
@@ -242,10 +273,10 @@ void IdaWindow::BuildControls() {
   resultLayout->addWidget(ResultTable, 1);
   resultLayout->addWidget(CopyButton, 0, Qt::AlignRight);
 
-  SummaryLabel = new QLabel;
+  // The summary keeps its room, and the results theirs, while a run goes:
+  // the plots under it never move.
+  SummaryLabel = new MessageLine(MessageLine::Kind::Plain);
   SummaryLabel->setObjectName(QStringLiteral("SummaryLabel"));
-  SummaryLabel->setTextFormat(Qt::PlainText);
-  SummaryLabel->setWordWrap(true);
   IdaChart = MakeXYChart(nullptr, "IdaChart",
                          tr("Each record's largest peak drift ratio at each level (thin), and the 16, 50 and 84 % "
                             "fractiles over the suite (bold)"));
@@ -314,7 +345,7 @@ void IdaWindow::BuildControls() {
     });
   });
   connect(Options, &NonlinearOptionsBox::changed, this, [this] { guard_.Run([this] { OptionChanged(); }); });
-  for (QDoubleSpinBox* box : {FromBox, StepBox, ToBox}) {
+  for (BoundedDoubleSpinBox* box : {FromBox, StepBox, ToBox}) {
     connect(box, &QDoubleSpinBox::valueChanged, this, [this] { guard_.Run([this] { OptionChanged(); }); });
   }
 }
@@ -333,7 +364,8 @@ void IdaWindow::Retranslate() {
   AddButton->setText(tr("添加…"));
   RemoveButton->setText(tr("移除"));
   OpenSuiteButton->setText(tr("打开套件…"));
-  SuiteTable->setHorizontalHeaderLabels({tr("记录"), tr("步数 × dt"), tr("S_pa(T1) (g)")});
+  SuiteTable->setHorizontalHeaderLabels({tr("记录"), tr("比例"), tr("步数 × dt"), tr("S_pa(T1) (g)")});
+  SuiteTable->horizontalHeaderItem(1)->setToolTip(tr("The record's scale factor, as its suite line gives it (scale=)"));
   LevelsCaption->setText(tr("强度 S_pa(T1)："));
   FromCaption->setText(tr("从"));
   StepCaption->setText(tr("步长"));
@@ -343,14 +375,23 @@ void IdaWindow::Retranslate() {
   for (int c = 0; c < 3; ++c) ResultTable->horizontalHeaderItem(c)->setText(headings[static_cast<std::size_t>(c)]);
   CopyButton->setText(tr("复制表格"));
   if (shown_) {
-    // "Not collapsed" is a word of the language shown.
+    // "Not collapsed" is a word of the language shown. A column shows its
+    // figures to one count of decimals and copies them whole.
+    std::vector<double> collapses;
+    for (const IdaRecordResult& result : shown_->results) {
+      if (result.collapseIm) collapses.push_back(*result.collapseIm);
+    }
+    const int saDecimals = ColumnDecimals(shown_->saT1);
+    const int collapseDecimals = ColumnDecimals(collapses);
     std::vector<QStringList> rows;
+    std::vector<QStringList> copied;
     for (std::size_t r = 0; r < shown_->results.size(); ++r) {
       const std::optional<double>& collapse = shown_->results[r].collapseIm;
-      rows.push_back({QString::fromStdString(shown_->names[r]), Number(shown_->saT1[r]),
-                      collapse ? Number(*collapse) : tr("未倒塌")});
+      rows.push_back({QString::fromStdString(shown_->names[r]), FixedNumber(shown_->saT1[r], saDecimals),
+                      collapse ? FixedNumber(*collapse, collapseDecimals) : tr("未倒塌")});
+      copied.push_back({QString(), CopiedNumber(shown_->saT1[r]), collapse ? CopiedNumber(*collapse) : QString()});
     }
-    ResultTable->SetRows(rows);
+    ResultTable->SetRows(rows, copied);
   }
   NameChart(IdaChart, tr("IDA 曲线"), tr("最大层间位移角"), tr("S_pa(T1) (g)"));
   NameChart(FragilityChart, tr("倒塌易损性"), tr("S_pa(T1) (g)"), tr("倒塌概率"));
@@ -406,40 +447,90 @@ std::vector<IdaRecord> IdaWindow::ProcessedSuite() const {
 void IdaWindow::UpdateSuite() {
   const std::optional<double> period = Period();
   const RecordProcessing processing = Processing->processing();
-  SuiteTable->setRowCount(static_cast<int>(suite_.size()));
+  // A processing the record refuses leaves it without an intensity: the run
+  // names the refusal.
+  std::vector<bool> refused(suite_.size(), false);
+  std::vector<double> saT1;
   for (std::size_t i = 0; i < suite_.size(); ++i) {
     IdaRecord& record = suite_[i];
-    // A processing the record refuses leaves it without an intensity: the
-    // run names the refusal.
-    bool refused = false;
     record.saT1 = 0.0;
-    if (period) {
-      try {
-        record.saT1 = PseudoSpectralAcceleration(
-            processing.any() ? ProcessRecord(record.motion, processing) : record.motion, *period, kImDamping);
-      } catch (const Error&) {
-        refused = true;
-      }
+    if (!period) continue;
+    try {
+      record.saT1 = PseudoSpectralAcceleration(
+          processing.any() ? ProcessRecord(record.motion, processing) : record.motion, *period, kImDamping);
+      saT1.push_back(record.saT1);
+    } catch (const Error&) {
+      refused[i] = true;
     }
-    const std::array<QString, 3> cells = {
+  }
+  const int saDecimals = ColumnDecimals(saT1);
+  SuiteTable->setRowCount(static_cast<int>(suite_.size()));
+  for (std::size_t i = 0; i < suite_.size(); ++i) {
+    const IdaRecord& record = suite_[i];
+    const std::array<QString, kSuiteColumns> cells = {
         QString::fromStdString(record.name),
-        tr("%1 × %2 s").arg(record.motion.steps()).arg(record.motion.dt, 0, 'g', 6),
-        period && !refused ? Number(record.saT1) : tr("—"),
+        // The factor as the suite line wrote it: every digit it gave.
+        CopiedNumber(suiteScales_[i]),
+        // The step as the record gives it.
+        tr("%1 × %2 s").arg(record.motion.steps()).arg(CopiedNumber(record.motion.dt)),
+        period && !refused[i] ? FixedNumber(record.saT1, saDecimals) : tr("—"),
     };
-    for (int c = 0; c < 3; ++c) {
+    for (int c = 0; c < kSuiteColumns; ++c) {
       SuiteTable->setItem(static_cast<int>(i), c, new QTableWidgetItem(cells[static_cast<std::size_t>(c)]));
     }
     SuiteTable->item(static_cast<int>(i), 0)->setToolTip(QString::fromStdString(record.motion.title));
   }
   SuiteTable->resizeColumnsToContents();
-  SuiteBox->setToolTip(period ? tr("T1 = %1 s").arg(Number(*period))
+  SuiteBox->setToolTip(period ? tr("T1 = %1 s").arg(ShownNumber(*period))
                               : tr("Calculate the building first: T1 is needed"));
 }
 
 void IdaWindow::AddButtonClick() {
   guard_.Run([this] {
-    std::optional<LoadedRecord> loaded = AskForRecord(dialogs_, guard_, recordDialog_, lastTimeStep_);
-    if (loaded) AddToSuite(*loaded);
+    std::vector<std::string> paths;
+    {
+      const auto modal = guard_.Modal();
+      paths = dialogs_.OpenFiles(recordDialog_);
+    }
+    if (paths.empty()) return;
+    std::size_t added = 0;
+    const auto list = [&] {
+      if (added == 0) return;
+      UpdateSuite();
+      OptionChanged();
+    };
+    // Each file with the questions of 载入记录…; one whose question is
+    // cancelled is left out.
+    for (const std::string& path : paths) {
+      ChosenFileDialogs chosen(dialogs_, path);
+      std::optional<LoadedRecord> loaded;
+      try {
+        loaded = AskForRecord(chosen, guard_, recordDialog_, lastTimeStep_);
+      } catch (const Error& failure) {
+        // The records read before a refused one stay listed; the refusal
+        // names the file, one of several chosen.
+        list();
+        const std::function<QString()> refusal = [name = QFileInfo(QString::fromStdString(path)).fileName(),
+                                                  text = ErrorBoxText(failure.message())] {
+          return tr("“%1”：%2").arg(name, TranslateEngineMessage(text));
+        };
+        SetMessage(refusal, true);
+        const auto modal = guard_.Modal();
+        dialogs_.Error(refusal().toStdString());
+        return;
+      }
+      if (!loaded) continue;
+      IdaRecord record;
+      record.name = loaded->name.toStdString();
+      record.motion = *loaded->record;
+      suite_.push_back(std::move(record));
+      suiteScales_.push_back(1.0);
+      ++added;
+    }
+    list();
+    SetMessage(added > 1 ? std::function<QString()>([added] { return tr("已添加 %1 条记录。").arg(added); })
+                         : std::function<QString()>(),
+               false);
   });
 }
 
@@ -448,6 +539,7 @@ void IdaWindow::AddToSuite(const LoadedRecord& loaded) {
   record.name = loaded.name.toStdString();
   record.motion = *loaded.record;
   suite_.push_back(std::move(record));
+  suiteScales_.push_back(1.0);
   UpdateSuite();
   OptionChanged();
   SetMessage({}, false);
@@ -459,8 +551,12 @@ void IdaWindow::RemoveButtonClick() {
     for (const QModelIndex& index : SuiteTable->selectionModel()->selectedRows()) rows.push_back(index.row());
     if (rows.empty() && SuiteTable->currentRow() >= 0) rows.push_back(SuiteTable->currentRow());
     std::sort(rows.rbegin(), rows.rend());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     for (int row : rows) {
-      if (row < static_cast<int>(suite_.size())) suite_.erase(suite_.begin() + row);
+      if (row < static_cast<int>(suite_.size())) {
+        suite_.erase(suite_.begin() + row);
+        suiteScales_.erase(suiteScales_.begin() + row);
+      }
     }
     UpdateSuite();
     if (!rows.empty()) OptionChanged();
@@ -478,13 +574,16 @@ void IdaWindow::OpenSuiteButtonClick() {
     suiteDialog_.fileName = *path;
     // Only a suite read whole replaces the records listed.
     std::vector<IdaRecord> records;
+    std::vector<double> scales;
     for (const SuiteEntry& entry : ReadSuiteFile(*path)) {
       IdaRecord record;
       record.name = entry.path;
       record.motion = LoadSuiteRecord(entry);
       records.push_back(std::move(record));
+      scales.push_back(entry.options.scale);
     }
     suite_ = std::move(records);
+    suiteScales_ = std::move(scales);
     UpdateSuite();
     SetMessage(
         [count = suite_.size(), name = QFileInfo(QString::fromStdString(*path)).fileName()] {
@@ -543,6 +642,7 @@ void IdaWindow::UpdateStaleBanner() {
   QStringList parts;
   if (tableEdited_) parts << tr("楼层表已在上次计算后修改：此处结果仍按上次计算的结构。请重新计算以更新。");
   if (optionsChanged_) parts << tr("套件、参数或楼层属性已修改：此处结果仍按原输入。请按“计算”更新。");
+  if (previousRun_) parts << tr("最近一次计算未完成：此处显示的是上一次计算的结果。");
   StaleBanner->SetMessage(parts.join(QChar(' ')));
 }
 
@@ -566,6 +666,14 @@ void IdaWindow::StartComputation() {
   }
   ModalModel model = MakeModalModel(data_, data_.storyCount);
   Options->SetStories(model.stories);
+  std::optional<QString> refusal = Options->RangeRefusal();
+  if (!refusal) {
+    refusal = RangeRefusal({{FromBox, tr("起始强度")}, {StepBox, tr("强度步长")}, {ToBox, tr("最高强度")}});
+  }
+  if (refusal) {
+    SetMessage([text = *refusal] { return text; }, true);
+    return;
+  }
   NonlinearBuilding building =
       MakeNonlinearBuilding(model, properties_, Options->hysteresis(), Options->pDelta(), Options->gravity());
   if (!building.HasHeights()) {
@@ -584,7 +692,7 @@ void IdaWindow::StartComputation() {
   job->records = std::move(records);
   job->jobs = std::max(1, QThread::idealThreadCount());
   job->total = job->records.size() * job->levels.size();
-  ClearResults();
+  // The results shown stay until the new ones replace them.
   job_ = job;
   ComputeButton->setEnabled(false);
   SetMessage([runs = job->total.load()] { return tr("正在计算，至多 %1 次时程…").arg(runs); }, false);
@@ -605,11 +713,15 @@ void IdaWindow::ComputationFinished() {
     return;
   }
   if (!job->error.empty()) {
+    ShowPreviousRun();
     SetMessage(Refusal(ErrorBoxText(job->error)), true);
     return;
   }
   if (!job->results) {
-    SetMessage([] { return tr("计算已取消，未保留任何结果。"); }, false);
+    ShowPreviousRun();
+    SetMessage(shown_ ? std::function<QString()>([] { return tr("计算已取消。"); })
+                      : std::function<QString()>([] { return tr("计算已取消，未保留任何结果。"); }),
+               false);
     return;
   }
   Shown shown;
@@ -624,6 +736,7 @@ void IdaWindow::ComputationFinished() {
   shown.fragility = CollapseFragility(shown.levels, shown.results);
   shown_ = std::move(shown);
   optionsChanged_ = false;
+  previousRun_ = false;
   UpdateStaleBanner();
   ShowResults();
   std::size_t runs = 0;
@@ -631,14 +744,21 @@ void IdaWindow::ComputationFinished() {
   SetMessage([runs] { return tr("完成：%1 次时程。").arg(runs); }, false);
 }
 
+void IdaWindow::ShowPreviousRun() {
+  if (!shown_) return;
+  previousRun_ = true;
+  UpdateStaleBanner();
+}
+
 void IdaWindow::ClearResults() {
   shown_.reset();
   optionsChanged_ = false;
+  previousRun_ = false;
   UpdateStaleBanner();
   RemoveSeries(IdaChart);
   RemoveSeries(FragilityChart);
   ResultTable->SetRows({});
-  SummaryLabel->clear();
+  SummaryLabel->SetMessage(QString());
 }
 
 void IdaWindow::ShowResults() {
@@ -729,19 +849,20 @@ void IdaWindow::ShowResults() {
 
 void IdaWindow::ShowSummary() {
   if (!shown_) {
-    SummaryLabel->clear();
+    SummaryLabel->SetMessage(QString());
     return;
   }
   const Shown& s = *shown_;
   const auto collapsed = std::count_if(s.results.begin(), s.results.end(),
                                        [](const IdaRecordResult& result) { return result.collapseIm.has_value(); });
-  QString text = tr("T1 = %1 s · 倒塌 %2 / %3 条记录").arg(Number(s.period)).arg(collapsed).arg(s.results.size());
+  QString text = tr("T1 = %1 s · 倒塌 %2 / %3 条记录").arg(ShownNumber(s.period)).arg(collapsed).arg(s.results.size());
   if (s.fragility) {
-    text += tr(" · 倒塌强度中位值 %1 g · 离散度 β = %2").arg(Number(s.fragility->median), Number(s.fragility->beta));
+    text += tr(" · 倒塌强度中位值 %1 g · 离散度 β = %2")
+                .arg(ShownNumber(s.fragility->median), ShownNumber(s.fragility->beta, 3));
   } else {
     text += tr(" · 无记录倒塌，无法拟合易损性曲线");
   }
-  SummaryLabel->setText(text);
+  SummaryLabel->SetMessage(text);
 }
 
 QString IdaWindow::TableText() const { return ResultTable->AllText(); }

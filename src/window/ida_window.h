@@ -4,12 +4,15 @@
 // time history of the last calculated building until it collapses.
 //
 // The intensity measure is the record's S_pa(T1, 5 %) in g at the building's
-// fundamental period, shown beside each record of the suite. 计算 runs every
-// record at every level in a worker (all cores), with a progress bar over the
-// runs and a Cancel button. It draws the IDA curves (each record thin, the
-// 16/50/84 % fractiles of the demand bold), the collapse fragility (the
-// records' collapse levels as steps and the fitted lognormal), a summary
-// line, and a table of the records that copies as tab-separated text.
+// fundamental period, shown beside each record of the suite with the scale
+// factor of its suite line. 添加… takes several records at once. 计算 runs
+// every record at every level in a worker (all cores), with a progress bar
+// over the runs and a Cancel button. It draws the IDA curves (each record
+// thin, the 16/50/84 % fractiles of the demand bold), the collapse fragility
+// (the records' collapse levels as steps and the fitted lognormal), a summary
+// line, and a table of the records that copies as tab-separated text. The
+// results shown stay while a run goes; a run cancelled or refused leaves them,
+// and the banner says they are the previous run's.
 //
 // It follows the main window as the nonlinear window does: after a Calculate
 // it shows the suite's S_pa at the new T1 and runs again when a suite is
@@ -30,7 +33,6 @@
 #include "window/handler_guard.h"
 
 class QChartView;
-class QDoubleSpinBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -39,6 +41,7 @@ class QTableWidget;
 
 namespace kelvora {
 
+class BoundedDoubleSpinBox;
 class CopyableTable;
 class MessageLine;
 class NonlinearOptionsBox;
@@ -69,6 +72,8 @@ class IdaWindow : public QWidget {
   // the T1 of the last Calculate as processed (0 when there are no results
   // or its processing is refused).
   const std::vector<IdaRecord>& suite() const { return suite_; }
+  // The suite table's columns: record, scale, steps × dt, S_pa(T1).
+  static constexpr int kSuiteColumns = 4;
 
   // What was computed last.
   struct Shown {
@@ -115,6 +120,9 @@ class IdaWindow : public QWidget {
   void UpdateSuite();
   void StartComputation();
   void ComputationFinished();
+  // The run started last ended without results (cancelled or refused): the
+  // banner says that those shown are from the run before.
+  void ShowPreviousRun();
   void ClearResults();
   void ShowResults();
   void ShowSummary();
@@ -128,10 +136,14 @@ class IdaWindow : public QWidget {
   double lastTimeStep_ = 0.01;
 
   std::vector<IdaRecord> suite_;
+  // Each record's scale factor as its suite line gives it (1 for a record
+  // added alone); suite_ holds the records scaled.
+  std::vector<double> suiteScales_;
   std::shared_ptr<Job> job_;
   bool restartPending_ = false;
   bool tableEdited_ = false;
   bool optionsChanged_ = false;
+  bool previousRun_ = false;
   std::function<QString()> message_;
   bool failure_ = false;
   std::optional<Shown> shown_;
@@ -156,10 +168,10 @@ class IdaWindow : public QWidget {
   QLabel* FromCaption;
   QLabel* StepCaption;
   QLabel* ToCaption;
-  QDoubleSpinBox* FromBox;
-  QDoubleSpinBox* StepBox;
-  QDoubleSpinBox* ToBox;
-  QLabel* SummaryLabel;
+  BoundedDoubleSpinBox* FromBox;
+  BoundedDoubleSpinBox* StepBox;
+  BoundedDoubleSpinBox* ToBox;
+  MessageLine* SummaryLabel;
   QChartView* IdaChart;
   QChartView* FragilityChart;
   QGroupBox* ResultBox;

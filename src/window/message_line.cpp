@@ -11,7 +11,10 @@ namespace {
 constexpr int kPadding = 4;  // pixels inside the border, each side
 
 QString StyleOf(MessageLine::Kind kind, bool shown) {
-  if (!shown) return QStringLiteral("QLabel { background: transparent; border: 1px solid transparent; padding: 4px; }");
+  // The border stays, transparent, so that every kind and state has the
+  // same height.
+  if (!shown || kind == MessageLine::Kind::Plain)
+    return QStringLiteral("QLabel { background: transparent; border: 1px solid transparent; padding: 4px; }");
   return kind == MessageLine::Kind::Failure
              ? QStringLiteral(
                    "QLabel { background: #fde2e2; color: #8b0000; border: 1px solid #e09090; padding: 4px; }")
@@ -44,7 +47,7 @@ QString Fit(const QString& text, const QFont& font, int width, int lines) {
 
 }  // namespace
 
-MessageLine::MessageLine(Kind kind, QWidget* parent) : QLabel(parent), kind_(kind) {
+MessageLine::MessageLine(Kind kind, QWidget* parent, int lines) : QLabel(parent), kind_(kind), lines_(lines) {
   setWordWrap(true);
   setTextFormat(Qt::PlainText);
   setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -77,8 +80,8 @@ void MessageLine::Layout() {
   const bool shown = !message_.isEmpty();
   const QString style = StyleOf(kind_, shown);
   if (styleSheet() != style) setStyleSheet(style);
-  setFixedHeight(QFontMetrics(font()).lineSpacing() * kLines + 2 * (kPadding + 1) + 2);
-  const QString fitted = Fit(message_, font(), width() - 2 * (kPadding + 1) - 2, kLines);
+  setFixedHeight(QFontMetrics(font()).lineSpacing() * lines_ + 2 * (kPadding + 1) + 2);
+  const QString fitted = Fit(message_, font(), width() - 2 * (kPadding + 1) - 2, lines_);
   if (text() != fitted) setText(fitted);
   const bool cut = fitted != message_;
   setToolTip(shown && (cut || idleTip_.isEmpty()) ? message_ : idleTip_);

@@ -1,9 +1,9 @@
 #pragma once
-// A line for a window's messages (a refusal in red, a notice in yellow) that
-// keeps its place: its height is reserved for kLines lines of text whether
-// or not it shows anything, so that nothing below it moves when a message
-// comes or goes. A message longer than the reserved lines is cut with an
-// ellipsis and shown whole in the tooltip.
+// A line for a window's messages (a refusal in red, a notice in yellow, a
+// summary of results untinted) that keeps its place: its height is reserved
+// for its lines of text whether or not it shows anything, so that nothing
+// below it moves when a message comes or goes. A message longer than the
+// reserved lines is cut with an ellipsis and shown whole in the tooltip.
 #include <QLabel>
 #include <QString>
 
@@ -13,10 +13,11 @@ class MessageLine : public QLabel {
   Q_OBJECT
 
  public:
-  enum class Kind { Failure, Notice };
+  enum class Kind { Failure, Notice, Plain };
   static constexpr int kLines = 2;
 
-  explicit MessageLine(Kind kind, QWidget* parent = nullptr);
+  // Room for `lines` lines of text.
+  explicit MessageLine(Kind kind, QWidget* parent = nullptr, int lines = kLines);
 
   // Shows `text`; an empty text leaves the reserved space blank.
   void SetMessage(const QString& text);
@@ -33,6 +34,7 @@ class MessageLine : public QLabel {
   void Layout();
 
   Kind kind_;
+  int lines_;
   QString message_;
   QString idleTip_;
 };

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <array>
 
+#include "window/bounded_spin_box.h"
 #include "window/damping_box.h"
 #include "window/record_option_boxes.h"
 
@@ -33,33 +34,20 @@ NonlinearOptionsBox::NonlinearOptionsBox(QWidget* parent) : QWidget(parent) {
     row->addWidget(label);
     row->addWidget(box);
   };
-  DampingBox = MakeDampingBox(this, "DampingBox");
-  ModeIBox = new QSpinBox(this);
-  ModeIBox->setObjectName(QStringLiteral("ModeIBox"));
-  ModeJBox = new QSpinBox(this);
-  ModeJBox->setObjectName(QStringLiteral("ModeJBox"));
-  for (QSpinBox* box : {ModeIBox, ModeJBox}) {
-    box->setRange(0, 1);
-    box->setValue(0);
-  }
+  DampingBox = MakeBoundedDampingBox(this, "DampingBox");
+  // 0 is 自动; the most is the building's number of stories (SetStories).
+  ModeIBox = new BoundedSpinBox(this, "ModeIBox", 0, 1);
+  ModeJBox = new BoundedSpinBox(this, "ModeJBox", 0, 1);
   HysteresisBox = new QComboBox(this);
   HysteresisBox->setObjectName(QStringLiteral("HysteresisBox"));
   HysteresisBox->addItems({QString(), QString()});
   PDeltaBox = new QCheckBox(this);
   PDeltaBox->setObjectName(QStringLiteral("PDeltaBox"));
-  SubstepsBox = new QSpinBox(this);
-  SubstepsBox->setObjectName(QStringLiteral("SubstepsBox"));
-  SubstepsBox->setRange(1, 64);
-  CollapseBox = new QDoubleSpinBox(this);
-  CollapseBox->setObjectName(QStringLiteral("CollapseBox"));
-  CollapseBox->setRange(0.001, 1.0);
-  CollapseBox->setDecimals(3);
+  SubstepsBox = new BoundedSpinBox(this, "SubstepsBox", 1, 64);
+  CollapseBox = new BoundedDoubleSpinBox(this, "CollapseBox", 3, 0.001, 1.0);
   CollapseBox->setSingleStep(0.01);
   CollapseBox->setValue(0.10);
-  FreeVibrationBox = new QDoubleSpinBox(this);
-  FreeVibrationBox->setObjectName(QStringLiteral("FreeVibrationBox"));
-  FreeVibrationBox->setRange(0.0, 1000.0);
-  FreeVibrationBox->setDecimals(1);
+  FreeVibrationBox = new BoundedDoubleSpinBox(this, "FreeVibrationBox", 1, 0.0, 1000.0);
   FreeVibrationBox->setSuffix(QStringLiteral(" s"));
   GravityBox = new GravitySpinBox(this, "GravityBox");
 
@@ -115,11 +103,20 @@ bool NonlinearOptionsBox::pDelta() const { return PDeltaBox->isChecked(); }
 double NonlinearOptionsBox::gravity() const { return GravityBox->value(); }
 
 void NonlinearOptionsBox::SetStories(int stories) {
-  for (QSpinBox* box : {ModeIBox, ModeJBox}) {
-    // A bound that follows the building is no option of the user's.
-    const QSignalBlocker blocker(box);
-    box->setMaximum(std::max(stories, 1));
+  // A mode beyond the new building stays as given, to be refused when the
+  // window computes.
+  for (BoundedSpinBox* box : {ModeIBox, ModeJBox}) box->SetAllowedRange(0, std::max(stories, 1));
+}
+
+std::optional<QString> NonlinearOptionsBox::RangeRefusal() const {
+  std::vector<std::pair<const BoundedBox*, QString>> boxes;
+  for (const auto& [label, caption] : captions_) {
+    if (auto* box = dynamic_cast<const BoundedBox*>(label->buddy())) {
+      // "j" alone names nothing in a sentence.
+      boxes.emplace_back(box, label->buddy() == ModeJBox ? tr("阻尼振型 j") : label->text());
+    }
   }
+  return kelvora::RangeRefusal(boxes);
 }
 
 std::vector<QWidget*> NonlinearOptionsBox::tabOrder() const {
@@ -134,10 +131,10 @@ void NonlinearOptionsBox::changeEvent(QEvent* event) {
 
 void NonlinearOptionsBox::Retranslate() {
   for (const auto& [label, caption] : captions_) label->setText(tr(caption));
-  for (QSpinBox* box : {ModeIBox, ModeJBox}) {
-    box->setSpecialValueText(tr("自动"));
+  for (BoundedSpinBox* box : {ModeIBox, ModeJBox}) {
+    box->SetSpecialText(tr("自动"));
     // Room for the word as well as the numbers, beside the arrows.
-    box->setMinimumWidth(box->fontMetrics().horizontalAdvance(box->specialValueText()) + 40);
+    box->setMinimumWidth(box->fontMetrics().horizontalAdvance(box->specialText()) + 40);
   }
   HysteresisBox->setItemText(0, tr("双线性"));
   HysteresisBox->setItemText(1, tr("Clough"));

@@ -4,8 +4,10 @@
 // P-Δ, sub-steps, the collapse drift ratio, the free vibration appended and
 // g. Two rows of captioned boxes; the window adds its own controls (a scale,
 // a Compute button) at the ends of the rows.
+#include <QString>
 #include <QWidget>
 #include <cstddef>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -15,12 +17,13 @@
 
 class QCheckBox;
 class QComboBox;
-class QDoubleSpinBox;
 class QHBoxLayout;
 class QLabel;
-class QSpinBox;
 
 namespace kelvora {
+
+class BoundedDoubleSpinBox;
+class BoundedSpinBox;
 
 class NonlinearOptionsBox : public QWidget {
   Q_OBJECT
@@ -36,6 +39,9 @@ class NonlinearOptionsBox : public QWidget {
   double gravity() const;
   // The damping modes go up to the building's number of stories.
   void SetStories(int stories);
+  // The refusal of the first box whose value lies outside its range, naming
+  // it by its caption (bounded_spin_box.h); nothing when all lie within.
+  std::optional<QString> RangeRefusal() const;
 
   // Row 0 or 1, for the window's own controls.
   QHBoxLayout* row(int index) const { return index == 0 ? firstRow_ : secondRow_; }
@@ -57,15 +63,15 @@ class NonlinearOptionsBox : public QWidget {
   QHBoxLayout* firstRow_;
   QHBoxLayout* secondRow_;
   std::vector<std::pair<QLabel*, const char*>> captions_;
-  QDoubleSpinBox* DampingBox;
-  QSpinBox* ModeIBox;
-  QSpinBox* ModeJBox;
+  BoundedDoubleSpinBox* DampingBox;
+  BoundedSpinBox* ModeIBox;
+  BoundedSpinBox* ModeJBox;
   QComboBox* HysteresisBox;
   QCheckBox* PDeltaBox;
-  QSpinBox* SubstepsBox;
-  QDoubleSpinBox* CollapseBox;
-  QDoubleSpinBox* FreeVibrationBox;
-  QDoubleSpinBox* GravityBox;
+  BoundedSpinBox* SubstepsBox;
+  BoundedDoubleSpinBox* CollapseBox;
+  BoundedDoubleSpinBox* FreeVibrationBox;
+  BoundedDoubleSpinBox* GravityBox;
 };
 
 }  // namespace kelvora

@@ -38,6 +38,7 @@
 #include "response/modal_model.h"
 #include "response/nonlinear/nonlinear_building.h"
 #include "response/units.h"
+#include "window/bounded_spin_box.h"
 #include "window/building_view.h"
 #include "window/chart_axes.h"
 #include "window/copyable_table.h"
@@ -51,6 +52,7 @@
 #include "window/record_loader.h"
 #include "window/record_option_boxes.h"
 #include "window/screen_fit.h"
+#include "window/shown_number.h"
 #include "window/time_plot.h"
 #include "window/unit_setting.h"
 #include "window/worker_run.h"
@@ -62,8 +64,6 @@ namespace {
 std::function<QString()> Refusal(const std::string& text) {
   return [text] { return TranslateEngineMessage(text); };
 }
-
-QString Number(double value) { return QString::number(value, 'g', 6); }
 
 // The energy plot's series, in the order of their colours and captions.
 constexpr std::array<const char*, 4> kEnergySeries = {"input", "stored", "damping", "hysteretic"};
@@ -262,10 +262,10 @@ QWidget* NonlinearWindow::BuildHistoryTab() {
   Options->row(1)->addWidget(ScaleBox);
   Options->row(1)->addStretch(1);
 
-  SummaryLabel = new QLabel(tab);
+  // The summary keeps its room while a run replaces it, so that the plots
+  // under it stay where they are.
+  SummaryLabel = new MessageLine(MessageLine::Kind::Plain, tab);
   SummaryLabel->setObjectName(QStringLiteral("SummaryLabel"));
-  SummaryLabel->setTextFormat(Qt::PlainText);
-  SummaryLabel->setWordWrap(true);
 
   auto* motion = new QGroupBox;
   motion->setObjectName(QStringLiteral("MotionBox"));
@@ -438,15 +438,10 @@ QWidget* NonlinearWindow::BuildPushoverTab() {
   TargetKindBox = new QComboBox(options);
   TargetKindBox->setObjectName(QStringLiteral("TargetKindBox"));
   TargetKindBox->addItems({QString(), QString()});
-  TargetBox = new QDoubleSpinBox(options);
-  TargetBox->setObjectName(QStringLiteral("TargetBox"));
-  TargetBox->setRange(1e-6, 1e6);
-  TargetBox->setDecimals(4);
+  TargetBox = new BoundedDoubleSpinBox(options, "TargetBox", 4, 0.0001, 1e6);
   TargetBox->setValue(0.02);
   TargetBox->setSingleStep(0.005);
-  StepsBox = new QSpinBox(options);
-  StepsBox->setObjectName(QStringLiteral("StepsBox"));
-  StepsBox->setRange(1, 10000);
+  StepsBox = new BoundedSpinBox(options, "StepsBox", 1, 10000);
   StepsBox->setValue(200);
   PushoverPDeltaBox = new QCheckBox(options);
   PushoverPDeltaBox->setObjectName(QStringLiteral("PushoverPDeltaBox"));
@@ -469,10 +464,8 @@ QWidget* NonlinearWindow::BuildPushoverTab() {
   addOption(QT_TR_NOOP("g"), PushoverGravityBox, tr("g in the story data's units, for the gravity loads of P-Δ"));
   row->addStretch(1);
 
-  PushoverSummary = new QLabel(tab);
+  PushoverSummary = new MessageLine(MessageLine::Kind::Plain, tab);
   PushoverSummary->setObjectName(QStringLiteral("PushoverSummary"));
-  PushoverSummary->setTextFormat(Qt::PlainText);
-  PushoverSummary->setWordWrap(true);
 
   CapacityChart = MakeXYChart(tab, "CapacityChart", tr("Base shear against roof displacement"));
   AddLine(CapacityChart->chart(), "curve", QPen(QColor(0, 0, 160), 1.5));
@@ -728,6 +721,9 @@ void NonlinearWindow::StartComputation() {
   std::shared_ptr<const GroundMotion> source = Loader->Processed();
   ModalModel model = MakeModalModel(data_, data_.storyCount);
   Options->SetStories(model.stories);
+  std::optional<QString> refusal = Options->RangeRefusal();
+  if (!refusal) refusal = RangeRefusal({{ScaleBox, ScaleCaption->text()}});
+  if (Refuse(refusal)) return;
   NonlinearBuilding building =
       MakeNonlinearBuilding(model, properties_, Options->hysteresis(), Options->pDelta(), Options->gravity());
   ClearResults();
@@ -741,6 +737,7 @@ void NonlinearWindow::StartComputation() {
   job->total = job->record->steps();
   job_ = job;
   ComputeButton->setEnabled(false);
+  ShowSummary();
   SetMessage([steps = job->record->steps()] { return tr("正在计算 %1 步…").arg(steps); }, false);
   Worker->Start(
       job, [job] { job->Run(); }, [this] { guard_.Run([this] { ComputationFinished(); }); });
@@ -749,6 +746,7 @@ void NonlinearWindow::StartComputation() {
 void NonlinearWindow::ComputationFinished() {
   const std::shared_ptr<Job> job = std::move(job_);
   ComputeButton->setEnabled(true);
+  ShowSummary();
   if (restartPending_) {
     restartPending_ = false;
     try {
@@ -791,12 +789,19 @@ void NonlinearWindow::ClearResults() {
     const QSignalBlocker blocker(StoryBox);
     StoryBox->clear();
   }
-  SummaryLabel->clear();
+  ShowSummary();
+}
+
+bool NonlinearWindow::Refuse(const std::optional<QString>& refusal) {
+  if (!refusal) return false;
+  SetMessage([text = *refusal] { return text; }, true);
+  return true;
 }
 
 void NonlinearWindow::ShowSummary() {
   if (!result_) {
-    SummaryLabel->clear();
+    // A run under way says so where its summary will be.
+    SummaryLabel->SetMessage(job_ ? tr("正在计算…") : QString());
     return;
   }
   const NonlinearResult& r = *result_;
@@ -813,10 +818,10 @@ void NonlinearWindow::ShowSummary() {
   text += QChar(' ') + tr("屈服楼层 %1 / %2；能量平衡误差 %3 %。")
                            .arg(yielded)
                            .arg(r.stories.size())
-                           .arg(r.energy.balanceError * 100.0, 0, 'g', 3);
+                           .arg(ShownNumber(r.energy.balanceError * 100.0, 2));
   if (yieldingStories_ == 0) text += QChar(' ') + tr("没有楼层给出屈服剪力（楼层属性）：结构保持弹性。");
   if (!heights_) text += QChar(' ') + tr("缺少层高：显示层间位移而非位移角，不作倒塌判断。");
-  SummaryLabel->setText(text);
+  SummaryLabel->SetMessage(text);
 }
 
 void NonlinearWindow::ShowResults() {
@@ -844,16 +849,33 @@ void NonlinearWindow::ShowResults() {
   }
 
   std::vector<double> drift;
+  std::vector<double> peakDrift, peakShear, energy;
+  for (const NonlinearStoryResult& s : r.stories) {
+    peakDrift.push_back(s.peakDrift);
+    peakShear.push_back(s.peakShear);
+    energy.push_back(s.hystereticEnergy);
+  }
+  // One count of decimals a column; the residual drifts share the peak
+  // drifts', as the same quantity. Copied, every figure is whole.
+  const int driftDecimals = ColumnDecimals(peakDrift);
+  const int shearDecimals = ColumnDecimals(peakShear);
+  const int energyDecimals = ColumnDecimals(energy);
   std::vector<QStringList> rows;
+  std::vector<QStringList> copied;
   for (std::size_t i = 0; i < r.stories.size(); ++i) {
     const NonlinearStoryResult& s = r.stories[i];
-    drift.push_back(heights_ ? s.peakDrift / (*heights_)[i] : s.peakDrift);
-    rows.push_back({QString::number(s.story), Number(s.peakDrift),
-                    heights_ ? DriftRatioText(s.peakDrift / (*heights_)[i]) : QStringLiteral("—"),
-                    s.ductility ? QString::number(*s.ductility, 'f', 2) : QStringLiteral("—"), Number(s.residualDrift),
-                    Number(s.peakShear), Number(s.hystereticEnergy)});
+    const double ratio = heights_ ? s.peakDrift / (*heights_)[i] : 0.0;
+    drift.push_back(heights_ ? ratio : s.peakDrift);
+    rows.push_back({QString::number(s.story), FixedNumber(s.peakDrift, driftDecimals),
+                    heights_ ? DriftRatioText(ratio) : QStringLiteral("—"),
+                    s.ductility ? FixedNumber(*s.ductility, 2) : QStringLiteral("—"),
+                    FixedNumber(s.residualDrift, driftDecimals), FixedNumber(s.peakShear, shearDecimals),
+                    FixedNumber(s.hystereticEnergy, energyDecimals)});
+    copied.push_back({QString(), CopiedNumber(s.peakDrift), heights_ ? CopiedNumber(ratio) : QString(),
+                      s.ductility ? CopiedNumber(*s.ductility) : QString(), CopiedNumber(s.residualDrift),
+                      CopiedNumber(s.peakShear), CopiedNumber(s.hystereticEnergy)});
   }
-  ResultTable->SetRows(rows);
+  ResultTable->SetRows(rows, copied);
   for (std::size_t i = 0; i < r.stories.size(); ++i) {
     if (heights_ && drift[i] > kElastoplasticDriftLimit) ResultTable->MarkRow(static_cast<int>(i));
   }
@@ -899,7 +921,7 @@ void NonlinearWindow::ShowHysteresisRange() {
 void NonlinearWindow::ShowFrame(int frame) {
   if (!series_ || frame < 0 || static_cast<std::size_t>(frame) >= series_->frameCount()) return;
   const auto f = static_cast<std::size_t>(frame);
-  const double time = series_->time[f * series_->frameStride];
+  const double time = series_->time[series_->FrameSample(f)];
   const std::vector<double> floors = series_->Displacements(f);
   Building->SetDisplacements(floors, time);
   std::vector<bool> yielded;
@@ -924,6 +946,18 @@ QString NonlinearWindow::TableText() const { return ResultTable->AllText().repla
 QString NonlinearWindow::PushoverText() const { return CurveTable->AllText(); }
 
 void NonlinearWindow::ComputePushover() {
+  const auto caption = [this](const QWidget* box) {
+    for (const auto& [label, source] : pushoverCaptions_) {
+      if (label->buddy() == box) return label->text();
+    }
+    return QString();
+  };
+  // A refused option leaves the curve shown as it is.
+  if (Refuse(RangeRefusal({{TargetBox, TargetKindBox->currentText()},
+                           {StepsBox, caption(StepsBox)},
+                           {PushoverGravityBox, caption(PushoverGravityBox)}}))) {
+    return;
+  }
   ClearPushover();
   const ModalModel model = MakeModalModel(data_, data_.storyCount);
   const NonlinearBuilding building = MakeNonlinearBuilding(model, properties_, Options->hysteresis(),
@@ -942,11 +976,21 @@ void NonlinearWindow::ComputePushover() {
   if (building.HasHeights()) pushoverHeights_ = building.height;
   optionsChanged_ = false;
   UpdateStaleBanner();
-  std::vector<QStringList> rows;
+  std::vector<double> roof, shear;
   for (const PushoverPoint& p : pushover_->points) {
-    rows.push_back({QString::number(p.step), Number(p.roofDisplacement), Number(p.baseShear)});
+    roof.push_back(p.roofDisplacement);
+    shear.push_back(p.baseShear);
   }
-  CurveTable->SetRows(rows);
+  const int roofDecimals = ColumnDecimals(roof);
+  const int shearDecimals = ColumnDecimals(shear);
+  std::vector<QStringList> rows;
+  std::vector<QStringList> copied;
+  for (const PushoverPoint& p : pushover_->points) {
+    rows.push_back({QString::number(p.step), FixedNumber(p.roofDisplacement, roofDecimals),
+                    FixedNumber(p.baseShear, shearDecimals)});
+    copied.push_back({QString(), CopiedNumber(p.roofDisplacement), CopiedNumber(p.baseShear)});
+  }
+  CurveTable->SetRows(rows, copied);
   {
     const QSignalBlocker blocker(PointSlider);
     PointSlider->setRange(0, static_cast<int>(pushover_->points.size()) - 1);
@@ -967,7 +1011,7 @@ void NonlinearWindow::ClearPushover() {
     PointSlider->setEnabled(false);
   }
   PointLabel->clear();
-  PushoverSummary->clear();
+  PushoverSummary->SetMessage(QString());
 }
 
 void NonlinearWindow::ShowPushover() {
@@ -978,17 +1022,19 @@ void NonlinearWindow::ShowPushover() {
   FitAxes(CapacityChart, curve);
   QXYSeries* yield = Series(CapacityChart, "yield");
   yield->clear();
+  const UnitSystem units = Units().current();
   QString summary;
   if (r.firstYield) {
     yield->append(r.firstYield->roofDisplacement, r.firstYield->baseShear);
     summary = tr("首次屈服：第 %1 层，顶点位移 %2，基底剪力 %3。")
                   .arg(r.firstYield->story)
-                  .arg(Number(r.firstYield->roofDisplacement), Number(r.firstYield->baseShear));
+                  .arg(ShownQuantity(r.firstYield->roofDisplacement, LengthUnit(units)),
+                       ShownQuantity(r.firstYield->baseShear, ForceUnit(units)));
   } else {
     summary = tr("没有楼层屈服。");
   }
   if (!r.complete) summary += QChar(' ') + tr("曲线未到达目标（位移控制无法跟随回跳）。");
-  PushoverSummary->setText(summary);
+  PushoverSummary->SetMessage(summary);
   NameChart(PushoverDriftProfile,
             pushoverHeights_ ? tr("层间位移角") : TwoLines(tr("层间位移"), LengthUnit(Units().current())), QString(),
             tr("楼层"));
@@ -1011,8 +1057,11 @@ void NonlinearWindow::ShowPushoverPoint(int point) {
     for (std::size_t i = 0; i < drift.size(); ++i) drift[i] /= (*pushoverHeights_)[i];
   }
   ShowDriftProfile(PushoverDriftProfile, drift, pushoverHeights_.has_value());
+  const UnitSystem units = Units().current();
   PointLabel->setText(
-      tr("第 %1 步：顶点位移 %2，基底剪力 %3").arg(p.step).arg(Number(p.roofDisplacement), Number(p.baseShear)));
+      tr("第 %1 步：顶点位移 %2，基底剪力 %3")
+          .arg(p.step)
+          .arg(ShownQuantity(p.roofDisplacement, LengthUnit(units)), ShownQuantity(p.baseShear, ForceUnit(units))));
 }
 
 }  // namespace kelvora

@@ -9,7 +9,8 @@
 // loop of a chosen story up to the instant shown, the roof displacement, the
 // base shear and the energy balance over time with a cursor, the peak drift
 // (ratio) profile against the elastoplastic drift limit, and a table of the
-// stories' results.
+// stories' results. A run that collapses is drawn and plotted up to the
+// state it collapsed at.
 //
 // Tab 推覆: the pushover of the same building under a load pattern up to a
 // target, computed at once: the capacity curve with its first yield, a
@@ -55,6 +56,8 @@ class QTabWidget;
 
 namespace kelvora {
 
+class BoundedDoubleSpinBox;
+class BoundedSpinBox;
 class BuildingView;
 class CopyableTable;
 class MessageLine;
@@ -121,6 +124,9 @@ class NonlinearWindow : public QWidget {
   void OptionChanged();
   void UpdateStaleBanner();
 
+  // Shows the refusal of an option outside its range (RangeRefusal) in the
+  // red line; true when there is one.
+  bool Refuse(const std::optional<QString>& refusal);
   void StartComputation();
   void ComputationFinished();
   void ClearResults();
@@ -167,10 +173,10 @@ class NonlinearWindow : public QWidget {
   QGroupBox* OptionsBox;
   RecordLoader* Loader;
   NonlinearOptionsBox* Options;
-  QDoubleSpinBox* ScaleBox;
+  BoundedDoubleSpinBox* ScaleBox;
   QLabel* ScaleCaption;
   QPushButton* ComputeButton;
-  QLabel* SummaryLabel;
+  MessageLine* SummaryLabel;
   QGroupBox* MotionBox;
   BuildingView* Building;
   PlaybackBar* Player;
@@ -190,13 +196,13 @@ class NonlinearWindow : public QWidget {
   QGroupBox* PushoverOptionsBox;
   QComboBox* PatternBox;
   QComboBox* TargetKindBox;
-  QDoubleSpinBox* TargetBox;
-  QSpinBox* StepsBox;
+  BoundedDoubleSpinBox* TargetBox;
+  BoundedSpinBox* StepsBox;
   QCheckBox* PushoverPDeltaBox;
-  QDoubleSpinBox* PushoverGravityBox;
+  BoundedDoubleSpinBox* PushoverGravityBox;
   QPushButton* PushoverButton;
   std::vector<std::pair<QLabel*, const char*>> pushoverCaptions_;
-  QLabel* PushoverSummary;
+  MessageLine* PushoverSummary;
   QChartView* CapacityChart;
   QSlider* PointSlider;
   QLabel* PointLabel;

@@ -23,8 +23,9 @@ void ShowBox(QWidget* parent, QMessageBox::Icon icon, const std::string& text) {
   box.exec();
 }
 
-std::optional<std::string> RunFileDialog(QWidget* parent, const FileDialogSettings& settings,
-                                         QFileDialog::AcceptMode mode) {
+// The files chosen; none when the user cancelled.
+QStringList RunFileDialog(QWidget* parent, const FileDialogSettings& settings, QFileDialog::AcceptMode mode,
+                          QFileDialog::FileMode files = QFileDialog::AnyFile) {
   // Shared by every dialog for the whole run; it keeps no state.
   static FileTypeByName fileTypes;
   QFileDialog dialog(parent);
@@ -34,9 +35,9 @@ std::optional<std::string> RunFileDialog(QWidget* parent, const FileDialogSettin
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setIconProvider(&fileTypes);
   dialog.setAcceptMode(mode);
-  // Neither dialog insists that the file exists: a name that cannot be opened
-  // is reported when the file is read.
-  dialog.setFileMode(QFileDialog::AnyFile);
+  // Neither single-file dialog insists that the file exists: a name that
+  // cannot be opened is reported when the file is read.
+  dialog.setFileMode(files);
   // The filters' display texts are captions: they follow the language.
   QStringList filters{TranslatedCaption(settings.filter.c_str())};
   for (const std::string& more : settings.moreFilters) filters << TranslatedCaption(more.c_str());
@@ -55,8 +56,11 @@ std::optional<std::string> RunFileDialog(QWidget* parent, const FileDialogSettin
                      dialog.setDefaultSuffix(match.hasMatch() ? match.captured(1) : QString());
                    });
   if (!settings.fileName.empty()) dialog.selectFile(QString::fromStdString(settings.fileName));
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-  const QStringList chosen = dialog.selectedFiles();
+  if (dialog.exec() != QDialog::Accepted) return {};
+  return dialog.selectedFiles();
+}
+
+std::optional<std::string> FirstFile(const QStringList& chosen) {
   if (chosen.isEmpty()) return std::nullopt;
   return chosen.front().toStdString();
 }
@@ -68,11 +72,19 @@ void QtDialogs::Message(const std::string& text) { ShowBox(parent_, QMessageBox:
 void QtDialogs::Error(const std::string& text) { ShowBox(parent_, QMessageBox::Critical, text); }
 
 std::optional<std::string> QtDialogs::OpenFile(const FileDialogSettings& dialog) {
-  return RunFileDialog(parent_, dialog, QFileDialog::AcceptOpen);
+  return FirstFile(RunFileDialog(parent_, dialog, QFileDialog::AcceptOpen));
+}
+
+std::vector<std::string> QtDialogs::OpenFiles(const FileDialogSettings& dialog) {
+  std::vector<std::string> paths;
+  for (const QString& path : RunFileDialog(parent_, dialog, QFileDialog::AcceptOpen, QFileDialog::ExistingFiles)) {
+    paths.push_back(path.toStdString());
+  }
+  return paths;
 }
 
 std::optional<std::string> QtDialogs::SaveFile(const FileDialogSettings& dialog) {
-  return RunFileDialog(parent_, dialog, QFileDialog::AcceptSave);
+  return FirstFile(RunFileDialog(parent_, dialog, QFileDialog::AcceptSave));
 }
 
 std::optional<double> QtDialogs::AskNumber(const std::string& caption, const std::string& prompt, double value,

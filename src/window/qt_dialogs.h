@@ -15,6 +15,7 @@ class QtDialogs : public Dialogs {
   void Message(const std::string& text) override;
   void Error(const std::string& text) override;
   std::optional<std::string> OpenFile(const FileDialogSettings& dialog) override;
+  std::vector<std::string> OpenFiles(const FileDialogSettings& dialog) override;
   std::optional<std::string> SaveFile(const FileDialogSettings& dialog) override;
   std::optional<double> AskNumber(const std::string& caption, const std::string& prompt, double value, double minimum,
                                   double maximum, int decimals) override;

@@ -7,21 +7,15 @@
 
 namespace kelvora {
 
-QDoubleSpinBox* MakeScaleBox(QWidget* parent, const char* name) {
-  auto* box = new QDoubleSpinBox(parent);
-  box->setObjectName(QString::fromLatin1(name));
-  box->setRange(-1000.0, 1000.0);
-  box->setDecimals(3);
+BoundedDoubleSpinBox* MakeScaleBox(QWidget* parent, const char* name) {
+  auto* box = new BoundedDoubleSpinBox(parent, name, 3, -1000.0, 1000.0);
   box->setSingleStep(0.1);
   box->setValue(1.0);
   return box;
 }
 
 GravitySpinBox::GravitySpinBox(QWidget* parent, const char* name)
-    : QDoubleSpinBox(parent), userGravity_(kStandardGravity) {
-  setObjectName(QString::fromLatin1(name));
-  setRange(0.001, 100000.0);
-  setDecimals(5);
+    : BoundedDoubleSpinBox(parent, name, 5, 0.001, 100000.0), userGravity_(kStandardGravity) {
   setValue(kStandardGravity);
   connect(this, &QDoubleSpinBox::valueChanged, this, [this](double g) {
     if (isEnabled()) userGravity_ = g;

@@ -405,13 +405,23 @@ TEST(NonlinearHistory, NonConvergenceAndCollapseEndTheRunWithTheirResults) {
     const NonlinearBuilding building = MakeNonlinearBuilding(
         model, Properties({100.0, 0.0}, 0.0, heights ? std::vector<double>{1.0, 1.0} : std::vector<double>{}),
         Hysteresis::Bilinear, false, kG);
-    const NonlinearResult r = RunToEnd(model, building, record, NonlinearHistoryOptions{});
+    Series series;
+    const NonlinearResult r = RunToEnd(model, building, record, NonlinearHistoryOptions{}, &series);
     EXPECT_TRUE(r.converged);
     if (heights) {
       EXPECT_TRUE(r.collapsed);
       EXPECT_LT(r.endTime, 10.0);
       EXPECT_GT(*r.stories[0].peakDriftRatio, 0.10);
       EXPECT_LT(*r.stories[0].peakDriftRatio, 0.11);
+      // The sink's last state is the collapse itself: at the end time, past
+      // the limit, with the result's energies; every sample before it was
+      // standing.
+      ASSERT_EQ(series.u.size(), r.steps + 1);
+      EXPECT_EQ(series.time.back(), r.endTime);
+      EXPECT_GT(std::fabs(series.u.back()[0]) / 1.0, 0.10);
+      EXPECT_EQ(std::fabs(series.u.back()[0]), r.stories[0].peakDrift);
+      EXPECT_EQ(series.energy.back().hysteretic, r.energy.hysteretic);
+      for (std::size_t s = 0; s + 1 < series.u.size(); ++s) ASSERT_LE(std::fabs(series.u[s][0]), 0.10) << s;
     } else {  // without heights there is no collapse check
       EXPECT_FALSE(r.collapsed);
       EXPECT_NEAR(r.endTime, 10.0, 1e-9);

@@ -95,5 +95,39 @@ TEST(NonlinearRecorder, MarksAStoryFromTheSampleItYields) {
   EXPECT_FALSE(r.YieldedBy(1, r.frameCount() - 1));
 }
 
+// A run that collapses ends its series and its frames with the collapse: the
+// picture and the plots reach the state whose drift the result reports, also
+// when frames are only every k-th sample.
+TEST(NonlinearRecorder, EndsWithTheStateACollapseStoppedAt) {
+  const ModalModel model = Calculate({300.0, 250.0}, {4e5, 3e5});
+  StoryProperties properties = StoryProperties::None(2);
+  properties.yieldShear = {100.0, std::nullopt};
+  properties.postYieldRatio = {0.0, std::nullopt};
+  properties.height = {1.0, 1.0};
+  const NonlinearBuilding building = MakeNonlinearBuilding(model, properties, Hysteresis::Bilinear, false, kG);
+  GroundMotion record;
+  record.dt = 0.01;
+  for (int i = 0; i <= 1000; ++i)
+    record.acceleration.push_back(1.5 * std::sin(2.0 * std::numbers::pi * 1.3 * i * 0.01));
+  for (const std::size_t maxFrames : {std::size_t{100000}, std::size_t{7}}) {
+    SCOPED_TRACE(maxFrames);
+    NonlinearRecorder recorder(building, maxFrames);
+    const std::optional<NonlinearResult> r =
+        RunNonlinearHistory(model, building, record, NonlinearHistoryOptions{}, &recorder);
+    ASSERT_TRUE(r.has_value());
+    ASSERT_TRUE(r->collapsed);
+    ASSERT_EQ(recorder.time.size(), r->steps + 1);
+    EXPECT_EQ(recorder.time.back(), r->endTime);
+    const std::size_t last = recorder.frameCount() - 1;
+    EXPECT_DOUBLE_EQ(recorder.Displacements(last).back(), recorder.roofDisplacement.back());
+    EXPECT_EQ(recorder.FrameSample(last), recorder.time.size() - 1);
+    EXPECT_EQ(std::fabs(recorder.Drifts(last)[0]), r->stories[0].peakDrift);
+    EXPECT_GT(std::fabs(recorder.Drifts(last)[0]), 0.10);
+    EXPECT_LE(recorder.frameCount(), maxFrames + 1);
+    // Earlier frames are the samples of their stride.
+    for (std::size_t f = 0; f < last; ++f) EXPECT_EQ(recorder.FrameSample(f), f * recorder.frameStride);
+  }
+}
+
 }  // namespace
 }  // namespace kelvora

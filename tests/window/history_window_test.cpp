@@ -65,6 +65,14 @@ std::string PeerRecord(int points, double dt) {
   return text;
 }
 
+// Half a unit of the last decimal a number's text shows: how far the text
+// may lie from the value it rounds.
+double HalfUnit(const QString& text) {
+  const qsizetype point = text.indexOf(QChar('.'));
+  const auto decimals = point < 0 ? 0 : static_cast<int>(text.size() - point - 1);
+  return 0.5 * std::pow(10.0, -decimals) * (1.0 + 1e-9);
+}
+
 // The ordinates of a chart's named series, or its abscissae.
 std::vector<double> Values(const QChartView* view, const char* series, bool abscissae = false) {
   std::vector<double> values;
@@ -194,10 +202,11 @@ TEST_F(HistoryWindowTest, PlotsAndTableShowTheEnginesResponseForEachChoiceOfOpti
     for (int r = 0; r < 12; ++r) {
       const StoryPeaks& s = expected.stories[static_cast<std::size_t>(r)];
       EXPECT_EQ(Cell(window, r, 0).toInt(), r + 1);
-      EXPECT_DOUBLE_EQ(Cell(window, r, 1).toDouble(), std::stod(QString::number(s.displacement, 'g', 6).toStdString()));
+      // Each figure to the decimals its column shows.
+      EXPECT_NEAR(Cell(window, r, 1).toDouble(), s.displacement, HalfUnit(Cell(window, r, 1)));
       EXPECT_NEAR(Cell(window, r, 2).toDouble(), s.displacementTime, 5e-4);
-      EXPECT_NEAR(Cell(window, r, 3).toDouble(), s.drift, 1e-5 * s.drift);
-      EXPECT_NEAR(Cell(window, r, 5).toDouble(), s.shear, 1e-5 * s.shear);
+      EXPECT_NEAR(Cell(window, r, 3).toDouble(), s.drift, HalfUnit(Cell(window, r, 3)));
+      EXPECT_NEAR(Cell(window, r, 5).toDouble(), s.shear, HalfUnit(Cell(window, r, 5)));
       EXPECT_NEAR(Cell(window, r, 6).toDouble(), s.shearTime, 5e-4);
       displacement.push_back(s.displacement);
     }
@@ -729,6 +738,39 @@ TEST_F(HistoryWindowTest, ThePeakTablesColumnsHoldTheirWidestNumbersAndHeadings)
   ApplyLanguage(Language::Chinese);
 }
 
+TEST_F(HistoryWindowTest, TheMessageLineKeepsItsPlaceWhileARunGoesAndEnds) {
+  HistoryWindow* window = Open();
+  window->resize(1024, 700);
+  RunEventLoop(50);
+  const QList<QWidget*> fixed = {Child<QWidget>(window, "MessageLabel")->parentWidget(),
+                                 Child<QWidget>(window, "StaleBanner"), Child<QWidget>(window, "ResultTabs"),
+                                 Child<QWidget>(window, "GroundChart")};
+  const auto places = [&] {
+    RunEventLoop(20);
+    std::vector<QRect> rects;
+    for (const QWidget* widget : fixed) rects.emplace_back(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    return rects;
+  };
+  const std::vector<QRect> idle = places();
+  Load(window, WriteFile("wave.AT2", PeerRecord(150, 0.01)));
+  EXPECT_FALSE(Child<QLabel>(window, "StatusLabel")->text().isEmpty());
+  EXPECT_EQ(places(), idle);
+  std::string longRecord;
+  for (int i = 0; i < 1000000; ++i) longRecord += i % 7 == 0 ? "0.125\n" : "-0.0625\n";
+  dialogs_->numbers.push_back(0.005);
+  dialogs_->answers.push_back(WriteFile("long.txt", longRecord));
+  QTest::mouseClick(Child<QPushButton>(window, "LoadButton"), Qt::LeftButton);
+  ASSERT_TRUE(window->busy());
+  EXPECT_EQ(places(), idle);
+  QTest::mouseClick(Child<QPushButton>(window, "CancelButton"), Qt::LeftButton);
+  ASSERT_TRUE(WaitUntil([&] { return !window->busy(); }, 20000));
+  EXPECT_EQ(places(), idle);
+  Child<QDoubleSpinBox>(window, "ScaleBox")->setValue(5000.0);
+  QTest::mouseClick(Child<QPushButton>(window, "ComputeButton"), Qt::LeftButton);
+  EXPECT_FALSE(Child<MessageLine>(window, "MessageLabel")->message().isEmpty());
+  EXPECT_EQ(places(), idle);
+}
+
 TEST_F(HistoryWindowTest, DampingIsGivenAsAPercentageBelow100AndPassedOnAsARatio) {
   HistoryWindow* window = Open();
   auto* damping = Child<QDoubleSpinBox>(window, "DampingBox");
@@ -739,18 +781,28 @@ TEST_F(HistoryWindowTest, DampingIsGivenAsAPercentageBelow100AndPassedOnAsARatio
     QTest::keyClicks(damping, QString::fromLatin1(text));
     QTest::keyClick(damping, Qt::Key_Return);
   };
+  Load(window, WriteFile("wave.AT2", PeerRecord(120, 0.01)));
+  ASSERT_TRUE(window->result().has_value());
   for (const char* refused : {"100", "150", "-1"}) {
     type("7");
     type(refused);
-    // The keys that would make it 100 % or more, or negative, are refused.
-    EXPECT_LT(damping->value(), 100.0) << refused;
-    EXPECT_GE(damping->value(), 0.0) << refused;
+    // A percentage of 100 or more, or a negative one, stays as typed and is
+    // refused when the window computes, naming the field and its range.
+    EXPECT_TRUE(damping->text().startsWith(QString::fromLatin1(refused))) << damping->text().toStdString();
+    QTest::mouseClick(Child<QPushButton>(window, "ComputeButton"), Qt::LeftButton);
+    EXPECT_FALSE(window->busy());
+    const QString message = Child<MessageLine>(window, "MessageLabel")->message();
+    EXPECT_TRUE(message.contains(QString::fromUtf8("阻尼比"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("0.00 % – 99.99 %"))) << message.toStdString();
+    EXPECT_DOUBLE_EQ(window->result()->damping, 0.05);
   }
   type("99");
   EXPECT_EQ(damping->value(), 99.0);
   type("2.5");
-  Load(window, WriteFile("wave.AT2", PeerRecord(120, 0.01)));
+  QTest::mouseClick(Child<QPushButton>(window, "ComputeButton"), Qt::LeftButton);
+  ASSERT_TRUE(WaitUntil([&] { return !window->busy(); }, 20000));
   ASSERT_TRUE(window->result().has_value());
+  EXPECT_TRUE(Child<MessageLine>(window, "MessageLabel")->message().isEmpty());
   EXPECT_DOUBLE_EQ(window->result()->damping, 0.025);
   EXPECT_TRUE(Child<QLabel>(window, "StatusLabel")->text().contains(QStringLiteral("2.5 %")));
 }
@@ -829,9 +881,15 @@ TEST_F(HistoryWindowTest, CopiesTheTableAsTabSeparatedLines) {
   for (int r = 0; r < 12; ++r) {
     const QStringList fields = lines[r + 1].split(QChar('\t'));
     ASSERT_EQ(fields.size(), 7);
-    for (int c = 0; c < 7; ++c) EXPECT_EQ(fields[c], Cell(window, r, c));
-    EXPECT_DOUBLE_EQ(fields[5].toDouble(),
-                     QString::number(window->result()->stories[static_cast<std::size_t>(r)].shear, 'g', 6).toDouble());
+    // Copied, every figure keeps all its digits; shown, it is rounded.
+    const StoryPeaks& s = window->result()->stories[static_cast<std::size_t>(r)];
+    EXPECT_EQ(fields[0], Cell(window, r, 0));
+    const std::array<double, 6> values = {s.displacement, s.displacementTime, s.drift, s.driftTime,
+                                          s.shear,        s.shearTime};
+    for (int c = 1; c < 7; ++c) {
+      EXPECT_EQ(fields[c].toDouble(), values[static_cast<std::size_t>(c - 1)]) << r << "," << c;
+      EXPECT_NEAR(Cell(window, r, c).toDouble(), values[static_cast<std::size_t>(c - 1)], HalfUnit(Cell(window, r, c)));
+    }
   }
 }
 

@@ -28,6 +28,7 @@
 #include "response/modal_model.h"
 #include "response/nonlinear/nonlinear_building.h"
 #include "response/record_spectrum.h"
+#include "window/copyable_table.h"
 #include "window/language.h"
 
 namespace kelvora::testing {
@@ -114,24 +115,31 @@ TEST_F(IdaWindowTest, OpensFromTheMenuShowsEachRecordsIntensityAndAsksForHeights
   Add(window, WriteFile("wave.AT2", text));
   // The same record listed again at twice its size: the intensity of a
   // linear oscillator's response doubles.
-  WriteFile("pair.suite", "# two records\nwave.AT2\nwave.AT2 scale=2\n");
+  WriteFile("pair.suite", "# two records\nwave.AT2 scale=0.75\nwave.AT2 scale=2\n");
   ASSERT_EQ(window->suite().size(), 1U);
   const double expected = PseudoSpectralAcceleration(Parsed(text), Period(), 0.05);
   EXPECT_DOUBLE_EQ(window->suite()[0].saT1, expected);
   auto* suite = In<QTableWidget>(window, "SuiteTable");
   ASSERT_EQ(suite->rowCount(), 1);
-  EXPECT_NEAR(suite->item(0, 2)->text().toDouble(), expected, 1e-3 * expected);
+  EXPECT_NEAR(suite->item(0, 3)->text().toDouble(), expected, 1e-3 * expected);
   EXPECT_EQ(suite->item(0, 0)->text(), QStringLiteral("wave.AT2"));
+  // A record added alone has its own size.
+  EXPECT_EQ(suite->item(0, 1)->text(), QStringLiteral("1"));
 
   dialogs_->answers.push_back(dir_.filePath(QStringLiteral("pair.suite")).toStdString());
   QTest::mouseClick(In<QPushButton>(window, "OpenSuiteButton"), Qt::LeftButton);
   ASSERT_EQ(window->suite().size(), 2U) << BannerText(window, "MessageLabel");
-  EXPECT_NEAR(window->suite()[1].saT1, 2.0 * window->suite()[0].saT1, 1e-12 * expected);
+  EXPECT_NEAR(window->suite()[1].saT1, 2.0 / 0.75 * window->suite()[0].saT1, 1e-12 * expected);
+  // Each line shows its own scale=.
+  EXPECT_EQ(suite->horizontalHeaderItem(1)->text(), QString::fromUtf8("比例"));
+  EXPECT_EQ(suite->item(0, 1)->text(), QStringLiteral("0.75"));
+  EXPECT_EQ(suite->item(1, 1)->text(), QStringLiteral("2"));
 
-  // Remove the selected second record.
-  suite->selectRow(1);
+  // Remove the selected first record: the second keeps its scale.
+  suite->selectRow(0);
   QTest::mouseClick(In<QPushButton>(window, "RemoveButton"), Qt::LeftButton);
-  EXPECT_EQ(window->suite().size(), 1U);
+  ASSERT_EQ(window->suite().size(), 1U);
+  EXPECT_EQ(suite->item(0, 1)->text(), QStringLiteral("2"));
 
   // The main window's properties give no heights: the demand cannot be
   // measured, and the message line says so.
@@ -327,6 +335,141 @@ TEST_F(IdaWindowTest, FitsASmallScreenWithItsBodyScrolling) {
   area->ensureWidgetVisible(In<QWidget>(window, "CopyButton"));
   Settle();
   EXPECT_TRUE(WhollyShown(In<QWidget>(window, "CopyButton"), area));
+}
+
+}  // namespace
+}  // namespace kelvora::testing
+
+namespace kelvora::testing {
+namespace {
+
+// A run cancelled after a complete one leaves the complete results shown,
+// marked as the previous run's; while it goes, the summary, the message lines
+// and the plots stay where they are.
+TEST_F(IdaWindowTest, ACancelledRunKeepsTheResultsBeforeItMarkedAsThePreviousRuns) {
+  StoryProperties properties = Frame();
+  IdaWindow window(form_->data(), properties, *dialogs_, false);
+  window.resize(1200, 860);
+  window.show();
+  Add(&window, WriteFile("wave.AT2", PeerRecord(301, 0.01, 0.3, 1.5)));
+  In<QDoubleSpinBox>(&window, "CollapseBox")->setValue(0.03);
+  SetLevels(&window, 0.2, 0.4, 2.2);
+  const QList<QWidget*> fixed = {In<QWidget>(&window, "MessageLabel")->parentWidget(),
+                                 In<QWidget>(&window, "StaleBanner"), In<QWidget>(&window, "SummaryLabel"),
+                                 In<QWidget>(&window, "IdaChart"), In<QWidget>(&window, "FragilityChart")};
+  const std::vector<QRect> idle = Places(&window, fixed);
+  QTest::mouseClick(In<QPushButton>(&window, "ComputeButton"), Qt::LeftButton);
+  ASSERT_TRUE(WaitUntil([&] { return !window.busy(); }, 60000));
+  ASSERT_TRUE(window.shown().has_value()) << BannerText(&window, "MessageLabel");
+  EXPECT_EQ(Places(&window, fixed), idle);
+  const IdaWindow::Shown complete = *window.shown();
+  const std::string summary = BannerText(&window, "SummaryLabel");
+  const auto* table = In<CopyableTable>(&window, "ResultTable");
+  const std::string firstName = Cell(table, 0, 0);
+  ASSERT_FALSE(summary.empty());
+
+  // Thousands of runs, cancelled: the results and the summary stay in place
+  // all along.
+  for (auto& v : properties.yieldShear) v = std::nullopt;
+  window.StoryPropertiesChanged();
+  In<QDoubleSpinBox>(&window, "CollapseBox")->setValue(1.0);
+  SetLevels(&window, 0.01, 0.001, 90.0);
+  QTest::mouseClick(In<QPushButton>(&window, "ComputeButton"), Qt::LeftButton);
+  ASSERT_TRUE(window.busy()) << BannerText(&window, "MessageLabel");
+  EXPECT_EQ(BannerText(&window, "SummaryLabel"), summary);
+  EXPECT_EQ(Places(&window, fixed), idle);
+  QTest::mouseClick(In<QPushButton>(&window, "CancelButton"), Qt::LeftButton);
+  ASSERT_TRUE(WaitUntil([&] { return !window.busy(); }, 5000));
+  EXPECT_EQ(Places(&window, fixed), idle);
+
+  ASSERT_TRUE(window.shown().has_value());
+  EXPECT_EQ(window.shown()->levels, complete.levels);
+  EXPECT_EQ(window.shown()->results.size(), complete.results.size());
+  EXPECT_EQ(BannerText(&window, "SummaryLabel"), summary);
+  EXPECT_EQ(table->rowCount(), static_cast<int>(complete.results.size()));
+  EXPECT_EQ(Cell(table, 0, 0), firstName);
+  EXPECT_GT(Series(&window, "IdaChart", "p50")->count(), 1);
+  // The notice says whose results they are, in the window's language.
+  EXPECT_NE(BannerText(&window, "StaleBanner").find("上一次计算的结果"), std::string::npos)
+      << BannerText(&window, "StaleBanner");
+  ApplyLanguage(Language::English);
+  EXPECT_NE(BannerText(&window, "StaleBanner").find("the results shown are those of the run before it"),
+            std::string::npos)
+      << BannerText(&window, "StaleBanner");
+  ApplyLanguage(Language::Chinese);
+
+  // A complete run takes the notice away.
+  properties = Frame();
+  In<QDoubleSpinBox>(&window, "CollapseBox")->setValue(0.03);
+  SetLevels(&window, 0.2, 0.4, 1.0);
+  QTest::mouseClick(In<QPushButton>(&window, "ComputeButton"), Qt::LeftButton);
+  ASSERT_TRUE(WaitUntil([&] { return !window.busy(); }, 60000));
+  ASSERT_TRUE(window.shown().has_value());
+  EXPECT_EQ(window.shown()->levels.size(), 3U);
+  EXPECT_FALSE(BannerShown(&window, "StaleBanner")) << BannerText(&window, "StaleBanner");
+}
+
+// 添加… chooses several records at once, each read with the questions of
+// 载入记录…; a file whose question is cancelled is left out.
+TEST_F(IdaWindowTest, AddTakesSeveralRecordsAtOnce) {
+  IdaWindow window(form_->data(), Frame(), *dialogs_, false);
+  window.show();
+  std::string column;
+  for (int i = 0; i < 200; ++i) column += std::to_string(0.1 * std::sin(0.1 * i)) + "\n";
+  const std::vector<std::string> paths = {WriteFile("a.AT2", PeerRecord(301, 0.01, 0.3, 1.5)),
+                                          WriteFile("b.txt", column), WriteFile("c.txt", column),
+                                          WriteFile("d.AT2", PeerRecord(201, 0.02, 0.2, 2.5))};
+  dialogs_->answerLists.push_back(paths);
+  dialogs_->numbers = {0.005, std::nullopt};  // b's step given, c's question cancelled
+  QTest::mouseClick(In<QPushButton>(&window, "AddButton"), Qt::LeftButton);
+  EXPECT_EQ(dialogs_->asked.back().name, "RecordDialog");
+  ASSERT_EQ(window.suite().size(), 3U) << BannerText(&window, "MessageLabel");
+  EXPECT_EQ(window.suite()[0].name, "a.AT2");
+  EXPECT_EQ(window.suite()[1].name, "b.txt");
+  EXPECT_EQ(window.suite()[1].motion.dt, 0.005);
+  EXPECT_EQ(window.suite()[2].name, "d.AT2");
+  EXPECT_EQ(In<QTableWidget>(&window, "SuiteTable")->rowCount(), 3);
+  EXPECT_EQ(dialogs_->prompts.size(), 2U);
+  EXPECT_TRUE(dialogs_->errors.empty());
+
+  // A refused file keeps those read before it and names itself.
+  dialogs_->answerLists.push_back({paths[0], WriteFile("bad.AT2", "A\nB\nC\nNPTS= 2, DT= 0 SEC\n0.1 0.2\n"), paths[3]});
+  QTest::mouseClick(In<QPushButton>(&window, "AddButton"), Qt::LeftButton);
+  EXPECT_EQ(window.suite().size(), 4U);
+  ASSERT_EQ(dialogs_->errors.size(), 1U);
+  EXPECT_NE(BannerText(&window, "MessageLabel").find("bad.AT2"), std::string::npos)
+      << BannerText(&window, "MessageLabel");
+  // Nothing chosen adds nothing.
+  dialogs_->answerLists.push_back({});
+  QTest::mouseClick(In<QPushButton>(&window, "AddButton"), Qt::LeftButton);
+  EXPECT_EQ(window.suite().size(), 4U);
+}
+
+TEST_F(IdaWindowTest, LevelsTypedOutOfRangeAreRefusedNamingFieldValueAndRange) {
+  IdaWindow window(form_->data(), Frame(), *dialogs_, false);
+  window.show();
+  Add(&window, WriteFile("wave.AT2", PeerRecord(301, 0.01, 0.3, 1.5)));
+  struct Case {
+    const char* box;
+    const char* typed;
+    std::vector<const char*> said;
+  };
+  for (const Case& c : {Case{"ToBox", "200", {"最高强度", "200.000 g", "0.001 g – 100.000 g"}},
+                        Case{"StepBox", "0", {"强度步长", "0.000 g", "0.001 g"}},
+                        Case{"SubstepsBox", "100", {"子步", "100", "1 – 64"}}}) {
+    SCOPED_TRACE(c.box);
+    auto* box = In<QAbstractSpinBox>(&window, c.box);
+    const QVariant before = box->property("value");
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, QString::fromLatin1(c.typed));
+    QTest::mouseClick(In<QPushButton>(&window, "ComputeButton"), Qt::LeftButton);
+    EXPECT_FALSE(window.busy());
+    const std::string message = BannerText(&window, "MessageLabel");
+    for (const char* part : c.said) EXPECT_NE(message.find(part), std::string::npos) << message << " / " << part;
+    EXPECT_FALSE(window.shown().has_value());
+    box->setProperty("value", before);
+  }
 }
 
 }  // namespace

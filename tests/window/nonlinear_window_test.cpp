@@ -36,11 +36,28 @@
 #include "window/language.h"
 #include "window/playback.h"
 #include "window/record_loader.h"
+#include "window/shown_number.h"
+#include "window/unit_setting.h"
 
 namespace kelvora::testing {
 namespace {
 
 constexpr int kStories = 4;
+
+// The decimals a number's text shows.
+int Decimals(const std::string& text) {
+  const std::size_t point = text.find('.');
+  return point == std::string::npos ? 0 : static_cast<int>(text.size() - point - 1);
+}
+
+// A long record, so that a run is still going when the test looks.
+std::string LongRecord() {
+  std::string text;
+  const int points = 1000000;
+  text.reserve(static_cast<std::size_t>(points) * 12);
+  for (int i = 0; i < points; ++i) text += i % 7 == 0 ? "0.125\n" : "-0.0625\n";
+  return text;
+}
 
 // A ramped 1.5 Hz sine of 0.4 g: the uniform building's first mode is near
 // 1.5 Hz, so it is driven hard.
@@ -96,6 +113,13 @@ class NonlinearWindowTest : public AnalysisWindowTest {
       if (heights) properties.height[i] = 3.0 + 0.5 * static_cast<double>(i);
     }
     return properties;
+  }
+
+  // Types `text` into a number box with the keys, as the user does.
+  static void Type(QAbstractSpinBox* box, const QString& text) {
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, text);
   }
 
   static GroundMotion Parsed(const std::string& text) {
@@ -192,10 +216,11 @@ TEST_F(NonlinearWindowTest, ResultsAreTheEnginesForEachChoiceOfOptions) {
       EXPECT_EQ(s.residualDrift, expected->stories[i].residualDrift);
       EXPECT_EQ(s.ductility, expected->stories[i].ductility);
       yielded += s.yielded;
-      // The table shows the figures, the drift ratio as 1/x.
+      // The table shows the figures (to the decimals of their column), the
+      // drift ratio as 1/x.
       const auto row = static_cast<int>(i);
-      EXPECT_EQ(Cell(In<CopyableTable>(&window, "ResultTable"), row, 1),
-                QString::number(s.peakDrift, 'g', 6).toStdString());
+      const std::string drift = Cell(In<CopyableTable>(&window, "ResultTable"), row, 1);
+      EXPECT_NEAR(std::stod(drift), s.peakDrift, 0.5 * std::pow(10.0, -Decimals(drift)) * (1.0 + 1e-9));
       EXPECT_EQ(Cell(In<CopyableTable>(&window, "ResultTable"), row, 2),
                 "1/" + std::to_string(std::llround(1.0 / *s.peakDriftRatio)));
     }
@@ -375,8 +400,9 @@ TEST_F(NonlinearWindowTest, PushoverCurveIsTheEnginesAndAPointShowsItsDrifts) {
   QTest::mouseClick(In<QPushButton>(&window, "PushoverCopyButton"), Qt::LeftButton);
   const auto rows = ClipboardTable();
   ASSERT_EQ(rows.size(), window.pushover()->points.size() + 1);
-  EXPECT_EQ(std::stod(rows.back()[1]),
-            std::stod(QString::number(window.pushover()->points.back().roofDisplacement, 'g', 6).toStdString()));
+  // Copied, the figures keep every digit.
+  EXPECT_EQ(std::stod(rows.back()[1]), window.pushover()->points.back().roofDisplacement);
+  EXPECT_EQ(std::stod(rows.back()[2]), window.pushover()->points.back().baseShear);
 }
 
 TEST_F(NonlinearWindowTest, PDeltaWithoutHeightsIsRefusedInTheWindowInEitherLanguage) {
@@ -511,6 +537,238 @@ TEST_F(NonlinearWindowTest, FitsASmallScreenWithItsPlotsScrolling) {
   area->ensureWidgetVisible(table);
   Settle();
   EXPECT_TRUE(WhollyShown(In<QWidget>(window, "CopyButton"), area));
+}
+
+}  // namespace
+}  // namespace kelvora::testing
+
+namespace kelvora::testing {
+namespace {
+
+TEST_F(NonlinearWindowTest, TheSummaryAndTheMessageLinesKeepTheirPlacesWhileARunGoesAndEnds) {
+  const std::string text = PeerRecord(201, 0.01);
+  const StoryProperties properties = Yielding(Parsed(text), 0.5, true);
+  NonlinearWindow window(form_->data(), properties, *dialogs_, false);
+  window.resize(1200, 860);
+  window.show();
+  const QList<QWidget*> fixed = {In<QWidget>(&window, "MessageLabel")->parentWidget(),
+                                 In<QWidget>(&window, "SummaryLabel"), In<QWidget>(&window, "PlotsArea"),
+                                 In<QWidget>(&window, "RoofChart"), In<QWidget>(&window, "ResultTable")};
+  const std::vector<QRect> idle = Places(&window, fixed);
+  Load(&window, WriteFile("wave.AT2", text));
+  ASSERT_TRUE(window.result().has_value());
+  EXPECT_FALSE(BannerText(&window, "SummaryLabel").empty());
+  EXPECT_EQ(Places(&window, fixed), idle);
+
+  // A long run: the summary says it is running, in the summary's place.
+  dialogs_->numbers.push_back(0.005);
+  dialogs_->answers.push_back(WriteFile("long.txt", LongRecord()));
+  QTest::mouseClick(In<QPushButton>(&window, "LoadButton"), Qt::LeftButton);
+  ASSERT_TRUE(window.busy());
+  EXPECT_EQ(BannerText(&window, "SummaryLabel"), "正在计算…");
+  EXPECT_EQ(Places(&window, fixed), idle);
+  QTest::mouseClick(In<QPushButton>(&window, "CancelButton"), Qt::LeftButton);
+  ASSERT_TRUE(WaitUntil([&] { return !window.busy(); }, 5000));
+  EXPECT_EQ(Places(&window, fixed), idle);
+  // A refusal in the red line moves nothing either.
+  In<QSpinBox>(&window, "SubstepsBox")->setValue(0);
+  Compute(&window);
+  EXPECT_FALSE(BannerText(&window, "MessageLabel").empty());
+  EXPECT_EQ(Places(&window, fixed), idle);
+}
+
+// A run that collapses stops at the collapse: its drawing, its loop and its
+// time plots end there, at the time and with the drifts the table reports.
+TEST_F(NonlinearWindowTest, ACollapseIsDrawnAndPlottedAtTheStepItHappens) {
+  const std::string text = PeerRecord(301, 0.01);
+  const StoryProperties properties = Yielding(Parsed(text), 0.3, true);
+  NonlinearWindow window(form_->data(), properties, *dialogs_, false);
+  window.show();
+  In<QDoubleSpinBox>(&window, "CollapseBox")->setValue(0.005);
+  Load(&window, WriteFile("wave.AT2", text));
+  ASSERT_TRUE(window.result().has_value()) << BannerText(&window, "MessageLabel");
+  const NonlinearResult& r = *window.result();
+  ASSERT_TRUE(r.collapsed) << "the fixture must collapse";
+  const NonlinearRecorder& series = *window.series();
+
+  // The roof plot ends at the collapse.
+  const std::vector<QPointF> roof = Points(&window, "RoofChart", "data");
+  ASSERT_FALSE(roof.empty());
+  EXPECT_EQ(roof.back().x(), r.endTime);
+  EXPECT_EQ(roof.back().y(), series.roofDisplacement.back());
+
+  // The slider's last instant is the collapse: the building is drawn there,
+  // with the drifts whose peaks the table gives.
+  auto* slider = In<QSlider>(&window, "TimeSlider");
+  slider->setValue(slider->maximum());
+  EXPECT_EQ(static_cast<std::size_t>(slider->maximum()) + 1, series.frameCount());
+  EXPECT_EQ(In<BuildingView>(&window, "BuildingView")->time(), r.endTime);
+  // No instant drawn passes a story's peak, and the story that collapsed is
+  // drawn at its peak, past the limit, in the last frame.
+  const std::size_t last = series.frameCount() - 1;
+  int collapsed = 0;
+  for (std::size_t i = 0; i < kStories; ++i) {
+    for (std::size_t f = 0; f < series.frameCount(); ++f) {
+      ASSERT_LE(std::fabs(series.Drifts(f)[i]), r.stories[i].peakDrift) << i << " " << f;
+    }
+    if (std::fabs(series.Drifts(last)[i]) / *properties.height[i] > 0.005) {
+      ++collapsed;
+      EXPECT_EQ(std::fabs(series.Drifts(last)[i]), r.stories[i].peakDrift) << i;
+    }
+  }
+  EXPECT_GT(collapsed, 0);
+  const std::vector<QPointF> loop = Points(&window, "HysteresisChart", "loop");
+  ASSERT_EQ(loop.size(), series.frameCount());
+  const auto story = static_cast<std::size_t>(In<QComboBox>(&window, "StoryBox")->currentIndex());
+  EXPECT_EQ(loop.back(), QPointF(series.Drifts(last)[story], series.Shears(last)[story]));
+}
+
+TEST_F(NonlinearWindowTest, OptionsTypedOutOfRangeAreKeptAndRefusedNamingFieldValueAndRange) {
+  const std::string text = PeerRecord(101, 0.01);
+  const StoryProperties properties = Yielding(Parsed(text), 0.5, true);
+  NonlinearWindow window(form_->data(), properties, *dialogs_, false);
+  window.show();
+  Load(&window, WriteFile("wave.AT2", text));
+  ASSERT_TRUE(window.result().has_value());
+  const double shown = window.result()->peakBaseShear;
+
+  struct Case {
+    const char* box;
+    const char* typed;
+    const char* button;
+    std::vector<const char*> said;  // the caption, the value, the range
+  };
+  const Case cases[] = {
+      {"SubstepsBox", "1000", "ComputeButton", {"子步", "1000", "1 – 64"}},
+      {"SubstepsBox", "0", "ComputeButton", {"子步", "0", "1 – 64"}},
+      {"ModeJBox", "9", "ComputeButton", {"阻尼振型 j", "9", "4"}},
+      {"CollapseBox", "2", "ComputeButton", {"倒塌位移角", "2.000", "0.001 – 1.000"}},
+      {"DampingBox", "150", "ComputeButton", {"阻尼比", "150.00 %", "0.00 % – 99.99 %"}},
+      {"FreeVibrationBox", "5000", "ComputeButton", {"自由振动", "5000.0 s", "1000.0 s"}},
+      {"ScaleBox", "-2000", "ComputeButton", {"比例", "-2000.000", "-1000.000 – 1000.000"}},
+      {"StepsBox", "20000", "PushoverButton", {"步数", "20000", "1 – 10000"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.box + std::string(" ") + c.typed);
+    auto* box = In<QAbstractSpinBox>(&window, c.box);
+    const QVariant before = box->property("value");
+    if (QString::fromLatin1(c.button) == QLatin1String("PushoverButton")) {
+      In<QTabWidget>(&window, "Tabs")->setCurrentIndex(1);
+    }
+    Type(box, QString::fromLatin1(c.typed));
+    // The box holds what was typed, every key of it.
+    EXPECT_TRUE(box->text().startsWith(QString::fromLatin1(c.typed))) << box->text().toStdString();
+    QTest::mouseClick(In<QPushButton>(&window, c.button), Qt::LeftButton);
+    EXPECT_FALSE(window.busy());
+    const std::string message = BannerText(&window, "MessageLabel");
+    for (const char* part : c.said) EXPECT_NE(message.find(part), std::string::npos) << message << " / " << part;
+    // Nothing was computed; the results shown stay.
+    ASSERT_TRUE(window.result().has_value());
+    EXPECT_EQ(window.result()->peakBaseShear, shown);
+    EXPECT_TRUE(box->text().startsWith(QString::fromLatin1(c.typed)));
+    // The arrow key steps back into the range.
+    QTest::keyClick(box, c.typed[0] == '-' ? Qt::Key_Up : Qt::Key_Down);
+    box->setProperty("value", before);
+    In<QTabWidget>(&window, "Tabs")->setCurrentIndex(0);
+  }
+  // In English as well: the caption, the value and the range.
+  ApplyLanguage(Language::English);
+  Type(In<QAbstractSpinBox>(&window, "SubstepsBox"), QStringLiteral("1000"));
+  QTest::mouseClick(In<QPushButton>(&window, "ComputeButton"), Qt::LeftButton);
+  EXPECT_EQ(BannerText(&window, "MessageLabel"), "Sub-steps is 1000, outside its range 1 – 64; correct it to compute.");
+  ApplyLanguage(Language::Chinese);
+  // Back in range, the run goes.
+  Type(In<QAbstractSpinBox>(&window, "SubstepsBox"), QStringLiteral("2"));
+  Compute(&window);
+  EXPECT_TRUE(BannerText(&window, "MessageLabel").empty());
+  ASSERT_TRUE(window.result().has_value());
+  EXPECT_EQ(window.result()->substeps, 2);
+}
+
+// Every figure of the pushover's lines names its unit; the tables show each
+// column to one count of decimals, four significant digits for its largest
+// figure, and copy every digit.
+TEST_F(NonlinearWindowTest, FiguresCarryTheirUnitsAndColumnsShowConsistentDigits) {
+  const std::string text = PeerRecord(201, 0.01);
+  const StoryProperties properties = Yielding(Parsed(text), 0.5, true);
+  NonlinearWindow window(form_->data(), properties, *dialogs_, false);
+  window.show();
+  Load(&window, WriteFile("wave.AT2", text));
+  QTest::mouseClick(In<QPushButton>(&window, "PushoverButton"), Qt::LeftButton);
+  ASSERT_TRUE(window.pushover().has_value());
+  ASSERT_TRUE(window.pushover()->firstYield.has_value());
+  struct System {
+    UnitSystem system;
+    const char* length;
+    const char* force;
+  };
+  for (const System& u : {System{UnitSystem::KiloNewton, " m", " kN"}, System{UnitSystem::Newton, " m", " N"},
+                          System{UnitSystem::None, " L", " F"}}) {
+    SCOPED_TRACE(u.force);
+    Units().Apply(u.system);
+    // "首次屈服：第 1 层，顶点位移 0.01949 m，基底剪力 3000 kN。"
+    const PushoverResult& p = *window.pushover();
+    const std::string summary = BannerText(&window, "PushoverSummary");
+    EXPECT_NE(summary.find(ShownNumber(p.firstYield->roofDisplacement).toStdString() + u.length), std::string::npos)
+        << summary;
+    EXPECT_NE(summary.find(ShownNumber(p.firstYield->baseShear).toStdString() + u.force), std::string::npos) << summary;
+    const std::string point = In<QLabel>(&window, "PointLabel")->text().toStdString();
+    const PushoverPoint& chosen = p.points[static_cast<std::size_t>(In<QSlider>(&window, "PointSlider")->value())];
+    EXPECT_NE(point.find(ShownNumber(chosen.roofDisplacement).toStdString() + u.length), std::string::npos) << point;
+    EXPECT_NE(point.find(ShownNumber(chosen.baseShear).toStdString() + u.force), std::string::npos) << point;
+  }
+  Units().Apply(UnitSystem::KiloNewton);
+
+  // The story table: columns of peak drift, residual drift, peak shear and
+  // hysteretic energy, the curve's roof displacement and base shear.
+  const auto expectColumn = [](const CopyableTable* table, int column, const std::vector<double>& values) {
+    SCOPED_TRACE(table->objectName().toStdString() + " column " + std::to_string(column));
+    ASSERT_EQ(table->rowCount(), static_cast<int>(values.size()));
+    double largest = 0.0;
+    for (double v : values) largest = std::max(largest, std::fabs(v));
+    const int decimals = std::max(0, 3 - static_cast<int>(std::floor(std::log10(largest))));
+    for (int r = 0; r < table->rowCount(); ++r) {
+      const std::string cell = Cell(table, r, column);
+      EXPECT_EQ(Decimals(cell), decimals) << cell;
+      EXPECT_NEAR(std::stod(cell), values[static_cast<std::size_t>(r)], 0.5 * std::pow(10.0, -decimals) * 1.000001);
+    }
+  };
+  const NonlinearResult& r = *window.result();
+  std::vector<double> peak, residual, shear, energy;
+  for (const NonlinearStoryResult& s : r.stories) {
+    peak.push_back(s.peakDrift);
+    residual.push_back(s.residualDrift);
+    shear.push_back(s.peakShear);
+    energy.push_back(s.hystereticEnergy);
+  }
+  const auto* table = In<CopyableTable>(&window, "ResultTable");
+  expectColumn(table, 1, peak);
+  expectColumn(table, 5, shear);
+  expectColumn(table, 6, energy);
+  for (int row = 0; row < kStories; ++row) EXPECT_EQ(Decimals(Cell(table, row, 4)), Decimals(Cell(table, 0, 1)));
+  std::vector<double> roof, base;
+  for (const PushoverPoint& p : window.pushover()->points) {
+    roof.push_back(p.roofDisplacement);
+    base.push_back(p.baseShear);
+  }
+  expectColumn(In<CopyableTable>(&window, "CurveTable"), 1, roof);
+  expectColumn(In<CopyableTable>(&window, "CurveTable"), 2, base);
+
+  // Ctrl+C copies every digit.
+  auto* results = In<CopyableTable>(&window, "ResultTable");
+  results->setFocus();
+  results->setRangeSelected(QTableWidgetSelectionRange(0, 1, kStories - 1, 6), true);
+  QTest::keyClick(results, Qt::Key_C, Qt::ControlModifier);
+  const auto rows = ClipboardTable();
+  ASSERT_EQ(rows.size(), static_cast<std::size_t>(kStories));
+  for (std::size_t i = 0; i < kStories; ++i) {
+    EXPECT_EQ(std::stod(rows[i][0]), peak[i]);
+    EXPECT_EQ(std::stod(rows[i][1]), *r.stories[i].peakDriftRatio);
+    EXPECT_EQ(std::stod(rows[i][2]), *r.stories[i].ductility);
+    EXPECT_EQ(std::stod(rows[i][3]), residual[i]);
+    EXPECT_EQ(std::stod(rows[i][4]), shear[i]);
+    EXPECT_EQ(std::stod(rows[i][5]), energy[i]);
+  }
 }
 
 }  // namespace

@@ -11,12 +11,14 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeDatabase>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest/QTest>
+#include <algorithm>
 #include <functional>
 
 #include "window/Unit1.h"
@@ -205,6 +207,38 @@ TEST(WindowOnToolkitDialogs, FileDialogsTellTypesByNameOnly) {
                                  dialog->reject();
                                });
   EXPECT_TRUE(answered);
+}
+
+// The dialog for several records at once: existing files only, all of them
+// returned; nothing on cancel.
+TEST(WindowOnToolkitDialogs, OpenFilesReturnsEveryFileChosenOrNoneOnCancel) {
+  QTemporaryDir dir;
+  for (const char* name : {"a.AT2", "b.AT2"}) {
+    QFile file(dir.filePath(QString::fromLatin1(name)));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  QWidget parent;
+  QtDialogs dialogs(&parent);
+  const FileDialogSettings settings{"RecordDialog", "地震记录 (*.AT2)", "", {}};
+  std::vector<std::string> chosen;
+  EXPECT_TRUE(AnswerModal<QFileDialog>([&] { chosen = dialogs.OpenFiles(settings); },
+                                       [&](QFileDialog* dialog) {
+                                         EXPECT_EQ(dialog->objectName(), "RecordDialog");
+                                         EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
+                                         EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFiles);
+                                         dialog->setDirectory(dir.path());
+                                         auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                                         ASSERT_NE(name, nullptr);
+                                         name->setText(QStringLiteral("\"a.AT2\" \"b.AT2\""));
+                                         // The dialog's own accept, as its Open button runs it.
+                                         static_cast<QDialog*>(dialog)->accept();
+                                       }));
+  std::sort(chosen.begin(), chosen.end());
+  EXPECT_EQ(chosen, (std::vector<std::string>{dir.filePath(QStringLiteral("a.AT2")).toStdString(),
+                                              dir.filePath(QStringLiteral("b.AT2")).toStdString()}));
+  EXPECT_TRUE(AnswerModal<QFileDialog>([&] { chosen = dialogs.OpenFiles(settings); },
+                                       [](QFileDialog* dialog) { dialog->reject(); }));
+  EXPECT_TRUE(chosen.empty());
 }
 
 TEST(WindowOnToolkitDialogs, NumberInputAndChoiceGiveWhatIsEnteredOrNothingOnCancel) {

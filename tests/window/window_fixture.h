@@ -38,6 +38,17 @@ class ScriptedDialogs : public Dialogs {
     if (whileOpen) whileOpen();
   }
   std::optional<std::string> OpenFile(const FileDialogSettings& dialog) override { return Answer(dialog); }
+  // Several files: the next of `answerLists`, else the next single answer.
+  std::vector<std::string> OpenFiles(const FileDialogSettings& dialog) override {
+    if (answerLists.empty()) {
+      std::optional<std::string> one = Answer(dialog);
+      return one ? std::vector<std::string>{*one} : std::vector<std::string>{};
+    }
+    asked.push_back(dialog);
+    std::vector<std::string> chosen = answerLists.front();
+    answerLists.pop_front();
+    return chosen;
+  }
   std::optional<std::string> SaveFile(const FileDialogSettings& dialog) override { return Answer(dialog); }
   std::optional<double> AskNumber(const std::string& caption, const std::string& prompt, double value, double minimum,
                                   double maximum, int decimals) override {
@@ -78,19 +89,20 @@ class ScriptedDialogs : public Dialogs {
 
   std::vector<std::string> messages;
   std::vector<std::string> errors;
-  std::vector<FileDialogSettings> asked;           // every file dialog as it was shown
-  std::deque<std::optional<std::string>> answers;  // nothing = cancel
-  std::function<void()> whileOpen;                 // runs inside every box
-  std::vector<std::string> prompts;                // every number or choice asked
-  std::vector<double> offered;                     // the value each number input offered
-  std::vector<std::string> choiceItems;            // the items of the last choice
-  std::deque<std::optional<double>> numbers;       // answers to number inputs; nothing = cancel
-  std::deque<std::optional<int>> choices;          // answers to choices; nothing = cancel
-  std::vector<std::string> saveQuestions;          // every "save the edits first?" asked
-  std::deque<SaveChoice> saveChoices;              // their answers; Discard when none is left
-  std::vector<std::string> propertyQuestions;      // every "drop the story properties?" asked
-  std::vector<std::string> propertyButtons;        // the last such question's two buttons
-  std::deque<PropertiesChoice> propertyChoices;    // their answers; Cancel when none is left
+  std::vector<FileDialogSettings> asked;             // every file dialog as it was shown
+  std::deque<std::optional<std::string>> answers;    // nothing = cancel
+  std::deque<std::vector<std::string>> answerLists;  // several files chosen at once; none = cancel
+  std::function<void()> whileOpen;                   // runs inside every box
+  std::vector<std::string> prompts;                  // every number or choice asked
+  std::vector<double> offered;                       // the value each number input offered
+  std::vector<std::string> choiceItems;              // the items of the last choice
+  std::deque<std::optional<double>> numbers;         // answers to number inputs; nothing = cancel
+  std::deque<std::optional<int>> choices;            // answers to choices; nothing = cancel
+  std::vector<std::string> saveQuestions;            // every "save the edits first?" asked
+  std::deque<SaveChoice> saveChoices;                // their answers; Discard when none is left
+  std::vector<std::string> propertyQuestions;        // every "drop the story properties?" asked
+  std::vector<std::string> propertyButtons;          // the last such question's two buttons
+  std::deque<PropertiesChoice> propertyChoices;      // their answers; Cancel when none is left
 
  private:
   std::optional<std::string> Answer(const FileDialogSettings& dialog) {

@@ -421,6 +421,10 @@ std::optional<NonlinearResult> RunNonlinearHistory(const ModalModel& model, cons
   run.Start(ground(0), record.start);
   std::size_t reached = 1;
   bool stopped = false;
+  // The committed state has moved on from the last sample passed to the
+  // sink, and the ground acceleration of its time.
+  bool pastSample = false;
+  double groundNow = 0.0;
   // Advances over the fractions [f0, f1] of the sample interval that starts at
   // sample s − 1, halving on failure; false when a piece of 1/64 of a
   // sub-step fails or the building collapses.
@@ -429,6 +433,8 @@ std::optional<NonlinearResult> RunNonlinearHistory(const ModalModel& model, cons
     const double ag0 = g0 + (g1 - g0) * f0;
     const double ag1 = g0 + (g1 - g0) * f1;
     if (run.Step((f1 - f0) * record.dt, ag0, ag1)) {
+      pastSample = true;
+      groundNow = ag1;
       if (run.Record(timeOf(s - 1) + f1 * record.dt)) {
         result.collapsed = true;
         return false;
@@ -454,8 +460,16 @@ std::optional<NonlinearResult> RunNonlinearHistory(const ModalModel& model, cons
         break;
       }
     }
-    if (stopped) break;
+    if (stopped) {
+      // The state the run stopped at is the one its peaks (and a collapse)
+      // come from: the sink sees it too.
+      if (sink != nullptr && pastSample) {
+        sink->Step({s, run.time(), groundNow, run.displacement(), run.springForce(), run.Energies(), true});
+      }
+      break;
+    }
     reached = s + 1;
+    pastSample = false;
     if (sink != nullptr) sink->Step({s, timeOf(s), ground(s), run.displacement(), run.springForce(), run.Energies()});
     if (progress && (s + 1) % report == 0 && s + 1 < steps && !progress(s + 1, steps)) return std::nullopt;
   }

@@ -100,6 +100,13 @@ struct NonlinearEnergy {
 // hold one value per story, story 1 first, valid only during the Step call.
 // The energies are those from rest up to the sample; at the last sample of a
 // run that reaches the end of the record they are the result's.
+//
+// A run that stops before the end of the record (a collapse, or a step that
+// does not converge after a part of the sample interval was done) ends with
+// one more state, `stopped`: the one it stopped at, whose peaks the result
+// holds, at its own time (within the interval towards sample `index`, or at
+// the sample itself) with the ground acceleration of that time. Its energies
+// are the result's.
 struct NonlinearStep {
   std::size_t index = 0;
   double time = 0.0;
@@ -107,6 +114,7 @@ struct NonlinearStep {
   std::span<const double> displacement;
   std::span<const double> springForce;  // each story's spring shear
   NonlinearEnergy energy;
+  bool stopped = false;
 };
 
 // Receives the samples in order on the analysis thread. An exception thrown

@@ -1,5 +1,6 @@
 #include "response/nonlinear/nonlinear_recorder.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kelvora {
@@ -47,7 +48,7 @@ void NonlinearRecorder::Step(const NonlinearStep& step) {
   storedEnergy.push_back(step.energy.kinetic + step.energy.strain);
   dampingEnergy.push_back(step.energy.damping);
   hystereticEnergy.push_back(step.energy.hysteretic);
-  const bool frame = step.index % frameStride == 0;
+  const bool frame = step.index % frameStride == 0 || step.stopped;
   double below = 0.0;
   for (std::size_t i = 0; i < step.displacement.size(); ++i) {
     const double drift = step.displacement[i] - below;
@@ -80,8 +81,12 @@ std::vector<double> NonlinearRecorder::Displacements(std::size_t frame) const {
   return floors;
 }
 
+std::size_t NonlinearRecorder::FrameSample(std::size_t frame) const {
+  return time.empty() ? 0 : std::min(frame * frameStride, time.size() - 1);
+}
+
 bool NonlinearRecorder::YieldedBy(int story, std::size_t frame) const {
-  return yieldSample[static_cast<std::size_t>(story)] <= frame * frameStride;
+  return yieldSample[static_cast<std::size_t>(story)] <= FrameSample(frame);
 }
 
 }  // namespace kelvora

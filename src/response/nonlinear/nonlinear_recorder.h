@@ -4,6 +4,9 @@
 // energies), the story drifts and spring shears of at most maxFrames frames
 // (every sample of a run up to that length, every k-th sample of a longer
 // one), and the sample at which each story is first seen to have yielded.
+// A run that stops early (a collapse) adds the state it stopped at as its
+// last sample and its last frame, one beyond maxFrames at most, so that the
+// picture ends where the results do.
 //
 // A story has yielded by a sample when its drift has reached the yield drift
 // V_y/k, or when its spring shear has left the elastic line k·Δ (a yield
@@ -40,12 +43,15 @@ class NonlinearRecorder : public NonlinearSink {
   std::vector<double> storedEnergy;
   std::vector<double> dampingEnergy;
   std::vector<double> hystereticEnergy;
-  std::size_t frameStride = 1;           // frame f is sample f × frameStride
+  std::size_t frameStride = 1;           // frame f is sample FrameSample(f)
   std::vector<double> drifts;            // drifts[f × stories + i]: story i+1 in frame f
   std::vector<double> springShears;      // as drifts
   std::vector<std::size_t> yieldSample;  // per story; kNever when it has not yielded
 
   std::size_t frameCount() const { return stories == 0 ? 0 : drifts.size() / static_cast<std::size_t>(stories); }
+  // The sample of frame `frame`: f × frameStride, the last sample for the
+  // state of an early stop.
+  std::size_t FrameSample(std::size_t frame) const;
   std::span<const double> Drifts(std::size_t frame) const;
   std::span<const double> Shears(std::size_t frame) const;
   // The floor displacements of a frame, floor 1 first.
