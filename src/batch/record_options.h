@@ -1,12 +1,12 @@
 #pragma once
 // What the commands that run the building through a ground-motion record
 // share: the record's options (--dt, --scale, --record-format) and the series
-// CSV file written step by step.
-#include <cstdio>
+// CSV file written step by step (files/csv_file.h).
 #include <optional>
 #include <string>
 
 #include "batch/option_set.h"
+#include "files/csv_file.h"
 #include "response/ground_motion.h"
 
 namespace kelvora {
@@ -28,26 +28,6 @@ struct RecordArguments {
  private:
   bool dtGiven() const;
   OptionHandle dtOption_;
-};
-
-// A CSV file written line by line into a temporary file beside the target,
-// which Finish renames over the target; a run that fails leaves the target as
-// it was and no temporary file behind.
-class SeriesCsvFile {
- public:
-  explicit SeriesCsvFile(std::string path);
-  SeriesCsvFile(const SeriesCsvFile&) = delete;
-  SeriesCsvFile& operator=(const SeriesCsvFile&) = delete;
-  ~SeriesCsvFile();
-
-  // Writes the bytes of one or more lines.
-  void Put(const std::string& text);
-  void Finish();
-
- private:
-  std::string path_;
-  std::string temporary_;
-  std::FILE* file_ = nullptr;
 };
 
 }  // namespace kelvora
