@@ -60,6 +60,9 @@ class IdaWindow : public QWidget {
   void OpenSuiteButtonClick();
   void ComputeButtonClick();
   void CancelButtonClick();
+  // Writes the points and fractiles shown as CSV, the file of kelvora-batch
+  // --ida --csv (files/ida_csv.h).
+  void ExportButtonClick();
 
   bool busy() const { return job_ != nullptr; }
   // The suite as the window holds it, each record's sa_t1 at the T1 of the
@@ -116,6 +119,7 @@ class IdaWindow : public QWidget {
   HandlerGuard guard_;
   FileDialogSettings recordDialog_;
   FileDialogSettings suiteDialog_;
+  FileDialogSettings csvDialog_;
   double lastTimeStep_ = 0.01;
 
   std::vector<IdaRecord> suite_;
@@ -153,6 +157,7 @@ class IdaWindow : public QWidget {
   QChartView* FragilityChart;
   QGroupBox* ResultBox;
   CopyableTable* ResultTable;
+  QPushButton* ExportButton;
   QPushButton* CopyButton;
 };
 
