@@ -171,6 +171,14 @@
         <source>谱表文件 (*.txt)</source>
         <translation>Spectrum tables (*.txt)</translation>
     </message>
+    <message>
+        <source>SVG 矢量图 (*.svg)</source>
+        <translation>SVG vector drawings (*.svg)</translation>
+    </message>
+    <message>
+        <source>CSV 文件 (*.csv)</source>
+        <translation>CSV files (*.csv)</translation>
+    </message>
 </context>
 <context>
     <name>kelvora::AnalysisWindow</name>
@@ -770,6 +778,14 @@ ratio</translation>
         <source>“%1”：%2</source>
         <translation>"%1": %2</translation>
     </message>
+    <message>
+        <source>导出 CSV…</source>
+        <translation>Export CSV…</translation>
+    </message>
+    <message>
+        <source>已将 %1 条记录的结果导出到“%2”。</source>
+        <translation>Exported the results of %1 records to “%2”.</translation>
+    </message>
 </context>
 <context>
     <name>kelvora::NonlinearOptionsBox</name>
@@ -1051,6 +1067,25 @@ ratio</translation>
     <message>
         <source>正在计算…</source>
         <translation>Computing…</translation>
+    </message>
+    <message>
+        <source>导出 CSV…</source>
+        <translation>Export CSV…</translation>
+    </message>
+    <message>
+        <source>已将 %1 个采样导出到“%2”。</source>
+        <translation>Exported %1 samples to “%2”.</translation>
+    </message>
+</context>
+<context>
+    <name>kelvora::PlotExport</name>
+    <message>
+        <source>导出图片…</source>
+        <translation>Export image…</translation>
+    </message>
+    <message>
+        <source>图片文件名须以 .png 或 .svg 结尾：“%1”</source>
+        <translation>The name of an image file must end in .png or .svg: “%1”</translation>
     </message>
 </context>
 <context>

@@ -4,7 +4,8 @@
 //               [--post-yield-ratio …] [--hysteresis …] [--p-delta] [--g G]
 //               [--damping Z] [--damping-modes i,j] [--substeps N]
 //               [--collapse-drift R] [--free-vibration SECONDS] [--heights …]
-//               [--jobs N] [--shard K/N] [--format text|json] STORY_FILE
+//               [--jobs N] [--shard K/N] [--format text|json] [--csv FILE.csv]
+//               STORY_FILE
 #include <algorithm>
 #include <cmath>
 #include <ostream>
@@ -16,6 +17,7 @@
 #include "batch/record_options.h"
 #include "batch/report.h"
 #include "batch/suite_run.h"
+#include "files/file_io.h"
 #include "platform/errors.h"
 #include "platform/number_text.h"
 #include "response/ida.h"
@@ -122,7 +124,7 @@ class IdaCommand : public BatchCommand {
            "                     [--damping Z] [--damping-modes i,j] [--substeps N]\n"
            "                     [--collapse-drift R] [--free-vibration SECONDS]\n"
            "                     [--heights H|h1,...,hn] [--jobs N] [--shard K/N]\n"
-           "                     [--format text|json] STORY_FILE\n"
+           "                     [--format text|json] [--csv FILE.csv] STORY_FILE\n"
            "\n"
            "Incremental dynamic analysis: each record of the suite file SUITE (read\n"
            "as for --history, with --dt, --scale and --record-format) is scaled to\n"
@@ -135,7 +137,8 @@ class IdaCommand : public BatchCommand {
            "points and collapse level, the 16, 50 and 84 % fractiles of the demand\n"
            "at each level (collapse counted as infinite) and the collapse\n"
            "fragility: a lognormal fitted by maximum likelihood, records that did\n"
-           "not collapse censored at TO. The records run on N threads (the number\n"
+           "not collapse censored at TO. --csv also writes the points and the\n"
+           "fractiles as CSV. The records run on N threads (the number\n"
            "of cores); the report does not depend on N. --shard K/N runs only the\n"
            "K-th of N shares of the records (records K, K+N, K+2N, ...) and writes\n"
            "a partial JSON report for --merge-ida.\n" +
@@ -152,6 +155,7 @@ class IdaCommand : public BatchCommand {
     jobsOption_ = opts.Add("--jobs", jobs_, "worker threads (the number of cores)");
     opts.Add("--shard", shard_, "run the K-th of N shares of the records").TypeName("K/N");
     format_ = opts.Add("--format", formatName_, "text or json").OneOf({"text", "json"});
+    opts.Add("--csv", csvFile_, "also write the points and fractiles to this CSV file");
     opts.Add("STORY_FILE", storyFile_).Required();
   }
 
@@ -162,6 +166,9 @@ class IdaCommand : public BatchCommand {
     const IdaShard shard = sharded ? ParseShard(shard_) : IdaShard{};
     if (sharded && formatName_ == "text" && format_.Count() > 0) {
       throw UsageFault("--shard writes a partial JSON report for --merge-ida; --format text cannot be given with it");
+    }
+    if (sharded && !csvFile_.empty()) {
+      throw UsageFault("--csv writes the whole analysis: give it to --merge-ida, not to a shard");
     }
     if (jobsOption_.Count() > 0 && jobs_ < 1) {
       throw UsageFault("--jobs: the number of worker threads must be at least 1");
@@ -207,6 +214,8 @@ class IdaCommand : public BatchCommand {
       part.report = std::move(report);
       WriteOutput(out, IdaPartText(part));
     } else {
+      // The file first: a run that cannot write it writes no report.
+      if (!csvFile_.empty()) WriteWholeFile(csvFile_, IdaCsv(report));
       WriteOutput(out, IdaReportText(report, formatName_ == "json" ? ReportFormat::Json : ReportFormat::Text));
     }
     WriteSummary(err, story);
@@ -225,6 +234,7 @@ class IdaCommand : public BatchCommand {
   std::string shard_;
   std::string formatName_ = "text";
   OptionHandle format_;
+  std::string csvFile_;
   std::string storyFile_;
 };
 

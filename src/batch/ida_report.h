@@ -17,22 +17,13 @@
 #include <vector>
 
 #include "batch/report.h"
+#include "files/ida_csv.h"
 #include "response/ida.h"
 
 namespace kelvora {
 
-struct IdaReportRecord {
-  std::string name;  // as the suite writes it
-  double saT1 = 0.0;
-  IdaRecordResult result;
-};
-
-struct IdaReport {
-  std::string suiteFile;  // as given on the command line
-  double period = 0.0;    // T1
-  std::vector<double> levels;
-  std::vector<IdaReportRecord> records;  // every record, suite order
-};
+// The report's numbers (IdaReport) and its CSV (IdaCsv, the file of --csv)
+// are in files/ida_csv.h, shared with the IDA window.
 
 // The whole report in `format` (text or JSON).
 std::string IdaReportText(const IdaReport& report, ReportFormat format);

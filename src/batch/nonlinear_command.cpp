@@ -17,6 +17,7 @@
 #include "batch/record_options.h"
 #include "batch/report.h"
 #include "batch/suite_run.h"
+#include "files/nonlinear_series_csv.h"
 #include "platform/errors.h"
 #include "response/modal_model.h"
 #include "response/nonlinear/nonlinear_history.h"
@@ -26,41 +27,6 @@
 namespace kelvora {
 
 namespace {
-
-// Each sample: time, ground acceleration, floor displacements, the base shear
-// and every story's spring shear.
-class NonlinearSeriesFile : public NonlinearSink {
- public:
-  NonlinearSeriesFile(std::string path, const ReportUnits& units) : file_(std::move(path)), units_(units) {}
-
-  void Begin(const NonlinearLayout& layout) override {
-    const std::string_view length = LengthUnit(units_.system);
-    const std::string_view force = ForceUnit(units_.system);
-    line_ = units_.Column("time", "s") + ',' + units_.Column("ground_acceleration", "g");
-    for (int i = 1; i <= layout.stories; ++i) line_ += ',' + units_.Column("floor_" + std::to_string(i), length);
-    line_ += ',' + units_.Column("base_shear", force);
-    for (int i = 1; i <= layout.stories; ++i) line_ += ',' + units_.Column("spring_force_" + std::to_string(i), force);
-    line_ += '\n';
-    file_.Put(line_);
-  }
-
-  void Step(const NonlinearStep& step) override {
-    line_ = FullPrecision(step.time);
-    line_ += ',' + FullPrecision(step.groundAcceleration);
-    for (double u : step.displacement) line_ += ',' + FullPrecision(u);
-    line_ += ',' + FullPrecision(step.springForce.front());
-    for (double v : step.springForce) line_ += ',' + FullPrecision(v);
-    line_ += '\n';
-    file_.Put(line_);
-  }
-
-  void Finish() { file_.Finish(); }
-
- private:
-  SeriesCsvFile file_;
-  ReportUnits units_;
-  std::string line_;
-};
 
 // "[kN m]": the unit of the energies in a text table.
 std::string EnergyUnit(const ReportUnits& units) {
@@ -248,7 +214,7 @@ class NonlinearCommand : public BatchCommand {
     if (seriesFile_.empty()) {
       result = RunNonlinearHistory(model, building, record, options_);
     } else {
-      NonlinearSeriesFile series(seriesFile_, units_);
+      NonlinearSeriesCsv series(seriesFile_, units_.system);
       result = RunNonlinearHistory(model, building, record, options_, &series);
       series.Finish();
     }

@@ -1,11 +1,5 @@
 #include "batch/record_options.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-
 #include "batch/command.h"
 #include "files/file_io.h"
 #include "platform/errors.h"
@@ -96,47 +90,6 @@ std::string RecordArguments::ProcessingLine(const GroundMotion& processed, doubl
   const std::string length(LengthUnit(units.system));
   return "Record processed: " + ProcessingText() + "; PGA " + Fixed(m.pga, 5) + " g, PGV " + Fixed(m.pgv, 5) + " " +
          length + "/s, PGD " + Fixed(m.pgd, 5) + " " + length + "\n";
-}
-
-SeriesCsvFile::SeriesCsvFile(std::string path)
-    : path_(std::move(path)), temporary_(path_ + ".part" + std::to_string(getpid())) {
-  const int fd = open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) throw FileError("Cannot create file \"" + path_ + "\". " + std::strerror(errno));
-  file_ = fdopen(fd, "w");
-  if (file_ == nullptr) {
-    const int error = errno;
-    close(fd);
-    unlink(temporary_.c_str());
-    throw FileError("Cannot create file \"" + path_ + "\". " + std::strerror(error));
-  }
-  std::setvbuf(file_, nullptr, _IOFBF, 1 << 20);
-}
-
-SeriesCsvFile::~SeriesCsvFile() {
-  if (file_ != nullptr) {
-    std::fclose(file_);
-    unlink(temporary_.c_str());
-  }
-}
-
-void SeriesCsvFile::Put(const std::string& text) {
-  if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) throw FileError("Stream write error");
-}
-
-void SeriesCsvFile::Finish() {
-  std::FILE* file = file_;
-  file_ = nullptr;
-  const bool written = std::fflush(file) == 0 && fsync(fileno(file)) == 0;
-  const bool closed = std::fclose(file) == 0;
-  if (!written || !closed) {
-    unlink(temporary_.c_str());
-    throw FileError("Stream write error");
-  }
-  if (std::rename(temporary_.c_str(), path_.c_str()) != 0) {
-    const int error = errno;
-    unlink(temporary_.c_str());
-    throw FileError("Cannot create file \"" + path_ + "\". " + std::strerror(error));
-  }
 }
 
 }  // namespace kelvora

@@ -1,13 +1,13 @@
 #pragma once
 // What the commands that run the building through a ground-motion record
 // share: the record's options (--dt, --scale, --record-format, --baseline,
-// --filter) and the series CSV file written step by step.
-#include <cstdio>
+// --filter) and the series CSV file written step by step (files/csv_file.h).
 #include <optional>
 #include <string>
 
 #include "batch/option_set.h"
 #include "batch/report.h"
+#include "files/csv_file.h"
 #include "response/ground_motion.h"
 #include "response/record_processing.h"
 
@@ -51,25 +51,5 @@ struct RecordArguments {
 
 // The paragraph of the usage text on --baseline and --filter.
 std::string RecordProcessingHelp();
-
-// A CSV file written line by line into a temporary file beside the target,
-// which Finish renames over the target; a run that fails leaves the target as
-// it was and no temporary file behind.
-class SeriesCsvFile {
- public:
-  explicit SeriesCsvFile(std::string path);
-  SeriesCsvFile(const SeriesCsvFile&) = delete;
-  SeriesCsvFile& operator=(const SeriesCsvFile&) = delete;
-  ~SeriesCsvFile();
-
-  // Writes the bytes of one or more lines.
-  void Put(const std::string& text);
-  void Finish();
-
- private:
-  std::string path_;
-  std::string temporary_;
-  std::FILE* file_ = nullptr;
-};
 
 }  // namespace kelvora

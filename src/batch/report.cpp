@@ -17,7 +17,7 @@ void AddFormatOption(OptionSet& opts, ReportFormat& format) {
 }
 
 std::string ReportUnits::Column(const std::string& key, std::string_view unit) const {
-  return system == UnitSystem::None ? key : key + " " + Bracketed(unit);
+  return CsvColumn(system, key, unit);
 }
 
 std::string ReportUnits::Note() const {
@@ -39,12 +39,6 @@ void AddUnitsOption(OptionSet& opts, ReportUnits& units) {
           "--units", [&units](const std::string& name) { units.system = ParseUnitSystem(name); },
           "kN (t, kN/m, the default), N (kg, N/m) or none")
       .OneOf(names);
-}
-
-std::string FullPrecision(double value) {
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
 }
 
 std::string Fixed(double value, int decimals) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "batch/option_set.h"
+#include "files/csv_file.h"
 #include "response/participation.h"
 #include "response/units.h"
 
@@ -36,10 +37,6 @@ struct ReportUnits {
 
 // Registers "--units kN|N|none".
 void AddUnitsOption(OptionSet& opts, ReportUnits& units);
-
-// The shortest text that reads back as the same double ("." decimal point,
-// whatever the locale); the value must be finite.
-std::string FullPrecision(double value);
 
 // Fixed-point text with `decimals` decimals ("." decimal point).
 std::string Fixed(double value, int decimals);

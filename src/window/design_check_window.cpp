@@ -25,6 +25,7 @@
 #include "response/participation.h"
 #include "window/copyable_table.h"
 #include "window/drift_ratio.h"
+#include "window/plot_export.h"
 #include "window/screen_fit.h"
 #include "window/spectrum_form.h"
 #include "window/story_profile.h"
@@ -156,6 +157,7 @@ DesignCheckWindow::DesignCheckWindow(const ModalData& results, const StoryProper
 
   LayOutBody(body, QStringLiteral("DesignCheckBody"));
   FitWindowToScreen(this, QSize(1440, 900));
+  new PlotExport(this, dialogs_, guard_);
 
   connect(copyChecks_, &QPushButton::clicked, this, [this] { guard_.Run([this] { checks_->CopyAll(); }); });
   connect(form_, &SpectrumForm::changed, this, [this] { guard_.Run([this] { Refresh(); }); });

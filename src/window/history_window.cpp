@@ -51,6 +51,7 @@
 #include "window/message_line.h"
 #include "window/playback.h"
 #include "window/playback_bar.h"
+#include "window/plot_export.h"
 #include "window/record_loader.h"
 #include "window/record_option_boxes.h"
 #include "window/record_spectrum_page.h"
@@ -110,6 +111,7 @@ HistoryWindow::HistoryWindow(const ModalData& store, const StoryProperties& prop
       guard_([this](const std::string& text) { ShowError(text); }) {
   setObjectName(QStringLiteral("HistoryWindow"));
   BuildControls();
+  new PlotExport(this, dialogs_, guard_);
   ClearResults();
   ShowModePeriods();
   Retranslate();

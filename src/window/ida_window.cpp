@@ -31,6 +31,8 @@
 #include <limits>
 #include <numbers>
 
+#include "files/file_io.h"
+#include "files/ida_csv.h"
 #include "platform/errors.h"
 #include "response/modal_model.h"
 #include "response/nonlinear/nonlinear_building.h"
@@ -42,6 +44,7 @@
 #include "window/engine_messages.h"
 #include "window/message_line.h"
 #include "window/nonlinear_options_box.h"
+#include "window/plot_export.h"
 #include "window/record_loader.h"
 #include "window/record_processing_box.h"
 #include "window/record_store.h"
@@ -160,9 +163,11 @@ IdaWindow::IdaWindow(const ModalData& store, const StoryProperties& properties, 
       // The filters are translated when the dialog opens, as every file
       // dialog's.
       recordDialog_{"RecordDialog", "地震记录 (*.AT2 *.at2 *.txt *.dat *.csv *.acc);;所有文件 (*)", "", {}},
-      suiteDialog_{"SuiteDialog", "记录套件 (*.suite);;所有文件 (*)", "", {}} {
+      suiteDialog_{"SuiteDialog", "记录套件 (*.suite);;所有文件 (*)", "", {}},
+      csvDialog_{"CsvDialog", "CSV 文件 (*.csv)", "csv", {}, {}} {
   setObjectName(QStringLiteral("IdaWindow"));
   BuildControls();
+  new PlotExport(this, dialogs_, guard_);
   ClearResults();
   Retranslate();
   if (stale) StoryDataEdited();
@@ -270,8 +275,17 @@ void IdaWindow::BuildControls() {
   CopyButton = new QPushButton(ResultBox);
   CopyButton->setObjectName(QStringLiteral("CopyButton"));
   CopyButton->setToolTip(tr("Copy the table to the clipboard as tab-separated text"));
+  ExportButton = new QPushButton(ResultBox);
+  ExportButton->setObjectName(QStringLiteral("ExportButton"));
+  ExportButton->setToolTip(
+      tr("Write every record's points and the fractiles at each level as CSV, the file of "
+         "kelvora-batch --ida --csv"));
+  auto* resultButtons = new QHBoxLayout;
+  resultButtons->addStretch(1);
+  resultButtons->addWidget(ExportButton);
+  resultButtons->addWidget(CopyButton);
   resultLayout->addWidget(ResultTable, 1);
-  resultLayout->addWidget(CopyButton, 0, Qt::AlignRight);
+  resultLayout->addLayout(resultButtons);
 
   // The summary keeps its room, and the results theirs, while a run goes:
   // the plots under it never move.
@@ -322,6 +336,7 @@ void IdaWindow::BuildControls() {
   order.push_back(ComputeButton);
   order.insert(order.end(), optionBoxes.begin() + NonlinearOptionsBox::kFirstRowBoxes, optionBoxes.end());
   order.push_back(ResultTable);
+  order.push_back(ExportButton);
   order.push_back(CopyButton);
   for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 
@@ -338,6 +353,7 @@ void IdaWindow::BuildControls() {
   connect(OpenSuiteButton, &QPushButton::clicked, this, [this] { OpenSuiteButtonClick(); });
   connect(ComputeButton, &QPushButton::clicked, this, [this] { ComputeButtonClick(); });
   connect(Worker->cancelButton(), &QPushButton::clicked, this, [this] { CancelButtonClick(); });
+  connect(ExportButton, &QPushButton::clicked, this, [this] { ExportButtonClick(); });
   connect(CopyButton, &QPushButton::clicked, this, [this] {
     guard_.Run([this] {
       QApplication::clipboard()->setText(TableText());
@@ -374,6 +390,7 @@ void IdaWindow::Retranslate() {
   const std::array<QString, 3> headings = {tr("记录"), tr("S_pa(T1) (g)"), tr("倒塌强度 (g)")};
   for (int c = 0; c < 3; ++c) ResultTable->horizontalHeaderItem(c)->setText(headings[static_cast<std::size_t>(c)]);
   CopyButton->setText(tr("复制表格"));
+  ExportButton->setText(tr("导出 CSV…"));
   if (shown_) {
     // "Not collapsed" is a word of the language shown. A column shows its
     // figures to one count of decimals and copies them whole.
@@ -594,6 +611,31 @@ void IdaWindow::OpenSuiteButtonClick() {
   });
 }
 
+void IdaWindow::ExportButtonClick() {
+  guard_.Run([this] {
+    if (!shown_) return;
+    std::optional<std::string> path;
+    {
+      const auto modal = guard_.Modal();
+      path = dialogs_.SaveFile(csvDialog_);
+    }
+    if (!path) return;
+    csvDialog_.fileName = *path;
+    IdaReport report;
+    report.period = shown_->period;
+    report.levels = shown_->levels;
+    for (std::size_t r = 0; r < shown_->results.size(); ++r) {
+      report.records.push_back({shown_->names[r], shown_->saT1[r], shown_->results[r]});
+    }
+    WriteWholeFile(*path, IdaCsv(report));
+    SetMessage(
+        [records = report.records.size(), name = QFileInfo(QString::fromStdString(*path)).fileName()] {
+          return tr("已将 %1 条记录的结果导出到“%2”。").arg(records).arg(name);
+        },
+        false);
+  });
+}
+
 void IdaWindow::ComputeButtonClick() {
   guard_.Run([this] { StartComputation(); });
 }
@@ -752,6 +794,7 @@ void IdaWindow::ShowPreviousRun() {
 
 void IdaWindow::ClearResults() {
   shown_.reset();
+  ExportButton->setEnabled(false);
   optionsChanged_ = false;
   previousRun_ = false;
   UpdateStaleBanner();
@@ -764,6 +807,7 @@ void IdaWindow::ClearResults() {
 void IdaWindow::ShowResults() {
   RemoveSeries(IdaChart);
   RemoveSeries(FragilityChart);
+  ExportButton->setEnabled(true);
   const Shown& s = *shown_;
   const double top = s.levels.back();
 

@@ -66,6 +66,9 @@ class IdaWindow : public QWidget {
   void OpenSuiteButtonClick();
   void ComputeButtonClick();
   void CancelButtonClick();
+  // Writes the points and fractiles shown as CSV, the file of kelvora-batch
+  // --ida --csv (files/ida_csv.h).
+  void ExportButtonClick();
 
   bool busy() const { return job_ != nullptr; }
   // The suite as the window holds it, each record as read and its sa_t1 at
@@ -133,6 +136,7 @@ class IdaWindow : public QWidget {
   HandlerGuard guard_;
   FileDialogSettings recordDialog_;
   FileDialogSettings suiteDialog_;
+  FileDialogSettings csvDialog_;
   double lastTimeStep_ = 0.01;
 
   std::vector<IdaRecord> suite_;
@@ -176,6 +180,7 @@ class IdaWindow : public QWidget {
   QChartView* FragilityChart;
   QGroupBox* ResultBox;
   CopyableTable* ResultTable;
+  QPushButton* ExportButton;
   QPushButton* CopyButton;
 };
 

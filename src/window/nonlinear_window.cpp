@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QEvent>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -34,6 +35,7 @@
 #include <cmath>
 #include <exception>
 
+#include "files/nonlinear_series_csv.h"
 #include "platform/errors.h"
 #include "response/modal_model.h"
 #include "response/nonlinear/nonlinear_building.h"
@@ -49,6 +51,7 @@
 #include "window/nonlinear_options_box.h"
 #include "window/playback.h"
 #include "window/playback_bar.h"
+#include "window/plot_export.h"
 #include "window/record_loader.h"
 #include "window/record_option_boxes.h"
 #include "window/screen_fit.h"
@@ -64,6 +67,15 @@ namespace {
 std::function<QString()> Refusal(const std::string& text) {
   return [text] { return TranslateEngineMessage(text); };
 }
+
+// The wait cursor while a handler works without a progress bar.
+struct WaitCursor {
+  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
 
 // The energy plot's series, in the order of their colours and captions.
 constexpr std::array<const char*, 4> kEnergySeries = {"input", "stored", "damping", "hysteretic"};
@@ -180,9 +192,13 @@ NonlinearWindow::NonlinearWindow(const ModalData& store, const StoryProperties& 
       data_(store),
       properties_(properties),
       dialogs_(dialogs),
-      guard_([this](const std::string& text) { ShowError(text); }) {
+      guard_([this](const std::string& text) { ShowError(text); }),
+      // The filter is translated when the dialog opens, as every file
+      // dialog's.
+      seriesDialog_{"SeriesDialog", "CSV 文件 (*.csv)", "csv", {}, {}} {
   setObjectName(QStringLiteral("NonlinearWindow"));
   BuildControls();
+  new PlotExport(this, dialogs_, guard_);
   ClearResults();
   ClearPushover();
   Retranslate();
@@ -323,6 +339,12 @@ QWidget* NonlinearWindow::BuildHistoryTab() {
     view->setMinimumSize(360, 140);
     historyLayout->addWidget(view);
   }
+  ExportButton = new QPushButton(histories);
+  ExportButton->setObjectName(QStringLiteral("ExportButton"));
+  ExportButton->setToolTip(
+      tr("Write every sample of the time history as CSV: time, ground acceleration, floor displacements, base "
+         "shear and each story's spring force, the file of kelvora-batch --nonlinear --series"));
+  historyLayout->addWidget(ExportButton, 0, Qt::AlignRight);
   histories->setLayout(historyLayout);
   LineUpTimeCharts({RoofChart, ShearChart, EnergyChart});
 
@@ -373,7 +395,7 @@ QWidget* NonlinearWindow::BuildHistoryTab() {
   order.push_back(ComputeButton);
   order.insert(order.end(), optionBoxes.begin() + NonlinearOptionsBox::kFirstRowBoxes, optionBoxes.end());
   order.insert(order.end(), {ScaleBox, Player->playButton(), Player->speedBox(), Player->slider(), StoryBox,
-                             ResultTable, CopyButton});
+                             ExportButton, ResultTable, CopyButton});
   for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
   connect(Loader->button(), &QPushButton::clicked, this, [this] { LoadButtonClick(); });
   // A record of another window runs as one loaded; a change of its
@@ -385,6 +407,7 @@ QWidget* NonlinearWindow::BuildHistoryTab() {
   });
   connect(Loader, &RecordLoader::processingChanged, this, [this] { OptionChanged(); });
   connect(ComputeButton, &QPushButton::clicked, this, [this] { ComputeButtonClick(); });
+  connect(ExportButton, &QPushButton::clicked, this, [this] { ExportButtonClick(); });
   connect(CopyButton, &QPushButton::clicked, this, [this] {
     guard_.Run([this] {
       QApplication::clipboard()->setText(TableText());
@@ -561,6 +584,7 @@ void NonlinearWindow::Retranslate() {
   StoryCaption->setText(tr("楼层"));
   NameChart(HysteresisChart, QString(), WithUnit(tr("层间位移"), length), WithUnit(tr("剪力"), force));
   HistoryBox->setTitle(tr("时程"));
+  ExportButton->setText(tr("导出 CSV…"));
   NameChart(RoofChart, WithUnit(tr("顶层位移"), length), tr("t (s)"), WithUnit(tr("u"), length));
   NameChart(ShearChart, WithUnit(tr("基底剪力"), force), tr("t (s)"), WithUnit(tr("V"), force));
   const std::string energyUnit = std::string(force) + "·" + std::string(length);
@@ -652,6 +676,31 @@ void NonlinearWindow::CancelButtonClick() {
 
 void NonlinearWindow::PushoverButtonClick() {
   guard_.Run([this] { ComputePushover(); });
+}
+
+void NonlinearWindow::ExportButtonClick() {
+  guard_.Run([this] {
+    if (!shownRun_) return;
+    std::optional<std::string> path;
+    {
+      const auto modal = guard_.Modal();
+      path = dialogs_.SaveFile(seriesDialog_);
+    }
+    if (!path) return;
+    seriesDialog_.fileName = *path;
+    const Job& run = *shownRun_;
+    // The run is deterministic: run again, it gives the samples shown, each
+    // written as it comes, in the time the run took.
+    const WaitCursor wait;
+    NonlinearSeriesCsv series(*path, Units().current());
+    RunNonlinearHistory(run.model, run.building, *ScaledRecord(run.record, run.scale), run.options, &series);
+    series.Finish();
+    SetMessage(
+        [steps = result_->steps, name = QFileInfo(QString::fromStdString(*path)).fileName()] {
+          return tr("已将 %1 个采样导出到“%2”。").arg(steps).arg(name);
+        },
+        false);
+  });
 }
 
 void NonlinearWindow::CalculationCompleted() {
@@ -766,6 +815,7 @@ void NonlinearWindow::ComputationFinished() {
   }
   result_ = std::move(job->result);
   series_ = std::move(job->recorder);
+  shownRun_ = job;
   heights_.reset();
   if (job->building.HasHeights()) heights_ = job->building.height;
   yieldingStories_ = static_cast<int>(std::count_if(job->building.springs.begin(), job->building.springs.end(),
@@ -780,6 +830,8 @@ void NonlinearWindow::ClearResults() {
   Player->Load(0, 1.0);
   result_.reset();
   series_.reset();
+  shownRun_.reset();
+  ExportButton->setEnabled(false);
   optionsChanged_ = false;
   UpdateStaleBanner();
   for (QChartView* view : {RoofChart, ShearChart, EnergyChart, HysteresisChart, DriftProfile}) ClearChart(view);
@@ -827,6 +879,7 @@ void NonlinearWindow::ShowSummary() {
 void NonlinearWindow::ShowResults() {
   const NonlinearRecorder& series = *series_;
   const NonlinearResult& r = *result_;
+  ExportButton->setEnabled(shownRun_ != nullptr);
   ShowSeries(RoofChart, series.time, series.roofDisplacement);
   ShowSeries(ShearChart, series.time, series.baseShear);
   const std::array<const std::vector<double>*, 4> energies = {&series.inputEnergy, &series.storedEnergy,

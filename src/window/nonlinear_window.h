@@ -88,6 +88,10 @@ class NonlinearWindow : public QWidget {
   void ComputeButtonClick();
   void CancelButtonClick();
   void PushoverButtonClick();
+  // Writes the series of the time history shown as CSV, the file of
+  // kelvora-batch --nonlinear --series (files/nonlinear_series_csv.h): the
+  // run shown is run again into the file, which holds every sample.
+  void ExportButtonClick();
 
   bool busy() const;
   const GroundMotion* record() const;
@@ -155,6 +159,9 @@ class NonlinearWindow : public QWidget {
 
   std::optional<NonlinearResult> result_;
   std::unique_ptr<NonlinearRecorder> series_;
+  // The inputs of the run shown, for its export.
+  std::shared_ptr<const Job> shownRun_;
+  FileDialogSettings seriesDialog_;
   // The heights of the run shown, when every story had one.
   std::optional<std::vector<double>> heights_;
   // The number of stories with a yield shear in the run shown.
@@ -188,6 +195,7 @@ class NonlinearWindow : public QWidget {
   QChartView* RoofChart;
   QChartView* ShearChart;
   QChartView* EnergyChart;
+  QPushButton* ExportButton;
   QGroupBox* PeakBox;
   QChartView* DriftProfile;
   CopyableTable* ResultTable;

@@ -19,6 +19,7 @@
 #include "platform/number_text.h"
 #include "response/modal_model.h"
 #include "window/copyable_table.h"
+#include "window/plot_export.h"
 #include "window/screen_fit.h"
 #include "window/unit_setting.h"
 
@@ -86,6 +87,7 @@ ParticipationWindow::ParticipationWindow(const ModalData& results, const StoryPr
   layout->addWidget(Banners());
   layout->addWidget(splitter, 1);
   FitWindowToScreen(this, QSize(1200, 580));
+  new PlotExport(this, dialogs_, guard_);
 
   connect(copyButton_, &QPushButton::clicked, this, [this] { guard_.Run([this] { grid_->CopyAll(); }); });
   // The masses keep their numbers; only their unit is named anew.

@@ -30,6 +30,7 @@
 #include "window/copyable_table.h"
 #include "window/damping_box.h"
 #include "window/drift_ratio.h"
+#include "window/plot_export.h"
 #include "window/screen_fit.h"
 #include "window/spectrum_form.h"
 #include "window/story_profile.h"
@@ -161,6 +162,7 @@ SpectrumWindow::SpectrumWindow(const ModalData& results, const StoryProperties& 
   left->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
   LayOutBody(left, right, QStringLiteral("SpectrumBody"));
   FitWindowToScreen(this, QSize(1440, 860));
+  new PlotExport(this, dialogs_, guard_);
 
   connect(copyModes_, &QPushButton::clicked, this, [this] { guard_.Run([this] { modeTable_->CopyAll(); }); });
   connect(copyStories_, &QPushButton::clicked, this, [this] { guard_.Run([this] { storyTable_->CopyAll(); }); });

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,89 @@ TEST_F(IdaBatch, MergedShardsAreTheSingleRunByteForByte) {
       EXPECT_EQ(out.str(), single) << count << " " << format;
     }
   }
+}
+
+// The lines of a CSV table that ends at a blank line or the end of the text,
+// each as its fields (no field of these tables is quoted).
+std::vector<std::vector<std::string>> CsvRows(std::istringstream& lines) {
+  std::vector<std::vector<std::string>> rows;
+  std::string line;
+  while (std::getline(lines, line) && !line.empty()) {
+    std::vector<std::string> fields;
+    std::size_t from = 0;
+    for (std::size_t comma = line.find(','); comma != std::string::npos; comma = line.find(',', from)) {
+      fields.push_back(line.substr(from, comma - from));
+      from = comma + 1;
+    }
+    fields.push_back(line.substr(from));
+    rows.push_back(fields);
+  }
+  return rows;
+}
+
+// A number of the JSON report as the CSV writes it: empty for null.
+std::string CsvNumber(const Json& value) { return value.is_null() ? "" : FullPrecision(value.get<double>()); }
+
+TEST_F(IdaBatch, CsvHoldsTheReportsPointsAndFractilesAndMergedShardsWriteTheSameFile) {
+  const std::string report = Output({"--format", "json"});
+  const std::string csv = Path("ida.csv");
+  // The report on standard output is the same with the file.
+  EXPECT_EQ(Output({"--format", "json", "--csv", csv}), report);
+  const Json json = Json::parse(report);
+  std::istringstream lines(Read(csv));
+
+  const std::vector<std::vector<std::string>> points = CsvRows(lines);
+  ASSERT_EQ(points.size(), 1U + 5U * 7U);
+  EXPECT_EQ(points[0], (std::vector<std::string>{"record", "sa_t1", "im", "scale", "max_drift_ratio", "collapsed"}));
+  std::vector<int> fallen(7, 0);
+  for (std::size_t r = 0; r < 5; ++r) {
+    const Json& record = json["records"][r];
+    for (std::size_t k = 0; k < 7; ++k) {
+      const Json& point = record["points"][k];
+      const bool collapsed = point["collapsed"].get<bool>();
+      fallen[k] += collapsed ? 1 : 0;
+      EXPECT_EQ(points[1 + r * 7 + k],
+                (std::vector<std::string>{record["record"].get<std::string>(), CsvNumber(record["sa_t1"]),
+                                          CsvNumber(point["im"]), CsvNumber(point["scale"]),
+                                          CsvNumber(point["max_drift_ratio"]), collapsed ? "true" : "false"}))
+          << r << " " << k;
+    }
+  }
+  const std::vector<std::vector<std::string>> fractiles = CsvRows(lines);
+  ASSERT_EQ(fractiles.size(), 1U + 7U);
+  EXPECT_EQ(fractiles[0], (std::vector<std::string>{"im", "collapsed", "p16", "p50", "p84"}));
+  for (std::size_t k = 0; k < 7; ++k) {
+    const Json& level = json["summary"]["fractiles"][k];
+    EXPECT_EQ(fractiles[1 + k],
+              (std::vector<std::string>{CsvNumber(level["im"]), std::to_string(fallen[k]), CsvNumber(level["p16"]),
+                                        CsvNumber(level["p50"]), CsvNumber(level["p84"])}))
+        << k;
+  }
+  EXPECT_TRUE(lines.eof());
+  // Some levels hold collapses, so the empty demands were checked.
+  EXPECT_GT(*std::max_element(fallen.begin(), fallen.end()), 0);
+
+  std::vector<std::string> merge = {"--merge-ida"};
+  for (const char* shard : {"2/2", "1/2"}) {
+    const std::string part = Path(std::string("part") + shard[0] + ".json");
+    Write(part, Output({"--shard", shard}));
+    merge.push_back(part);
+  }
+  const std::string merged = Path("merged.csv");
+  merge.insert(merge.end(), {"--csv", merged});
+  ASSERT_EQ(Run(merge), 0) << err.str();
+  EXPECT_EQ(Read(merged), Read(csv));
+}
+
+TEST_F(IdaBatch, CsvIsRefusedForAShardAndAFileThatCannotBeWrittenWritesNoReport) {
+  EXPECT_EQ(Run(Args({"--shard", "1/2", "--csv", Path("part.csv")})), 2);
+  EXPECT_NE(err.str().find("--csv writes the whole analysis"), std::string::npos) << err.str();
+  EXPECT_EQ(out.str(), "");
+  const std::string unwritable = Path("missing/ida.csv");
+  EXPECT_EQ(Run(Args({"--csv", unwritable})), 1);
+  EXPECT_NE(err.str().find("Cannot create file \"" + unwritable + "\""), std::string::npos) << err.str();
+  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(EntryCount(), 7U);  // the story file, five records and the suite
 }
 
 TEST_F(IdaBatch, Refusals) {

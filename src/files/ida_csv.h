@@ -1,0 +1,42 @@
+#pragma once
+// An incremental dynamic analysis as the batch tool reports it and the IDA
+// window exports it, and its CSV: the file of kelvora-batch --ida --csv (and
+// --merge-ida --csv) and of the window's export, so that both write the same
+// bytes for the same analysis.
+//
+// The CSV holds two tables, each under its heading row, with a blank line
+// between them:
+//   record,sa_t1,im,scale,max_drift_ratio,collapsed
+//     one row per record and level, suite order, levels rising; the demand
+//     is empty where the record has collapsed (an infinite demand), collapsed
+//     is true or false;
+//   im,collapsed,p16,p50,p84
+//     one row per level: the records collapsed at or below it and the 16, 50
+//     and 84 % fractiles of the demand (collapses counted as infinite; empty
+//     where the fractile is infinite).
+// Intensities in g of S_a(T1, 5 %); numbers at full precision; record names
+// quoted as CSV needs.
+#include <string>
+#include <vector>
+
+#include "response/ida.h"
+
+namespace kelvora {
+
+struct IdaReportRecord {
+  std::string name;  // as the suite writes it
+  double saT1 = 0.0;
+  IdaRecordResult result;
+};
+
+struct IdaReport {
+  std::string suiteFile;  // as given on the command line
+  double period = 0.0;    // T1
+  std::vector<double> levels;
+  std::vector<IdaReportRecord> records;  // every record, suite order
+};
+
+// The CSV of a complete report (every record has a point at every level).
+std::string IdaCsv(const IdaReport& report);
+
+}  // namespace kelvora
