@@ -76,7 +76,6 @@ struct WaitCursor {
   WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-
 // The energy plot's series, in the order of their colours and captions.
 constexpr std::array<const char*, 4> kEnergySeries = {"input", "stored", "damping", "hysteretic"};
 
