@@ -886,19 +886,19 @@ ratio</translation>
     </message>
     <message>
         <source>输入</source>
-        <translation>input</translation>
+        <translation>Input</translation>
     </message>
     <message>
         <source>动能+弹性应变能</source>
-        <translation>kinetic + strain</translation>
+        <translation>Kinetic + strain</translation>
     </message>
     <message>
         <source>阻尼耗能</source>
-        <translation>damping</translation>
+        <translation>Damping</translation>
     </message>
     <message>
         <source>滞回耗能</source>
-        <translation>hysteretic</translation>
+        <translation>Hysteretic</translation>
     </message>
     <message>
         <source>各层结果</source>

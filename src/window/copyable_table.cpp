@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScrollBar>
 #include <algorithm>
 
 #include "window/shown_number.h"
@@ -47,6 +48,7 @@ void CopyableTable::SetRows(const std::vector<QStringList>& rows, const std::vec
       setItem(r, c, cell);
     }
   }
+  FitColumns();
 }
 
 void CopyableTable::MarkRow(int row) {
@@ -80,6 +82,23 @@ void CopyableTable::CopyTextBeside(int column, const QString& heading) {
 }
 
 void CopyableTable::SetUnits(const QStringList& units) { units_ = units; }
+
+void CopyableTable::KeepColumnsWhole() {
+  keepColumnsWhole_ = true;
+  connect(model(), &QAbstractItemModel::headerDataChanged, this, &CopyableTable::FitColumns);
+  FitColumns();
+}
+
+void CopyableTable::FitColumns() {
+  if (!keepColumnsWhole_) return;
+  // What the columns will take once sized to their contents, which the
+  // header lays out only later.
+  int width = 0;
+  for (int c = 0; c < columnCount(); ++c) {
+    width += std::max(horizontalHeader()->sectionSizeHint(c), sizeHintForColumn(c));
+  }
+  setMinimumWidth(width + verticalScrollBar()->sizeHint().width() + 2 * frameWidth());
+}
 
 QString CopyableTable::CopiedText(int row, int column) const { return CopiedCellText(item(row, column)); }
 

@@ -42,6 +42,10 @@ class CopyableTable : public QTableWidget {
   // One unit per column ("" for none), copied as the line after the
   // headings; none when empty.
   void SetUnits(const QStringList& units);
+  // From now on the table is never narrower than its columns (and the
+  // vertical scroll bar): for a narrow table beside a plot, whose headings
+  // a sideways scroll would cut.
+  void KeepColumnsWhole();
 
   // The headings and every row as copied, each line ended by a line feed.
   QString AllText() const;
@@ -58,9 +62,11 @@ class CopyableTable : public QTableWidget {
 
  private:
   QString CopiedText(int row, int column) const;
+  void FitColumns();
 
   QStringList units_;
   std::vector<std::pair<int, QString>> textBeside_;
+  bool keepColumnsWhole_ = false;
 };
 
 }  // namespace kelvora

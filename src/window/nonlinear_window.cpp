@@ -78,6 +78,7 @@ struct WaitCursor {
 
 // The energy plot's series, in the order of their colours and captions.
 constexpr std::array<const char*, 4> kEnergySeries = {"input", "stored", "damping", "hysteretic"};
+const std::array<QColor, 4> kEnergyColours = {QColor(0, 0, 0), QColor(0, 140, 0), QColor(0, 0, 200), QColor(200, 0, 0)};
 
 QLineSeries* AddLine(QChart* chart, const char* name, const QPen& pen) {
   auto* series = new QLineSeries;
@@ -310,40 +311,46 @@ QWidget* NonlinearWindow::BuildHistoryTab() {
                                    "instant shown"));
   AddLine(HysteresisChart->chart(), "loop", QPen(QColor(0, 0, 160), 1));
   AddMarker(HysteresisChart->chart(), "now", QColor(220, 0, 0), 8.0);
-  HysteresisChart->setMinimumSize(240, 240);
+  // Small enough that the building, its play controls and the loop share
+  // the height a scale factor of 2 leaves on a 1200-pixel screen.
+  HysteresisChart->setMinimumSize(200, 170);
   loopLayout->addLayout(storyRow);
   loopLayout->addWidget(HysteresisChart, 1);
 
   auto* histories = new QGroupBox;
   histories->setObjectName(QStringLiteral("HistoryBox"));
   HistoryBox = histories;
-  auto* historyLayout = new QVBoxLayout;
+  // The three time plots side by side, under the building and its loop.
+  auto* historyLayout = new QHBoxLayout;
   RoofChart = MakeTimeChart(histories, "RoofChart", tr("Displacement of the roof relative to the ground"));
   ShearChart = MakeTimeChart(histories, "ShearChart", tr("Base shear: the spring shear of story 1"));
   EnergyChart = MakeXYChart(histories, "EnergyChart",
                             tr("Energy from rest: input; kinetic and recoverable strain; damping; hysteretic"));
-  const std::array<QColor, 4> colours = {QColor(0, 0, 0), QColor(0, 140, 0), QColor(0, 0, 200), QColor(200, 0, 0)};
   for (std::size_t i = 0; i < kEnergySeries.size(); ++i) {
-    AddLine(EnergyChart->chart(), kEnergySeries[i], QPen(colours[i], i == 0 ? 1.5 : 1.0));
+    AddLine(EnergyChart->chart(), kEnergySeries[i], QPen(kEnergyColours[i], i == 0 ? 1.5 : 1.0));
   }
   AddLine(EnergyChart->chart(), "cursor", QPen(QColor(220, 0, 0), 1.5));
-  EnergyChart->chart()->legend()->setVisible(true);
-  EnergyChart->chart()->legend()->setAlignment(Qt::AlignRight);
-  QFont legendFont = EnergyChart->chart()->legend()->font();
-  legendFont.setPointSizeF(7.5);
-  EnergyChart->chart()->legend()->setFont(legendFont);
-  // The cursor has no entry in the legend.
-  EnergyChart->chart()->legend()->markers(Series(EnergyChart, "cursor")).front()->setVisible(false);
+  // The energies' legend is a line of text over the plot that wraps: a
+  // legend inside a plot this narrow would cut its names short.
+  EnergyLegend = new QLabel(histories);
+  EnergyLegend->setObjectName(QStringLiteral("EnergyLegend"));
+  EnergyLegend->setWordWrap(true);
   for (QChartView* view : {RoofChart, ShearChart, EnergyChart}) {
-    view->setMinimumSize(360, 140);
-    historyLayout->addWidget(view);
+    view->setMinimumSize(200, 150);
+    if (view == EnergyChart) {
+      auto* energy = new QVBoxLayout;
+      energy->addWidget(EnergyLegend);
+      energy->addWidget(view, 1);
+      historyLayout->addLayout(energy, 1);
+    } else {
+      historyLayout->addWidget(view, 1);
+    }
   }
   ExportButton = new QPushButton(histories);
   ExportButton->setObjectName(QStringLiteral("ExportButton"));
   ExportButton->setToolTip(
       tr("Write every sample of the time history as CSV: time, ground acceleration, floor displacements, base "
          "shear and each story's spring force, the file of kelvora-batch --nonlinear --series"));
-  historyLayout->addWidget(ExportButton, 0, Qt::AlignRight);
   histories->setLayout(historyLayout);
   LineUpTimeCharts({RoofChart, ShearChart, EnergyChart});
 
@@ -362,28 +369,39 @@ QWidget* NonlinearWindow::BuildHistoryTab() {
   CopyButton->setToolTip(tr("Copy the table to the clipboard as tab-separated text"));
   peakLayout->addWidget(DriftProfile, 0, 0, 2, 1);
   peakLayout->addWidget(ResultTable, 0, 1);
-  peakLayout->addWidget(CopyButton, 1, 1, Qt::AlignRight);
+  // The exports side by side under the table: the CSV of every sample, the
+  // table's text.
+  auto* exports = new QHBoxLayout;
+  exports->addStretch(1);
+  exports->addWidget(ExportButton);
+  exports->addWidget(CopyButton);
+  peakLayout->addLayout(exports, 1, 1);
   peakLayout->setColumnStretch(0, 1);
   peakLayout->setColumnStretch(1, 3);
 
+  // The building with its play controls and the loop that grows while it
+  // plays side by side, the time plots below them, then the peaks; the
+  // options scroll with them, so that on a small screen (1024 × 768, or a
+  // scale factor of 2) the building, its controls and the loop fit the
+  // window together once the options are scrolled away.
   auto* plots = new QWidget;
   plots->setObjectName(QStringLiteral("PlotsPage"));
   auto* top = new QHBoxLayout;
-  top->addWidget(motion, 2);
-  top->addWidget(loop, 3);
-  top->addWidget(histories, 4);
+  top->addWidget(motion, 1);
+  top->addWidget(loop, 1);
   auto* plotLayout = new QVBoxLayout(plots);
   plotLayout->setContentsMargins(0, 0, 0, 0);
-  plotLayout->addLayout(top, 5);
-  plotLayout->addWidget(peaks, 3);
+  plotLayout->addWidget(options);
+  plotLayout->addWidget(SummaryLabel);
+  plotLayout->addLayout(top, 3);
+  plotLayout->addWidget(histories, 2);
+  plotLayout->addWidget(peaks, 2);
   auto* scroll = new QScrollArea(tab);
   scroll->setObjectName(QStringLiteral("PlotsArea"));
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
   scroll->setWidget(plots);
   auto* layout = new QVBoxLayout(tab);
-  layout->addWidget(options);
-  layout->addWidget(SummaryLabel);
   layout->addWidget(scroll, 1);
 
   // Along the rows: the first row of options ends with 计算, the second with
@@ -505,6 +523,7 @@ QWidget* NonlinearWindow::BuildPushoverTab() {
   PushoverDriftProfile->setMinimumSize(170, 260);
   CurveTable = new CopyableTable(QStringList(3, QString()), tab);
   CurveTable->setObjectName(QStringLiteral("CurveTable"));
+  CurveTable->KeepColumnsWhole();
   PushoverCopyButton = new QPushButton(tab);
   PushoverCopyButton->setObjectName(QStringLiteral("PushoverCopyButton"));
   PushoverCopyButton->setToolTip(tr("Copy the capacity curve to the clipboard as tab-separated text"));
@@ -518,19 +537,22 @@ QWidget* NonlinearWindow::BuildPushoverTab() {
   table->addWidget(PushoverCopyButton, 0, Qt::AlignRight);
   auto* results = new QWidget;
   results->setObjectName(QStringLiteral("PushoverPage"));
-  auto* resultLayout = new QHBoxLayout(results);
+  auto* resultLayout = new QVBoxLayout(results);
   resultLayout->setContentsMargins(0, 0, 0, 0);
-  resultLayout->addLayout(curve, 3);
-  resultLayout->addWidget(PushoverDriftProfile, 1);
-  resultLayout->addLayout(table, 2);
+  resultLayout->addWidget(options);
+  resultLayout->addWidget(PushoverSummary);
+  auto* resultRow = new QHBoxLayout;
+  resultRow->addLayout(curve, 3);
+  resultRow->addWidget(PushoverDriftProfile, 1);
+  resultRow->addLayout(table, 2);
+  resultLayout->addLayout(resultRow, 1);
+  // As the time history's: the options scroll with the curve.
   auto* scroll = new QScrollArea(tab);
   scroll->setObjectName(QStringLiteral("PushoverArea"));
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
   scroll->setWidget(results);
   auto* layout = new QVBoxLayout(tab);
-  layout->addWidget(options);
-  layout->addWidget(PushoverSummary);
   layout->addWidget(scroll, 1);
 
   connect(PushoverButton, &QPushButton::clicked, this, [this] { PushoverButtonClick(); });
@@ -590,7 +612,13 @@ void NonlinearWindow::Retranslate() {
   NameChart(EnergyChart, WithUnit(tr("能量"), units == UnitSystem::None ? std::string_view() : energyUnit), tr("t (s)"),
             tr("E"));
   const std::array<QString, 4> energies = {tr("输入"), tr("动能+弹性应变能"), tr("阻尼耗能"), tr("滞回耗能")};
-  for (std::size_t i = 0; i < kEnergySeries.size(); ++i) Series(EnergyChart, kEnergySeries[i])->setName(energies[i]);
+  QStringList legend;
+  for (std::size_t i = 0; i < kEnergySeries.size(); ++i) {
+    Series(EnergyChart, kEnergySeries[i])->setName(energies[i]);
+    legend << QStringLiteral("<span style=\"color:%1\">■</span>&nbsp;%2")
+                  .arg(kEnergyColours[i].name(), energies[i].toHtmlEscaped());
+  }
+  EnergyLegend->setText(legend.join(QStringLiteral(" &nbsp; ")));
   PeakBox->setTitle(tr("各层结果"));
   const bool ratios = heights_.has_value() || !result_;
   NameChart(DriftProfile, ratios ? tr("峰值层间位移角") : TwoLines(tr("峰值层间位移"), length), QString(), tr("楼层"));

@@ -190,6 +190,7 @@ class NonlinearWindow : public QWidget {
   QGroupBox* LoopBox;
   QComboBox* StoryBox;
   QLabel* StoryCaption;
+  QLabel* EnergyLegend;
   QChartView* HysteresisChart;
   QGroupBox* HistoryBox;
   QChartView* RoofChart;

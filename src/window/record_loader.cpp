@@ -58,14 +58,16 @@ RecordLoader::RecordLoader(Dialogs& dialogs, HandlerGuard& guard, QWidget* paren
   RecentButton = new RecentRecordButton(this, "RecentRecordButton");
   RecordLabel = new QLabel(this);
   RecordLabel->setObjectName(QStringLiteral("RecordLabel"));
-  // Cut at the window's edge rather than widening the window.
+  // Wrapped at the window's edge rather than widening the window or cut.
   RecordLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   RecordLabel->setTextFormat(Qt::PlainText);
+  RecordLabel->setWordWrap(true);
   Processing = new RecordProcessingBox(this);
   MeasuresLabel = new QLabel(this);
   MeasuresLabel->setObjectName(QStringLiteral("RecordMeasures"));
   MeasuresLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   MeasuresLabel->setTextFormat(Qt::PlainText);
+  MeasuresLabel->setWordWrap(true);
   auto* lines = new QVBoxLayout(this);
   lines->setContentsMargins(0, 0, 0, 0);
   auto* row = new QHBoxLayout;

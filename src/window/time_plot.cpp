@@ -92,6 +92,9 @@ QValueAxis* MakePlotAxis() {
   axis->setLabelsFont(font);
   axis->setTitleFont(font);
   axis->setLabelFormat(QStringLiteral("%.3g"));
+  // An empty plot's 0 to 1 in halves: quarters ("0.25") would be elided on
+  // a narrow plot.
+  axis->setTickCount(3);
   return axis;
 }
 

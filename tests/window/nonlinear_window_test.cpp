@@ -504,6 +504,40 @@ TEST_F(NonlinearWindowTest, FollowsCalculateAndFlagsEditsOfTheTableAndThePropert
   EXPECT_NE(window.pushover()->points.back().baseShear, capacity);
 }
 
+// At the size a scale factor of 2 leaves on a 1920 × 1200 screen, in
+// English: once the options scroll away, the building, its play controls and
+// the loop that grows while it plays are in view together; the pushover's
+// table shows its headings whole and its empty drift plot its labels.
+TEST_F(NonlinearWindowTest, ASmallWindowShowsTheBuildingItsControlsAndTheLoopTogether) {
+  const std::string text = PeerRecord(201, 0.01);
+  const StoryProperties properties = Yielding(Parsed(text), 0.5, true);
+  NonlinearWindow window(form_->data(), properties, *dialogs_, false);
+  ApplyLanguage(Language::English);
+  window.show();
+  window.resize(952, 540);
+  Load(&window, WriteFile("wave.AT2", text));
+  ASSERT_TRUE(window.result().has_value());
+  Settle();
+  auto* area = In<QScrollArea>(&window, "PlotsArea");
+  area->ensureWidgetVisible(In<QWidget>(&window, "LoopBox"), 0, 0);
+  Settle();
+  for (const char* part : {"BuildingView", "PlayButton", "TimeSlider", "StoryBox", "HysteresisChart"}) {
+    EXPECT_TRUE(WhollyShown(In<QWidget>(&window, part), area)) << part;
+  }
+
+  In<QTabWidget>(&window, "Tabs")->setCurrentIndex(1);
+  Settle();
+  ExpectWholeChartTexts(In<QChartView>(&window, "PushoverDriftProfile"));
+  QTest::mouseClick(In<QPushButton>(&window, "PushoverButton"), Qt::LeftButton);
+  ASSERT_TRUE(window.pushover().has_value());
+  Settle();
+  auto* table = In<QTableWidget>(&window, "CurveTable");
+  int columns = 0;
+  for (int c = 0; c < table->columnCount(); ++c) columns += table->columnWidth(c);
+  EXPECT_LE(columns, table->viewport()->width());
+  ApplyLanguage(Language::Chinese);
+}
+
 TEST_F(NonlinearWindowTest, FitsASmallScreenWithItsPlotsScrolling) {
   NonlinearWindow* window = Open<NonlinearWindow>("N16");
   ExpectOnScreen(window);
