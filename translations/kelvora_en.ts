@@ -503,11 +503,11 @@
     </message>
     <message>
         <source>楼层表已在上次计算后修改：此处结果仍按上次计算的结构。请重新计算以更新。</source>
-        <translation>The story table has changed since the last Calculate: these results describe the building as last calculated. Run Calculate to update them.</translation>
+        <translation>The story table changed since the last Calculate: run Calculate to update these results.</translation>
     </message>
     <message>
         <source>参数已修改：此处结果仍按原参数。请按“计算”更新。</source>
-        <translation>The options have changed: these results are those of the options last computed. Press Compute to update them.</translation>
+        <translation>Options changed since these results: press Compute to update them.</translation>
     </message>
     <message>
         <source>正在取消…</source>
@@ -704,11 +704,11 @@ ratio</translation>
     </message>
     <message>
         <source>楼层表已在上次计算后修改：此处结果仍按上次计算的结构。请重新计算以更新。</source>
-        <translation>The story table has changed since the last Calculate: these results describe the building as last calculated. Run Calculate to update them.</translation>
+        <translation>The story table changed since the last Calculate: run Calculate to update these results.</translation>
     </message>
     <message>
         <source>套件、参数或楼层属性已修改：此处结果仍按原输入。请按“计算”更新。</source>
-        <translation>The suite, an option or the story properties have changed: these results describe the earlier input. Press Compute to update them.</translation>
+        <translation>The suite, options or story properties changed since these results: press Compute to update them.</translation>
     </message>
     <message>
         <source>请先添加记录或打开套件。</source>
@@ -760,7 +760,7 @@ ratio</translation>
     </message>
     <message>
         <source>最近一次计算未完成：此处显示的是上一次计算的结果。</source>
-        <translation>The last run did not finish: the results shown are those of the run before it.</translation>
+        <translation>The last run did not finish: these are the results of the run before it.</translation>
     </message>
     <message>
         <source>起始强度</source>
@@ -998,11 +998,11 @@ ratio</translation>
     </message>
     <message>
         <source>楼层表已在上次计算后修改：此处结果仍按上次计算的结构。请重新计算以更新。</source>
-        <translation>The story table has changed since the last Calculate: these results describe the building as last calculated. Run Calculate to update them.</translation>
+        <translation>The story table changed since the last Calculate: run Calculate to update these results.</translation>
     </message>
     <message>
         <source>参数或楼层属性已修改：此处结果仍按原参数。请按“计算”或“推覆”更新。</source>
-        <translation>The options or the story properties have changed: these results are those computed before. Press Compute or Pushover to update them.</translation>
+        <translation>Options or story properties changed since these results: press Compute or Pushover to update them.</translation>
     </message>
     <message>
         <source>请先载入地震记录。</source>

@@ -298,7 +298,7 @@ void IdaWindow::BuildControls() {
                                tr("The share of the records collapsed at or below each level (steps) and the "
                                   "lognormal fitted to the collapse levels"));
   for (QChartView* view : {IdaChart, FragilityChart}) {
-    view->setMinimumSize(360, 240);
+    view->setMinimumSize(280, 240);
     view->chart()->legend()->setVisible(true);
     view->chart()->legend()->setAlignment(Qt::AlignBottom);
   }
