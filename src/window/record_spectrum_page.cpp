@@ -22,6 +22,7 @@
 #include "window/damping_box.h"
 #include "window/engine_messages.h"
 #include "window/record_loader.h"
+#include "window/shown_number.h"
 #include "window/spectrum_form.h"
 #include "window/tab_text.h"
 #include "window/unit_setting.h"
@@ -32,8 +33,6 @@ namespace {
 
 constexpr double kPeriodStep = 0.02;
 constexpr int kPeriodCount = 300;  // to 6 s
-
-QString Number(double value) { return QString::number(value, 'g', 6); }
 
 }  // namespace
 
@@ -214,11 +213,11 @@ void RecordSpectrumPage::ShowSummary() {
       if (design_) {
         const double sa = design_->Sa(t1);
         lines << tr("T1 = %1 s：S_pa = %2 g，设计 Sa = %3 g，比值 %4（阻尼比 %5）")
-                     .arg(Number(t1), Number(record), Number(sa), sa > 0.0 ? Number(record / sa) : tr("—"),
-                          DampingPercentText(damping_));
+                     .arg(ShownNumber(t1), ShownNumber(record), ShownNumber(sa),
+                          sa > 0.0 ? ShownNumber(record / sa) : tr("—"), DampingPercentText(damping_));
       } else {
-        lines
-            << tr("T1 = %1 s：S_pa = %2 g（阻尼比 %3）").arg(Number(t1), Number(record), DampingPercentText(damping_));
+        lines << tr("T1 = %1 s：S_pa = %2 g（阻尼比 %3）")
+                     .arg(ShownNumber(t1), ShownNumber(record), DampingPercentText(damping_));
       }
     }
   } else if (!recordFailure_.empty()) {
@@ -233,7 +232,8 @@ void RecordSpectrumPage::ShowSummary() {
 QString RecordSpectrumPage::TableText() const {
   QString text = TabLine({tr("周期 (s)"), tr("S_pa (g)"), tr("设计 Sa (g)")});
   for (const SpectralOrdinate& o : ordinates_) {
-    text += TabLine({Number(o.period), Number(o.psa), design_ ? Number(design_->Sa(o.period)) : QString()});
+    text += TabLine(
+        {CopiedNumber(o.period), CopiedNumber(o.psa), design_ ? CopiedNumber(design_->Sa(o.period)) : QString()});
   }
   return text;
 }

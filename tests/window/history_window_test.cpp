@@ -44,6 +44,7 @@
 #include "window/message_line.h"
 #include "window/playback.h"
 #include "window/record_loader.h"
+#include "window/shown_number.h"
 #include "window/unit_setting.h"
 #include "window_fixture.h"
 
@@ -1001,13 +1002,13 @@ TEST_F(RecordSpectrumTabTest, ShowsTheRecordsSpectrumOverTheChosenDesignSpectrum
   const double spa = PseudoSpectralAcceleration(*window->record(), t1, 0.05);
   const double sa = DesignShown(window).Sa(t1);
   const QString summary = Summary(window);
-  // The record's measures to three significant digits, the spectra to six.
+  // The record's measures to three significant digits, the spectra to four.
   for (double value :
        {measures.pga, measures.pgv, measures.pgd, measures.ariasIntensity, measures.significantDuration}) {
     EXPECT_TRUE(summary.contains(SignificantText(value))) << value << " " << summary.toStdString();
   }
   for (double value : {t1, spa, sa, spa / sa}) {
-    EXPECT_TRUE(summary.contains(QString::number(value, 'g', 6))) << value << " " << summary.toStdString();
+    EXPECT_TRUE(summary.contains(ShownNumber(value))) << value << " " << summary.toStdString();
   }
   EXPECT_TRUE(summary.contains(QStringLiteral("m/s"))) << summary.toStdString();
 

@@ -393,8 +393,7 @@ TEST_F(IdaWindowTest, ACancelledRunKeepsTheResultsBeforeItMarkedAsThePreviousRun
   EXPECT_NE(BannerText(&window, "StaleBanner").find("上一次计算的结果"), std::string::npos)
       << BannerText(&window, "StaleBanner");
   ApplyLanguage(Language::English);
-  EXPECT_NE(BannerText(&window, "StaleBanner").find("the results shown are those of the run before it"),
-            std::string::npos)
+  EXPECT_NE(BannerText(&window, "StaleBanner").find("these are the results of the run before it"), std::string::npos)
       << BannerText(&window, "StaleBanner");
   ApplyLanguage(Language::Chinese);
 
