@@ -1,5 +1,7 @@
 #include "files/nonlinear_series_csv.h"
 
+#include <initializer_list>
+#include <string>
 #include <utility>
 
 namespace kelvora {
@@ -15,6 +17,12 @@ void NonlinearSeriesCsv::Begin(const NonlinearLayout& layout) {
   for (int i = 1; i <= layout.stories; ++i) {
     line_ += ',' + CsvColumn(units_, "spring_force_" + std::to_string(i), force);
   }
+  // Work: force times length, written as the window's energy axis names it.
+  const std::string energy = std::string(force) + "·" + std::string(length);
+  for (const char* key : {"input_energy", "stored_energy", "damping_energy", "hysteretic_energy"}) {
+    line_ += ',' + CsvColumn(units_, key, energy);
+  }
+  for (int i = 1; i <= layout.stories; ++i) line_ += ',' + CsvColumn(units_, "drift_" + std::to_string(i), length);
   line_ += '\n';
   file_.Put(line_);
 }
@@ -25,6 +33,13 @@ void NonlinearSeriesCsv::Step(const NonlinearStep& step) {
   for (double u : step.displacement) line_ += ',' + FullPrecision(u);
   line_ += ',' + FullPrecision(step.springForce.front());
   for (double v : step.springForce) line_ += ',' + FullPrecision(v);
+  const NonlinearEnergy& e = step.energy;
+  for (double w : {e.input, e.Stored(), e.damping, e.hysteretic}) line_ += ',' + FullPrecision(w);
+  double below = 0.0;
+  for (double u : step.displacement) {
+    line_ += ',' + FullPrecision(u - below);
+    below = u;
+  }
   line_ += '\n';
   file_.Put(line_);
 }

@@ -350,7 +350,8 @@ QWidget* NonlinearWindow::BuildHistoryTab() {
   ExportButton->setObjectName(QStringLiteral("ExportButton"));
   ExportButton->setToolTip(
       tr("Write every sample of the time history as CSV: time, ground acceleration, floor displacements, base "
-         "shear and each story's spring force, the file of kelvora-batch --nonlinear --series"));
+         "shear, each story's spring force, the four energies and each story's drift, the file of kelvora-batch "
+         "--nonlinear --series"));
   histories->setLayout(historyLayout);
   LineUpTimeCharts({RoofChart, ShearChart, EnergyChart});
 

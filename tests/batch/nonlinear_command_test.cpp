@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -94,18 +96,93 @@ TEST_F(Nonlinear, ElasticRunReportsTheEnginesPeaks) {
   EXPECT_GT(r->peakBaseShear, 0.0);
 }
 
-TEST_F(Nonlinear, SeriesAddsEachStorysSpringForce) {
+// The heading row: the series of --history, then each story's spring force,
+// the four energies and each story's drift, in that order.
+TEST_F(Nonlinear, SeriesAddsSpringForcesEnergiesAndDrifts) {
   const std::string series = Path("series.csv");
   ASSERT_EQ(Run(Args({"--yield-shear", "2000", "--free-vibration", "1", "--series", series})), 0) << err.str();
   std::istringstream lines(Read(series));
   std::string header, line;
   std::getline(lines, header);
-  EXPECT_EQ(header.rfind("time [s],ground_acceleration [g],floor_1 [m],", 0), 0u) << header;
-  EXPECT_NE(header.find(",base_shear [kN],spring_force_1 [kN],"), std::string::npos);
-  EXPECT_NE(header.find(",spring_force_12 [kN]"), std::string::npos);
+  std::string expected = "time [s],ground_acceleration [g]";
+  for (int i = 1; i <= 12; ++i) expected += ",floor_" + std::to_string(i) + " [m]";
+  expected += ",base_shear [kN]";
+  for (int i = 1; i <= 12; ++i) expected += ",spring_force_" + std::to_string(i) + " [kN]";
+  expected += ",input_energy [kN·m],stored_energy [kN·m],damping_energy [kN·m],hysteretic_energy [kN·m]";
+  for (int i = 1; i <= 12; ++i) expected += ",drift_" + std::to_string(i) + " [m]";
+  EXPECT_EQ(header, expected);
   std::size_t rows = 0;
   while (std::getline(lines, line)) ++rows;
   EXPECT_EQ(rows, 401u + 50u);  // the record and one second without ground motion
+}
+
+std::vector<double> Cells(const std::string& line) {
+  std::vector<double> cells;
+  std::istringstream row(line);
+  for (std::string cell; std::getline(row, cell, ',');) cells.push_back(std::strtod(cell.c_str(), nullptr));
+  return cells;
+}
+
+// The series and the report of one run agree: the last sample's energies are
+// the report's (stored = kinetic + strain, as the window's plot), also when
+// the run ends early in a collapse; every sample's drifts are its floor
+// differences and the last one's are the residual drifts; the energies
+// balance at every sample.
+TEST_F(Nonlinear, SeriesEnergiesAreTheReportsAndDriftsTheFloorDifferences) {
+  struct Case {
+    std::vector<std::string> options;
+    bool collapses;
+    std::string energyHeading;
+  };
+  const std::vector<Case> cases = {
+      {{"--yield-shear", "2000", "--post-yield-ratio", "0.05", "--free-vibration", "1"}, false, "input_energy [kN·m]"},
+      {{"--yield-shear", "1500", "--heights", "3.5", "--collapse-drift", "0.004", "--hysteresis", "clough", "--units",
+        "N"},
+       true,
+       "input_energy [N·m]"},
+      {{"--yield-shear", "2000", "--substeps", "3", "--units", "none"}, false, "input_energy"},
+  };
+  constexpr std::size_t n = 12;
+  constexpr std::size_t floors = 2, energies = floors + 2 * n + 1, drifts = energies + 4;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options.back());
+    const std::string series = Path("series.csv");
+    std::vector<std::string> options = c.options;
+    options.insert(options.end(), {"--format", "json", "--series", series});
+    ASSERT_EQ(Run(Args(options)), 0) << err.str();
+    const nlohmann::json json = nlohmann::json::parse(out.str());
+    ASSERT_EQ(json["collapsed"].get<bool>(), c.collapses);
+    const nlohmann::json& e = json["energy"];
+    ASSERT_GT(e["hysteretic"].get<double>(), 0.0);  // the energies differ from one another
+
+    std::istringstream lines(Read(series));
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_NE(line.find("," + c.energyHeading + ","), std::string::npos) << line;
+    std::vector<double> row;
+    std::size_t rows = 0;
+    double largestInput = 0.0;
+    while (std::getline(lines, line)) {
+      row = Cells(line);
+      ASSERT_EQ(row.size(), drifts + n) << line;
+      for (std::size_t i = 0; i < n; ++i) {
+        EXPECT_EQ(row[drifts + i], row[floors + i] - (i == 0 ? 0.0 : row[floors + i - 1])) << rows << " " << i;
+      }
+      largestInput = std::max(largestInput, std::fabs(row[energies]));
+      EXPECT_LE(std::fabs(row[energies] - row[energies + 1] - row[energies + 2] - row[energies + 3]),
+                1e-3 * largestInput)
+          << rows;
+      ++rows;
+    }
+    EXPECT_EQ(rows, json["steps"].get<std::size_t>() + (c.collapses ? 1 : 0));  // and the state it stopped at
+    EXPECT_EQ(row[energies], e["input"].get<double>());
+    EXPECT_EQ(row[energies + 1], e["kinetic"].get<double>() + e["strain"].get<double>());
+    EXPECT_EQ(row[energies + 2], e["damping"].get<double>());
+    EXPECT_EQ(row[energies + 3], e["hysteretic"].get<double>());
+    for (std::size_t i = 0; i < n; ++i) {
+      EXPECT_EQ(std::fabs(row[drifts + i]), json["stories"][i]["residual_drift"].get<double>()) << i;
+    }
+  }
 }
 
 TEST_F(Nonlinear, Refusals) {

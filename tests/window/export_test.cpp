@@ -15,6 +15,7 @@
 #include <QtCharts/QChartView>
 #include <QtTest/QTest>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <numbers>
 #include <sstream>
@@ -209,7 +210,7 @@ TEST_F(ExportTest, APlotIsWrittenAsShownAsAPngOfTwiceItsSizeOrAsAnSvgDrawing) {
 
 TEST_F(ExportTest, EveryPlotOfEveryAnalysisWindowOffersTheExportInTheLanguageShown) {
   // Each window with the number of plots it has at the least.
-  const auto check = [this](QWidget* window, int plots) {
+  const auto check = [](QWidget* window, int plots) {
     ASSERT_NE(window, nullptr);
     SCOPED_TRACE(window->objectName().toStdString());
     const QList<QChartView*> views = window->findChildren<QChartView*>();
@@ -276,7 +277,9 @@ TEST_F(ExportTest, TheNonlinearSeriesIsTheBatchToolsSeriesFile) {
   const std::string text = Read(exported);
   EXPECT_EQ(text.substr(0, text.find('\n')),
             "time [s],ground_acceleration [g],floor_1 [m],floor_2 [m],floor_3 [m],floor_4 [m],base_shear [kN],"
-            "spring_force_1 [kN],spring_force_2 [kN],spring_force_3 [kN],spring_force_4 [kN]");
+            "spring_force_1 [kN],spring_force_2 [kN],spring_force_3 [kN],spring_force_4 [kN],"
+            "input_energy [kN·m],stored_energy [kN·m],damping_energy [kN·m],hysteretic_energy [kN·m],"
+            "drift_1 [m],drift_2 [m],drift_3 [m],drift_4 [m]");
   EXPECT_EQ(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')), window.result()->steps + 1);
 
   const std::string story = Write("uniform.dat", kUniformStories);
@@ -286,6 +289,24 @@ TEST_F(ExportTest, TheNonlinearSeriesIsTheBatchToolsSeriesFile) {
   args.push_back(story);
   Batch(args);
   EXPECT_EQ(text, Read(batch));
+
+  // Its energies are those the energy plot draws, sample by sample.
+  const NonlinearRecorder& plotted = *window.series();
+  std::istringstream rows(text);
+  std::string row;
+  std::getline(rows, row);
+  constexpr std::size_t kEnergies = 2 + 2 * kStories + 1;
+  for (std::size_t sample = 0; std::getline(rows, row); ++sample) {
+    std::vector<double> cells;
+    std::istringstream fields(row);
+    for (std::string cell; std::getline(fields, cell, ',');) cells.push_back(std::strtod(cell.c_str(), nullptr));
+    ASSERT_EQ(cells.size(), kEnergies + 4 + kStories);
+    ASSERT_LT(sample, plotted.time.size());
+    EXPECT_EQ(cells[kEnergies], plotted.inputEnergy[sample]) << sample;
+    EXPECT_EQ(cells[kEnergies + 1], plotted.storedEnergy[sample]) << sample;
+    EXPECT_EQ(cells[kEnergies + 2], plotted.dampingEnergy[sample]) << sample;
+    EXPECT_EQ(cells[kEnergies + 3], plotted.hystereticEnergy[sample]) << sample;
+  }
 
   // A folder that is not there: the error box, and no file.
   const std::string unwritable = Path("missing/window.csv");

@@ -94,6 +94,11 @@ struct NonlinearEnergy {
   double strain = 0.0;
   double hysteretic = 0.0;
   double balanceError = 0.0;
+
+  // What the structure holds and would give back at rest: kinetic plus
+  // recoverable strain. The window's plot and the series file show this sum,
+  // so both take it from here.
+  double Stored() const { return kinetic + strain; }
 };
 
 // The state at one sample of the record (sub-steps are not shown). The spans

@@ -45,7 +45,7 @@ void NonlinearRecorder::Step(const NonlinearStep& step) {
   roofDisplacement.push_back(step.displacement.empty() ? 0.0 : step.displacement.back());
   baseShear.push_back(step.springForce.empty() ? 0.0 : step.springForce.front());
   inputEnergy.push_back(step.energy.input);
-  storedEnergy.push_back(step.energy.kinetic + step.energy.strain);
+  storedEnergy.push_back(step.energy.Stored());
   dampingEnergy.push_back(step.energy.damping);
   hystereticEnergy.push_back(step.energy.hysteretic);
   const bool frame = step.index % frameStride == 0 || step.stopped;
