@@ -151,7 +151,10 @@ void ParticipationWindow::BuildChart() {
     series->attachAxis(modeAxis_);
     series->attachAxis(percentAxis_);
   }
+  // setChart leaves the view's own empty chart to the caller.
+  QChart* empty = chartView_->chart();
   chartView_->setChart(chart);
+  delete empty;
   // The names under the bars thin out or fill in with the plot's width.
   connect(chart, &QChart::plotAreaChanged, this, [this](const QRectF& area) {
     const int modes = static_cast<int>(table_.modes.size());
