@@ -61,13 +61,14 @@ xdotool type --delay 10 "$record"
 xdotool key Return
 sleep 3
 
-# From the load button to the time slider: damping, modes i and j,
-# hysteresis, P-Δ, compute, sub-steps, collapse drift, free vibration, scale,
-# play, speed, slider (g, fixed with the units kN, and the hidden cancel
+# From the load button to the time slider: recent records, baseline,
+# band-pass, damping, modes i and j, hysteresis, P-Δ, compute, sub-steps,
+# collapse drift, free vibration, scale, play, speed, slider (the corners of
+# a band-pass not chosen, g, fixed with the units kN, and the hidden cancel
 # button take no focus). The end of the record: the whole loop, every yield
 # marked.
 xdotool windowfocus --sync "$nonlinear"
-for _ in $(seq 13); do xdotool key Tab; done
+for _ in $(seq 16); do xdotool key Tab; done
 xdotool key End
 sleep "$pause"
 
