@@ -408,7 +408,7 @@
     </message>
     <message>
         <source>ξy = %1（相邻层平均值的 %2），ηp = %3</source>
-        <translation>ξy = %1 (%2 of the neighbours&apos; mean), ηp = %3</translation>
+        <translation>ξy = %1 (%2 × neighbours), ηp = %3</translation>
     </message>
     <message>
         <source>该条文无限值，采用 %1 的限值</source>
@@ -417,6 +417,16 @@
     <message>
         <source>；未评定：%1</source>
         <translation>; not assessed: %1</translation>
+    </message>
+    <message>
+        <source>底部剪力法</source>
+        <comment>table</comment>
+        <translation>ELF</translation>
+    </message>
+    <message>
+        <source>反应谱法</source>
+        <comment>table</comment>
+        <translation>Spectrum</translation>
     </message>
     <message>
         <source>复制校核表</source>

@@ -453,8 +453,10 @@ void DesignCheckWindow::ShowChecks() {
       shown.push_back(&item);
     }
   };
-  add(tr("底部剪力法"), elfChecks_);
-  add(tr("反应谱法"), spectrumChecks_);
+  // The analyses by their short names: the note at the end of a row must
+  // stay in reach on a narrow screen.
+  add(tr("底部剪力法", "table"), elfChecks_);
+  add(tr("反应谱法", "table"), spectrumChecks_);
   checks_->SetRows(rows);
   for (int row : failing) checks_->MarkRow(row);
   for (std::size_t r = 0; r < shown.size(); ++r) {
@@ -466,6 +468,9 @@ void DesignCheckWindow::ShowChecks() {
         cell->setTextAlignment((column == kValue || column == kLimit ? Qt::AlignRight : Qt::AlignLeft) |
                                Qt::AlignVCenter);
       }
+    }
+    if (QTableWidgetItem* note = checks_->item(row, kNote); note != nullptr && !note->text().isEmpty()) {
+      for (int column = 0; column < kColumns; ++column) checks_->item(row, column)->setToolTip(note->text());
     }
     for (int column : {kAnalysis, kCheck, kCompares}) {
       if (QTableWidgetItem* cell = checks_->item(row, column)) cell->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);

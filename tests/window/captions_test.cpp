@@ -34,6 +34,7 @@ struct CatalogueEntry {
   QString source;
   QString translation;
   bool finished;
+  QString disambiguation;  // the entry's <comment>, tr()'s second argument
 };
 
 std::vector<CatalogueEntry> ReadCatalogue(const QString& path) {
@@ -46,7 +47,9 @@ std::vector<CatalogueEntry> ReadCatalogue(const QString& path) {
     xml.readNext();
     if (!xml.isStartElement()) continue;
     if (xml.name() == QLatin1String("name")) context = xml.readElementText();
-    if (xml.name() == QLatin1String("source")) entries.push_back({context, xml.readElementText(), {}, false});
+    if (xml.name() == QLatin1String("source")) entries.push_back({context, xml.readElementText(), {}, false, {}});
+    if (xml.name() == QLatin1String("comment") && !entries.empty())
+      entries.back().disambiguation = xml.readElementText();
     if (xml.name() == QLatin1String("translation") && !entries.empty()) {
       const bool unfinished = xml.attributes().hasAttribute(QStringLiteral("type"));
       entries.back().translation = xml.readElementText();
@@ -71,7 +74,9 @@ TEST_F(CaptionsTest, TheBuiltEnglishCatalogueTranslatesEveryEntryOfItsSource) {
     EXPECT_TRUE(entry.finished) << name;
     EXPECT_FALSE(entry.translation.isEmpty()) << name;
     EXPECT_FALSE(HasHan(entry.translation)) << name;
-    EXPECT_EQ(compiled.translate(entry.context.toUtf8().constData(), entry.source.toUtf8().constData()),
+    const QByteArray disambiguation = entry.disambiguation.toUtf8();
+    EXPECT_EQ(compiled.translate(entry.context.toUtf8().constData(), entry.source.toUtf8().constData(),
+                                 entry.disambiguation.isEmpty() ? nullptr : disambiguation.constData()),
               entry.translation)
         << name;
   }
