@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <cstdio>
 #include <utility>
+
+#include "platform/number_text.h"
 
 namespace kelvora {
 
@@ -374,11 +375,7 @@ void MinimumShear(const ModalModel& model, const CheckedResponse& response, cons
   }
 }
 
-std::string Fixed(double value, int decimals) {
-  std::array<char, 64> text{};
-  std::snprintf(text.data(), text.size(), "%.*f", decimals, value);
-  return text.data();
-}
+std::string Fixed(double value, int decimals) { return FormatFixed(value, decimals, "."); }
 
 }  // namespace
 
