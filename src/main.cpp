@@ -7,10 +7,10 @@
 #include <clocale>
 #include <iostream>
 
-#include "window/Unit1.h"
-#include "window/command_line.h"
-#include "window/language.h"
-#include "window/unit_setting.h"
+#include "window/main/Unit1.h"
+#include "window/main/command_line.h"
+#include "window/text/language.h"
+#include "window/text/unit_setting.h"
 
 int main(int argc, char** argv) {
   const kelvora::CommandLine line = kelvora::ParseCommandLine({argv + 1, argv + argc});

@@ -9,9 +9,9 @@
 #include <clocale>
 #include <cstdio>
 
-#include "window/Unit1.h"
-#include "window/participation_window.h"
-#include "window/spectrum_window.h"
+#include "window/analyses/participation_window.h"
+#include "window/analyses/spectrum_window.h"
+#include "window/main/Unit1.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);

@@ -23,8 +23,8 @@
 #include <string>
 #include <vector>
 
-#include "window/copyable_table.h"
-#include "window/message_line.h"
+#include "window/parts/copyable_table.h"
+#include "window/parts/message_line.h"
 #include "window_fixture.h"
 
 namespace kelvora::testing {

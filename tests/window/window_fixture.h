@@ -18,12 +18,12 @@
 #include <string>
 #include <vector>
 
-#include "window/Unit1.h"
-#include "window/dialogs.h"
-#include "window/image_view.h"
-#include "window/spin_edit.h"
-#include "window/status_bar.h"
-#include "window/string_grid.h"
+#include "window/main/Unit1.h"
+#include "window/main/image_view.h"
+#include "window/main/spin_edit.h"
+#include "window/main/status_bar.h"
+#include "window/parts/dialogs.h"
+#include "window/parts/string_grid.h"
 
 namespace kelvora::testing {
 

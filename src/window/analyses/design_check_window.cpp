@@ -1,0 +1,571 @@
+#include "window/analyses/design_check_window.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QVBoxLayout>
+#include <QValueAxis>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <utility>
+
+#include "platform/errors.h"
+#include "platform/locale_info.h"
+#include "platform/number_text.h"
+#include "response/modal_model.h"
+#include "response/participation.h"
+#include "window/parts/copyable_table.h"
+#include "window/parts/drift_ratio.h"
+#include "window/parts/plot_export.h"
+#include "window/parts/screen_fit.h"
+#include "window/parts/spectrum_form.h"
+#include "window/parts/story_profile.h"
+#include "window/text/unit_setting.h"
+
+namespace kelvora {
+
+namespace {
+
+// The colours of the two analyses on every profile, and of the limit.
+const QColor kElfColour(0x1f, 0x77, 0xb4);
+const QColor kSpectrumColour(0xe0, 0x7b, 0x00);
+const QColor kLimitColour(0xc0, 0x30, 0x30);
+// Four profiles side by side beside the form must fit a screen 1024 pixels
+// wide: narrower than the other windows' profiles, which still leaves room
+// for a title with its unit and two value labels.
+constexpr int kProfileWidth = 150;
+
+// The checks table's columns.
+enum Column { kAnalysis, kCheck, kStory, kCompares, kValue, kLimit, kVerdict, kClause, kNote, kColumns };
+
+// The properties of `stories` stories: the user's where they have them, a
+// story they do not cover (the story count changed since) has none.
+StoryProperties PropertiesFor(const StoryProperties& given, int stories) {
+  StoryProperties properties = StoryProperties::None(stories);
+  for (int i = 0; i < std::min(stories, given.stories()); ++i) {
+    const auto s = static_cast<std::size_t>(i);
+    properties.height[s] = given.height[s];
+    if (s < given.yieldShear.size()) properties.yieldShear[s] = given.yieldShear[s];
+    if (s < given.postYieldRatio.size()) properties.postYieldRatio[s] = given.postYieldRatio[s];
+  }
+  return properties;
+}
+
+QString Number(double value) { return QString::number(value, 'g', 4); }
+
+bool IsDrift(const CheckItem& item) { return item.check == "drift_limit" || item.check == "elastoplastic_drift"; }
+
+// Drift ratios as 1/x, other values as numbers.
+QString CheckValue(const CheckItem& item, double value) {
+  return IsDrift(item) ? DriftRatioText(value) : Number(value);
+}
+
+}  // namespace
+
+DesignCheckWindow::DesignCheckWindow(const ModalData& results, const StoryProperties& properties, Dialogs& dialogs,
+                                     bool stale, QWidget* parent)
+    : AnalysisWindow(results, properties, dialogs, stale, parent), form_(new SpectrumForm(dialogs, guard_, this)) {
+  setObjectName(QStringLiteral("DesignCheckWindow"));
+  options_ = BuildOptions();
+
+  summary_ = new QLabel(this);
+  summary_->setObjectName(QStringLiteral("Summary"));
+  summary_->setWordWrap(true);
+  summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  summary_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  // Room for its lines whether or not results are shown, so that nothing
+  // below moves when a refusal empties it.
+  summary_->setMinimumHeight(4 * summary_->fontMetrics().lineSpacing());
+
+  force_ = BuildPair("ForceProfile", tr("Lateral floor force per story"));
+  shear_ = BuildPair("ShearProfile", tr("Story shear per story"));
+  overturning_ = BuildPair("OverturningProfile", tr("Overturning moment at the foot of each story"));
+  driftRatio_ = BuildPair("DriftRatioProfile", tr("Drift ratio per story with the drift limit"));
+  QPen dashed(kLimitColour);
+  dashed.setStyle(Qt::DashLine);
+  dashed.setWidth(2);
+  limitLine_ = driftRatio_.profile->AddSeries("DriftLimit", dashed);
+
+  checks_ = new CopyableTable(QStringList(kColumns, QString()), this);
+  checks_->setObjectName(QStringLiteral("CheckTable"));
+  checks_->setMinimumHeight(160);
+  copyChecks_ = new QPushButton(this);
+  copyChecks_->setObjectName(QStringLiteral("CopyChecks"));
+  copyChecks_->setToolTip(tr("Copy the checks with their headings as tab-separated text"));
+
+  auto* left = new QWidget(this);
+  auto* leftLayout = new QVBoxLayout(left);
+  leftLayout->setContentsMargins(0, 0, 0, 0);
+  leftLayout->addWidget(form_);
+  leftLayout->addWidget(options_);
+  leftLayout->addWidget(summary_);
+  leftLayout->addStretch(1);
+  // As wide as the form needs in the language shown, and no wider.
+  left->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+
+  // One legend for the four plots: a legend inside a narrow plot would cut
+  // the analyses' names short.
+  legend_ = new QLabel(this);
+  legend_->setObjectName(QStringLiteral("ProfileLegend"));
+  legend_->setAlignment(Qt::AlignCenter);
+
+  auto* profiles = new QSplitter(Qt::Horizontal, this);
+  profiles->setObjectName(QStringLiteral("Profiles"));
+  for (const Pair* pair : {&force_, &shear_, &overturning_, &driftRatio_}) profiles->addWidget(pair->profile);
+  // The splitter would squeeze its plots below their minimum widths before
+  // the body's scroll area takes over; it asks for their sum itself.
+  profiles->setMinimumWidth(4 * kProfileWidth + 3 * profiles->handleWidth());
+  auto* plots = new QWidget(this);
+  auto* plotLayout = new QVBoxLayout(plots);
+  plotLayout->setContentsMargins(0, 0, 0, 0);
+  plotLayout->addWidget(legend_);
+  plotLayout->addWidget(profiles, 1);
+
+  auto* table = new QWidget(this);
+  auto* tableLayout = new QVBoxLayout(table);
+  tableLayout->setContentsMargins(0, 0, 0, 0);
+  tableLayout->addWidget(checks_, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(copyChecks_);
+  tableLayout->addLayout(buttons);
+
+  // The form beside the plots; the checks table below both, as wide as the
+  // window: its rows say what they compare, the clause and a note, which a
+  // table beside the form could show only cut or scrolled.
+  auto* top = new QWidget(this);
+  auto* topLayout = new QHBoxLayout(top);
+  topLayout->setContentsMargins(0, 0, 0, 0);
+  topLayout->addWidget(left);
+  topLayout->addWidget(plots, 1);
+  auto* body = new QSplitter(Qt::Vertical, this);
+  body->setObjectName(QStringLiteral("DesignCheckSplitter"));
+  body->setChildrenCollapsible(false);
+  body->addWidget(top);
+  body->addWidget(table);
+  body->setStretchFactor(0, 3);
+  body->setStretchFactor(1, 2);
+
+  LayOutBody(body, QStringLiteral("DesignCheckBody"));
+  FitWindowToScreen(this, QSize(1440, 900));
+  new PlotExport(this, dialogs_, guard_);
+
+  connect(copyChecks_, &QPushButton::clicked, this, [this] { guard_.Run([this] { checks_->CopyAll(); }); });
+  connect(form_, &SpectrumForm::changed, this, [this] { guard_.Run([this] { Refresh(); }); });
+  connect(&Units(), &UnitSetting::changed, this, [this] {
+    guard_.Run([this] {
+      Retranslate();
+      Refresh();
+    });
+  });
+  Retranslate();
+  guard_.Run([this] { Refresh(); });
+}
+
+QGroupBox* DesignCheckWindow::BuildOptions() {
+  auto* box = new QGroupBox(this);
+  box->setObjectName(QStringLiteral("CheckOptions"));
+  structure_ = new QComboBox(box);
+  structure_->setObjectName(QStringLiteral("StructureBox"));
+  for (StructureType type :
+       {StructureType::Frame, StructureType::FrameWall, StructureType::Wall, StructureType::Steel}) {
+    structure_->addItem(QString(), static_cast<int>(type));
+  }
+  riskCategory_ = new QComboBox(box);
+  riskCategory_->setObjectName(QStringLiteral("RiskCategoryBox"));
+  for (const char* category : {"I", "II", "III", "IV"}) riskCategory_->addItem(QString::fromLatin1(category));
+  riskCategory_->setCurrentIndex(static_cast<int>(RiskCategory::II));
+  nonstructural_ = new QComboBox(box);
+  nonstructural_->setObjectName(QStringLiteral("NonstructuralBox"));
+  for (int i = 0; i < 3; ++i) nonstructural_->addItem(QString());
+  driftLimitEdit_ = new QLineEdit(box);
+  driftLimitEdit_->setObjectName(QStringLiteral("DriftLimitEdit"));
+
+  structureCaption_ = new QLabel(box);
+  riskCaption_ = new QLabel(box);
+  nonstructuralCaption_ = new QLabel(box);
+  limitCaption_ = new QLabel(box);
+  auto* layout = new QFormLayout(box);
+  layout->addRow(structureCaption_, structure_);
+  layout->addRow(riskCaption_, riskCategory_);
+  layout->addRow(nonstructuralCaption_, nonstructural_);
+  layout->addRow(limitCaption_, driftLimitEdit_);
+
+  for (QComboBox* choice : {structure_, riskCategory_, nonstructural_}) {
+    connect(choice, &QComboBox::currentIndexChanged, this, [this] { guard_.Run([this] { Refresh(); }); });
+  }
+  // A limit is read once it is typed out: "1/" on the way to "1/550" is no
+  // limit yet.
+  connect(driftLimitEdit_, &QLineEdit::editingFinished, this, [this] { guard_.Run([this] { Refresh(); }); });
+  return box;
+}
+
+DesignCheckWindow::Pair DesignCheckWindow::BuildPair(const char* name, const QString& tip) {
+  Pair pair;
+  pair.profile = new StoryProfile(name, tip, this);
+  pair.elf = pair.profile->series();
+  pair.spectrum = pair.profile->AddSeries((std::string(name) + "Spectrum").c_str());
+  pair.elf->setColor(kElfColour);
+  pair.spectrum->setColor(kSpectrumColour);
+  pair.profile->setMinimumWidth(kProfileWidth);
+  return pair;
+}
+
+void DesignCheckWindow::Retranslate() {
+  setWindowTitle(tr("设计校核"));
+  form_->Retranslate();
+  options_->setTitle(tr("校核选项"));
+  structureCaption_->setText(tr("结构类型 (GB 50011)"));
+  const char* structures[] = {QT_TR_NOOP("钢筋混凝土框架"), QT_TR_NOOP("框架-抗震墙"), QT_TR_NOOP("抗震墙"),
+                              QT_TR_NOOP("多、高层钢结构")};
+  for (int i = 0; i < 4; ++i) structure_->setItemText(i, tr(structures[i]));
+  structure_->setToolTip(
+      tr("GB 50011 5.5.1 (frequent earthquake) and 5.5.5 (rare earthquake): the drift limits by structure type"));
+  riskCaption_->setText(tr("风险类别 (ASCE 7)"));
+  riskCategory_->setToolTip(tr("ASCE 7 table 12.12-1: the allowable story drift by risk category"));
+  nonstructuralCaption_->setText(tr("非结构构件 (EN 1998-1)"));
+  const char* elements[] = {QT_TR_NOOP("脆性"), QT_TR_NOOP("延性"), QT_TR_NOOP("无")};
+  for (int i = 0; i < 3; ++i) nonstructural_->setItemText(i, tr(elements[i]));
+  nonstructural_->setToolTip(tr("EN 1998-1 4.4.3.2: the drift limit by the non-structural elements attached"));
+  limitCaption_->setText(tr("层间位移角限值（可选）"));
+  driftLimitEdit_->setPlaceholderText(tr("按规范"));
+  driftLimitEdit_->setToolTip(
+      tr("A drift ratio limit of your own in place of the code's, as a number (0.002) or as 1/x (1/500)"));
+  summary_->setToolTip(
+      tr("The period, coefficient and base shear of the equivalent lateral force method, and the "
+         "base shear of the response-spectrum analysis"));
+
+  const UnitSystem system = Units().current();
+  const std::string_view force = ForceUnit(system);
+  const std::string_view moment = MomentUnit(system);
+  // The plots' titles name the quantity; the axes give only the unit,
+  // which the narrow plots then hold whole.
+  const auto unit = [](std::string_view name) { return QStringLiteral("(%1)").arg(UnitText(name)); };
+  force_.profile->Name(tr("楼层力"), unit(force));
+  shear_.profile->Name(tr("楼层剪力"), unit(force));
+  overturning_.profile->Name(tr("倾覆力矩"), unit(moment));
+  driftRatio_.profile->Name(tr("层间位移角"), DriftMeasure());
+  for (const Pair* pair : {&force_, &shear_, &overturning_, &driftRatio_}) {
+    pair->elf->setName(tr("底部剪力法"));
+    pair->spectrum->setName(tr("反应谱法"));
+  }
+  limitLine_->setName(tr("限值"));
+  UpdateLegend();
+  checks_->setHorizontalHeaderLabels(
+      {tr("分析"), tr("校核项"), tr("楼层"), tr("比较"), tr("数值"), tr("限值"), tr("结论"), tr("条文"), tr("说明")});
+  checks_->horizontalHeaderItem(kCompares)->setToolTip(tr("What the value is: the quantity compared with the limit"));
+  checks_->horizontalHeaderItem(kClause)->setToolTip(tr("The clause of the code the check follows"));
+  checks_->horizontalHeaderItem(kNote)->setToolTip(
+      tr("Why an item is not assessed, how an elastoplastic drift was found, or whose limit stands in"));
+  // Every value and limit is a ratio; the copy gives drift ratios as
+  // decimals with the 1/x text beside them.
+  const QString ratio = tr("比值");
+  checks_->SetUnits({QString(), QString(), QString(), QString(), ratio, ratio, QString(), QString(), QString()});
+  checks_->CopyTextBeside(kValue, tr("数值（文本）"));
+  checks_->CopyTextBeside(kLimit, tr("限值（文本）"));
+  copyChecks_->setText(tr("复制校核表"));
+  // The texts composed from the results shown.
+  if (elf_ && spectrum_) {
+    ShowChecks();
+    ShowSummary();
+  }
+}
+
+void DesignCheckWindow::UpdateLegend() {
+  const auto entry = [](const QColor& colour, const char* mark, const QString& name) {
+    return QStringLiteral("<span style=\"color:%1\">%2</span>&nbsp;%3")
+        .arg(colour.name(), QString::fromUtf8(mark), name.toHtmlEscaped());
+  };
+  QStringList entries{entry(kElfColour, "■", tr("底部剪力法")), entry(kSpectrumColour, "■", tr("反应谱法"))};
+  // The rare earthquake's plot has no limit line: its limit belongs to
+  // the elastoplastic drift of the table.
+  if (!shownRare_ || driftLimit_) entries << entry(kLimitColour, "- - -", tr("层间位移角限值"));
+  legend_->setText(entries.join(QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;")));
+}
+
+QString DesignCheckWindow::CheckName(const std::string& check) const {
+  if (check == "drift_limit") return tr("层间位移角");
+  if (check == "elastoplastic_drift") return tr("弹塑性层间位移角");
+  if (check == "soft_story") return tr("软弱层（刚度）");
+  if (check == "weak_story") return tr("薄弱层（承载力）");
+  if (check == "mass_irregularity") return tr("质量不规则");
+  if (check == "stability") return tr("稳定系数");
+  if (check == "minimum_shear") return tr("最小剪重比");
+  return QString::fromStdString(check);
+}
+
+CheckOptions DesignCheckWindow::Options(double g) const {
+  CheckOptions options;
+  options.structure = static_cast<StructureType>(structure_->currentData().toInt());
+  options.riskCategory = static_cast<RiskCategory>(riskCategory_->currentIndex());
+  options.nonstructural = static_cast<Nonstructural>(nonstructural_->currentIndex());
+  options.g = g;
+  // "1/x" or a plain number.
+  const std::string text = driftLimitEdit_->text().trimmed().toStdString();
+  if (!text.empty()) {
+    const bool reciprocal = text.rfind("1/", 0) == 0;
+    const std::string number = reciprocal ? text.substr(2) : text;
+    double value = 0.0;
+    const char* end = number.data() + number.size();
+    const auto [stop, fault] = std::from_chars(number.data(), end, value);
+    if (number.empty() || fault != std::errc() || stop != end || !std::isfinite(value) || !(value > 0.0)) {
+      throw Error("The drift limit is not a positive number or 1/x: \"" + text + "\"");
+    }
+    options.driftLimit = reciprocal ? 1.0 / value : value;
+  }
+  return options;
+}
+
+void DesignCheckWindow::EnableOptions(SpectrumCode code) {
+  structure_->setEnabled(code == SpectrumCode::Gb50011);
+  riskCategory_->setEnabled(code == SpectrumCode::Asce7);
+  nonstructural_->setEnabled(code == SpectrumCode::Ec8);
+}
+
+void DesignCheckWindow::Recompute() {
+  elf_.reset();
+  spectrum_.reset();
+  elfChecks_.clear();
+  spectrumChecks_.clear();
+  const std::string text = form_->ShowSpectrumText();
+  // Refused before the table is read: no table can serve.
+  if (text.rfind("table:", 0) == 0) {
+    EnableOptions(SpectrumCode::Table);
+    throw Error("The equivalent lateral force method needs a code's spectrum, not a table");
+  }
+  const Spectrum spectrum = ParseSpectrum(text);
+  EnableOptions(spectrum.code);
+  shownCode_ = spectrum.code;
+  shownRare_ = spectrum.rare;
+  const ModalModel model = MakeModalModel(data_, data_.storyCount);
+  ResponseOptions responseOptions = form_->Options(model.stories);
+  const StoryProperties properties = PropertiesFor(properties_, model.stories);
+  if (!properties.HasHeights()) {
+    try {
+      static_cast<void>(properties.Heights("A design check"));
+    } catch (const MissingHeights& missing) {
+      throw MissingHeights(missing.message() + "; give them in the story properties window");
+    }
+  }
+  heights_ = properties.Heights("A design check");
+  responseOptions.heights = heights_;
+  const CheckOptions checkOptions = Options(responseOptions.g);
+
+  ElfOptions elfOptions;
+  elfOptions.g = responseOptions.g;
+  ElfResult elf = AnalyseEquivalentLateralForce(model, heights_, spectrum, elfOptions);
+  const ParticipationTable participation = ComputeParticipation(model);
+  ResponseSpectrumResult response = AnalyseResponseSpectrum(model, participation, spectrum, responseOptions);
+  std::vector<CheckItem> elfChecks = RunDesignChecks(model, properties, spectrum, ResponseOf(elf), checkOptions);
+  std::vector<CheckItem> spectrumChecks =
+      RunDesignChecks(model, properties, spectrum, ResponseOf(response), checkOptions);
+
+  elf_ = std::move(elf);
+  spectrum_ = std::move(response);
+  elfChecks_ = std::move(elfChecks);
+  spectrumChecks_ = std::move(spectrumChecks);
+  ShowProfiles();
+  ShowChecks();
+  ShowSummary();
+}
+
+void DesignCheckWindow::ShowProfiles() {
+  const int stories = static_cast<int>(heights_.size());
+  struct Values {
+    std::vector<double> elf, spectrum;
+  };
+  Values force, shear, moment, ratio;
+  for (const ElfStory& s : elf_->stories) {
+    force.elf.push_back(s.force);
+    shear.elf.push_back(s.shear);
+    moment.elf.push_back(s.overturningMoment);
+    ratio.elf.push_back(s.driftRatio);
+  }
+  for (const StoryResponse& s : spectrum_->stories) {
+    force.spectrum.push_back(s.force);
+    shear.spectrum.push_back(s.shear);
+    moment.spectrum.push_back(s.overturningMoment.value_or(0.0));
+    ratio.spectrum.push_back(s.driftRatio.value_or(0.0));
+  }
+  // The drift ratio the code's check compares (EN 1998-1: ν·d_r/h), with
+  // the check's own limit: plot, table and copy agree. Under the rare
+  // earthquake the check takes a few weak stories' elastoplastic drift; the
+  // plot keeps the elastic ratio, without a limit line.
+  driftLimit_.reset();
+  const auto checked = [](const std::vector<CheckItem>& items, std::vector<double>& values,
+                          std::optional<double>& limit) {
+    for (const CheckItem& item : items) {
+      if (item.check != "drift_limit" || !item.story) continue;
+      values[static_cast<std::size_t>(*item.story - 1)] = item.value;
+      limit = item.limit;
+    }
+  };
+  checked(elfChecks_, ratio.elf, driftLimit_);
+  checked(spectrumChecks_, ratio.spectrum, driftLimit_);
+  const auto points = [](const std::vector<double>& values, double& largest) {
+    QList<QPointF> list;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      list << QPointF(values[i], static_cast<double>(i + 1));
+      largest = std::max(largest, values[i]);
+    }
+    return list;
+  };
+  const auto show = [&](const Pair& pair, const Values& values, double floor) {
+    double largest = floor;
+    pair.elf->replace(points(values.elf, largest));
+    pair.spectrum->replace(points(values.spectrum, largest));
+    pair.profile->SetRange(stories, largest);
+  };
+  show(force_, force, 0.0);
+  show(shear_, shear, 0.0);
+  show(overturning_, moment, 0.0);
+
+  QList<QPointF> limit;
+  if (driftLimit_) limit = {QPointF(*driftLimit_, 0.5), QPointF(*driftLimit_, stories + 0.5)};
+  limitLine_->replace(limit);
+  limitLine_->setVisible(driftLimit_.has_value());
+  show(driftRatio_, ratio, driftLimit_.value_or(0.0));
+  driftRatio_.profile->Name(tr("层间位移角"), DriftMeasure());
+  UpdateLegend();
+}
+
+void DesignCheckWindow::ShowChecks() {
+  std::vector<QStringList> rows;
+  std::vector<int> failing;
+  std::vector<const CheckItem*> shown;
+  const auto add = [&](const QString& analysis, const std::vector<CheckItem>& items) {
+    for (const CheckItem& item : items) {
+      const bool assessed = item.verdict != Verdict::NotAssessed;
+      if (item.fails()) failing.push_back(static_cast<int>(rows.size()));
+      const QString verdict = !assessed ? tr("未评定") : item.fails() ? tr("不满足") : tr("满足");
+      rows.push_back({analysis, CheckName(item.check), item.story ? QString::number(*item.story) : QString(),
+                      CompareText(item), assessed ? CheckValue(item, item.value) : QStringLiteral("–"),
+                      CheckValue(item, item.limit), verdict, QString::fromStdString(item.clause), NoteText(item)});
+      shown.push_back(&item);
+    }
+  };
+  // The analyses by their short names: the note at the end of a row must
+  // stay in reach on a narrow screen.
+  add(tr("底部剪力法", "table"), elfChecks_);
+  add(tr("反应谱法", "table"), spectrumChecks_);
+  checks_->SetRows(rows);
+  for (int row : failing) checks_->MarkRow(row);
+  for (std::size_t r = 0; r < shown.size(); ++r) {
+    const int row = static_cast<int>(r);
+    if (shown[r]->verdict != Verdict::NotAssessed) checks_->SetNumber(row, kValue, shown[r]->value);
+    checks_->SetNumber(row, kLimit, shown[r]->limit);
+    for (int column : {kValue, kLimit, kVerdict, kClause, kNote}) {
+      if (QTableWidgetItem* cell = checks_->item(row, column)) {
+        cell->setTextAlignment((column == kValue || column == kLimit ? Qt::AlignRight : Qt::AlignLeft) |
+                               Qt::AlignVCenter);
+      }
+    }
+    if (QTableWidgetItem* note = checks_->item(row, kNote); note != nullptr && !note->text().isEmpty()) {
+      for (int column = 0; column < kColumns; ++column) checks_->item(row, column)->setToolTip(note->text());
+    }
+    for (int column : {kAnalysis, kCheck, kCompares}) {
+      if (QTableWidgetItem* cell = checks_->item(row, column)) cell->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+  }
+}
+
+QString DesignCheckWindow::DriftMeasure() const {
+  if (shownCode_ == SpectrumCode::Ec8) return QStringLiteral("ν·d_r/h");
+  if (shownRare_) return QStringLiteral("Δu_e/h");
+  return QStringLiteral("Δ/h");
+}
+
+QString DesignCheckWindow::CompareText(const CheckItem& item) const {
+  if (item.check == "drift_limit") {
+    return item.rule.rfind("nu", 0) == 0 ? tr("ν·d_r/h（ν = 0.5）") : QStringLiteral("Δ/h");
+  }
+  if (item.check == "elastoplastic_drift") return QStringLiteral("ηp·Δu_e/h");
+  if (item.rule == "stiffness / story above") return tr("刚度/上一层");
+  if (item.rule == "stiffness / mean of three above") return tr("刚度/上三层平均");
+  if (item.check == "weak_story") return tr("受剪承载力/上一层");
+  if (item.check == "mass_irregularity") return tr("质量/相邻楼层");
+  if (item.check == "stability") return QStringLiteral("θ = P·Δ/(V·h)");
+  if (item.check == "minimum_shear") return tr("剪力/上部重力");
+  return QString::fromStdString(item.rule);
+}
+
+QString DesignCheckWindow::NoteText(const CheckItem& item) const {
+  const std::string sep = LocaleDecimalSeparator();
+  const auto fixed = [&sep](double value, int decimals) {
+    return QString::fromStdString(FormatFixed(value, decimals, sep));
+  };
+  switch (item.reason) {
+    case NotAssessedReason::MissingYieldShear:
+      return tr("需要每层的屈服剪力（楼层属性）");
+    case NotAssessedReason::NotAFrame:
+      return tr("5.5.3：简化方法仅适用于钢筋混凝土框架；请用弹塑性时程分析");
+    case NotAssessedReason::TooManyStories:
+      return tr("5.5.3：简化方法仅适用于不超过 12 层的结构；请用弹塑性时程分析");
+    case NotAssessedReason::IrregularStiffness:
+      return tr("5.5.3：简化方法要求层刚度无突变；请用弹塑性时程分析");
+    case NotAssessedReason::BelowTable:
+      return tr("ξy = %1，低于表 5.5.4 的 0.3；请用弹塑性时程分析")
+          .arg(fixed(item.factors ? item.factors->xiY : 0.0, 3));
+    case NotAssessedReason::None:
+      break;
+  }
+  if (item.factors) {
+    return tr("ξy = %1（相邻层平均值的 %2），ηp = %3")
+        .arg(fixed(item.factors->xiY, 3), fixed(item.factors->neighbourRatio, 2), fixed(item.factors->etaP, 3));
+  }
+  if (!item.limitFrom.empty()) return tr("该条文无限值，采用 %1 的限值").arg(QString::fromStdString(item.limitFrom));
+  return {};
+}
+
+void DesignCheckWindow::ShowSummary() {
+  const std::string sep = LocaleDecimalSeparator();
+  const auto fixed = [&sep](double value, int decimals) {
+    return QString::fromStdString(FormatFixed(value, decimals, sep));
+  };
+  const QString force = UnitText(ForceUnit(Units().current()));
+  QStringList lines;
+  lines << tr("底部剪力法：T = %1 s，系数 %2，基底剪力 %3 %4")
+               .arg(fixed(elf_->period, 4), Number(elf_->coefficient), fixed(elf_->baseShear, 3), force);
+  lines << tr("反应谱法：基底剪力 %1 %2（振型 1–%3）")
+               .arg(fixed(spectrum_->baseShear, 3), force)
+               .arg(spectrum_->modesUsed);
+  const auto count = [this](Verdict verdict) {
+    const auto of = [verdict](const std::vector<CheckItem>& items) {
+      return std::count_if(items.begin(), items.end(),
+                           [verdict](const CheckItem& item) { return item.verdict == verdict; });
+    };
+    return of(elfChecks_) + of(spectrumChecks_);
+  };
+  const auto failed = count(Verdict::Fail);
+  const auto unassessed = count(Verdict::NotAssessed);
+  QString verdicts = failed == 0 ? tr("全部校核项均满足") : tr("不满足的校核项：%1").arg(failed);
+  if (unassessed > 0) verdicts += tr("；未评定：%1").arg(unassessed);
+  lines << verdicts;
+  summary_->setText(lines.join(QChar('\n')));
+}
+
+void DesignCheckWindow::ClearResults() {
+  elf_.reset();
+  spectrum_.reset();
+  elfChecks_.clear();
+  spectrumChecks_.clear();
+  driftLimit_.reset();
+  // Empty plots keep the scales of the building, as a first look at it.
+  for (const Pair* pair : {&force_, &shear_, &overturning_, &driftRatio_}) {
+    pair->profile->Clear();
+    pair->profile->SetRange(data_.storyCount, 0.0);
+  }
+  checks_->SetRows({});
+  summary_->clear();
+}
+
+}  // namespace kelvora

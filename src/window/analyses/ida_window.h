@@ -1,0 +1,187 @@
+#pragma once
+// The incremental dynamic analysis window (增量动力分析): a suite of records,
+// each scaled to a ladder of intensity levels and run through the nonlinear
+// time history of the last calculated building until it collapses.
+//
+// The intensity measure is the record's S_pa(T1, 5 %) in g at the building's
+// fundamental period, shown beside each record of the suite with the scale
+// factor of its suite line. 添加… takes several records at once. 计算 runs
+// every record at every level in a worker (all cores), with a progress bar
+// over the runs and a Cancel button. It draws the IDA curves (each record
+// thin, the 16/50/84 % fractiles of the demand bold), the collapse fragility
+// (the records' collapse levels as steps and the fitted lognormal), a summary
+// line, and a table of the records that copies as tab-separated text. The
+// results shown stay while a run goes; a run cancelled or refused leaves them,
+// and the banner says they are the previous run's.
+//
+// It follows the main window as the nonlinear window does: after a Calculate
+// it shows the suite's S_pa at the new T1 and runs again when a suite is
+// loaded; after an edit of the story table, of the story properties or of an
+// option, a banner says that the results describe what was computed.
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/modal_data.h"
+#include "response/ground_motion.h"
+#include "response/ida.h"
+#include "response/story_properties.h"
+#include "window/parts/dialogs.h"
+#include "window/parts/handler_guard.h"
+
+class QChartView;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QStackedLayout;
+class QTableWidget;
+
+namespace kelvora {
+
+class BoundedDoubleSpinBox;
+class CopyableTable;
+class MessageLine;
+class NonlinearOptionsBox;
+class RecentRecordButton;
+class RecordProcessingBox;
+class WorkerRun;
+struct LoadedRecord;
+
+class IdaWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  // As the nonlinear window's: the main window's results, story properties
+  // and dialogs, all outliving the window.
+  IdaWindow(const ModalData& store, const StoryProperties& properties, Dialogs& dialogs, bool stale,
+            QWidget* parent = nullptr);
+  ~IdaWindow() override;
+
+  // Handlers.
+  void AddButtonClick();
+  void RemoveButtonClick();
+  void OpenSuiteButtonClick();
+  void ComputeButtonClick();
+  void CancelButtonClick();
+  // Writes the points and fractiles shown as CSV, the file of kelvora-batch
+  // --ida --csv (files/ida_csv.h).
+  void ExportButtonClick();
+
+  bool busy() const { return job_ != nullptr; }
+  // The suite as the window holds it, each record as read and its sa_t1 at
+  // the T1 of the last Calculate as processed (0 when there are no results
+  // or its processing is refused).
+  const std::vector<IdaRecord>& suite() const { return suite_; }
+  // The suite table's columns: record, scale, steps × dt, S_pa(T1).
+  static constexpr int kSuiteColumns = 4;
+
+  // What was computed last.
+  struct Shown {
+    double period = 0.0;
+    std::vector<std::string> names;
+    std::vector<double> saT1;
+    std::vector<double> levels;
+    std::vector<IdaRecordResult> results;
+    std::vector<IdaFractiles> fractiles;
+    std::optional<LognormalFit> fragility;
+  };
+  const std::optional<Shown>& shown() const { return shown_; }
+  // The records' table as tab-separated lines, a header line first.
+  QString TableText() const;
+
+ public slots:
+  void CalculationCompleted();
+  void StoryDataEdited();
+  void StoryPropertiesChanged();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  struct Job;
+
+  void BuildControls();
+  void Retranslate();
+  void ShowError(const std::string& text);
+  void SetMessage(std::function<QString()> text, bool failure);
+  void ShowMessage();
+  void OptionChanged();
+  void UpdateStaleBanner();
+
+  // Adds a record read to the suite.
+  void AddToSuite(const LoadedRecord& loaded);
+  // The suite's records as the analysis runs them: processed as the
+  // processing boxes say. Throws the processing's refusal.
+  std::vector<IdaRecord> ProcessedSuite() const;
+  // T1 of the last Calculate; nothing without results.
+  std::optional<double> Period() const;
+  // Each record's sa_t1 at the current T1, and the suite's table.
+  void UpdateSuite();
+  void StartComputation();
+  void ComputationFinished();
+  // The run started last ended without results (cancelled or refused): the
+  // banner says that those shown are from the run before.
+  void ShowPreviousRun();
+  void ClearResults();
+  void ShowResults();
+  void ShowSummary();
+
+  const ModalData& data_;
+  const StoryProperties& properties_;
+  Dialogs& dialogs_;
+  HandlerGuard guard_;
+  FileDialogSettings recordDialog_;
+  FileDialogSettings suiteDialog_;
+  FileDialogSettings csvDialog_;
+  double lastTimeStep_ = 0.01;
+
+  std::vector<IdaRecord> suite_;
+  // Each record's scale factor as its suite line gives it (1 for a record
+  // added alone); suite_ holds the records scaled.
+  std::vector<double> suiteScales_;
+  std::shared_ptr<Job> job_;
+  bool restartPending_ = false;
+  bool tableEdited_ = false;
+  bool optionsChanged_ = false;
+  bool previousRun_ = false;
+  std::function<QString()> message_;
+  bool failure_ = false;
+  std::optional<Shown> shown_;
+
+  // Controls, named as their object names.
+  MessageLine* StaleBanner;
+  MessageLine* MessageLabel;
+  QLabel* StatusLabel;
+  QStackedLayout* messageStack_;
+  WorkerRun* Worker;
+  QGroupBox* OptionsBox;
+  NonlinearOptionsBox* Options;
+  QPushButton* ComputeButton;
+  QGroupBox* SuiteBox;
+  QPushButton* AddButton;
+  RecentRecordButton* RecentButton;
+  QPushButton* RemoveButton;
+  QPushButton* OpenSuiteButton;
+  RecordProcessingBox* Processing;
+  QTableWidget* SuiteTable;
+  QLabel* LevelsCaption;
+  QLabel* FromCaption;
+  QLabel* StepCaption;
+  QLabel* ToCaption;
+  BoundedDoubleSpinBox* FromBox;
+  BoundedDoubleSpinBox* StepBox;
+  BoundedDoubleSpinBox* ToBox;
+  MessageLine* SummaryLabel;
+  QChartView* IdaChart;
+  QChartView* FragilityChart;
+  QGroupBox* ResultBox;
+  CopyableTable* ResultTable;
+  QPushButton* ExportButton;
+  QPushButton* CopyButton;
+};
+
+}  // namespace kelvora

@@ -1,0 +1,232 @@
+#include "window/analyses/story_properties_window.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+#include <string>
+
+#include "platform/locale_info.h"
+#include "window/parts/screen_fit.h"
+#include "window/text/language.h"
+#include "window/text/tab_text.h"
+#include "window/text/unit_setting.h"
+
+namespace kelvora {
+
+namespace {
+
+constexpr int kLabelWidth = 64;
+constexpr int kColumnWidth = 120;
+constexpr int kRowHeight = 24;
+
+// Tints of a cell an analysis cannot use: red for a text that is wrong,
+// amber for a value that is missing.
+const QColor kInvalidTint(0xf6, 0xc4, 0xc4);
+const QColor kMissingTint(0xfb, 0xe3, 0xa6);
+
+PropertyColumn ColumnOf(int col) { return static_cast<PropertyColumn>(col - 1); }
+
+}  // namespace
+
+StoryPropertiesWindow::StoryPropertiesWindow(const StoryPropertyTexts& texts, Dialogs& dialogs, QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      texts_(texts),
+      dialogs_(dialogs),
+      guard_([this](const std::string& text) { ShowError(text); }),
+      table_(new StringGrid(1 + kPropertyColumns, 2, true, kColumnWidth, kRowHeight, this)),
+      hint_(new QLabel(this)),
+      summary_(new QLabel(this)),
+      fillButton_(new QPushButton(this)),
+      copyButton_(new QPushButton(this)) {
+  setObjectName(QStringLiteral("StoryPropertiesWindow"));
+  table_->setObjectName(QStringLiteral("PropertiesTable"));
+  table_->verticalHeader()->setFixedWidth(kLabelWidth);
+  table_->SetLooks([this](int col, int row) { return Look(col, row); });
+  hint_->setObjectName(QStringLiteral("Hint"));
+  hint_->setWordWrap(true);
+  summary_->setObjectName(QStringLiteral("Summary"));
+  summary_->setWordWrap(true);
+  fillButton_->setObjectName(QStringLiteral("FillButton"));
+  copyButton_->setObjectName(QStringLiteral("CopyButton"));
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(fillButton_);
+  buttons->addStretch(1);
+  buttons->addWidget(copyButton_);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(hint_);
+  layout->addWidget(table_, 1);
+  layout->addWidget(summary_);
+  layout->addLayout(buttons);
+
+  // The shortcut belongs to the table, so that it also works while a cell's
+  // editor has the keyboard.
+  auto* fill = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), table_);
+  fill->setContext(Qt::WidgetWithChildrenShortcut);
+  connect(fill, &QShortcut::activated, this, [this] { guard_.Run([this] { FillColumn(); }); });
+  connect(fillButton_, &QPushButton::clicked, this, [this] { guard_.Run([this] { FillColumn(); }); });
+  connect(copyButton_, &QPushButton::clicked, this, [this] { guard_.Run([this] { CopyAll(); }); });
+  connect(table_->model(), &QAbstractItemModel::dataChanged, this,
+          [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+            guard_.Run([this, topLeft, bottomRight] { CellsChanged(topLeft, bottomRight); });
+          });
+  connect(table_, &StringGrid::cellsPasted, this, [this](int count, int leftOut) {
+    guard_.Run([this, count, leftOut] {
+      // A paste larger than the table must not lose rows silently.
+      QString note = tr("已粘贴 %1 个单元格。").arg(count);
+      if (leftOut > 0) note = tr("已粘贴 %1 个单元格，%2 个超出表格未粘贴。").arg(count).arg(leftOut);
+      ShowSummary(note);
+    });
+  });
+  connect(&Units(), &UnitSetting::changed, this, [this] { guard_.Run([this] { Retranslate(); }); });
+
+  guard_.Run([this] { Reload(); });
+  Retranslate();
+  FitWindowToScreen(this, QSize(kLabelWidth + kPropertyColumns * kColumnWidth + 60, 560));
+}
+
+void StoryPropertiesWindow::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange) Retranslate();
+  QWidget::changeEvent(event);
+}
+
+void StoryPropertiesWindow::Retranslate() {
+  setWindowTitle(tr("楼层属性"));
+  hint_->setText(tr("各层的层高、屈服剪力与屈服后刚度比，第 1 层在最上一行。可从电子表格粘贴整块数据。"));
+  const UnitSystem units = Units().current();
+  table_->SetCell(1, 0, WithUnit(tr("层高"), LengthUnit(units)).toStdString());
+  table_->SetCell(2, 0, WithUnit(tr("屈服剪力"), ForceUnit(units)).toStdString());
+  table_->SetCell(3, 0, tr("屈服后刚度比").toStdString());
+  fillButton_->setText(tr("填充整列"));
+  fillButton_->setToolTip(tr("把当前单元格的内容填入本列的每一层 (Ctrl+D)"));
+  copyButton_->setText(tr("复制表格"));
+  copyButton_->setToolTip(tr("把整个表格连同标题复制为制表符分隔的文本"));
+  ShowSummary();
+}
+
+void StoryPropertiesWindow::Reload() {
+  loading_ = true;
+  const int n = texts_.stories();
+  table_->SetRowCount(n + 1);
+  for (int s = 1; s <= n; ++s) {
+    table_->SetCell(0, s, "Story_" + std::to_string(s));
+    for (int c = 1; c <= kPropertyColumns; ++c) table_->SetCell(c, s, texts_.Text(ColumnOf(c), s));
+  }
+  loading_ = false;
+  ShowSummary();
+}
+
+void StoryPropertiesWindow::CellsChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+  if (loading_) return;
+  std::vector<PropertyTextEdit> edits;
+  for (int row = topLeft.row() + 1; row <= bottomRight.row() + 1; ++row) {
+    for (int col = topLeft.column() + 1; col <= bottomRight.column() + 1; ++col) {
+      if (col < 1 || col > kPropertyColumns || row > texts_.stories()) continue;
+      edits.push_back({ColumnOf(col), row, table_->Cell(col, row)});
+    }
+  }
+  if (edits.empty()) return;
+  emit textsEdited(edits);
+  // The tint of a cell may depend on its neighbour (a ratio wanted beside a
+  // yield shear): the whole table is looked at again.
+  table_->viewport()->update();
+  ShowSummary();
+}
+
+void StoryPropertiesWindow::FillColumn() {
+  const QModelIndex current = table_->currentIndex();
+  if (!current.isValid()) return;
+  const int col = current.column() + 1;
+  const QString text = QString::fromStdString(table_->Cell(col, current.row() + 1));
+  std::vector<QStringList> block;
+  for (int s = 1; s <= texts_.stories(); ++s) block.push_back({text});
+  // One change for the whole column; the open editor shows its own cell,
+  // which keeps its text.
+  table_->SetBlock(col, 1, block);
+}
+
+void StoryPropertiesWindow::CopyAll() {
+  QString text;
+  QStringList headings{QString()};
+  for (int c = 1; c <= kPropertyColumns; ++c) headings << QString::fromStdString(table_->Cell(c, 0));
+  text += TabLine(headings);
+  for (int s = 1; s <= texts_.stories(); ++s) {
+    QStringList fields{QString::fromStdString(table_->Cell(0, s))};
+    for (int c = 1; c <= kPropertyColumns; ++c) fields << QString::fromStdString(texts_.Text(ColumnOf(c), s));
+    text += TabLine(fields);
+  }
+  QApplication::clipboard()->setText(text);
+}
+
+CellLook StoryPropertiesWindow::Look(int col, int row) const {
+  if (col < 1 || col > kPropertyColumns || row < 1 || row > texts_.stories()) return {};
+  const std::string sep = LocaleDecimalSeparator();
+  const PropertyColumn column = ColumnOf(col);
+  switch (ClassifyPropertyText(column, texts_.Text(column, row), sep)) {
+    case PropertyState::Given:
+      return {};
+    case PropertyState::NotANumber:
+      return {kInvalidTint, tr("不是有效的数，分析不使用它"), {}};
+    case PropertyState::OutOfRange:
+      return {kInvalidTint,
+              column == PropertyColumn::PostYieldRatio ? tr("屈服后刚度比须不小于 0 且小于 1，分析不使用它")
+                                                       : tr("须大于 0，分析不使用它"),
+              {}};
+    case PropertyState::Empty:
+      break;
+  }
+  switch (column) {
+    case PropertyColumn::Height:
+      return {kMissingTint, tr("缺少层高：层间位移角与设计校核需要各层的层高"), {}};
+    case PropertyColumn::YieldShear:
+      return {{}, tr("未给屈服剪力：此层按弹性计算"), tr("弹性")};
+    case PropertyColumn::PostYieldRatio:
+      if (ClassifyPropertyText(PropertyColumn::YieldShear, texts_.Text(PropertyColumn::YieldShear, row), sep) ==
+          PropertyState::Given) {
+        return {kMissingTint, tr("缺少屈服后刚度比：给了屈服剪力的楼层，非线性分析需要它"), {}};
+      }
+      return {};
+  }
+  return {};
+}
+
+void StoryPropertiesWindow::ShowSummary(const QString& note) {
+  const std::string sep = LocaleDecimalSeparator();
+  QStringList missing;
+  int invalid = 0;
+  for (int s = 1; s <= texts_.stories(); ++s) {
+    for (int c = 1; c <= kPropertyColumns; ++c) {
+      const PropertyState state = ClassifyPropertyText(ColumnOf(c), texts_.Text(ColumnOf(c), s), sep);
+      if (state == PropertyState::NotANumber || state == PropertyState::OutOfRange) ++invalid;
+      if (c == 1 && state != PropertyState::Given) missing << QString::number(s);
+    }
+  }
+  QStringList parts;
+  if (missing.isEmpty()) {
+    parts << tr("各层均有层高。");
+  } else if (missing.size() == texts_.stories()) {
+    parts << tr("尚未输入层高。");
+  } else {
+    // A long list is cut: the tints show the rest.
+    const QString stories = missing.size() > 8 ? missing.mid(0, 8).join(QStringLiteral(", ")) + QStringLiteral(", …")
+                                               : missing.join(QStringLiteral(", "));
+    parts << tr("缺少层高的楼层：%1。").arg(stories);
+  }
+  if (invalid > 0) parts << tr("无效的单元格：%1 个。").arg(invalid);
+  if (!note.isEmpty()) parts << note;
+  // Chinese sentences end in their own full stop and need no space between.
+  summary_->setText(parts.join(CurrentLanguage() == Language::English ? QStringLiteral(" ") : QString()));
+}
+
+void StoryPropertiesWindow::ShowError(const std::string& text) {
+  const auto modal = guard_.Modal();
+  dialogs_.Error(text);
+}
+
+}  // namespace kelvora

@@ -1,0 +1,56 @@
+#include "window/parts/screen_fit.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <algorithm>
+
+namespace kelvora {
+
+namespace {
+
+int FitAlong(int start, int length, int areaStart, int areaLength) {
+  const int latest = areaStart + areaLength - length;
+  return std::max(areaStart, std::min(start, latest));
+}
+
+}  // namespace
+
+QPoint FitOnScreen(const QRect& designed, const QRect& available) {
+  if (!available.isValid()) return designed.topLeft();
+  return {FitAlong(designed.x(), designed.width(), available.x(), available.width()),
+          FitAlong(designed.y(), designed.height(), available.y(), available.height())};
+}
+
+void PlaceOnScreen(QWidget* window, QPoint designed, const QRect& available) {
+  // Before the window is mapped its frame is not known yet and the frame
+  // geometry is the client's; the caller fits again once it is.
+  const QSize size = window->frameGeometry().size();
+  window->move(FitOnScreen(QRect(designed, size), available));
+}
+
+void PlaceOnScreen(QWidget* window, QPoint designed) {
+  QScreen* screen = QGuiApplication::screenAt(designed);
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  PlaceOnScreen(window, designed, screen != nullptr ? screen->availableGeometry() : QRect());
+}
+
+QSize SizeOnScreen(QSize wanted, QSize minimum, const QRect& available, QSize frame) {
+  if (!available.isValid()) return wanted.expandedTo(minimum);
+  const QSize room = available.size() - frame;
+  return wanted.boundedTo(room).expandedTo(minimum);
+}
+
+void FitWindowToScreen(QWidget* window, QSize wanted) {
+  QScreen* screen = window->screen();
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  const QRect available = screen != nullptr ? screen->availableGeometry() : QRect();
+  // An unmapped window has no frame yet: leave room for a usual title bar.
+  QSize frame = window->frameGeometry().size() - window->geometry().size();
+  if (!window->isVisible() || frame.isEmpty()) frame = QSize(8, 40);
+  window->resize(SizeOnScreen(wanted, window->minimumSizeHint().expandedTo(window->minimumSize()), available, frame));
+  const QRect designed(window->pos(), window->size() + frame);
+  window->move(FitOnScreen(designed, available));
+}
+
+}  // namespace kelvora

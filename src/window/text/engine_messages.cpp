@@ -1,0 +1,339 @@
+#include "window/text/engine_messages.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "window/text/language.h"
+
+namespace kelvora {
+
+namespace {
+
+// One known message: an English pattern matched whole, and its Chinese with
+// %1… for the pattern's captures. A capture listed in `nested` is itself a
+// message fragment and is translated by `table` before it is put in.
+struct Known {
+  QRegularExpression pattern;
+  QString chinese;
+  std::vector<std::pair<int, const std::vector<Known>*>> nested;
+};
+
+Known Make(const char* pattern, const char* chinese,
+           std::vector<std::pair<int, const std::vector<Known>*>> nested = {}) {
+  return {QRegularExpression(QStringLiteral("^(?:%1)$").arg(QString::fromUtf8(pattern)),
+                             QRegularExpression::DotMatchesEverythingOption),
+          QString::fromUtf8(chinese), std::move(nested)};
+}
+
+// `text` in Chinese by the first entry of `table` that matches it whole;
+// nothing when none does.
+std::optional<QString> Translate(const QString& text, const std::vector<Known>& table) {
+  for (const Known& known : table) {
+    const QRegularExpressionMatch match = known.pattern.match(text);
+    if (!match.hasMatch()) continue;
+    QStringList captures;
+    for (int i = 1; i <= known.pattern.captureCount(); ++i) captures << match.captured(i);
+    for (const auto& [index, nested] : known.nested) {
+      const std::optional<QString> inner = Translate(captures[index - 1], *nested);
+      // A fragment that is not known leaves the whole message unknown.
+      if (!inner) return std::nullopt;
+      captures[index - 1] = *inner;
+    }
+    QString result = known.chinese;
+    // Substituted in one pass, so that a capture holding "%2" stays as it is.
+    static const QRegularExpression kPlace(QStringLiteral("%(\\d)"));
+    QString out;
+    qsizetype from = 0;
+    for (auto it = kPlace.globalMatch(result); it.hasNext();) {
+      const QRegularExpressionMatch place = it.next();
+      out += result.mid(from, place.capturedStart() - from);
+      const int index = place.captured(1).toInt();
+      out += index >= 1 && index <= captures.size() ? captures[index - 1] : place.captured();
+      from = place.capturedEnd();
+    }
+    out += result.mid(from);
+    return out;
+  }
+  return std::nullopt;
+}
+
+// The allowed ranges of spectrum parameters, as the parser names them.
+const std::vector<Known>& Ranges() {
+  static const std::vector<Known> table = {
+      Make(R"((\S+) to (\S+))", "%1 到 %2"),
+      Make(R"((\S+) to (\S+) s)", "%1 到 %2 s"),
+      Make(R"((\S+) to (\S+) \(above 0\))", "%1 到 %2（大于 0）"),
+      Make(R"((\S+) to (\S+) \(above 0\) s)", "%1 到 %2 s（大于 0）"),
+      Make(R"((\S+) to (\S+) \(above 0; in g\))", "%1 到 %2（大于 0，以 g 计）"),
+      Make(R"((\S+) to (\S+) \(a fraction of critical, 0\.05 for 5 %\))", "%1 到 %2（临界阻尼的分数，5 % 为 0.05）"),
+      Make(R"((\S+) to (\S+) \(percent of critical\))", "%1 到 %2（临界阻尼的百分数）"),
+  };
+  return table;
+}
+
+// What follows "CODE: " in a refused spectrum.
+const std::vector<Known>& SpectrumParameters() {
+  static const std::vector<Known> table = {
+      Make(R"(an empty item; write key=value pairs separated by ",")", "有一项为空：请写以 \",\" 分隔的 key=value"),
+      Make(R"('(.*)' is not a key=value pair)", "'%1' 不是 key=value 的形式"),
+      Make(R"('(.*)' is given twice)", "'%1' 给了两次"),
+      Make(R"(unknown key '(.*)'; the keys are (.*))", "未知的参数 '%1'；可用的参数为 %2"),
+      Make(R"(damping (\S+) is not a ratio: give the fraction of critical damping, below 1 \(0\.05 for 5 %\))",
+           "damping %1 不是比值：请给出临界阻尼的分数，小于 1（5 % 为 0.05）"),
+      Make(R"((\S+) '(.*)' is not a number)", "%1 '%2' 不是数"),
+      Make(R"((\S+) '(.*)' is not one of (.*))", "%1 '%2' 不是 %3 之一"),
+      Make(R"((\S+) (\S+) is outside (.*))", "%1 %2 超出 %3", {{3, &Ranges()}}),
+      Make(R"(tl (\S+) is below TS = SD1/SDS)", "tl %1 小于 TS = SD1/SDS"),
+      Make(R"(r, ie and cd go together; give all three or none)", "r、ie 与 cd 须一同给出：三者都给或都不给"),
+      Make(R"(damping applies to the elastic spectrum only, not with q)", "damping 只用于弹性谱，不能与 q 同给"),
+      Make(R"(the file name is missing)", "缺少文件名"),
+      Make(R"((\S+) is missing)", "缺少 %1"),
+  };
+  return table;
+}
+
+// What follows "Spectrum table, line N: ".
+const std::vector<Known>& SpectrumTableLines() {
+  static const std::vector<Known> table = {
+      Make(R"(expected two numbers, the period T in s and Sa in g)", "应为两个数：周期 T (s) 与 Sa (g)"),
+      Make(R"(the period is negative)", "周期为负"),
+      Make(R"(Sa is negative)", "Sa 为负"),
+      Make(R"(the period does not increase on the line before)", "周期不大于上一行的周期"),
+  };
+  return table;
+}
+
+// What follows "line N: " in a refused record.
+const std::vector<Known>& RecordLines() {
+  static const std::vector<Known> table = {
+      Make(R"(NPTS (.*) is not a whole number)", "NPTS %1 不是整数"),
+      Make(R"(NPTS must be at least 1, not (.*))", "NPTS 至少为 1，而不是 %1"),
+      Make(R"(NPTS (.*) is too large)", "NPTS %1 过大"),
+      Make(R"(DT must be positive, not (.*))", "DT 必须为正，而不是 %1"),
+      Make(R"(the header gives no NPTS)", "文件头没有给出 NPTS"),
+      Make(R"(the header gives no DT)", "文件头没有给出 DT"),
+      Make(R"(the header gives no value of NPTS and DT)", "文件头没有给出 NPTS 与 DT 的值"),
+      Make(R"(the record ends in its header; the fourth line must give NPTS and DT)",
+           "记录在文件头中就结束了；第 4 行须给出 NPTS 与 DT"),
+      Make(R"(more values than NPTS = (\d+))", "数值多于 NPTS = %1"),
+      Make(R"(the record ends after (\d+) values, but NPTS = (\d+))", "记录在 %1 个数值后结束，但 NPTS = %2"),
+      Make(R"(one value per line expected, but ('.*') follows ('.*'))", "每行应为一个数值，但 %2 之后还有 %1"),
+      Make(R"(two values \(time and acceleration\) expected, found one)", "每行应为两个数值（时间与加速度），只有一个"),
+      Make(R"(two values \(time and acceleration\) expected, but ('.*') follows them)",
+           "每行应为两个数值（时间与加速度），但其后还有 %1"),
+      Make(R"(the time (\S+) does not advance from (\S+))", "时间 %1 不大于前一时间 %2"),
+      Make(R"(the step from (\S+) to (\S+) differs from the first step (\S+); the time steps must be equal)",
+           "从 %1 到 %2 的步长不同于第一步 %3；时间步长必须相等"),
+      Make(R"(a two-column record needs at least two lines to give its time step)",
+           "双列记录至少要有两行才能给出时间步长"),
+      Make(R"(('.*') is not a finite number)", "%1 不是有限数"),
+      Make(R"(('.*') is not a number)", "%1 不是数"),
+      Make(R"(DT ('.*') is not a number)", "DT %1 不是数"),
+      // The lines of a suite file.
+      Make(R"(the quote that opens the path is not closed)", "路径开头的引号没有闭合"),
+      Make(R"(a blank must follow the closing quote)", "闭合的引号之后须有空白"),
+      Make(R"(only the path may be written between quotes)", "只有路径可以写在引号之间"),
+      Make(R"(the record's path is empty)", "记录的路径为空"),
+      Make(R"((scale|dt|format) is given twice)", "'%1' 给了两次"),
+      Make(R"(scale: ('.*') is not a number)", "'scale'：%1 不是数"),
+      Make(R"(dt: ('.*') is not a positive number)", "'dt'：%1 不是正数"),
+      Make(R"(format: ('.*') is not one of peer, one-column and two-column)",
+           "'format'：%1 不是 'peer'、'one-column' 与 'two-column' 之一"),
+      Make(R"(('.*') is not an option; the options are scale=S, dt=DT and format=F)",
+           "%1 不是选项；选项为 'scale=S'、'dt=DT' 与 'format=F'"),
+      Make(R"(Cannot read the record ("[^"]*"))", "无法读取记录 %1"),
+  };
+  return table;
+}
+
+// What a response-spectrum analysis found not finite.
+const std::vector<Known>& Quantities() {
+  static const std::vector<Known> table = {
+      Make(R"(spectral acceleration of mode (\d+))", "振型 %1 的谱加速度"),
+      Make(R"(modal acceleration of mode (\d+))", "振型 %1 的振型加速度"),
+      Make(R"(base shear of mode (\d+))", "振型 %1 的基底剪力"),
+      Make(R"(combined floor force of story (\d+))", "第 %1 层组合后的楼层力"),
+      Make(R"(combined story shear of story (\d+))", "第 %1 层组合后的层剪力"),
+      Make(R"(combined displacement of story (\d+))", "第 %1 层组合后的位移"),
+      Make(R"(combined drift of story (\d+))", "第 %1 层组合后的层间位移"),
+      Make(R"(shear-to-weight ratio of story (\d+))", "第 %1 层的剪重比"),
+  };
+  return table;
+}
+
+// The reports that need the story heights, as their messages name them.
+const std::vector<Known>& HeightReports() {
+  static const std::vector<Known> table = {
+      Make(R"(The equivalent lateral force method)", "底部剪力法"),
+      Make(R"(Checking the design)", "设计校核"),
+      Make(R"(P-delta)", "P-Δ 效应"),
+  };
+  return table;
+}
+
+// The columns of a building file, as its messages name them.
+const std::vector<Known>& BuildingColumns() {
+  static const std::vector<Known> table = {
+      Make(R"(story)", "层号"),           Make(R"(mass)", "质量"),
+      Make(R"(stiffness)", "刚度"),       Make(R"(height)", "层高"),
+      Make(R"(yield_shear)", "屈服剪力"), Make(R"(post_yield_ratio)", "屈服后刚度比"),
+  };
+  return table;
+}
+
+// What follows "Line N, column C: " or "Story N, column C: " in a refused
+// building file.
+const std::vector<Known>& BuildingFaults() {
+  static const std::vector<Known> table = {
+      Make(R"(the value is missing)", "缺少数值"),
+      Make(R"(('.*') is not a number)", "%1 不是数"),
+      Make(R"(('.*') is not a positive number)", "%1 不是正数"),
+      Make(R"(('.*') is outside 0 to less than 1)", "%1 不在 0 到 1 之间（须不小于 0 且小于 1）"),
+      Make(R"(expected story (\d+), found (.*))", "应为第 %1 层，实为 %2"),
+  };
+  return table;
+}
+
+const std::vector<Known>& Messages() {
+  static const std::vector<Known> table = {
+      // Spectra.
+      Make(R"((gb50011|asce7|ec8|table): (.*))", "%1：%2", {{2, &SpectrumParameters()}}),
+      Make(R"('(.*)' is not a spectrum; write code:parameters with the code gb50011, asce7, ec8 or table)",
+           "'%1' 不是反应谱：请写成 代码:参数，代码为 gb50011、asce7、ec8 或 table"),
+      Make(R"(Unknown spectrum code '(.*)'; the codes are gb50011, asce7, ec8 and table)",
+           "未知的反应谱代码 '%1'；代码为 gb50011、asce7、ec8 与 table"),
+      Make(R"(Spectrum table, line (\d+): (.*))", "反应谱表第 %1 行：%2", {{2, &SpectrumTableLines()}}),
+      Make(R"(The spectrum table holds no "T Sa" line)", "反应谱表中没有 \"T Sa\" 行"),
+      Make(R"re(Cannot open the spectrum table "(.*)")re", "无法打开反应谱表 \"%1\""),
+      Make(R"re(Cannot read the spectrum table "(.*)")re", "无法读取反应谱表 \"%1\""),
+      Make(R"re(Cannot read the spectrum table "(.*)": it is a folder)re", "无法读取反应谱表 \"%1\"：这是一个文件夹"),
+      // Response-spectrum analysis.
+      Make(R"(The (.*) is not a finite number; check the spectrum and g)", "%1不是有限数；请检查反应谱与 g",
+           {{1, &Quantities()}}),
+      Make(R"(There is no minimum shear ratio for intensity (\S+))", "烈度 %1 没有最小剪重比"),
+      Make(R"(g must be a positive number)", "g 必须为正数"),
+      Make(R"(The number of modes (\d+) is outside 1 to (\d+))", "振型数 %1 超出 1 到 %2"),
+      Make(R"(The participation table does not belong to these results)", "参与系数表不属于这些结果"),
+      Make(R"(The total mass of the building is not positive)", "建筑的总质量不是正数"),
+      Make(R"(The generalised mass of mode (\d+) is not positive)", "振型 %1 的广义质量不是正数"),
+      // The stored results.
+      Make(R"(The period of mode (\d+) is not a positive number; check the story data)",
+           "振型 %1 的周期不是正数；请检查楼层数据"),
+      Make(R"(There are no results; run Calculate first)", "还没有计算结果；请先计算"),
+      Make(R"(The results are those of (\d+) stories, but the story count is (\d+); run Calculate first)",
+           "结果是 %1 层的，但楼层数为 %2；请先计算"),
+      Make(R"(The last calculation did not complete; run Calculate first)", "上次计算未完成；请先计算"),
+      // Records.
+      Make(R"(line (\d+): (.*))", "第 %1 行：%2", {{2, &RecordLines()}}),
+      // Suites and the incremental dynamic analysis.
+      Make(R"(The suite file lists no records)", "套件文件没有列出任何记录"),
+      Make(R"(Cannot read the suite file ("[^"]*"))", "无法读取套件文件 %1"),
+      Make(R"(The incremental dynamic analysis needs every story's height)", "增量动力分析需要各层层高"),
+      Make(R"(The intensity levels must rise from a positive FROM in positive steps to TO)",
+           "强度等级须从正的起点按正的步长升至终点"),
+      Make(R"(The intensity levels must be positive and rising)", "强度等级须为正且递增"),
+      Make(R"(More than 100000 intensity levels)", "强度等级多于 100000 个"),
+      Make(R"((.*): its spectral acceleration at T1 is not positive, so it cannot be scaled)",
+           "\"%1\"：其在 T1 处的谱加速度不是正数，无法缩放"),
+      Make(R"(A one-column record needs its time step)", "单列记录需要时间步长"),
+      Make(R"(The scale factor must be a finite number)", "比例系数必须为有限数"),
+      Make(R"(The time step must be a positive number)", "时间步长必须为正数"),
+      Make(R"(The record is empty)", "记录为空"),
+      Make(R"(Cannot tell the record's format: a PEER record is named \.AT2 or gives NPTS on its fourth line, )"
+           R"(other records give one or two numbers per line)",
+           "无法判断记录的格式：PEER 记录以 .AT2 为扩展名或在第 4 行给出 NPTS，其他记录每行一个或两个数"),
+      Make(R"(The record holds no accelerations)", "记录中没有加速度"),
+      Make(R"(The record's time step is (\S+), not the given (\S+))", "记录的时间步长为 %1，而不是给定的 %2"),
+      Make(R"(The record's time step is not a positive number)", "记录的时间步长不是正数"),
+      Make(R"(The scaled record holds a value beyond the range of numbers)", "缩放后的记录含有超出数值范围的值"),
+      // The processing of a record.
+      Make(R"(The baseline order must be 0, 1, 2 or 3)", "基线校正的阶数必须为 0、1、2 或 3"),
+      Make(R"(A band-pass filter needs both corner frequencies)", "带通滤波需要两个截止频率"),
+      Make(R"(A corner frequency must be a positive number of Hz)", "截止频率必须为正数（Hz）"),
+      Make(R"(The low corner frequency (\S+) Hz must be below the high corner frequency (\S+) Hz)",
+           "低截止频率 %1 Hz 必须低于高截止频率 %2 Hz"),
+      Make(R"(The high corner frequency (\S+) Hz must be below the Nyquist frequency (\S+) Hz of the record's time )"
+           R"(step (\S+) s)",
+           "高截止频率 %1 Hz 必须低于记录时间步长 %3 s 对应的奈奎斯特频率 %2 Hz"),
+      // Time history.
+      Make(R"(The damping ratio must be at least 0 and less than 1)", "阻尼比必须不小于 0 且小于 1"),
+      Make(R"(damping (\S+) is not a ratio: give the fraction of critical damping, below 1 \(0\.05 for 5 %\))",
+           "阻尼 %1 不是比值：请给出临界阻尼的分数，小于 1（5 % 为 0.05）"),
+      // Building files.
+      Make(R"(Line (\d+), column (\w+): (.*))", "第 %1 行，%2列：%3",
+           {{2, &BuildingColumns()}, {3, &BuildingFaults()}}),
+      Make(R"(Story (\d+), column (\w+): (.*))", "第 %1 层，%2列：%3",
+           {{2, &BuildingColumns()}, {3, &BuildingFaults()}}),
+      Make(R"(Line (\d+): a quoted field has no closing quote)", "第 %1 行：带引号的字段没有结束的引号"),
+      Make(R"(Line (\d+): text follows a closing quote)", "第 %1 行：结束的引号之后还有文字"),
+      Make(R"(Line (\d+): the text is not UTF-8)", "第 %1 行：文本不是 UTF-8 编码"),
+      Make(R"re(Line (\d+): the header must be exactly ("[^"]*"))re", "第 %1 行：标题行必须正好是 %2"),
+      Make(R"(Line (\d+): expected 6 columns, found (\d+))", "第 %1 行：应为 6 列，实为 %2 列"),
+      Make(R"(The building file holds more than (\d+) stories; it must hold 2 to 100)",
+           "建筑文件多于 %1 层；须为 2 到 100 层"),
+      Make(R"(The building file holds (\d+) stor(?:y|ies); it must hold 2 to 100)",
+           "建筑文件有 %1 层；须为 2 到 100 层"),
+      Make(R"(The building texts do not hold one value per story)", "建筑数据并非每层各有一个值"),
+      // Design checks.
+      Make(R"(A design check needs the story heights: story (\d+) has none; give them in the story properties window)",
+           "设计校核需要层高：第 %1 层没有层高；请在楼层属性窗口中给出"),
+      Make(R"(A design check needs the story heights: story (\d+) and others have none; give them in the story )"
+           R"(properties window)",
+           "设计校核需要层高：第 %1 层等楼层没有层高；请在楼层属性窗口中给出"),
+      Make(R"(The equivalent lateral force method needs a code's spectrum, not a table)",
+           "底部剪力法需要规范的反应谱，不能用谱表"),
+      Make(R"re(The drift limit is not a positive number or 1/x: "(.*)")re", "层间位移角限值不是正数或 1/x：\"%1\""),
+      // Equivalent lateral forces and design checks.
+      Make(R"(The equivalent lateral force method needs a code's spectrum \(gb50011, asce7 or ec8\), not a table)",
+           "底部剪力法需要规范的反应谱（gb50011、asce7 或 ec8），不能用反应谱表"),
+      Make(R"(The acceleration of gravity g must be a positive number)", "重力加速度 g 必须为正数"),
+      Make(R"(The period for the equivalent lateral force method must be a positive number of seconds)",
+           "底部剪力法所用的周期必须为正数（秒）"),
+      Make(R"(The equivalent lateral force method has (\d+) heights for (\d+) stories)",
+           "底部剪力法有 %1 个层高，而楼层数为 %2"),
+      Make(R"(The height of story (\d+) must be a positive number)", "第 %1 层的层高必须为正数"),
+      Make(R"(The design checks have stories that do not match the building's (\d+))",
+           "设计校核的楼层数与建筑的 %1 层不符"),
+      Make(R"((.*) needs the story heights)", "%1需要各层层高", {{1, &HeightReports()}}),
+      Make(R"((.*) needs the story heights: story (\d+) has none)", "%1需要各层层高：第 %2 层没有层高",
+           {{1, &HeightReports()}}),
+      Make(R"((.*) needs the story heights: story (\d+) and others have none)", "%1需要各层层高：第 %2 层等没有层高",
+           {{1, &HeightReports()}}),
+      // The nonlinear building, its time history and pushover.
+      Make(R"(The story properties hold (\d+) stories, the building (\d+))", "楼层属性有 %1 层，而建筑为 %2 层"),
+      Make(R"(The damping mode (\d+) is outside 1 to (\d+))", "阻尼振型 %1 超出 1 到 %2"),
+      Make(R"(The two damping modes must differ)", "两个阻尼振型必须不同"),
+      Make(R"(The nonlinear building has (\d+) stories, the model (\d+))", "弹塑性模型有 %1 层，而振型结果为 %2 层"),
+      Make(R"(The number of sub-steps must be at least 1)", "子步数必须至少为 1"),
+      Make(R"(The collapse drift ratio must be a positive number)", "倒塌层间位移角必须为正数"),
+      Make(R"(The free vibration must last zero or more seconds)", "自由振动时长必须不小于 0 秒"),
+      Make(R"(The triangular load pattern needs every story's height)", "倒三角荷载模式需要各层层高"),
+      Make(R"(A target drift ratio needs every story's height)", "目标位移角需要各层层高"),
+      Make(R"(The modes are of another building)", "振型属于另一个建筑"),
+      Make(R"(The pushover's target must be a positive number)", "推覆目标必须为正数"),
+      Make(R"(A pushover needs either a target displacement or a target drift ratio)",
+           "推覆需要目标位移或目标位移角（二者之一）"),
+      Make(R"(A pushover needs at least one step)", "推覆至少需要一步"),
+      Make(R"(Story (\d+) is unstable under its gravity load \(P/h >= k\))", "第 %1 层在重力荷载下失稳（P/h ≥ k）"),
+      // Units.
+      Make(R"re(unknown unit system "(.*)" \(use kN, N or none\))re", "未知的单位制 \"%1\"（可用 kN、N 或 none）"),
+  };
+  return table;
+}
+
+}  // namespace
+
+QString TranslateEngineMessage(const std::string& message) {
+  const QString english = QString::fromStdString(message);
+  if (CurrentLanguage() == Language::English) return english;
+  // A message box's text ends in a full stop; the Chinese ends in its own.
+  const bool stop = english.endsWith(QChar('.')) && !english.endsWith(QStringLiteral("..."));
+  const std::optional<QString> chinese = Translate(stop ? english.chopped(1) : english, Messages());
+  if (!chinese) return english;
+  return stop ? *chinese + QString::fromUtf8("。") : *chinese;
+}
+
+}  // namespace kelvora

@@ -1,0 +1,99 @@
+#include "window/text/story_property_texts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "platform/number_text.h"
+
+namespace kelvora {
+
+namespace {
+
+// The value of a text that is Given; nothing otherwise.
+std::optional<double> Value(PropertyColumn column, std::string_view text, std::string_view decimalSep) {
+  const std::optional<ext> parsed = ParseNumber(text, decimalSep);
+  if (!parsed) return std::nullopt;
+  // Rounded as the story model rounds its numbers; a number beyond the
+  // double range is no height.
+  const auto value = static_cast<double>(*parsed);
+  if (!std::isfinite(value)) return std::nullopt;
+  const bool inRange = column == PropertyColumn::PostYieldRatio ? value >= 0.0 && value < 1.0 : value > 0.0;
+  if (!inRange) return std::nullopt;
+  return value;
+}
+
+bool Blank(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
+}
+
+}  // namespace
+
+PropertyState ClassifyPropertyText(PropertyColumn column, std::string_view text, std::string_view decimalSep) {
+  if (Blank(text)) return PropertyState::Empty;
+  if (Value(column, text, decimalSep)) return PropertyState::Given;
+  const std::optional<ext> parsed = ParseNumber(text, decimalSep);
+  return parsed && std::isfinite(static_cast<double>(*parsed)) ? PropertyState::OutOfRange : PropertyState::NotANumber;
+}
+
+const std::string& StoryPropertyTexts::Text(PropertyColumn column, int story) const {
+  return texts_[static_cast<int>(column)].at(static_cast<std::size_t>(story - 1));
+}
+
+std::string& StoryPropertyTexts::At(PropertyColumn column, int story) {
+  return texts_[static_cast<int>(column)].at(static_cast<std::size_t>(story - 1));
+}
+
+bool StoryPropertyTexts::Apply(const std::vector<PropertyTextEdit>& edits) {
+  bool changed = false;
+  for (const PropertyTextEdit& edit : edits) {
+    if (edit.story < 1 || edit.story > stories_) continue;
+    std::string& text = At(edit.column, edit.story);
+    if (text == edit.text) continue;
+    text = edit.text;
+    changed = true;
+  }
+  return changed;
+}
+
+void StoryPropertyTexts::Resize(int stories) {
+  stories = std::max(stories, 0);
+  for (std::vector<std::string>& column : texts_) {
+    // Stories beyond those ever given copy the one below them.
+    while (static_cast<int>(column.size()) < stories) {
+      column.push_back(column.empty() ? std::string() : column.back());
+    }
+  }
+  stories_ = stories;
+}
+
+void StoryPropertyTexts::Replace(int stories, const std::vector<std::string> (&texts)[kPropertyColumns]) {
+  stories_ = std::max(stories, 0);
+  for (int c = 0; c < kPropertyColumns; ++c) {
+    texts_[c] = texts[c];
+    texts_[c].resize(static_cast<std::size_t>(stories_));
+  }
+}
+
+StoryProperties StoryPropertyTexts::Properties(std::string_view decimalSep) const {
+  StoryProperties properties = StoryProperties::None(stories_);
+  for (int s = 1; s <= stories_; ++s) {
+    const auto i = static_cast<std::size_t>(s - 1);
+    properties.height[i] = Value(PropertyColumn::Height, Text(PropertyColumn::Height, s), decimalSep);
+    properties.yieldShear[i] = Value(PropertyColumn::YieldShear, Text(PropertyColumn::YieldShear, s), decimalSep);
+    properties.postYieldRatio[i] =
+        Value(PropertyColumn::PostYieldRatio, Text(PropertyColumn::PostYieldRatio, s), decimalSep);
+  }
+  return properties;
+}
+
+bool StoryPropertyTexts::AnyGiven() const {
+  for (const std::vector<std::string>& column : texts_) {
+    for (int s = 1; s <= stories_; ++s) {
+      if (!Blank(column[static_cast<std::size_t>(s - 1)])) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace kelvora

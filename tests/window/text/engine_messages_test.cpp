@@ -1,0 +1,357 @@
+// The engine's English messages as the analysis windows show them: in
+// Chinese with nothing English left but quoted texts, numbers and code
+// names; in English exactly as the engine gave them.
+#include "window/text/engine_messages.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QSet>
+#include <functional>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "files/building_file.h"
+#include "platform/errors.h"
+#include "response/design_checks.h"
+#include "response/equivalent_lateral_force.h"
+#include "response/ground_motion.h"
+#include "response/ida.h"
+#include "response/modal_model.h"
+#include "response/nonlinear/nonlinear_building.h"
+#include "response/nonlinear/nonlinear_history.h"
+#include "response/nonlinear/pushover.h"
+#include "response/record_processing.h"
+#include "response/record_suite.h"
+#include "response/spectrum.h"
+#include "response/time_history.h"
+#include "response/units.h"
+#include "window/text/language.h"
+
+namespace kelvora::testing {
+namespace {
+
+// The message of the Error that `call` throws.
+std::string Refusal(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const Error& error) {
+    return error.message();
+  }
+  ADD_FAILURE() << "nothing was refused";
+  return {};
+}
+
+std::string Spectrum(const char* text) {
+  return Refusal([text] { ParseSpectrum(text); });
+}
+
+std::string Record(const char* content, const char* name, std::optional<RecordFormat> format = {}, double dt = 0.0) {
+  RecordOptions options;
+  options.format = format;
+  options.dt = dt;
+  return Refusal([&] { ParseRecord(content, name, options); });
+}
+
+// A building file's refusal.
+std::string BuildingFile(const std::string& bytes) {
+  return Refusal([&bytes] { ParseBuildingFile(bytes, "."); });
+}
+
+// One story of unit mass with a period of 1 s.
+ModalModel Building() {
+  ModalModel model;
+  model.stories = 1;
+  model.mass = {1.0};
+  model.stiffness = {4.0 * std::numbers::pi * std::numbers::pi};
+  model.period = {1.0};
+  model.omega = {2.0 * std::numbers::pi};
+  model.shape = {1.0};
+  return model;
+}
+
+std::string History(const HistoryOptions& options, const GroundMotion& record) {
+  return Refusal([&] { RunTimeHistory(Building(), record, options, nullptr); });
+}
+
+// The one-story building past yield: a yield shear, a height.
+NonlinearBuilding Yielding(bool pDelta, double g = 9.80665) {
+  StoryProperties properties = StoryProperties::None(1);
+  properties.yieldShear = {10.0};
+  properties.height = {1.0};
+  return MakeNonlinearBuilding(Building(), properties, Hysteresis::Bilinear, pDelta, g);
+}
+
+std::string Nonlinear(const std::function<void(NonlinearHistoryOptions&)>& change, const GroundMotion& record) {
+  NonlinearHistoryOptions options;
+  change(options);
+  return Refusal([&] { RunNonlinearHistory(Building(), Yielding(false), record, options); });
+}
+
+ModalModel ThreeStories() {
+  ModalModel model;
+  model.stories = 3;
+  model.mass = {1.0, 1.0, 1.0};
+  model.stiffness = {1.0, 1.0, 1.0};
+  model.period = {1.0, 0.5, 0.3};
+  return model;
+}
+
+kelvora::Spectrum TableSpectrum() {
+  kelvora::Spectrum table;
+  table.code = SpectrumCode::Table;
+  table.points = {{0.0, 0.2}};
+  return table;
+}
+
+std::string Elf(const kelvora::Spectrum& spectrum, const std::vector<double>& heights, const ElfOptions& options) {
+  return Refusal([&] { AnalyseEquivalentLateralForce(ThreeStories(), heights, spectrum, options); });
+}
+
+// The English words of `text` outside its quotes, other than the code names
+// a user types.
+QStringList EnglishWords(const QString& text) {
+  static const QSet<QString> kCodeNames = {
+      QStringLiteral("gb50011"), QStringLiteral("asce7"),     QStringLiteral("ec8"),      QStringLiteral("table"),
+      QStringLiteral("NPTS"),    QStringLiteral("DT"),        QStringLiteral("PEER"),     QStringLiteral("AT2"),
+      QStringLiteral("Sa"),      QStringLiteral("TS"),        QStringLiteral("SD1"),      QStringLiteral("SDS"),
+      QStringLiteral("tl"),      QStringLiteral("ie"),        QStringLiteral("cd"),       QStringLiteral("damping"),
+      QStringLiteral("key"),     QStringLiteral("value"),     QStringLiteral("kN"),       QStringLiteral("none"),
+      QStringLiteral("site"),    QStringLiteral("intensity"), QStringLiteral("group"),    QStringLiteral("level"),
+      QStringLiteral("ground"),  QStringLiteral("type"),      QStringLiteral("frequent"), QStringLiteral("rare"),
+      QStringLiteral("sds"),     QStringLiteral("sd1"),       QStringLiteral("ag"),       QStringLiteral("alpha_max"),
+      QStringLiteral("tg"),      QStringLiteral("I0"),        QStringLiteral("I1"),       QStringLiteral("II"),
+      QStringLiteral("III"),     QStringLiteral("IV"),        QStringLiteral("s1"),       QStringLiteral("UTF"),
+      QStringLiteral("T1"),      QStringLiteral("Hz"),
+  };
+  QString bare = text;
+  bare.remove(QRegularExpression(QStringLiteral("'[^']*'|\"[^\"]*\"")));
+  QStringList words;
+  for (auto it = QRegularExpression(QStringLiteral("[A-Za-z_][A-Za-z_0-9]+")).globalMatch(bare); it.hasNext();) {
+    const QString word = it.next().captured();
+    if (!kCodeNames.contains(word)) words << word;
+  }
+  return words;
+}
+
+class EngineMessagesTest : public ::testing::Test {
+ protected:
+  void TearDown() override { ApplyLanguage(Language::Chinese); }
+};
+
+TEST_F(EngineMessagesTest, EveryRefusalOfTheEngineReadsInTheInterfacesLanguage) {
+  GroundMotion record;
+  record.dt = 0.01;
+  record.acceleration = {0.1, 0.2};
+  GroundMotion empty;
+  empty.dt = 0.01;
+  const std::vector<std::string> refusals = {
+      Spectrum("gb50011"),
+      Spectrum("nonsense:x=1"),
+      Spectrum("gb50011: intensity=7, site=II"),
+      Spectrum("gb50011: intensity=7, site=II, group=1, damping=5"),
+      Spectrum("gb50011: intensity=7, site=II, group=1, color=red"),
+      Spectrum("gb50011: intensity=7, intensity=8"),
+      Spectrum("gb50011: intensity=7,,"),
+      Spectrum("gb50011: intensity=7, site"),
+      Spectrum("gb50011: intensity=6.5, site=II, group=1"),
+      Spectrum("gb50011: intensity=7, site=V, group=1"),
+      Spectrum("gb50011: intensity=7, site=II, group=1, level=often"),
+      Spectrum("gb50011: alpha_max=x, tg=0.35"),
+      Spectrum("gb50011: alpha_max=0.08, tg=3"),
+      Spectrum("asce7: sds=1, sd1=0.6, tl=0.5"),
+      Spectrum("asce7: sds=1, sd1=0.6, tl=8, r=8"),
+      Spectrum("asce7: sds=0, sd1=0.6, tl=8"),
+      Spectrum("ec8: ag=0.3, ground=F"),
+      Spectrum("ec8: ag=12, ground=B"),
+      Spectrum("ec8: ag=0.3, ground=B, type=3"),
+      Spectrum("ec8: ag=0.3, ground=B, q=3, damping=5"),
+      Spectrum("ec8: ag=0.3, ground=B, damping=120"),
+      Spectrum("table:"),
+      Spectrum("table: /no/such/folder/spectrum.txt"),
+      Refusal([] { ReadSpectrumTable(QDir::tempPath().toStdString()); }),
+      Refusal([] { ParseSpectrumTable("0 0.1\n-1 0.2\n"); }),
+      Refusal([] { ParseSpectrumTable("0 0.1\n0.5 x\n"); }),
+      Refusal([] { ParseSpectrumTable("# nothing\n"); }),
+      Record("A\nB\nC\nDT= 0.01 SEC\n0.1\n", "a.AT2"),
+      Record("A\nB\nC\nNPTS= 2\n0.1\n", "a.AT2"),
+      Record("A\nB\nC\nNPTS= 2.5, DT= 0.01\n0.1\n", "a.AT2"),
+      Record("A\nB\nC\nNPTS= 0, DT= 0.01\n0.1\n", "a.AT2"),
+      Record("A\nB\nC\nNPTS= 2, DT= 0\n0.1 0.2\n", "a.AT2"),
+      Record("A\nB\n", "a.AT2"),
+      Record("A\nB\nC\nNPTS= 1, DT= 0.01\n0.1 0.2\n", "a.AT2"),
+      Record("A\nB\nC\nNPTS= 5, DT= 0.01\n0.1 0.2\n", "a.AT2"),
+      Record("A\nB\nC\nNPTS= 2, DT= 0.01\n0.1 x.5\n", "a.AT2"),
+      Record("0.1\n0.2 0.3\n", "a.txt", RecordFormat::OneColumn, 0.01),
+      Record("0.1\n", "a.txt", RecordFormat::OneColumn),
+      Record("0 0.1\n0.01\n", "a.txt", RecordFormat::TwoColumns),
+      Record("0 0.1\n0.01 0.2 7\n", "a.txt", RecordFormat::TwoColumns),
+      Record("0 0.1\n0 0.2\n", "a.txt", RecordFormat::TwoColumns),
+      Record("0 0.1\n0.01 0.2\n0.05 0.1\n", "a.txt", RecordFormat::TwoColumns),
+      Record("0 0.1\n", "a.txt", RecordFormat::TwoColumns),
+      Record("0 0.1 5\n", "a.txt"),
+      Record("  \n", "a.txt"),
+      Record("0 0.1\n0.01 0.2\n", "a.txt", RecordFormat::TwoColumns, 0.02),
+      History({1.5, 0, 9.80665, {}}, record),
+      History({0.05, 0, -1.0, {}}, record),
+      History({0.05, 0, 9.80665, {}}, empty),
+      Refusal([] { ParseUnitSystem("SI"); }),
+      Spectrum("asce7: sds=1, sd1=0.6, tl=8, s1=x"),
+      Elf(ParseSpectrum("gb50011:intensity=8,site=II,group=1"), {3.0, 3.0}, {9.80665, std::nullopt}),
+      Elf(ParseSpectrum("gb50011:intensity=8,site=II,group=1"), {3.0}, {9.80665, std::nullopt}),
+      Elf(ParseSpectrum("gb50011:intensity=8,site=II,group=1"), {3.0, 0.0, 3.0}, {9.80665, std::nullopt}),
+      Elf(ParseSpectrum("gb50011:intensity=8,site=II,group=1"), {3.0, 3.0, 3.0}, {0.0, std::nullopt}),
+      Elf(ParseSpectrum("gb50011:intensity=8,site=II,group=1"), {3.0, 3.0, 3.0}, {9.80665, -1.0}),
+      Elf(TableSpectrum(), {3.0, 3.0, 3.0}, {9.80665, std::nullopt}),
+      Refusal([] { StoryProperties::None(3).Heights("The equivalent lateral force method"); }),
+      Refusal([] {
+        StoryProperties properties = StoryProperties::None(3);
+        properties.height = {3.0, std::nullopt, 3.0};
+        RunDesignChecks(ThreeStories(), properties, ParseSpectrum("gb50011:alpha_max=0.16,tg=0.35"), {}, {});
+      }),
+      Refusal([] { StoryProperties().Heights("Checking the design"); }),
+      BuildingFile("story,mass,stiffness\n1,1,1\n"),
+      BuildingFile(std::string(kBuildingHeader) + "\n1,1,1,3,,\n3,1,1,3,,\n"),
+      BuildingFile(std::string(kBuildingHeader) + "\n1,1,1,3,,\n2,1,1,0,,\n"),
+      BuildingFile(std::string(kBuildingHeader) + "\n1,1,1,3,,\n2,1,x,3,,\n"),
+      BuildingFile(std::string(kBuildingHeader) + "\n1,1,1,3,,\n2,,1,3,,\n"),
+      BuildingFile(std::string(kBuildingHeader) + "\n1,1,1,3,,1\n2,1,1,3,,\n"),
+      BuildingFile(std::string(kBuildingHeader) + "\n1,1,1,3,,\n2,1,1,3,\n"),
+      BuildingFile(std::string(kBuildingHeader) + "\n1,1,1,3,,\n"),
+      BuildingFile(std::string(kBuildingHeader) + "\n1,\"1,1,3,,\n"),
+      BuildingFile(std::string(kBuildingHeader) + "\n1,\"1\"x,1,3,,\n"),
+      BuildingFile(std::string(kBuildingHeader) + "\n1,\xff,1,3,,\n"),
+      Refusal([] {
+        BuildingTexts texts{2, {"1", "1"}, {"1", "1"}, {"3", "-3"}, {"", ""}, {"", ""}};
+        CheckBuildingTexts(texts, ".");
+      }),
+      // The damping wording the spectrum parser gives a percentage.
+      "gb50011: damping 5 is not a ratio: give the fraction of critical damping, below 1 (0.05 for 5 %)",
+      "ec8: damping 12 is not a ratio: give the fraction of critical damping, below 1 (0.05 for 5 %)",
+      "The results are those of 12 stories, but the story count is 13; run Calculate first",
+      "There are no results; run Calculate first",
+      Refusal([] {
+        ElfOptions options;
+        options.g = -1.0;
+        AnalyseEquivalentLateralForce(Building(), {3.0}, ParseSpectrum("gb50011: intensity=8, site=II"), options);
+      }),
+      Refusal(
+          [] { AnalyseEquivalentLateralForce(Building(), {0.0}, ParseSpectrum("gb50011: intensity=8, site=II"), {}); }),
+      // The nonlinear building, its time history and its pushover.
+      Refusal(
+          [] { MakeNonlinearBuilding(Building(), StoryProperties::None(2), Hysteresis::Bilinear, false, 9.80665); }),
+      Refusal([] { MakeNonlinearBuilding(Building(), StoryProperties::None(1), Hysteresis::Clough, true, 9.80665); }),
+      Nonlinear(
+          [](NonlinearHistoryOptions& o) {
+            o.dampingModes = {1, 2};
+          },
+          record),
+      Nonlinear([](NonlinearHistoryOptions& o) { o.substeps = 0; }, record),
+      Nonlinear([](NonlinearHistoryOptions& o) { o.collapseDrift = 0.0; }, record),
+      Nonlinear([](NonlinearHistoryOptions& o) { o.freeVibration = -1.0; }, record),
+      Refusal([&] {
+        NonlinearBuilding two = Yielding(false);
+        two.stories = 2;
+        RunNonlinearHistory(Building(), two, record, {});
+      }),
+      Refusal([] {
+        ModalModel two = ThreeStories();
+        two.stories = 2;
+        two.omega = {1.0, 2.0};
+        RayleighCoefficients(two, 0.05, {2, 2});
+      }),
+      Refusal([] { PushoverTarget({}, Yielding(false)); }),
+      Refusal([] {
+        PushoverOptions options;
+        options.target = -1.0;
+        PushoverTarget(options, Yielding(false));
+      }),
+      Refusal([] {
+        PushoverOptions options;
+        options.targetDrift = 0.02;
+        PushoverTarget(
+            options, MakeNonlinearBuilding(Building(), StoryProperties::None(1), Hysteresis::Bilinear, false, 9.80665));
+      }),
+      Refusal([] {
+        LateralLoadPattern(
+            LoadPattern::Triangular,
+            MakeNonlinearBuilding(Building(), StoryProperties::None(1), Hysteresis::Bilinear, false, 9.80665),
+            Building());
+      }),
+      Refusal([] { RunPushover(Yielding(false), {1.0}, 0.1, 0); }),
+      Refusal([] { RunPushover(Yielding(true, 100.0), {1.0}, 0.1, 10); }),
+      // The processing of a record.
+      Refusal([] {
+        CheckRecordProcessing({4, {}, {}});
+      }),
+      Refusal([] {
+        CheckRecordProcessing({{}, 0.1, {}});
+      }),
+      Refusal([] {
+        CheckRecordProcessing({{}, -0.1, 10.0});
+      }),
+      Refusal([] {
+        CheckRecordProcessing({{}, 12.5, 10.0});
+      }),
+      Refusal([] {
+        GroundMotion coarse;
+        coarse.dt = 0.02;
+        coarse.acceleration = {0.1, 0.2};
+        ProcessRecord(coarse, {1, 0.1, 30.0});
+      }),
+      // Suite files and the incremental dynamic analysis.
+      Refusal([] { ParseSuite("\"a.AT2\n", ""); }),
+      Refusal([] { ParseSuite("\"a.AT2\"x\n", ""); }),
+      Refusal([] { ParseSuite("a.AT2 scale=2 scale=3\n", ""); }),
+      Refusal([] { ParseSuite("a.AT2 scale=x\n", ""); }),
+      Refusal([] { ParseSuite("a.AT2\nb.AT2 dt=0\n", ""); }),
+      Refusal([] { ParseSuite("a.AT2 format=xyz\n", ""); }),
+      Refusal([] { ParseSuite("a.AT2 scal=2\n", ""); }),
+      Refusal([] { ParseSuite("# nothing\n", ""); }),
+      Refusal([] { ImLevels(0.5, 0.1, 0.1); }),
+      Refusal([] { ImLevels(0.001, 0.00001, 10.0); }),
+      "quiet.AT2: its spectral acceleration at T1 is not positive, so it cannot be scaled",
+      // The design checks window's own refusals.
+      "A design check needs the story heights: story 2 has none; give them in the story properties window",
+      "A design check needs the story heights: story 1 and others have none; give them in the story properties "
+      "window",
+      "The equivalent lateral force method needs a code's spectrum, not a table",
+      "The drift limit is not a positive number or 1/x: \"1/0\"",
+  };
+  static const QRegularExpression kNumber(QStringLiteral("-?\\d+(\\.\\d+)?"));
+  for (const std::string& english : refusals) {
+    SCOPED_TRACE(english);
+    ASSERT_FALSE(english.empty());
+    for (const std::string& message : {english, ErrorBoxText(english)}) {
+      ApplyLanguage(Language::Chinese);
+      const QString chinese = TranslateEngineMessage(message);
+      EXPECT_NE(chinese.toStdString(), message);
+      EXPECT_TRUE(EnglishWords(chinese).isEmpty())
+          << chinese.toStdString() << ": " << EnglishWords(chinese).join(QChar(' ')).toStdString();
+      // Every number of the message is kept.
+      for (auto it = kNumber.globalMatch(QString::fromStdString(message)); it.hasNext();) {
+        const QString number = it.next().captured();
+        EXPECT_TRUE(chinese.contains(number)) << chinese.toStdString() << " lacks " << number.toStdString();
+      }
+      ApplyLanguage(Language::English);
+      EXPECT_EQ(TranslateEngineMessage(message).toStdString(), message);
+    }
+  }
+}
+
+TEST_F(EngineMessagesTest, AnUnknownMessageIsShownAsItIs) {
+  for (const std::string message : {"Cannot open \"x.AT2\": no such file", "line 3: something new", ""}) {
+    ApplyLanguage(Language::Chinese);
+    EXPECT_EQ(TranslateEngineMessage(message).toStdString(), message);
+    ApplyLanguage(Language::English);
+    EXPECT_EQ(TranslateEngineMessage(message).toStdString(), message);
+  }
+  // A quoted text that looks like a placeholder stays as it was given.
+  ApplyLanguage(Language::Chinese);
+  EXPECT_EQ(TranslateEngineMessage("line 2: '%2x' is not a number").toStdString(), "第 2 行：'%2x' 不是数");
+}
+
+}  // namespace
+}  // namespace kelvora::testing

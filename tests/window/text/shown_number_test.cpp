@@ -1,0 +1,68 @@
+// The figures of the analysis windows: four significant digits shown, one
+// count of decimals a column, every digit copied.
+#include "window/text/shown_number.h"
+
+#include <gtest/gtest.h>
+
+#include <QTableWidgetItem>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace kelvora::testing {
+namespace {
+
+TEST(ShownNumber, RoundsToFourSignificantDigitsInPlainNotation) {
+  struct Case {
+    double value;
+    const char* shown;
+  };
+  for (const Case& c : {Case{0.0194932, "0.01949"}, Case{12.6534, "12.65"}, Case{3699.01, "3699"}, Case{3000.0, "3000"},
+                        Case{-0.0632512, "-0.06325"}, Case{123456.7, "123457"},
+                        // A rounding that carries into a new leading digit.
+                        Case{9999.6, "10000"}, Case{0.099996, "0.1000"}, Case{0.0, "0"},
+                        // A figure that rounds to zero has no sign.
+                        Case{-0.0, "0"}, Case{1.5e-5, "1.500e-05"}, Case{2.5e16, "2.500e+16"}}) {
+    EXPECT_EQ(ShownNumber(c.value).toStdString(), c.shown) << c.value;
+  }
+  EXPECT_EQ(ShownNumber(0.0194932, 2).toStdString(), "0.019");
+  EXPECT_EQ(ShownQuantity(0.0194932, "m").toStdString(), "0.01949 m");
+  EXPECT_EQ(ShownQuantity(3000.0, "kN").toStdString(), "3000 kN");
+  EXPECT_EQ(ShownQuantity(3000.0, "").toStdString(), "3000");
+}
+
+TEST(ShownNumber, AColumnTakesTheDecimalsOfItsLargestFigure) {
+  struct Case {
+    std::vector<double> values;
+    int decimals;
+  };
+  for (const Case& c : {Case{{0.0632512, 0.001, -0.00002}, 5}, Case{{3699.01, 12.65, 0.5}, 0}, Case{{12.65, -80.1}, 2},
+                        Case{{0.5}, 4}, Case{{}, 0}, Case{{0.0, 0.0}, 0}, Case{{1e-12}, kMaxColumnDecimals}}) {
+    EXPECT_EQ(ColumnDecimals(c.values), c.decimals) << (c.values.empty() ? 0.0 : c.values.front());
+  }
+  EXPECT_EQ(FixedNumber(0.001, 5).toStdString(), "0.00100");
+  EXPECT_EQ(FixedNumber(-0.000001, 5).toStdString(), "0.00000");
+  EXPECT_EQ(FixedNumber(3699.5, 0).toStdString(), "3700");
+}
+
+// Copied, a figure reads back as the very same double.
+TEST(ShownNumber, ACopiedFigureReadsBackExactly) {
+  for (double value : {0.1, 1.0 / 3.0, -2.0 / 7.0, 3699.0123456789, 6.02214076e23, 1e-300, 5e-324, 0.0,
+                       std::numeric_limits<double>::max(), 0.019493000000000001}) {
+    const QString copied = CopiedNumber(value);
+    bool ok = false;
+    EXPECT_EQ(copied.toDouble(&ok), value) << copied.toStdString();
+    EXPECT_TRUE(ok) << copied.toStdString();
+  }
+  EXPECT_EQ(CopiedNumber(0.25).toStdString(), "0.25");
+  // A cell copies its copied text, or what it shows.
+  QTableWidgetItem rounded(QStringLiteral("0.3333"));
+  rounded.setData(kCopiedTextRole, CopiedNumber(1.0 / 3.0));
+  EXPECT_EQ(CopiedCellText(&rounded).toDouble(), 1.0 / 3.0);
+  const QTableWidgetItem plain(QStringLiteral("1/550"));
+  EXPECT_EQ(CopiedCellText(&plain), QStringLiteral("1/550"));
+  EXPECT_EQ(CopiedCellText(nullptr), QString());
+}
+
+}  // namespace
+}  // namespace kelvora::testing
