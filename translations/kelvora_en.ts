@@ -512,24 +512,12 @@
         <translation>Compute</translation>
     </message>
     <message>
-        <source>楼层表已在上次计算后修改：此处结果仍按上次计算的结构。请重新计算以更新。</source>
-        <translation>The story table changed since the last Calculate: run Calculate to update these results.</translation>
-    </message>
-    <message>
         <source>参数已修改：此处结果仍按原参数。请按“计算”更新。</source>
         <translation>Options changed since these results: press Compute to update them.</translation>
     </message>
     <message>
-        <source>正在取消…</source>
-        <translation>Cancelling…</translation>
-    </message>
-    <message>
         <source>正在计算 %1 步…</source>
         <translation>Computing %1 steps…</translation>
-    </message>
-    <message>
-        <source>计算已取消，未保留任何结果。</source>
-        <translation>Cancelled; nothing was kept.</translation>
     </message>
     <message>
         <source>完成：%1 步，%2 个振型，阻尼比 %3。</source>
@@ -709,14 +697,6 @@ ratio</translation>
         <translation>Read %2 records from “%1”.</translation>
     </message>
     <message>
-        <source>正在取消…</source>
-        <translation>Cancelling…</translation>
-    </message>
-    <message>
-        <source>楼层表已在上次计算后修改：此处结果仍按上次计算的结构。请重新计算以更新。</source>
-        <translation>The story table changed since the last Calculate: run Calculate to update these results.</translation>
-    </message>
-    <message>
         <source>套件、参数或楼层属性已修改：此处结果仍按原输入。请按“计算”更新。</source>
         <translation>The suite, options or story properties changed since these results: press Compute to update them.</translation>
     </message>
@@ -731,10 +711,6 @@ ratio</translation>
     <message>
         <source>正在计算，至多 %1 次时程…</source>
         <translation>Computing at most %1 time histories…</translation>
-    </message>
-    <message>
-        <source>计算已取消，未保留任何结果。</source>
-        <translation>Cancelled; nothing was kept.</translation>
     </message>
     <message>
         <source>完成：%1 次时程。</source>
@@ -763,14 +739,6 @@ ratio</translation>
     <message>
         <source>已添加 %1 条记录。</source>
         <translation>%1 records added.</translation>
-    </message>
-    <message>
-        <source>计算已取消。</source>
-        <translation>Cancelled.</translation>
-    </message>
-    <message>
-        <source>最近一次计算未完成：此处显示的是上一次计算的结果。</source>
-        <translation>The last run did not finish: these are the results of the run before it.</translation>
     </message>
     <message>
         <source>起始强度</source>
@@ -1003,14 +971,6 @@ ratio</translation>
         <translation>Copied the capacity curve to the clipboard (points: %1).</translation>
     </message>
     <message>
-        <source>正在取消…</source>
-        <translation>Cancelling…</translation>
-    </message>
-    <message>
-        <source>楼层表已在上次计算后修改：此处结果仍按上次计算的结构。请重新计算以更新。</source>
-        <translation>The story table changed since the last Calculate: run Calculate to update these results.</translation>
-    </message>
-    <message>
         <source>参数或楼层属性已修改：此处结果仍按原参数。请按“计算”或“推覆”更新。</source>
         <translation>Options or story properties changed since these results: press Compute or Pushover to update them.</translation>
     </message>
@@ -1021,10 +981,6 @@ ratio</translation>
     <message>
         <source>正在计算 %1 步…</source>
         <translation>Computing %1 steps…</translation>
-    </message>
-    <message>
-        <source>计算已取消，未保留任何结果。</source>
-        <translation>Cancelled; nothing was kept.</translation>
     </message>
     <message>
         <source>完成：%1 步。</source>
@@ -1714,6 +1670,29 @@ Time step dt (s):</translation>
     <message>
         <source>取消</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>kelvora::RecordAnalysis</name>
+    <message>
+        <source>楼层表已在上次计算后修改：此处结果仍按上次计算的结构。请重新计算以更新。</source>
+        <translation>The story table changed since the last Calculate: run Calculate to update these results.</translation>
+    </message>
+    <message>
+        <source>最近一次计算未完成：此处显示的是上一次计算的结果。</source>
+        <translation>The last run did not finish: these are the results of the run before it.</translation>
+    </message>
+    <message>
+        <source>正在取消…</source>
+        <translation>Cancelling…</translation>
+    </message>
+    <message>
+        <source>计算已取消。</source>
+        <translation>Cancelled.</translation>
+    </message>
+    <message>
+        <source>计算已取消，未保留任何结果。</source>
+        <translation>Cancelled; nothing was kept.</translation>
     </message>
 </context>
 </TS>

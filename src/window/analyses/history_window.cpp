@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QEvent>
@@ -12,7 +11,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QHideEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -21,7 +19,6 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
-#include <QStackedLayout>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QThread>
@@ -48,10 +45,10 @@
 #include "window/parts/chart_axes.h"
 #include "window/parts/damping_box.h"
 #include "window/parts/drift_ratio.h"
-#include "window/parts/message_line.h"
 #include "window/parts/playback.h"
 #include "window/parts/playback_bar.h"
 #include "window/parts/plot_export.h"
+#include "window/parts/record_analysis.h"
 #include "window/parts/record_loader.h"
 #include "window/parts/record_option_boxes.h"
 #include "window/parts/screen_fit.h"
@@ -65,12 +62,6 @@ namespace kelvora {
 
 namespace {
 
-// A message line for a refusal of the engine or of the system, in the
-// language of the moment.
-std::function<QString()> Refusal(const std::string& text) {
-  return [text] { return TranslateEngineMessage(text); };
-}
-
 // The instants of the peaks: to the millisecond.
 constexpr int kTimeDecimals = 3;
 
@@ -79,27 +70,21 @@ constexpr int kTimeDecimals = 3;
 // One run of the analysis in the worker. The window hands it copies of what
 // it needs, so the main window may calculate again while it runs; the
 // window reads the outcome only after the worker has finished.
-struct HistoryWindow::Job : WorkerProgress {
+struct HistoryWindow::Job : AnalysisJob {
   ModalModel model;
   std::shared_ptr<const GroundMotion> record;
   HistoryOptions options;
   double scale = 1.0;
   SeriesRecorder recorder{kMaxFrames};
   std::optional<HistoryResult> result;
-  std::string error;
 
-  void Run() {
-    try {
-      const std::shared_ptr<const GroundMotion> source = ScaledRecord(record, scale);
-      total = source->steps();
-      result = RunTimeHistory(model, *source, options, &recorder,
-                              [this](std::size_t stepsDone, std::size_t steps) { return Report(stepsDone, steps); });
-    } catch (const Error& failure) {
-      error = failure.message();
-    } catch (const std::exception& failure) {
-      error = failure.what();
-    }
+  void Compute() override {
+    const std::shared_ptr<const GroundMotion> source = ScaledRecord(record, scale);
+    total = source->steps();
+    result = RunTimeHistory(model, *source, options, &recorder,
+                            [this](std::size_t stepsDone, std::size_t steps) { return Report(stepsDone, steps); });
   }
+  bool produced() const override { return result.has_value(); }
 };
 
 HistoryWindow::HistoryWindow(const ModalData& store, const StoryProperties& properties, Dialogs& dialogs, bool stale,
@@ -108,9 +93,10 @@ HistoryWindow::HistoryWindow(const ModalData& store, const StoryProperties& prop
       data_(store),
       properties_(properties),
       dialogs_(dialogs),
-      guard_([this](const std::string& text) { ShowError(text); }) {
+      guard_([this](const std::string& text) { run_->ShowError(text); }) {
   setObjectName(QStringLiteral("HistoryWindow"));
   BuildControls();
+  run_->PauseOnHide(Player->playback());
   new PlotExport(this, dialogs_, guard_);
   ClearResults();
   ShowModePeriods();
@@ -120,6 +106,8 @@ HistoryWindow::HistoryWindow(const ModalData& store, const StoryProperties& prop
 }
 
 HistoryWindow::~HistoryWindow() = default;
+
+bool HistoryWindow::busy() const { return run_->busy(); }
 
 const GroundMotion* HistoryWindow::record() const { return Loader->record().get(); }
 
@@ -165,27 +153,17 @@ void HistoryWindow::BuildControls() {
   optionRow->addStretch(1);
   optionRow->addWidget(ComputeButton);
 
-  // The banner and the message lines keep their room, shown or blank, so
-  // that nothing below them moves when a message comes or goes.
-  StaleBanner = new MessageLine(MessageLine::Kind::Notice, this);
-  StaleBanner->setObjectName(QStringLiteral("StaleBanner"));
-  MessageLabel = new MessageLine(MessageLine::Kind::Failure, this);
-  MessageLabel->setObjectName(QStringLiteral("MessageLabel"));
-  StatusLabel = new QLabel(this);
-  StatusLabel->setObjectName(QStringLiteral("StatusLabel"));
-  StatusLabel->setTextFormat(Qt::PlainText);
-  StatusLabel->setWordWrap(true);
-  StatusLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-  auto* messages = new QWidget(this);
-  messageStack_ = new QStackedLayout(messages);
-  messageStack_->addWidget(StatusLabel);
-  messageStack_->addWidget(MessageLabel);
-  Worker = new WorkerRun(this);
-  Worker->progressBar()->setToolTip(tr("Progress of the time-history analysis"));
-  auto* statusRow = new QHBoxLayout;
-  statusRow->addWidget(messages, 1);
-  statusRow->addWidget(StaleBanner, 1);
-  statusRow->addWidget(Worker);
+  RecordAnalysis::Hooks hooks;
+  hooks.hasInput = [this] { return record() != nullptr; };
+  hooks.noInput = [] { return tr("请先载入地震记录。"); };
+  hooks.start = [this] { StartComputation(); };
+  hooks.showsResults = [this] { return result_.has_value(); };
+  hooks.optionsNotice = [] { return tr("参数已修改：此处结果仍按原参数。请按“计算”更新。"); };
+  hooks.busyChanged = [this](bool busy) { ComputeButton->setEnabled(!busy); };
+  // Nothing is shown that the options could contradict.
+  hooks.unfinished = [this] { run_->MarkResultsCurrent(); };
+  run_ = new RecordAnalysis(this, guard_, dialogs_, std::move(hooks));
+  run_->worker()->progressBar()->setToolTip(tr("Progress of the time-history analysis"));
 
   auto* motion = new QGroupBox(this);
   motion->setObjectName(QStringLiteral("MotionBox"));
@@ -275,11 +253,11 @@ void HistoryWindow::BuildControls() {
   Tabs->addTab(SpectrumPage, QString());
   auto* page = new QVBoxLayout(this);
   page->addWidget(options);
-  page->addLayout(statusRow);
+  page->addLayout(run_->statusRow());
   page->addWidget(Tabs, 1);
 
   std::vector<QWidget*> order = Loader->tabOrder();
-  order.insert(order.end(), {DampingBox, ModesBox, ScaleBox, GravityBox, ComputeButton, Worker->cancelButton(),
+  order.insert(order.end(), {DampingBox, ModesBox, ScaleBox, GravityBox, ComputeButton, run_->worker()->cancelButton(),
                              Player->playButton(), Player->speedBox(), Player->slider(), PeakTable, CopyButton});
   for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 
@@ -287,24 +265,23 @@ void HistoryWindow::BuildControls() {
   // A record of another window, or the processing changed, as a new record
   // loaded or an option changed.
   connect(Loader, &RecordLoader::recordChosen, this, [this] {
-    SetMessage({}, false);
+    run_->SetMessage({}, false);
     ShowRecordSpectrum();
-    StartComputation();
+    run_->Start();
   });
   connect(Loader, &RecordLoader::processingChanged, this, [this] {
-    OptionChanged();
+    run_->OptionChanged();
     ShowRecordSpectrum();
   });
   connect(ComputeButton, &QPushButton::clicked, this, [this] { ComputeButtonClick(); });
-  connect(Worker->cancelButton(), &QPushButton::clicked, this, [this] { CancelButtonClick(); });
   connect(CopyButton, &QPushButton::clicked, this, [this] { CopyButtonClick(); });
   for (QDoubleSpinBox* box : {DampingBox, ScaleBox, GravityBox}) {
     connect(box, &QDoubleSpinBox::valueChanged, this, [this] {
-      OptionChanged();
+      run_->OptionChanged();
       guard_.Run([this] { ShowRecordSpectrum(); });
     });
   }
-  connect(ModesBox, &QSpinBox::valueChanged, this, [this] { OptionChanged(); });
+  connect(ModesBox, &QSpinBox::valueChanged, this, [this] { run_->OptionChanged(); });
   Loader->SetRunOptions(ScaleBox->value(), GravityBox->value());
   connect(&Units(), &UnitSetting::changed, this, [this] { guard_.Run([this] { Retranslate(); }); });
   connect(Player, &PlaybackBar::frameChanged, this, [this](int frame) { guard_.Run([&] { ShowFrame(frame); }); });
@@ -321,8 +298,7 @@ void HistoryWindow::Retranslate() {
   for (const auto& [label, caption] : optionCaptions_) label->setText(tr(caption));
   ModesBox->SetSpecialText(tr("全部"));
   ComputeButton->setText(tr("计算"));
-  UpdateStaleBanner();
-  ShowMessage();
+  run_->Retranslate();
 
   MotionBox->setTitle(tr("运动"));
   HistoryBox->setTitle(tr("时程"));
@@ -360,51 +336,24 @@ void HistoryWindow::Retranslate() {
   SpectrumPage->Retranslate();
 }
 
-void HistoryWindow::ShowError(const std::string& text) {
-  SetMessage(Refusal(text), true);
-  const auto modal = guard_.Modal();
-  dialogs_.Error(TranslateEngineMessage(text).toStdString());
-}
-
-void HistoryWindow::SetMessage(std::function<QString()> text, bool failure) {
-  message_ = std::move(text);
-  failure_ = failure;
-  ShowMessage();
-}
-
-void HistoryWindow::ShowMessage() {
-  const QString text = message_ ? message_() : QString();
-  MessageLabel->SetMessage(failure_ ? text : QString());
-  StatusLabel->setText(failure_ ? QString() : text);
-  messageStack_->setCurrentWidget(failure_ ? static_cast<QWidget*>(MessageLabel) : StatusLabel);
-}
-
 void HistoryWindow::LoadButtonClick() {
   guard_.Run([this] {
     if (!Loader->Load()) return;
-    SetMessage({}, false);
+    run_->SetMessage({}, false);
     ShowRecordSpectrum();
-    StartComputation();
+    run_->Start();
   });
 }
 
 void HistoryWindow::ComputeButtonClick() {
-  guard_.Run([this] { StartComputation(); });
-}
-
-void HistoryWindow::CancelButtonClick() {
-  guard_.Run([this] {
-    if (!job_) return;
-    restartPending_ = false;
-    Worker->Cancel();
-    SetMessage([] { return tr("正在取消…"); }, false);
-  });
+  guard_.Run([this] { run_->Start(); });
 }
 
 void HistoryWindow::CopyButtonClick() {
   guard_.Run([this] {
     QApplication::clipboard()->setText(TableText());
-    SetMessage([stories = PeakTable->rowCount()] { return tr("已复制 %1 层的峰值到剪贴板。").arg(stories); }, false);
+    run_->SetMessage([stories = PeakTable->rowCount()] { return tr("已复制 %1 层的峰值到剪贴板。").arg(stories); },
+                     false);
   });
 }
 
@@ -426,21 +375,12 @@ QString HistoryWindow::TableText() const {
 }
 
 void HistoryWindow::CalculationCompleted() {
-  guard_.Run([this] {
-    tableEdited_ = false;
-    UpdateStaleBanner();
-    ModesBox->SetAllowedRange(0, std::max(data_.resultStories(), 1));
-    ShowModePeriods();
-    if (!record()) return;
-    // The main window's command has completed; a failure here belongs to
-    // this window and is shown in it, not in a box over the main window.
-    try {
-      StartComputation();
-    } catch (const Error& failure) {
-      ClearResults();
-      SetMessage(Refusal(ErrorBoxText(failure.message())), true);
-    }
-  });
+  run_->CalculationCompleted(
+      [this] {
+        ModesBox->SetAllowedRange(0, std::max(data_.resultStories(), 1));
+        ShowModePeriods();
+      },
+      {}, [this] { ClearResults(); });
 }
 
 void HistoryWindow::StoryPropertiesChanged() {
@@ -448,7 +388,7 @@ void HistoryWindow::StoryPropertiesChanged() {
     // Stale results stay as they are, where the user left them: the
     // properties follow a new story count at once, and the next Calculate
     // shows them.
-    if (tableEdited_) return;
+    if (run_->tableEdited()) return;
     if (result_ && series_) ShowResults();
   });
 }
@@ -490,49 +430,9 @@ void HistoryWindow::ShowModePeriods() {
   SpectrumPage->SetModePeriods(std::move(periods));
 }
 
-void HistoryWindow::StoryDataEdited() {
-  tableEdited_ = true;
-  UpdateStaleBanner();
-}
-
-void HistoryWindow::OptionChanged() {
-  if (!result_ && !job_) return;
-  optionsChanged_ = true;
-  UpdateStaleBanner();
-}
-
-void HistoryWindow::UpdateStaleBanner() {
-  QStringList parts;
-  if (tableEdited_) parts << tr("楼层表已在上次计算后修改：此处结果仍按上次计算的结构。请重新计算以更新。");
-  if (optionsChanged_) parts << tr("参数已修改：此处结果仍按原参数。请按“计算”更新。");
-  StaleBanner->SetMessage(parts.join(QChar(' ')));
-}
-
-void HistoryWindow::hideEvent(QHideEvent* event) {
-  Player->playback()->Pause();
-  QWidget::hideEvent(event);
-}
-
-void HistoryWindow::closeEvent(QCloseEvent* event) {
-  if (job_) {
-    restartPending_ = false;
-    Worker->Cancel();
-  }
-  QWidget::closeEvent(event);
-}
+void HistoryWindow::StoryDataEdited() { run_->StoryDataEdited(); }
 
 void HistoryWindow::StartComputation() {
-  if (!record()) {
-    SetMessage([] { return tr("请先载入地震记录。"); }, false);
-    return;
-  }
-  if (job_) {
-    // The running analysis describes what is no longer asked for: stop it and
-    // start again when it has stopped.
-    Worker->Cancel();
-    restartPending_ = true;
-    return;
-  }
   // A refused processing leaves the results shown as they are.
   std::shared_ptr<const GroundMotion> source = Loader->Processed();
   ModalModel model = MakeModalModel(data_, data_.storyCount);
@@ -544,11 +444,10 @@ void HistoryWindow::StartComputation() {
     }
     return QString();
   };
-  if (const std::optional<QString> refusal = RangeRefusal({{DampingBox, caption(DampingBox)},
-                                                           {ModesBox, caption(ModesBox)},
-                                                           {ScaleBox, caption(ScaleBox)},
-                                                           {GravityBox, caption(GravityBox)}})) {
-    SetMessage([text = *refusal] { return text; }, true);
+  if (run_->Refuse(RangeRefusal({{DampingBox, caption(DampingBox)},
+                                 {ModesBox, caption(ModesBox)},
+                                 {ScaleBox, caption(ScaleBox)},
+                                 {GravityBox, caption(GravityBox)}}))) {
     return;
   }
   ClearResults();
@@ -560,42 +459,16 @@ void HistoryWindow::StartComputation() {
   job->options.gravity = GravityBox->value();
   job->scale = ScaleBox->value();
   job->total = job->record->steps();
-  job_ = job;
-  ComputeButton->setEnabled(false);
-  SetMessage([steps = job->record->steps()] { return tr("正在计算 %1 步…").arg(steps); }, false);
-  Worker->Start(
-      job, [job] { job->Run(); }, [this] { guard_.Run([this] { ComputationFinished(); }); });
+  run_->Launch(
+      job, [steps = job->record->steps()] { return tr("正在计算 %1 步…").arg(steps); },
+      [this](const std::shared_ptr<Job>& done) { ShowRun(*done); });
 }
 
-void HistoryWindow::ComputationFinished() {
-  const std::shared_ptr<Job> job = std::move(job_);
-  ComputeButton->setEnabled(true);
-  if (restartPending_) {
-    restartPending_ = false;
-    try {
-      StartComputation();
-    } catch (const Error& failure) {
-      SetMessage(Refusal(ErrorBoxText(failure.message())), true);
-    }
-    return;
-  }
-  if (!job->result) {
-    // Nothing is shown that the options could contradict.
-    optionsChanged_ = false;
-    UpdateStaleBanner();
-  }
-  if (!job->error.empty()) {
-    SetMessage(Refusal(ErrorBoxText(job->error)), true);
-    return;
-  }
-  if (!job->result) {
-    SetMessage([] { return tr("计算已取消，未保留任何结果。"); }, false);
-    return;
-  }
-  result_ = std::move(job->result);
-  series_ = std::make_unique<SeriesRecorder>(std::move(job->recorder));
+void HistoryWindow::ShowRun(Job& job) {
+  result_ = std::move(job.result);
+  series_ = std::make_unique<SeriesRecorder>(std::move(job.recorder));
   ShowResults();
-  SetMessage(
+  run_->SetMessage(
       [steps = result_->steps, modes = result_->modes, damping = result_->damping] {
         return tr("完成：%1 步，%2 个振型，阻尼比 %3。").arg(steps).arg(modes).arg(DampingPercentText(damping));
       },
@@ -606,8 +479,7 @@ void HistoryWindow::ClearResults() {
   Player->Load(0, 1.0);
   result_.reset();
   series_.reset();
-  optionsChanged_ = false;
-  UpdateStaleBanner();
+  run_->MarkResultsCurrent();
   for (QChartView* view : {GroundChart, RoofChart, ShearChart, DisplacementProfile, DriftProfile, ShearProfile}) {
     ClearChart(view);
   }

@@ -46,7 +46,6 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
-class QStackedLayout;
 class QTabWidget;
 class QTableWidget;
 
@@ -58,9 +57,8 @@ class BuildingView;
 class PlaybackBar;
 class RecordLoader;
 class RecordSpectrumPage;
-class WorkerRun;
-class MessageLine;
 class Playback;
+class RecordAnalysis;
 
 class HistoryWindow : public QWidget {
   Q_OBJECT
@@ -81,11 +79,10 @@ class HistoryWindow : public QWidget {
   // Handlers.
   void LoadButtonClick();
   void ComputeButtonClick();
-  void CancelButtonClick();
   void CopyButtonClick();
 
   // True while a computation runs in the worker.
-  bool busy() const { return job_ != nullptr; }
+  bool busy() const;
   // The response shown, when there is one: the engine's result and what the
   // recorder kept of it.
   const std::optional<HistoryResult>& result() const { return result_; }
@@ -104,10 +101,6 @@ class HistoryWindow : public QWidget {
   void StoryPropertiesChanged();
 
  protected:
-  void hideEvent(QHideEvent* event) override;
-  // Cancels a running computation: nobody sees its end, and its memory is
-  // freed as soon as the worker stops.
-  void closeEvent(QCloseEvent* event) override;
   // A change of language names every caption again (Retranslate).
   void changeEvent(QEvent* event) override;
 
@@ -120,11 +113,11 @@ class HistoryWindow : public QWidget {
   // nothing and touches no control's value, so a change of language keeps
   // the record, the options, the results and the instant shown.
   void Retranslate();
-  void ShowError(const std::string& text);
   // Starts the analysis of the loaded record on the stored results in the
-  // worker; throws Error when the stored results cannot be used.
+  // worker (RecordAnalysis::Hooks::start); throws Error when the stored
+  // results cannot be used.
   void StartComputation();
-  void ComputationFinished();
+  void ShowRun(Job& job);
   void ClearResults();
   void ShowResults();
   void FitTableWidth();
@@ -132,17 +125,6 @@ class HistoryWindow : public QWidget {
   // ratios as heights_ says.
   void NameDrifts();
   void ShowFrame(int frame);
-  // Shows the line under the options: `text` composes it in the current
-  // language, and again after a change of language; nothing shows an empty
-  // line.
-  void SetMessage(std::function<QString()> text, bool failure);
-  void ShowMessage();
-  // An option has changed: shown results, and those of a running
-  // computation, no longer answer the options.
-  void OptionChanged();
-  // Shows the banner when the results describe something else than the
-  // story table or the options, in the current language.
-  void UpdateStaleBanner();
   // The record spectrum page follows the loaded record and the options as
   // they stand, and the periods of the last Calculate.
   void ShowRecordSpectrum();
@@ -154,15 +136,8 @@ class HistoryWindow : public QWidget {
   std::optional<std::vector<double>> heights_;
   Dialogs& dialogs_;
   HandlerGuard guard_;
-  std::shared_ptr<Job> job_;
-  bool restartPending_ = false;
-  // The story table has been edited since the last Calculate.
-  bool tableEdited_ = false;
-  // An option has changed since the computation shown (or running) started.
-  bool optionsChanged_ = false;
-
-  std::function<QString()> message_;
-  bool failure_ = false;
+  // The run, the message line and the banner.
+  RecordAnalysis* run_ = nullptr;
 
   std::optional<HistoryResult> result_;
   std::unique_ptr<SeriesRecorder> series_;
@@ -177,15 +152,6 @@ class HistoryWindow : public QWidget {
   QPushButton* ComputeButton;
   // The options' captions with their sources.
   std::vector<std::pair<QLabel*, const char*>> optionCaptions_;
-  // A notice when the results describe something else than the table and
-  // the options; blank otherwise.
-  MessageLine* StaleBanner;
-  // The line under the options: a refusal in MessageLabel, anything else in
-  // StatusLabel, one of them shown in the same place.
-  MessageLine* MessageLabel;
-  QLabel* StatusLabel;
-  QStackedLayout* messageStack_;
-  WorkerRun* Worker;
   QGroupBox* MotionBox;
   BuildingView* Building;
   PlaybackBar* Player;

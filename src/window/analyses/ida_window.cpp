@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QCloseEvent>
 #include <QDoubleSpinBox>
 #include <QEvent>
 #include <QFileInfo>
@@ -14,7 +13,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStackedLayout>
 #include <QTableWidget>
 #include <QThread>
 #include <QVBoxLayout>
@@ -44,6 +42,7 @@
 #include "window/parts/message_line.h"
 #include "window/parts/nonlinear_options_box.h"
 #include "window/parts/plot_export.h"
+#include "window/parts/record_analysis.h"
 #include "window/parts/record_loader.h"
 #include "window/parts/record_processing_box.h"
 #include "window/parts/record_store.h"
@@ -59,10 +58,6 @@ namespace {
 
 // The damping of the intensity measure, fixed by its definition.
 constexpr double kImDamping = 0.05;
-
-std::function<QString()> Refusal(const std::string& text) {
-  return [text] { return TranslateEngineMessage(text); };
-}
 
 // The questions AskForRecord asks for one file the user has already chosen
 // among several: its file dialog answers with that file, everything after it
@@ -131,7 +126,7 @@ constexpr std::array<const char*, 3> kFractiles = {"p16", "p50", "p84"};
 }  // namespace
 
 // One IDA in the worker, on copies of what it needs.
-struct IdaWindow::Job : WorkerProgress {
+struct IdaWindow::Job : AnalysisJob {
   ModalModel model;
   NonlinearBuilding building;
   NonlinearHistoryOptions options;
@@ -139,18 +134,12 @@ struct IdaWindow::Job : WorkerProgress {
   std::vector<double> levels;
   int jobs = 1;
   std::optional<std::vector<IdaRecordResult>> results;
-  std::string error;
 
-  void Run() {
-    try {
-      results = RunIda(model, building, options, records, levels, jobs, {},
-                       [this](std::size_t runs, std::size_t runsAtMost) { return Report(runs, runsAtMost); });
-    } catch (const Error& failure) {
-      error = failure.message();
-    } catch (const std::exception& failure) {
-      error = failure.what();
-    }
+  void Compute() override {
+    results = RunIda(model, building, options, records, levels, jobs, {},
+                     [this](std::size_t runs, std::size_t runsAtMost) { return Report(runs, runsAtMost); });
   }
+  bool produced() const override { return results.has_value(); }
 };
 
 IdaWindow::IdaWindow(const ModalData& store, const StoryProperties& properties, Dialogs& dialogs, bool stale,
@@ -159,7 +148,7 @@ IdaWindow::IdaWindow(const ModalData& store, const StoryProperties& properties, 
       data_(store),
       properties_(properties),
       dialogs_(dialogs),
-      guard_([this](const std::string& text) { ShowError(text); }),
+      guard_([this](const std::string& text) { run_->ShowError(text); }),
       // The filters are translated when the dialog opens, as every file
       // dialog's.
       recordDialog_{"RecordDialog", "地震记录 (*.AT2 *.at2 *.txt *.dat *.csv *.acc);;所有文件 (*)", "", {}},
@@ -177,25 +166,21 @@ IdaWindow::IdaWindow(const ModalData& store, const StoryProperties& properties, 
 
 IdaWindow::~IdaWindow() = default;
 
+bool IdaWindow::busy() const { return run_->busy(); }
+
 void IdaWindow::BuildControls() {
-  StaleBanner = new MessageLine(MessageLine::Kind::Notice, this);
-  StaleBanner->setObjectName(QStringLiteral("StaleBanner"));
-  MessageLabel = new MessageLine(MessageLine::Kind::Failure, this);
-  MessageLabel->setObjectName(QStringLiteral("MessageLabel"));
-  StatusLabel = new QLabel(this);
-  StatusLabel->setObjectName(QStringLiteral("StatusLabel"));
-  StatusLabel->setTextFormat(Qt::PlainText);
-  StatusLabel->setWordWrap(true);
-  StatusLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-  auto* messages = new QWidget(this);
-  messageStack_ = new QStackedLayout(messages);
-  messageStack_->addWidget(StatusLabel);
-  messageStack_->addWidget(MessageLabel);
-  Worker = new WorkerRun(this);
-  auto* statusRow = new QHBoxLayout;
-  statusRow->addWidget(messages, 1);
-  statusRow->addWidget(StaleBanner, 1);
-  statusRow->addWidget(Worker);
+  RecordAnalysis::Hooks hooks;
+  hooks.hasInput = [this] { return !suite_.empty(); };
+  hooks.noInput = [] { return tr("请先添加记录或打开套件。"); };
+  hooks.start = [this] { StartComputation(); };
+  hooks.showsResults = [this] { return shown_.has_value(); };
+  hooks.optionsNotice = [] { return tr("套件、参数或楼层属性已修改：此处结果仍按原输入。请按“计算”更新。"); };
+  hooks.busyChanged = [this](bool busy) { ComputeButton->setEnabled(!busy); };
+  // The results shown stay while a run goes, and after one that left none.
+  hooks.unfinished = [this] {
+    if (shown_) run_->KeepPreviousResults();
+  };
+  run_ = new RecordAnalysis(this, guard_, dialogs_, std::move(hooks));
 
   OptionsBox = new QGroupBox(this);
   OptionsBox->setObjectName(QStringLiteral("OptionsBox"));
@@ -323,7 +308,7 @@ void IdaWindow::BuildControls() {
   scroll->setWidget(body);
 
   auto* page = new QVBoxLayout(this);
-  page->addLayout(statusRow);
+  page->addLayout(run_->statusRow());
   page->addWidget(OptionsBox);
   page->addWidget(scroll, 1);
 
@@ -346,23 +331,23 @@ void IdaWindow::BuildControls() {
   connect(Processing, &RecordProcessingBox::changed, this, [this] {
     guard_.Run([this] {
       UpdateSuite();
-      OptionChanged();
+      run_->OptionChanged();
     });
   });
   connect(RemoveButton, &QPushButton::clicked, this, [this] { RemoveButtonClick(); });
   connect(OpenSuiteButton, &QPushButton::clicked, this, [this] { OpenSuiteButtonClick(); });
   connect(ComputeButton, &QPushButton::clicked, this, [this] { ComputeButtonClick(); });
-  connect(Worker->cancelButton(), &QPushButton::clicked, this, [this] { CancelButtonClick(); });
   connect(ExportButton, &QPushButton::clicked, this, [this] { ExportButtonClick(); });
   connect(CopyButton, &QPushButton::clicked, this, [this] {
     guard_.Run([this] {
       QApplication::clipboard()->setText(TableText());
-      SetMessage([rows = ResultTable->rowCount()] { return tr("已复制 %1 条记录的结果到剪贴板。").arg(rows); }, false);
+      run_->SetMessage([rows = ResultTable->rowCount()] { return tr("已复制 %1 条记录的结果到剪贴板。").arg(rows); },
+                       false);
     });
   });
-  connect(Options, &NonlinearOptionsBox::changed, this, [this] { guard_.Run([this] { OptionChanged(); }); });
+  connect(Options, &NonlinearOptionsBox::changed, this, [this] { guard_.Run([this] { run_->OptionChanged(); }); });
   for (BoundedDoubleSpinBox* box : {FromBox, StepBox, ToBox}) {
-    connect(box, &QDoubleSpinBox::valueChanged, this, [this] { guard_.Run([this] { OptionChanged(); }); });
+    connect(box, &QDoubleSpinBox::valueChanged, this, [this] { guard_.Run([this] { run_->OptionChanged(); }); });
   }
 }
 
@@ -373,7 +358,7 @@ void IdaWindow::changeEvent(QEvent* event) {
 
 void IdaWindow::Retranslate() {
   setWindowTitle(tr("增量动力分析"));
-  Worker->progressBar()->setToolTip(tr("Runs done of all records at all levels"));
+  run_->worker()->progressBar()->setToolTip(tr("Runs done of all records at all levels"));
   OptionsBox->setTitle(tr("弹塑性参数"));
   ComputeButton->setText(tr("计算"));
   SuiteBox->setTitle(tr("记录套件"));
@@ -419,28 +404,8 @@ void IdaWindow::Retranslate() {
     if (QLineSeries* series = NamedSeries(IdaChart, QString::fromLatin1(kFractiles[i]))) series->setName(fractiles[i]);
   }
   UpdateSuite();
-  UpdateStaleBanner();
-  ShowMessage();
+  run_->Retranslate();
   ShowSummary();
-}
-
-void IdaWindow::ShowError(const std::string& text) {
-  SetMessage(Refusal(text), true);
-  const auto modal = guard_.Modal();
-  dialogs_.Error(TranslateEngineMessage(text).toStdString());
-}
-
-void IdaWindow::SetMessage(std::function<QString()> text, bool failure) {
-  message_ = std::move(text);
-  failure_ = failure;
-  ShowMessage();
-}
-
-void IdaWindow::ShowMessage() {
-  const QString text = message_ ? message_() : QString();
-  MessageLabel->SetMessage(failure_ ? text : QString());
-  StatusLabel->setText(failure_ ? QString() : text);
-  messageStack_->setCurrentWidget(failure_ ? static_cast<QWidget*>(MessageLabel) : StatusLabel);
 }
 
 std::optional<double> IdaWindow::Period() const {
@@ -514,7 +479,7 @@ void IdaWindow::AddButtonClick() {
     const auto list = [&] {
       if (added == 0) return;
       UpdateSuite();
-      OptionChanged();
+      run_->OptionChanged();
     };
     // Each file with the questions of 载入记录…; one whose question is
     // cancelled is left out.
@@ -531,7 +496,7 @@ void IdaWindow::AddButtonClick() {
                                                   text = ErrorBoxText(failure.message())] {
           return tr("“%1”：%2").arg(name, TranslateEngineMessage(text));
         };
-        SetMessage(refusal, true);
+        run_->SetMessage(refusal, true);
         const auto modal = guard_.Modal();
         dialogs_.Error(refusal().toStdString());
         return;
@@ -545,9 +510,9 @@ void IdaWindow::AddButtonClick() {
       ++added;
     }
     list();
-    SetMessage(added > 1 ? std::function<QString()>([added] { return tr("已添加 %1 条记录。").arg(added); })
-                         : std::function<QString()>(),
-               false);
+    run_->SetMessage(added > 1 ? std::function<QString()>([added] { return tr("已添加 %1 条记录。").arg(added); })
+                               : std::function<QString()>(),
+                     false);
   });
 }
 
@@ -558,8 +523,8 @@ void IdaWindow::AddToSuite(const LoadedRecord& loaded) {
   suite_.push_back(std::move(record));
   suiteScales_.push_back(1.0);
   UpdateSuite();
-  OptionChanged();
-  SetMessage({}, false);
+  run_->OptionChanged();
+  run_->SetMessage({}, false);
 }
 
 void IdaWindow::RemoveButtonClick() {
@@ -576,7 +541,7 @@ void IdaWindow::RemoveButtonClick() {
       }
     }
     UpdateSuite();
-    if (!rows.empty()) OptionChanged();
+    if (!rows.empty()) run_->OptionChanged();
   });
 }
 
@@ -602,12 +567,12 @@ void IdaWindow::OpenSuiteButtonClick() {
     suite_ = std::move(records);
     suiteScales_ = std::move(scales);
     UpdateSuite();
-    SetMessage(
+    run_->SetMessage(
         [count = suite_.size(), name = QFileInfo(QString::fromStdString(*path)).fileName()] {
           return tr("已从“%1”读入 %2 条记录。").arg(name).arg(count);
         },
         false);
-    OptionChanged();
+    run_->OptionChanged();
   });
 }
 
@@ -628,7 +593,7 @@ void IdaWindow::ExportButtonClick() {
       report.records.push_back({shown_->names[r], shown_->saT1[r], shown_->results[r]});
     }
     WriteWholeFile(*path, IdaCsv(report));
-    SetMessage(
+    run_->SetMessage(
         [records = report.records.size(), name = QFileInfo(QString::fromStdString(*path)).fileName()] {
           return tr("已将 %1 条记录的结果导出到“%2”。").arg(records).arg(name);
         },
@@ -637,89 +602,34 @@ void IdaWindow::ExportButtonClick() {
 }
 
 void IdaWindow::ComputeButtonClick() {
-  guard_.Run([this] { StartComputation(); });
-}
-
-void IdaWindow::CancelButtonClick() {
-  guard_.Run([this] {
-    if (!job_) return;
-    restartPending_ = false;
-    Worker->Cancel();
-    SetMessage([] { return tr("正在取消…"); }, false);
-  });
+  guard_.Run([this] { run_->Start(); });
 }
 
 void IdaWindow::CalculationCompleted() {
-  guard_.Run([this] {
-    tableEdited_ = false;
-    UpdateStaleBanner();
+  run_->CalculationCompleted([this] {
     Options->SetStories(data_.resultStories());
     UpdateSuite();
-    // The main window's command has completed; a failure here belongs to
-    // this window and is shown in it.
-    try {
-      if (!suite_.empty()) StartComputation();
-    } catch (const Error& failure) {
-      SetMessage(Refusal(ErrorBoxText(failure.message())), true);
-    }
   });
 }
 
-void IdaWindow::StoryDataEdited() {
-  tableEdited_ = true;
-  UpdateStaleBanner();
-}
+void IdaWindow::StoryDataEdited() { run_->StoryDataEdited(); }
 
 void IdaWindow::StoryPropertiesChanged() {
-  guard_.Run([this] { OptionChanged(); });
-}
-
-void IdaWindow::OptionChanged() {
-  if (!shown_ && !job_) return;
-  optionsChanged_ = true;
-  UpdateStaleBanner();
-}
-
-void IdaWindow::UpdateStaleBanner() {
-  QStringList parts;
-  if (tableEdited_) parts << tr("楼层表已在上次计算后修改：此处结果仍按上次计算的结构。请重新计算以更新。");
-  if (optionsChanged_) parts << tr("套件、参数或楼层属性已修改：此处结果仍按原输入。请按“计算”更新。");
-  if (previousRun_) parts << tr("最近一次计算未完成：此处显示的是上一次计算的结果。");
-  StaleBanner->SetMessage(parts.join(QChar(' ')));
-}
-
-void IdaWindow::closeEvent(QCloseEvent* event) {
-  if (job_) {
-    restartPending_ = false;
-    Worker->Cancel();
-  }
-  QWidget::closeEvent(event);
+  guard_.Run([this] { run_->OptionChanged(); });
 }
 
 void IdaWindow::StartComputation() {
-  if (suite_.empty()) {
-    SetMessage([] { return tr("请先添加记录或打开套件。"); }, false);
-    return;
-  }
-  if (job_) {
-    Worker->Cancel();
-    restartPending_ = true;
-    return;
-  }
   ModalModel model = MakeModalModel(data_, data_.storyCount);
   Options->SetStories(model.stories);
   std::optional<QString> refusal = Options->RangeRefusal();
   if (!refusal) {
     refusal = RangeRefusal({{FromBox, tr("起始强度")}, {StepBox, tr("强度步长")}, {ToBox, tr("最高强度")}});
   }
-  if (refusal) {
-    SetMessage([text = *refusal] { return text; }, true);
-    return;
-  }
+  if (run_->Refuse(refusal)) return;
   NonlinearBuilding building =
       MakeNonlinearBuilding(model, properties_, Options->hysteresis(), Options->pDelta(), Options->gravity());
   if (!building.HasHeights()) {
-    SetMessage([] { return tr("增量动力分析以层间位移角为需求，需要各层层高：请在楼层属性中填写层高。"); }, true);
+    run_->SetMessage([] { return tr("增量动力分析以层间位移角为需求，需要各层层高：请在楼层属性中填写层高。"); }, true);
     return;
   }
   UpdateSuite();
@@ -735,69 +645,34 @@ void IdaWindow::StartComputation() {
   job->jobs = std::max(1, QThread::idealThreadCount());
   job->total = job->records.size() * job->levels.size();
   // The results shown stay until the new ones replace them.
-  job_ = job;
-  ComputeButton->setEnabled(false);
-  SetMessage([runs = job->total.load()] { return tr("正在计算，至多 %1 次时程…").arg(runs); }, false);
-  Worker->Start(
-      job, [job] { job->Run(); }, [this] { guard_.Run([this] { ComputationFinished(); }); });
+  run_->Launch(
+      job, [runs = job->total.load()] { return tr("正在计算，至多 %1 次时程…").arg(runs); },
+      [this](const std::shared_ptr<Job>& done) { ShowRun(*done); });
 }
 
-void IdaWindow::ComputationFinished() {
-  const std::shared_ptr<Job> job = std::move(job_);
-  ComputeButton->setEnabled(true);
-  if (restartPending_) {
-    restartPending_ = false;
-    try {
-      StartComputation();
-    } catch (const Error& failure) {
-      SetMessage(Refusal(ErrorBoxText(failure.message())), true);
-    }
-    return;
-  }
-  if (!job->error.empty()) {
-    ShowPreviousRun();
-    SetMessage(Refusal(ErrorBoxText(job->error)), true);
-    return;
-  }
-  if (!job->results) {
-    ShowPreviousRun();
-    SetMessage(shown_ ? std::function<QString()>([] { return tr("计算已取消。"); })
-                      : std::function<QString()>([] { return tr("计算已取消，未保留任何结果。"); }),
-               false);
-    return;
-  }
+void IdaWindow::ShowRun(Job& job) {
   Shown shown;
-  shown.period = job->model.period.front();
-  for (const IdaRecord& record : job->records) {
+  shown.period = job.model.period.front();
+  for (const IdaRecord& record : job.records) {
     shown.names.push_back(record.name);
     shown.saT1.push_back(record.saT1);
   }
-  shown.levels = job->levels;
-  shown.results = std::move(*job->results);
+  shown.levels = job.levels;
+  shown.results = std::move(*job.results);
   shown.fractiles = DemandFractiles(shown.levels, shown.results);
   shown.fragility = CollapseFragility(shown.levels, shown.results);
   shown_ = std::move(shown);
-  optionsChanged_ = false;
-  previousRun_ = false;
-  UpdateStaleBanner();
+  run_->MarkResultsCurrent();
   ShowResults();
   std::size_t runs = 0;
   for (const IdaRecordResult& result : shown_->results) runs += result.runs;
-  SetMessage([runs] { return tr("完成：%1 次时程。").arg(runs); }, false);
-}
-
-void IdaWindow::ShowPreviousRun() {
-  if (!shown_) return;
-  previousRun_ = true;
-  UpdateStaleBanner();
+  run_->SetMessage([runs] { return tr("完成：%1 次时程。").arg(runs); }, false);
 }
 
 void IdaWindow::ClearResults() {
   shown_.reset();
   ExportButton->setEnabled(false);
-  optionsChanged_ = false;
-  previousRun_ = false;
-  UpdateStaleBanner();
+  run_->MarkResultsCurrent();
   RemoveSeries(IdaChart);
   RemoveSeries(FragilityChart);
   ResultTable->SetRows({});

@@ -36,7 +36,6 @@ class QChartView;
 class QGroupBox;
 class QLabel;
 class QPushButton;
-class QStackedLayout;
 class QTableWidget;
 
 namespace kelvora {
@@ -47,7 +46,7 @@ class MessageLine;
 class NonlinearOptionsBox;
 class RecentRecordButton;
 class RecordProcessingBox;
-class WorkerRun;
+class RecordAnalysis;
 struct LoadedRecord;
 
 class IdaWindow : public QWidget {
@@ -65,12 +64,11 @@ class IdaWindow : public QWidget {
   void RemoveButtonClick();
   void OpenSuiteButtonClick();
   void ComputeButtonClick();
-  void CancelButtonClick();
   // Writes the points and fractiles shown as CSV, the file of kelvora-batch
   // --ida --csv (files/ida_csv.h).
   void ExportButtonClick();
 
-  bool busy() const { return job_ != nullptr; }
+  bool busy() const;
   // The suite as the window holds it, each record as read and its sa_t1 at
   // the T1 of the last Calculate as processed (0 when there are no results
   // or its processing is refused).
@@ -98,7 +96,6 @@ class IdaWindow : public QWidget {
   void StoryPropertiesChanged();
 
  protected:
-  void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
 
  private:
@@ -106,11 +103,6 @@ class IdaWindow : public QWidget {
 
   void BuildControls();
   void Retranslate();
-  void ShowError(const std::string& text);
-  void SetMessage(std::function<QString()> text, bool failure);
-  void ShowMessage();
-  void OptionChanged();
-  void UpdateStaleBanner();
 
   // Adds a record read to the suite.
   void AddToSuite(const LoadedRecord& loaded);
@@ -121,11 +113,9 @@ class IdaWindow : public QWidget {
   std::optional<double> Period() const;
   // Each record's sa_t1 at the current T1, and the suite's table.
   void UpdateSuite();
+  // Prepares a run (RecordAnalysis::Hooks::start).
   void StartComputation();
-  void ComputationFinished();
-  // The run started last ended without results (cancelled or refused): the
-  // banner says that those shown are from the run before.
-  void ShowPreviousRun();
+  void ShowRun(Job& job);
   void ClearResults();
   void ShowResults();
   void ShowSummary();
@@ -134,6 +124,8 @@ class IdaWindow : public QWidget {
   const StoryProperties& properties_;
   Dialogs& dialogs_;
   HandlerGuard guard_;
+  // The run, the message line and the banner.
+  RecordAnalysis* run_ = nullptr;
   FileDialogSettings recordDialog_;
   FileDialogSettings suiteDialog_;
   FileDialogSettings csvDialog_;
@@ -143,21 +135,9 @@ class IdaWindow : public QWidget {
   // Each record's scale factor as its suite line gives it (1 for a record
   // added alone); suite_ holds the records scaled.
   std::vector<double> suiteScales_;
-  std::shared_ptr<Job> job_;
-  bool restartPending_ = false;
-  bool tableEdited_ = false;
-  bool optionsChanged_ = false;
-  bool previousRun_ = false;
-  std::function<QString()> message_;
-  bool failure_ = false;
   std::optional<Shown> shown_;
 
   // Controls, named as their object names.
-  MessageLine* StaleBanner;
-  MessageLine* MessageLabel;
-  QLabel* StatusLabel;
-  QStackedLayout* messageStack_;
-  WorkerRun* Worker;
   QGroupBox* OptionsBox;
   NonlinearOptionsBox* Options;
   QPushButton* ComputeButton;

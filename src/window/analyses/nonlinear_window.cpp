@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QEvent>
@@ -12,7 +11,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QHideEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -20,7 +18,6 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
-#include <QStackedLayout>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QtCharts/QChart>
@@ -51,6 +48,7 @@
 #include "window/parts/playback.h"
 #include "window/parts/playback_bar.h"
 #include "window/parts/plot_export.h"
+#include "window/parts/record_analysis.h"
 #include "window/parts/record_loader.h"
 #include "window/parts/record_option_boxes.h"
 #include "window/parts/screen_fit.h"
@@ -63,10 +61,6 @@
 namespace kelvora {
 
 namespace {
-
-std::function<QString()> Refusal(const std::string& text) {
-  return [text] { return TranslateEngineMessage(text); };
-}
 
 // The wait cursor while a handler works without a progress bar.
 struct WaitCursor {
@@ -161,7 +155,7 @@ void ShowDriftProfile(QChartView* view, const std::vector<double>& drift, bool r
 }  // namespace
 
 // One run of the time history in the worker, on copies of what it needs.
-struct NonlinearWindow::Job : WorkerProgress {
+struct NonlinearWindow::Job : AnalysisJob {
   ModalModel model;
   NonlinearBuilding building;
   std::shared_ptr<const GroundMotion> record;
@@ -169,21 +163,14 @@ struct NonlinearWindow::Job : WorkerProgress {
   NonlinearHistoryOptions options;
   std::unique_ptr<NonlinearRecorder> recorder;
   std::optional<NonlinearResult> result;
-  std::string error;
 
-  void Run() {
-    try {
-      const std::shared_ptr<const GroundMotion> source = ScaledRecord(record, scale);
-      total = source->steps();
-      result =
-          RunNonlinearHistory(model, building, *source, options, recorder.get(),
-                              [this](std::size_t stepsDone, std::size_t steps) { return Report(stepsDone, steps); });
-    } catch (const Error& failure) {
-      error = failure.message();
-    } catch (const std::exception& failure) {
-      error = failure.what();
-    }
+  void Compute() override {
+    const std::shared_ptr<const GroundMotion> source = ScaledRecord(record, scale);
+    total = source->steps();
+    result = RunNonlinearHistory(model, building, *source, options, recorder.get(),
+                                 [this](std::size_t stepsDone, std::size_t steps) { return Report(stepsDone, steps); });
   }
+  bool produced() const override { return result.has_value(); }
 };
 
 NonlinearWindow::NonlinearWindow(const ModalData& store, const StoryProperties& properties, Dialogs& dialogs,
@@ -192,12 +179,13 @@ NonlinearWindow::NonlinearWindow(const ModalData& store, const StoryProperties& 
       data_(store),
       properties_(properties),
       dialogs_(dialogs),
-      guard_([this](const std::string& text) { ShowError(text); }),
+      guard_([this](const std::string& text) { run_->ShowError(text); }),
       // The filter is translated when the dialog opens, as every file
       // dialog's.
       seriesDialog_{"SeriesDialog", "CSV 文件 (*.csv)", "csv", {}, {}} {
   setObjectName(QStringLiteral("NonlinearWindow"));
   BuildControls();
+  run_->PauseOnHide(Player->playback());
   new PlotExport(this, dialogs_, guard_);
   ClearResults();
   ClearPushover();
@@ -210,39 +198,31 @@ NonlinearWindow::NonlinearWindow(const ModalData& store, const StoryProperties& 
 
 NonlinearWindow::~NonlinearWindow() = default;
 
-bool NonlinearWindow::busy() const { return job_ != nullptr; }
+bool NonlinearWindow::busy() const { return run_->busy(); }
 const GroundMotion* NonlinearWindow::record() const { return Loader->record().get(); }
 Playback* NonlinearWindow::playback() const { return Player->playback(); }
 
 void NonlinearWindow::BuildControls() {
-  StaleBanner = new MessageLine(MessageLine::Kind::Notice, this);
-  StaleBanner->setObjectName(QStringLiteral("StaleBanner"));
-  MessageLabel = new MessageLine(MessageLine::Kind::Failure, this);
-  MessageLabel->setObjectName(QStringLiteral("MessageLabel"));
-  StatusLabel = new QLabel(this);
-  StatusLabel->setObjectName(QStringLiteral("StatusLabel"));
-  StatusLabel->setTextFormat(Qt::PlainText);
-  StatusLabel->setWordWrap(true);
-  StatusLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-  auto* messages = new QWidget(this);
-  messageStack_ = new QStackedLayout(messages);
-  messageStack_->addWidget(StatusLabel);
-  messageStack_->addWidget(MessageLabel);
-  Worker = new WorkerRun(this);
-  auto* statusRow = new QHBoxLayout;
-  statusRow->addWidget(messages, 1);
-  statusRow->addWidget(StaleBanner, 1);
-  statusRow->addWidget(Worker);
+  RecordAnalysis::Hooks hooks;
+  hooks.hasInput = [this] { return record() != nullptr; };
+  hooks.noInput = [] { return tr("请先载入地震记录。"); };
+  hooks.start = [this] { StartComputation(); };
+  hooks.showsResults = [this] { return result_.has_value() || pushover_.has_value(); };
+  hooks.optionsNotice = [] { return tr("参数或楼层属性已修改：此处结果仍按原参数。请按“计算”或“推覆”更新。"); };
+  hooks.busyChanged = [this](bool busy) {
+    ComputeButton->setEnabled(!busy);
+    ShowSummary();
+  };
+  run_ = new RecordAnalysis(this, guard_, dialogs_, std::move(hooks));
 
   Tabs = new QTabWidget(this);
   Tabs->setObjectName(QStringLiteral("Tabs"));
   Tabs->addTab(BuildHistoryTab(), QString());
   Tabs->addTab(BuildPushoverTab(), QString());
   auto* page = new QVBoxLayout(this);
-  page->addLayout(statusRow);
+  page->addLayout(run_->statusRow());
   page->addWidget(Tabs, 1);
 
-  connect(Worker->cancelButton(), &QPushButton::clicked, this, [this] { CancelButtonClick(); });
   connect(&Units(), &UnitSetting::changed, this, [this] {
     guard_.Run([this] {
       Retranslate();
@@ -419,27 +399,28 @@ QWidget* NonlinearWindow::BuildHistoryTab() {
   // A record of another window runs as one loaded; a change of its
   // processing is a change of an option.
   connect(Loader, &RecordLoader::recordChosen, this, [this] {
-    SetMessage({}, false);
+    run_->SetMessage({}, false);
     Tabs->setCurrentIndex(0);
-    StartComputation();
+    run_->Start();
   });
-  connect(Loader, &RecordLoader::processingChanged, this, [this] { OptionChanged(); });
+  connect(Loader, &RecordLoader::processingChanged, this, [this] { run_->OptionChanged(); });
   connect(ComputeButton, &QPushButton::clicked, this, [this] { ComputeButtonClick(); });
   connect(ExportButton, &QPushButton::clicked, this, [this] { ExportButtonClick(); });
   connect(CopyButton, &QPushButton::clicked, this, [this] {
     guard_.Run([this] {
       QApplication::clipboard()->setText(TableText());
-      SetMessage([rows = ResultTable->rowCount()] { return tr("已复制 %1 层的结果到剪贴板。").arg(rows); }, false);
+      run_->SetMessage([rows = ResultTable->rowCount()] { return tr("已复制 %1 层的结果到剪贴板。").arg(rows); },
+                       false);
     });
   });
   const auto followRunOptions = [this] { Loader->SetRunOptions(ScaleBox->value(), Options->gravity()); };
   connect(Options, &NonlinearOptionsBox::changed, this, [this, followRunOptions] {
     followRunOptions();
-    OptionChanged();
+    run_->OptionChanged();
   });
   connect(ScaleBox, &QDoubleSpinBox::valueChanged, this, [this, followRunOptions] {
     followRunOptions();
-    OptionChanged();
+    run_->OptionChanged();
   });
   followRunOptions();
   connect(StoryBox, &QComboBox::currentIndexChanged, this, [this] {
@@ -565,20 +546,21 @@ QWidget* NonlinearWindow::BuildPushoverTab() {
   connect(PushoverCopyButton, &QPushButton::clicked, this, [this] {
     guard_.Run([this] {
       QApplication::clipboard()->setText(PushoverText());
-      SetMessage([rows = CurveTable->rowCount()] { return tr("已复制能力曲线的 %1 个点到剪贴板。").arg(rows); }, false);
+      run_->SetMessage([rows = CurveTable->rowCount()] { return tr("已复制能力曲线的 %1 个点到剪贴板。").arg(rows); },
+                       false);
     });
   });
   for (QComboBox* box : {PatternBox, TargetKindBox}) {
-    connect(box, &QComboBox::currentIndexChanged, this, [this] { OptionChanged(); });
+    connect(box, &QComboBox::currentIndexChanged, this, [this] { run_->OptionChanged(); });
   }
   connect(TargetKindBox, &QComboBox::currentIndexChanged, this, [this](int kind) {
     // A ratio of about 2 % and a displacement of about 2 % of the height.
     TargetBox->setValue(kind == 0 ? 0.02 : 0.2);
   });
-  connect(TargetBox, &QDoubleSpinBox::valueChanged, this, [this] { OptionChanged(); });
-  connect(PushoverGravityBox, &QDoubleSpinBox::valueChanged, this, [this] { OptionChanged(); });
-  connect(StepsBox, &QSpinBox::valueChanged, this, [this] { OptionChanged(); });
-  connect(PushoverPDeltaBox, &QCheckBox::toggled, this, [this] { OptionChanged(); });
+  connect(TargetBox, &QDoubleSpinBox::valueChanged, this, [this] { run_->OptionChanged(); });
+  connect(PushoverGravityBox, &QDoubleSpinBox::valueChanged, this, [this] { run_->OptionChanged(); });
+  connect(StepsBox, &QSpinBox::valueChanged, this, [this] { run_->OptionChanged(); });
+  connect(PushoverPDeltaBox, &QCheckBox::toggled, this, [this] { run_->OptionChanged(); });
   return tab;
 }
 
@@ -591,12 +573,11 @@ void NonlinearWindow::Retranslate() {
   setWindowTitle(tr("弹塑性分析"));
   Tabs->setTabText(0, tr("时程"));
   Tabs->setTabText(1, tr("推覆"));
-  Worker->progressBar()->setToolTip(tr("Progress of the nonlinear time history"));
+  run_->worker()->progressBar()->setToolTip(tr("Progress of the nonlinear time history"));
   OptionsBox->setTitle(tr("记录与参数"));
   ScaleCaption->setText(tr("比例"));
   ComputeButton->setText(tr("计算"));
-  UpdateStaleBanner();
-  ShowMessage();
+  run_->Retranslate();
 
   const UnitSystem units = Units().current();
   const std::string_view length = LengthUnit(units);
@@ -661,45 +642,17 @@ void NonlinearWindow::Retranslate() {
   }
 }
 
-void NonlinearWindow::ShowError(const std::string& text) {
-  SetMessage(Refusal(text), true);
-  const auto modal = guard_.Modal();
-  dialogs_.Error(TranslateEngineMessage(text).toStdString());
-}
-
-void NonlinearWindow::SetMessage(std::function<QString()> text, bool failure) {
-  message_ = std::move(text);
-  failure_ = failure;
-  ShowMessage();
-}
-
-void NonlinearWindow::ShowMessage() {
-  const QString text = message_ ? message_() : QString();
-  MessageLabel->SetMessage(failure_ ? text : QString());
-  StatusLabel->setText(failure_ ? QString() : text);
-  messageStack_->setCurrentWidget(failure_ ? static_cast<QWidget*>(MessageLabel) : StatusLabel);
-}
-
 void NonlinearWindow::LoadButtonClick() {
   guard_.Run([this] {
     if (!Loader->Load()) return;
-    SetMessage({}, false);
+    run_->SetMessage({}, false);
     Tabs->setCurrentIndex(0);
-    StartComputation();
+    run_->Start();
   });
 }
 
 void NonlinearWindow::ComputeButtonClick() {
-  guard_.Run([this] { StartComputation(); });
-}
-
-void NonlinearWindow::CancelButtonClick() {
-  guard_.Run([this] {
-    if (!job_) return;
-    restartPending_ = false;
-    Worker->Cancel();
-    SetMessage([] { return tr("正在取消…"); }, false);
-  });
+  guard_.Run([this] { run_->Start(); });
 }
 
 void NonlinearWindow::PushoverButtonClick() {
@@ -723,7 +676,7 @@ void NonlinearWindow::ExportButtonClick() {
     NonlinearSeriesCsv series(*path, Units().current());
     RunNonlinearHistory(run.model, run.building, *ScaledRecord(run.record, run.scale), run.options, &series);
     series.Finish();
-    SetMessage(
+    run_->SetMessage(
         [steps = result_->steps, name = QFileInfo(QString::fromStdString(*path)).fileName()] {
           return tr("已将 %1 个采样导出到“%2”。").arg(steps).arg(name);
         },
@@ -732,75 +685,28 @@ void NonlinearWindow::ExportButtonClick() {
 }
 
 void NonlinearWindow::CalculationCompleted() {
-  guard_.Run([this] {
-    tableEdited_ = false;
-    UpdateStaleBanner();
-    Options->SetStories(data_.resultStories());
-    // The main window's command has completed; a failure here belongs to
-    // this window and is shown in it.
-    try {
-      if (pushover_) ComputePushover();
-      if (record()) StartComputation();
-    } catch (const Error& failure) {
-      SetMessage(Refusal(ErrorBoxText(failure.message())), true);
-    }
-  });
+  run_->CalculationCompleted([this] { Options->SetStories(data_.resultStories()); },
+                             [this] {
+                               if (pushover_) ComputePushover();
+                             });
 }
 
-void NonlinearWindow::StoryDataEdited() {
-  tableEdited_ = true;
-  UpdateStaleBanner();
-}
+void NonlinearWindow::StoryDataEdited() { run_->StoryDataEdited(); }
 
 void NonlinearWindow::StoryPropertiesChanged() {
   // The yield shears and heights are the building's: what is shown was
   // computed with the properties as they were.
-  guard_.Run([this] { OptionChanged(); });
-}
-
-void NonlinearWindow::OptionChanged() {
-  if (!result_ && !job_ && !pushover_) return;
-  optionsChanged_ = true;
-  UpdateStaleBanner();
-}
-
-void NonlinearWindow::UpdateStaleBanner() {
-  QStringList parts;
-  if (tableEdited_) parts << tr("楼层表已在上次计算后修改：此处结果仍按上次计算的结构。请重新计算以更新。");
-  if (optionsChanged_) parts << tr("参数或楼层属性已修改：此处结果仍按原参数。请按“计算”或“推覆”更新。");
-  StaleBanner->SetMessage(parts.join(QChar(' ')));
-}
-
-void NonlinearWindow::hideEvent(QHideEvent* event) {
-  Player->playback()->Pause();
-  QWidget::hideEvent(event);
-}
-
-void NonlinearWindow::closeEvent(QCloseEvent* event) {
-  if (job_) {
-    restartPending_ = false;
-    Worker->Cancel();
-  }
-  QWidget::closeEvent(event);
+  guard_.Run([this] { run_->OptionChanged(); });
 }
 
 void NonlinearWindow::StartComputation() {
-  if (!record()) {
-    SetMessage([] { return tr("请先载入地震记录。"); }, false);
-    return;
-  }
-  if (job_) {
-    Worker->Cancel();
-    restartPending_ = true;
-    return;
-  }
   // A refused processing leaves the results shown as they are.
   std::shared_ptr<const GroundMotion> source = Loader->Processed();
   ModalModel model = MakeModalModel(data_, data_.storyCount);
   Options->SetStories(model.stories);
   std::optional<QString> refusal = Options->RangeRefusal();
   if (!refusal) refusal = RangeRefusal({{ScaleBox, ScaleCaption->text()}});
-  if (Refuse(refusal)) return;
+  if (run_->Refuse(refusal)) return;
   NonlinearBuilding building =
       MakeNonlinearBuilding(model, properties_, Options->hysteresis(), Options->pDelta(), Options->gravity());
   ClearResults();
@@ -812,35 +718,12 @@ void NonlinearWindow::StartComputation() {
   job->record = std::move(source);
   job->scale = ScaleBox->value();
   job->total = job->record->steps();
-  job_ = job;
-  ComputeButton->setEnabled(false);
-  ShowSummary();
-  SetMessage([steps = job->record->steps()] { return tr("正在计算 %1 步…").arg(steps); }, false);
-  Worker->Start(
-      job, [job] { job->Run(); }, [this] { guard_.Run([this] { ComputationFinished(); }); });
+  run_->Launch(
+      job, [steps = job->record->steps()] { return tr("正在计算 %1 步…").arg(steps); },
+      [this](const std::shared_ptr<Job>& done) { ShowRun(done); });
 }
 
-void NonlinearWindow::ComputationFinished() {
-  const std::shared_ptr<Job> job = std::move(job_);
-  ComputeButton->setEnabled(true);
-  ShowSummary();
-  if (restartPending_) {
-    restartPending_ = false;
-    try {
-      StartComputation();
-    } catch (const Error& failure) {
-      SetMessage(Refusal(ErrorBoxText(failure.message())), true);
-    }
-    return;
-  }
-  if (!job->error.empty()) {
-    SetMessage(Refusal(ErrorBoxText(job->error)), true);
-    return;
-  }
-  if (!job->result) {
-    SetMessage([] { return tr("计算已取消，未保留任何结果。"); }, false);
-    return;
-  }
+void NonlinearWindow::ShowRun(const std::shared_ptr<Job>& job) {
   result_ = std::move(job->result);
   series_ = std::move(job->recorder);
   shownRun_ = job;
@@ -848,10 +731,9 @@ void NonlinearWindow::ComputationFinished() {
   if (job->building.HasHeights()) heights_ = job->building.height;
   yieldingStories_ = static_cast<int>(std::count_if(job->building.springs.begin(), job->building.springs.end(),
                                                     [](const StorySpring& spring) { return spring.yields(); }));
-  optionsChanged_ = false;
-  UpdateStaleBanner();
+  run_->MarkResultsCurrent();
   ShowResults();
-  SetMessage([steps = result_->steps] { return tr("完成：%1 步。").arg(steps); }, false);
+  run_->SetMessage([steps = result_->steps] { return tr("完成：%1 步。").arg(steps); }, false);
 }
 
 void NonlinearWindow::ClearResults() {
@@ -860,8 +742,7 @@ void NonlinearWindow::ClearResults() {
   series_.reset();
   shownRun_.reset();
   ExportButton->setEnabled(false);
-  optionsChanged_ = false;
-  UpdateStaleBanner();
+  run_->MarkResultsCurrent();
   for (QChartView* view : {RoofChart, ShearChart, EnergyChart, HysteresisChart, DriftProfile}) ClearChart(view);
   ResultTable->SetRows({});
   Building->Clear();
@@ -872,16 +753,10 @@ void NonlinearWindow::ClearResults() {
   ShowSummary();
 }
 
-bool NonlinearWindow::Refuse(const std::optional<QString>& refusal) {
-  if (!refusal) return false;
-  SetMessage([text = *refusal] { return text; }, true);
-  return true;
-}
-
 void NonlinearWindow::ShowSummary() {
   if (!result_) {
     // A run under way says so where its summary will be.
-    SummaryLabel->SetMessage(job_ ? tr("正在计算…") : QString());
+    SummaryLabel->SetMessage(run_->busy() ? tr("正在计算…") : QString());
     return;
   }
   const NonlinearResult& r = *result_;
@@ -1034,9 +909,9 @@ void NonlinearWindow::ComputePushover() {
     return QString();
   };
   // A refused option leaves the curve shown as it is.
-  if (Refuse(RangeRefusal({{TargetBox, TargetKindBox->currentText()},
-                           {StepsBox, caption(StepsBox)},
-                           {PushoverGravityBox, caption(PushoverGravityBox)}}))) {
+  if (run_->Refuse(RangeRefusal({{TargetBox, TargetKindBox->currentText()},
+                                 {StepsBox, caption(StepsBox)},
+                                 {PushoverGravityBox, caption(PushoverGravityBox)}}))) {
     return;
   }
   ClearPushover();
@@ -1055,8 +930,7 @@ void NonlinearWindow::ComputePushover() {
   pushover_ = RunPushover(model, building, options);
   pushoverHeights_.reset();
   if (building.HasHeights()) pushoverHeights_ = building.height;
-  optionsChanged_ = false;
-  UpdateStaleBanner();
+  run_->MarkResultsCurrent();
   std::vector<double> roof, shear;
   for (const PushoverPoint& p : pushover_->points) {
     roof.push_back(p.roofDisplacement);
@@ -1079,7 +953,7 @@ void NonlinearWindow::ComputePushover() {
     PointSlider->setEnabled(true);
   }
   ShowPushover();
-  SetMessage([points = pushover_->points.size()] { return tr("推覆完成：%1 个点。").arg(points); }, false);
+  run_->SetMessage([points = pushover_->points.size()] { return tr("推覆完成：%1 个点。").arg(points); }, false);
 }
 
 void NonlinearWindow::ClearPushover() {

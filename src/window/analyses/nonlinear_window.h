@@ -51,7 +51,6 @@ class QLabel;
 class QPushButton;
 class QSlider;
 class QSpinBox;
-class QStackedLayout;
 class QTabWidget;
 
 namespace kelvora {
@@ -64,8 +63,8 @@ class MessageLine;
 class NonlinearOptionsBox;
 class Playback;
 class PlaybackBar;
+class RecordAnalysis;
 class RecordLoader;
-class WorkerRun;
 
 // The elastoplastic drift limit of a reinforced-concrete frame, GB 50011
 // 5.5.5 (table 5.5.5): [θp] = 1/50.
@@ -86,7 +85,6 @@ class NonlinearWindow : public QWidget {
   // Handlers.
   void LoadButtonClick();
   void ComputeButtonClick();
-  void CancelButtonClick();
   void PushoverButtonClick();
   // Writes the series of the time history shown as CSV, the file of
   // kelvora-batch --nonlinear --series (files/nonlinear_series_csv.h): the
@@ -111,8 +109,6 @@ class NonlinearWindow : public QWidget {
   void StoryPropertiesChanged();
 
  protected:
-  void hideEvent(QHideEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
 
  private:
@@ -122,17 +118,9 @@ class NonlinearWindow : public QWidget {
   QWidget* BuildHistoryTab();
   QWidget* BuildPushoverTab();
   void Retranslate();
-  void ShowError(const std::string& text);
-  void SetMessage(std::function<QString()> text, bool failure);
-  void ShowMessage();
-  void OptionChanged();
-  void UpdateStaleBanner();
-
-  // Shows the refusal of an option outside its range (RangeRefusal) in the
-  // red line; true when there is one.
-  bool Refuse(const std::optional<QString>& refusal);
+  // Prepares a run (RecordAnalysis::Hooks::start).
   void StartComputation();
-  void ComputationFinished();
+  void ShowRun(const std::shared_ptr<Job>& job);
   void ClearResults();
   void ShowResults();
   void ShowSummary();
@@ -148,14 +136,8 @@ class NonlinearWindow : public QWidget {
   const StoryProperties& properties_;
   Dialogs& dialogs_;
   HandlerGuard guard_;
-
-  std::shared_ptr<Job> job_;
-  bool restartPending_ = false;
-  bool tableEdited_ = false;
-  bool optionsChanged_ = false;
-
-  std::function<QString()> message_;
-  bool failure_ = false;
+  // The run, the message line and the banner.
+  RecordAnalysis* run_ = nullptr;
 
   std::optional<NonlinearResult> result_;
   std::unique_ptr<NonlinearRecorder> series_;
@@ -171,11 +153,6 @@ class NonlinearWindow : public QWidget {
 
   // Controls, named as their object names.
   QTabWidget* Tabs;
-  MessageLine* StaleBanner;
-  MessageLine* MessageLabel;
-  QLabel* StatusLabel;
-  QStackedLayout* messageStack_;
-  WorkerRun* Worker;
 
   QGroupBox* OptionsBox;
   RecordLoader* Loader;
