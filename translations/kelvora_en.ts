@@ -819,228 +819,12 @@ ratio</translation>
         <translation>Pushover</translation>
     </message>
     <message>
-        <source>记录与参数</source>
-        <translation>Record and options</translation>
-    </message>
-    <message>
-        <source>比例</source>
-        <translation>Scale</translation>
-    </message>
-    <message>
-        <source>计算</source>
-        <translation>Compute</translation>
-    </message>
-    <message>
-        <source>运动（橙色：已屈服的楼层）</source>
-        <translation>Motion (orange: stories past yield)</translation>
-    </message>
-    <message>
-        <source>滞回曲线</source>
-        <translation>Hysteresis loop</translation>
-    </message>
-    <message>
-        <source>楼层</source>
-        <translation>Story</translation>
-    </message>
-    <message>
-        <source>层间位移</source>
-        <translation>Drift</translation>
-    </message>
-    <message>
-        <source>剪力</source>
-        <translation>Shear</translation>
-    </message>
-    <message>
-        <source>顶层位移</source>
-        <translation>Roof displacement</translation>
-    </message>
-    <message>
-        <source>基底剪力</source>
-        <translation>Base shear</translation>
-    </message>
-    <message>
-        <source>能量</source>
-        <translation>Energy</translation>
-    </message>
-    <message>
-        <source>输入</source>
-        <translation>Input</translation>
-    </message>
-    <message>
-        <source>动能+弹性应变能</source>
-        <translation>Kinetic + strain</translation>
-    </message>
-    <message>
-        <source>阻尼耗能</source>
-        <translation>Damping</translation>
-    </message>
-    <message>
-        <source>滞回耗能</source>
-        <translation>Hysteretic</translation>
-    </message>
-    <message>
-        <source>各层结果</source>
-        <translation>Stories</translation>
-    </message>
-    <message>
-        <source>峰值层间位移角</source>
-        <translation>Peak drift ratio</translation>
-    </message>
-    <message>
-        <source>峰值层间位移</source>
-        <translation>Peak drift</translation>
-    </message>
-    <message>
-        <source>层间位移角</source>
-        <translation>Drift ratio</translation>
-    </message>
-    <message>
-        <source>延性系数</source>
-        <translation>Ductility</translation>
-    </message>
-    <message>
-        <source>残余层间位移</source>
-        <translation>Residual drift</translation>
-    </message>
-    <message>
-        <source>峰值剪力</source>
-        <translation>Peak shear</translation>
-    </message>
-    <message>
-        <source>复制表格</source>
-        <translation>Copy table</translation>
-    </message>
-    <message>
-        <source>已复制 %1 层的结果到剪贴板。</source>
-        <translation>Copied the results to the clipboard (stories: %1).</translation>
-    </message>
-    <message>
-        <source>推覆参数</source>
-        <translation>Pushover options</translation>
-    </message>
-    <message>
-        <source>荷载模式</source>
-        <translation>Load pattern</translation>
-    </message>
-    <message>
-        <source>均匀</source>
-        <translation>Uniform</translation>
-    </message>
-    <message>
-        <source>倒三角</source>
-        <translation>Triangular</translation>
-    </message>
-    <message>
-        <source>第一振型</source>
-        <translation>Mode 1</translation>
-    </message>
-    <message>
-        <source>目标</source>
-        <translation>Target</translation>
-    </message>
-    <message>
-        <source>顶点位移角</source>
-        <translation>Roof drift ratio</translation>
-    </message>
-    <message>
-        <source>顶点位移</source>
-        <translation>Roof displacement</translation>
-    </message>
-    <message>
-        <source>步数</source>
-        <translation>Steps</translation>
-    </message>
-    <message>
-        <source>能力曲线</source>
-        <translation>Capacity curve</translation>
-    </message>
-    <message>
-        <source>首次屈服</source>
-        <translation>first yield</translation>
-    </message>
-    <message>
-        <source>步</source>
-        <translation>Step</translation>
-    </message>
-    <message>
-        <source>复制曲线</source>
-        <translation>Copy curve</translation>
-    </message>
-    <message>
-        <source>已复制能力曲线的 %1 个点到剪贴板。</source>
-        <translation>Copied the capacity curve to the clipboard (points: %1).</translation>
-    </message>
-    <message>
         <source>参数或楼层属性已修改：此处结果仍按原参数。请按“计算”或“推覆”更新。</source>
         <translation>Options or story properties changed since these results: press Compute or Pushover to update them.</translation>
     </message>
     <message>
         <source>请先载入地震记录。</source>
         <translation>Load a ground-motion record first.</translation>
-    </message>
-    <message>
-        <source>正在计算 %1 步…</source>
-        <translation>Computing %1 steps…</translation>
-    </message>
-    <message>
-        <source>完成：%1 步。</source>
-        <translation>Done: %1 steps.</translation>
-    </message>
-    <message>
-        <source>倒塌：层间位移角超过限值，计算止于 t = %1 s。</source>
-        <translation>Collapsed: a drift ratio passed the collapse limit; the run ended at t = %1 s.</translation>
-    </message>
-    <message>
-        <source>未收敛：计算止于 t = %1 s，结果截至该时刻。</source>
-        <translation>Not converged: the run ended at t = %1 s; the results are those up to then.</translation>
-    </message>
-    <message>
-        <source>收敛：计算至 t = %1 s。</source>
-        <translation>Converged: computed to t = %1 s.</translation>
-    </message>
-    <message>
-        <source>屈服楼层 %1 / %2；能量平衡误差 %3 %。</source>
-        <translation>Stories past yield: %1 of %2; energy balance error %3 %.</translation>
-    </message>
-    <message>
-        <source>没有楼层给出屈服剪力（楼层属性）：结构保持弹性。</source>
-        <translation>No story has a yield shear (story properties): the building stays elastic.</translation>
-    </message>
-    <message>
-        <source>缺少层高：显示层间位移而非位移角，不作倒塌判断。</source>
-        <translation>Heights missing: drifts are shown instead of drift ratios, and there is no collapse check.</translation>
-    </message>
-    <message>
-        <source>推覆完成：%1 个点。</source>
-        <translation>Pushover done: %1 points.</translation>
-    </message>
-    <message>
-        <source>首次屈服：第 %1 层，顶点位移 %2，基底剪力 %3。</source>
-        <translation>First yield: story %1, roof displacement %2, base shear %3.</translation>
-    </message>
-    <message>
-        <source>没有楼层屈服。</source>
-        <translation>No story yields.</translation>
-    </message>
-    <message>
-        <source>曲线未到达目标（位移控制无法跟随回跳）。</source>
-        <translation>The curve ends before the target (displacement control cannot follow a snap-back).</translation>
-    </message>
-    <message>
-        <source>第 %1 步：顶点位移 %2，基底剪力 %3</source>
-        <translation>Step %1: roof displacement %2, base shear %3</translation>
-    </message>
-    <message>
-        <source>正在计算…</source>
-        <translation>Computing…</translation>
-    </message>
-    <message>
-        <source>导出 CSV…</source>
-        <translation>Export CSV…</translation>
-    </message>
-    <message>
-        <source>已将 %1 个采样导出到“%2”。</source>
-        <translation>Exported %1 samples to “%2”.</translation>
     </message>
 </context>
 <context>
@@ -1693,6 +1477,252 @@ Time step dt (s):</translation>
     <message>
         <source>计算已取消，未保留任何结果。</source>
         <translation>Cancelled; nothing was kept.</translation>
+    </message>
+</context>
+<context>
+    <name>kelvora::NonlinearHistoryPage</name>
+    <message>
+        <source>已复制 %1 层的结果到剪贴板。</source>
+        <translation>Copied the results to the clipboard (stories: %1).</translation>
+    </message>
+    <message>
+        <source>记录与参数</source>
+        <translation>Record and options</translation>
+    </message>
+    <message>
+        <source>比例</source>
+        <translation>Scale</translation>
+    </message>
+    <message>
+        <source>计算</source>
+        <translation>Compute</translation>
+    </message>
+    <message>
+        <source>运动（橙色：已屈服的楼层）</source>
+        <translation>Motion (orange: stories past yield)</translation>
+    </message>
+    <message>
+        <source>滞回曲线</source>
+        <translation>Hysteresis loop</translation>
+    </message>
+    <message>
+        <source>楼层</source>
+        <translation>Story</translation>
+    </message>
+    <message>
+        <source>层间位移</source>
+        <translation>Drift</translation>
+    </message>
+    <message>
+        <source>剪力</source>
+        <translation>Shear</translation>
+    </message>
+    <message>
+        <source>时程</source>
+        <translation>Time history</translation>
+    </message>
+    <message>
+        <source>导出 CSV…</source>
+        <translation>Export CSV…</translation>
+    </message>
+    <message>
+        <source>顶层位移</source>
+        <translation>Roof displacement</translation>
+    </message>
+    <message>
+        <source>基底剪力</source>
+        <translation>Base shear</translation>
+    </message>
+    <message>
+        <source>能量</source>
+        <translation>Energy</translation>
+    </message>
+    <message>
+        <source>输入</source>
+        <translation>Input</translation>
+    </message>
+    <message>
+        <source>动能+弹性应变能</source>
+        <translation>Kinetic + strain</translation>
+    </message>
+    <message>
+        <source>阻尼耗能</source>
+        <translation>Damping</translation>
+    </message>
+    <message>
+        <source>滞回耗能</source>
+        <translation>Hysteretic</translation>
+    </message>
+    <message>
+        <source>各层结果</source>
+        <translation>Stories</translation>
+    </message>
+    <message>
+        <source>峰值层间位移角</source>
+        <translation>Peak drift ratio</translation>
+    </message>
+    <message>
+        <source>峰值层间位移</source>
+        <translation>Peak drift</translation>
+    </message>
+    <message>
+        <source>层间位移角</source>
+        <translation>Drift ratio</translation>
+    </message>
+    <message>
+        <source>延性系数</source>
+        <translation>Ductility</translation>
+    </message>
+    <message>
+        <source>残余层间位移</source>
+        <translation>Residual drift</translation>
+    </message>
+    <message>
+        <source>峰值剪力</source>
+        <translation>Peak shear</translation>
+    </message>
+    <message>
+        <source>复制表格</source>
+        <translation>Copy table</translation>
+    </message>
+    <message>
+        <source>已将 %1 个采样导出到“%2”。</source>
+        <translation>Exported %1 samples to “%2”.</translation>
+    </message>
+    <message>
+        <source>正在计算 %1 步…</source>
+        <translation>Computing %1 steps…</translation>
+    </message>
+    <message>
+        <source>完成：%1 步。</source>
+        <translation>Done: %1 steps.</translation>
+    </message>
+    <message>
+        <source>正在计算…</source>
+        <translation>Computing…</translation>
+    </message>
+    <message>
+        <source>倒塌：层间位移角超过限值，计算止于 t = %1 s。</source>
+        <translation>Collapsed: a drift ratio passed the collapse limit; the run ended at t = %1 s.</translation>
+    </message>
+    <message>
+        <source>未收敛：计算止于 t = %1 s，结果截至该时刻。</source>
+        <translation>Not converged: the run ended at t = %1 s; the results are those up to then.</translation>
+    </message>
+    <message>
+        <source>收敛：计算至 t = %1 s。</source>
+        <translation>Converged: computed to t = %1 s.</translation>
+    </message>
+    <message>
+        <source>屈服楼层 %1 / %2；能量平衡误差 %3 %。</source>
+        <translation>Stories past yield: %1 of %2; energy balance error %3 %.</translation>
+    </message>
+    <message>
+        <source>没有楼层给出屈服剪力（楼层属性）：结构保持弹性。</source>
+        <translation>No story has a yield shear (story properties): the building stays elastic.</translation>
+    </message>
+    <message>
+        <source>缺少层高：显示层间位移而非位移角，不作倒塌判断。</source>
+        <translation>Heights missing: drifts are shown instead of drift ratios, and there is no collapse check.</translation>
+    </message>
+</context>
+<context>
+    <name>kelvora::PushoverPage</name>
+    <message>
+        <source>荷载模式</source>
+        <translation>Load pattern</translation>
+    </message>
+    <message>
+        <source>目标</source>
+        <translation>Target</translation>
+    </message>
+    <message>
+        <source>步数</source>
+        <translation>Steps</translation>
+    </message>
+    <message>
+        <source>已复制能力曲线的 %1 个点到剪贴板。</source>
+        <translation>Copied the capacity curve to the clipboard (points: %1).</translation>
+    </message>
+    <message>
+        <source>推覆参数</source>
+        <translation>Pushover options</translation>
+    </message>
+    <message>
+        <source>均匀</source>
+        <translation>Uniform</translation>
+    </message>
+    <message>
+        <source>倒三角</source>
+        <translation>Triangular</translation>
+    </message>
+    <message>
+        <source>第一振型</source>
+        <translation>Mode 1</translation>
+    </message>
+    <message>
+        <source>顶点位移角</source>
+        <translation>Roof drift ratio</translation>
+    </message>
+    <message>
+        <source>顶点位移</source>
+        <translation>Roof displacement</translation>
+    </message>
+    <message>
+        <source>推覆</source>
+        <translation>Pushover</translation>
+    </message>
+    <message>
+        <source>能力曲线</source>
+        <translation>Capacity curve</translation>
+    </message>
+    <message>
+        <source>基底剪力</source>
+        <translation>Base shear</translation>
+    </message>
+    <message>
+        <source>首次屈服</source>
+        <translation>first yield</translation>
+    </message>
+    <message>
+        <source>步</source>
+        <translation>Step</translation>
+    </message>
+    <message>
+        <source>复制曲线</source>
+        <translation>Copy curve</translation>
+    </message>
+    <message>
+        <source>层间位移角</source>
+        <translation>Drift ratio</translation>
+    </message>
+    <message>
+        <source>楼层</source>
+        <translation>Story</translation>
+    </message>
+    <message>
+        <source>推覆完成：%1 个点。</source>
+        <translation>Pushover done: %1 points.</translation>
+    </message>
+    <message>
+        <source>首次屈服：第 %1 层，顶点位移 %2，基底剪力 %3。</source>
+        <translation>First yield: story %1, roof displacement %2, base shear %3.</translation>
+    </message>
+    <message>
+        <source>没有楼层屈服。</source>
+        <translation>No story yields.</translation>
+    </message>
+    <message>
+        <source>曲线未到达目标（位移控制无法跟随回跳）。</source>
+        <translation>The curve ends before the target (displacement control cannot follow a snap-back).</translation>
+    </message>
+    <message>
+        <source>层间位移</source>
+        <translation>Drift</translation>
+    </message>
+    <message>
+        <source>第 %1 步：顶点位移 %2，基底剪力 %3</source>
+        <translation>Step %1: roof displacement %2, base shear %3</translation>
     </message>
 </context>
 </TS>
