@@ -617,44 +617,8 @@ ratio</translation>
         <translation>Compute</translation>
     </message>
     <message>
-        <source>记录套件</source>
-        <translation>Suite</translation>
-    </message>
-    <message>
-        <source>添加…</source>
-        <translation>Add…</translation>
-    </message>
-    <message>
-        <source>移除</source>
-        <translation>Remove</translation>
-    </message>
-    <message>
-        <source>打开套件…</source>
-        <translation>Open suite…</translation>
-    </message>
-    <message>
         <source>记录</source>
         <translation>Record</translation>
-    </message>
-    <message>
-        <source>步数 × dt</source>
-        <translation>Steps × dt</translation>
-    </message>
-    <message>
-        <source>强度 S_pa(T1)：</source>
-        <translation>Intensity S_pa(T1):</translation>
-    </message>
-    <message>
-        <source>从</source>
-        <translation>from</translation>
-    </message>
-    <message>
-        <source>步长</source>
-        <translation>step</translation>
-    </message>
-    <message>
-        <source>到</source>
-        <translation>to</translation>
     </message>
     <message>
         <source>各记录结果</source>
@@ -693,10 +657,6 @@ ratio</translation>
         <translation>Copied the results of %1 records to the clipboard.</translation>
     </message>
     <message>
-        <source>已从“%1”读入 %2 条记录。</source>
-        <translation>Read %2 records from “%1”.</translation>
-    </message>
-    <message>
         <source>套件、参数或楼层属性已修改：此处结果仍按原输入。请按“计算”更新。</source>
         <translation>The suite, options or story properties changed since these results: press Compute to update them.</translation>
     </message>
@@ -731,30 +691,6 @@ ratio</translation>
     <message>
         <source> · 无记录倒塌，无法拟合易损性曲线</source>
         <translation> · no record collapsed: no fragility to fit</translation>
-    </message>
-    <message>
-        <source>比例</source>
-        <translation>Scale</translation>
-    </message>
-    <message>
-        <source>已添加 %1 条记录。</source>
-        <translation>%1 records added.</translation>
-    </message>
-    <message>
-        <source>起始强度</source>
-        <translation>The first level</translation>
-    </message>
-    <message>
-        <source>强度步长</source>
-        <translation>The level step</translation>
-    </message>
-    <message>
-        <source>最高强度</source>
-        <translation>The last level</translation>
-    </message>
-    <message>
-        <source>“%1”：%2</source>
-        <translation>"%1": %2</translation>
     </message>
     <message>
         <source>导出 CSV…</source>
@@ -1723,6 +1659,77 @@ Time step dt (s):</translation>
     <message>
         <source>第 %1 步：顶点位移 %2，基底剪力 %3</source>
         <translation>Step %1: roof displacement %2, base shear %3</translation>
+    </message>
+</context>
+<context>
+    <name>kelvora::IdaSuiteBox</name>
+    <message>
+        <source>起始强度</source>
+        <translation>The first level</translation>
+    </message>
+    <message>
+        <source>强度步长</source>
+        <translation>The level step</translation>
+    </message>
+    <message>
+        <source>最高强度</source>
+        <translation>The last level</translation>
+    </message>
+    <message>
+        <source>记录套件</source>
+        <translation>Suite</translation>
+    </message>
+    <message>
+        <source>添加…</source>
+        <translation>Add…</translation>
+    </message>
+    <message>
+        <source>移除</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>打开套件…</source>
+        <translation>Open suite…</translation>
+    </message>
+    <message>
+        <source>记录</source>
+        <translation>Record</translation>
+    </message>
+    <message>
+        <source>比例</source>
+        <translation>Scale</translation>
+    </message>
+    <message>
+        <source>步数 × dt</source>
+        <translation>Steps × dt</translation>
+    </message>
+    <message>
+        <source>强度 S_pa(T1)：</source>
+        <translation>Intensity S_pa(T1):</translation>
+    </message>
+    <message>
+        <source>从</source>
+        <translation>from</translation>
+    </message>
+    <message>
+        <source>步长</source>
+        <translation>step</translation>
+    </message>
+    <message>
+        <source>到</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <source>“%1”：%2</source>
+        <translation>&quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>已添加 %1 条记录。</source>
+        <translation>%1 records added.</translation>
+    </message>
+    <message>
+        <source>已从“%1”读入 %2 条记录。</source>
+        <translation>Read %2 records from “%1”.</translation>
     </message>
 </context>
 </TS>

@@ -2,18 +2,15 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDoubleSpinBox>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QTableWidget>
 #include <QThread>
 #include <QVBoxLayout>
 #include <QtCharts/QChart>
@@ -25,73 +22,25 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <exception>
-#include <limits>
 #include <numbers>
 
 #include "files/file_io.h"
 #include "files/ida_csv.h"
-#include "platform/errors.h"
 #include "response/modal_model.h"
 #include "response/nonlinear/nonlinear_building.h"
-#include "response/record_spectrum.h"
-#include "response/record_suite.h"
-#include "window/parts/bounded_spin_box.h"
 #include "window/parts/chart_axes.h"
 #include "window/parts/copyable_table.h"
 #include "window/parts/message_line.h"
 #include "window/parts/nonlinear_options_box.h"
 #include "window/parts/plot_export.h"
 #include "window/parts/record_analysis.h"
-#include "window/parts/record_loader.h"
-#include "window/parts/record_processing_box.h"
-#include "window/parts/record_store.h"
 #include "window/parts/screen_fit.h"
 #include "window/parts/time_plot.h"
-#include "window/parts/worker_run.h"
-#include "window/text/engine_messages.h"
 #include "window/text/shown_number.h"
 
 namespace kelvora {
 
 namespace {
-
-// The damping of the intensity measure, fixed by its definition.
-constexpr double kImDamping = 0.05;
-
-// The questions AskForRecord asks for one file the user has already chosen
-// among several: its file dialog answers with that file, everything after it
-// goes to the window's own dialogs.
-class ChosenFileDialogs : public Dialogs {
- public:
-  ChosenFileDialogs(Dialogs& dialogs, std::string path) : dialogs_(dialogs), path_(std::move(path)) {}
-
-  void Message(const std::string& text) override { dialogs_.Message(text); }
-  void Error(const std::string& text) override { dialogs_.Error(text); }
-  std::optional<std::string> OpenFile(const FileDialogSettings& dialog) override {
-    (void)dialog;
-    return path_;
-  }
-  std::vector<std::string> OpenFiles(const FileDialogSettings& dialog) override { return dialogs_.OpenFiles(dialog); }
-  std::optional<std::string> SaveFile(const FileDialogSettings& dialog) override { return dialogs_.SaveFile(dialog); }
-  std::optional<double> AskNumber(const std::string& caption, const std::string& prompt, double value, double minimum,
-                                  double maximum, int decimals) override {
-    return dialogs_.AskNumber(caption, prompt, value, minimum, maximum, decimals);
-  }
-  std::optional<int> AskChoice(const std::string& caption, const std::string& prompt,
-                               const std::vector<std::string>& items) override {
-    return dialogs_.AskChoice(caption, prompt, items);
-  }
-  SaveChoice AskSaveChanges(const std::string& text) override { return dialogs_.AskSaveChanges(text); }
-  PropertiesChoice AskDropProperties(const std::string& text, const std::string& buildingFileButton,
-                                     const std::string& storyDataButton) override {
-    return dialogs_.AskDropProperties(text, buildingFileButton, storyDataButton);
-  }
-
- private:
-  Dialogs& dialogs_;
-  std::string path_;
-};
 
 QChartView* MakeXYChart(QWidget* parent, const char* name, const QString& tip) {
   QChartView* view = MakeChart(parent, name, tip);
@@ -149,10 +98,8 @@ IdaWindow::IdaWindow(const ModalData& store, const StoryProperties& properties, 
       properties_(properties),
       dialogs_(dialogs),
       guard_([this](const std::string& text) { run_->ShowError(text); }),
-      // The filters are translated when the dialog opens, as every file
+      // The filter is translated when the dialog opens, as every file
       // dialog's.
-      recordDialog_{"RecordDialog", "地震记录 (*.AT2 *.at2 *.txt *.dat *.csv *.acc);;所有文件 (*)", "", {}},
-      suiteDialog_{"SuiteDialog", "记录套件 (*.suite);;所有文件 (*)", "", {}},
       csvDialog_{"CsvDialog", "CSV 文件 (*.csv)", "csv", {}, {}} {
   setObjectName(QStringLiteral("IdaWindow"));
   BuildControls();
@@ -160,7 +107,7 @@ IdaWindow::IdaWindow(const ModalData& store, const StoryProperties& properties, 
   ClearResults();
   Retranslate();
   if (stale) StoryDataEdited();
-  AddButton->setFocus();
+  Suite->addButton()->setFocus();
   FitWindowToScreen(this, QSize(1300, 900));
 }
 
@@ -168,9 +115,11 @@ IdaWindow::~IdaWindow() = default;
 
 bool IdaWindow::busy() const { return run_->busy(); }
 
+const std::vector<IdaRecord>& IdaWindow::suite() const { return Suite->suite(); }
+
 void IdaWindow::BuildControls() {
   RecordAnalysis::Hooks hooks;
-  hooks.hasInput = [this] { return !suite_.empty(); };
+  hooks.hasInput = [this] { return !Suite->suite().empty(); };
   hooks.noInput = [] { return tr("请先添加记录或打开套件。"); };
   hooks.start = [this] { StartComputation(); };
   hooks.showsResults = [this] { return shown_.has_value(); };
@@ -195,61 +144,7 @@ void IdaWindow::BuildControls() {
   Options->row(0)->addWidget(ComputeButton);
   Options->row(1)->addStretch(1);
 
-  SuiteBox = new QGroupBox;
-  SuiteBox->setObjectName(QStringLiteral("SuiteBox"));
-  auto* suiteLayout = new QVBoxLayout(SuiteBox);
-  auto* buttons = new QHBoxLayout;
-  AddButton = new QPushButton(SuiteBox);
-  AddButton->setObjectName(QStringLiteral("AddButton"));
-  AddButton->setToolTip(tr("Add a ground-motion record to the suite"));
-  RemoveButton = new QPushButton(SuiteBox);
-  RemoveButton->setObjectName(QStringLiteral("RemoveButton"));
-  RemoveButton->setToolTip(tr("Remove the selected records from the suite"));
-  OpenSuiteButton = new QPushButton(SuiteBox);
-  OpenSuiteButton->setObjectName(QStringLiteral("OpenSuiteButton"));
-  OpenSuiteButton->setToolTip(tr("Replace the suite by the records a suite file lists"));
-  RecentButton = new RecentRecordButton(SuiteBox, "RecentRecordButton");
-  buttons->addWidget(AddButton);
-  buttons->addWidget(RecentButton);
-  buttons->addWidget(RemoveButton);
-  buttons->addWidget(OpenSuiteButton);
-  buttons->addStretch(1);
-  SuiteTable = new QTableWidget(0, kSuiteColumns, SuiteBox);
-  SuiteTable->setObjectName(QStringLiteral("SuiteTable"));
-  SuiteTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  // Tab leaves the list for the levels rather than walking its cells.
-  SuiteTable->setTabKeyNavigation(false);
-  SuiteTable->setSelectionBehavior(QAbstractItemView::SelectRows);
-  SuiteTable->verticalHeader()->setVisible(false);
-  SuiteTable->horizontalHeader()->setStretchLastSection(true);
-  SuiteTable->setMinimumSize(320, 140);
-  auto* levels = new QHBoxLayout;
-  LevelsCaption = new QLabel(SuiteBox);
-  FromCaption = new QLabel(SuiteBox);
-  StepCaption = new QLabel(SuiteBox);
-  ToCaption = new QLabel(SuiteBox);
-  const auto makeLevel = [&](const char* name, double value, QLabel* caption) {
-    auto* box = new BoundedDoubleSpinBox(SuiteBox, name, 3, 0.001, 100.0);
-    box->setSingleStep(0.05);
-    box->setValue(value);
-    box->setSuffix(QStringLiteral(" g"));
-    caption->setBuddy(box);
-    levels->addWidget(caption);
-    levels->addWidget(box);
-    return box;
-  };
-  levels->addWidget(LevelsCaption);
-  FromBox = makeLevel("FromBox", 0.1, FromCaption);
-  StepBox = makeLevel("StepBox", 0.1, StepCaption);
-  ToBox = makeLevel("ToBox", 1.5, ToCaption);
-  levels->addStretch(1);
-  // The processing acts on every record of the suite, as the batch tool's
-  // options do.
-  Processing = new RecordProcessingBox(SuiteBox);
-  suiteLayout->addLayout(buttons);
-  suiteLayout->addWidget(Processing);
-  suiteLayout->addWidget(SuiteTable, 1);
-  suiteLayout->addLayout(levels);
+  Suite = new IdaSuiteBox(data_, dialogs_, guard_, *run_);
 
   ResultBox = new QGroupBox;
   ResultBox->setObjectName(QStringLiteral("ResultBox"));
@@ -292,7 +187,7 @@ void IdaWindow::BuildControls() {
   body->setObjectName(QStringLiteral("BodyPage"));
   auto* grid = new QGridLayout(body);
   grid->setContentsMargins(0, 0, 0, 0);
-  grid->addWidget(SuiteBox, 0, 0);
+  grid->addWidget(Suite, 0, 0);
   grid->addWidget(ResultBox, 1, 0);
   auto* plots = new QVBoxLayout;
   plots->addWidget(SummaryLabel);
@@ -312,10 +207,7 @@ void IdaWindow::BuildControls() {
   page->addWidget(OptionsBox);
   page->addWidget(scroll, 1);
 
-  std::vector<QWidget*> order = {AddButton, RecentButton, RemoveButton, OpenSuiteButton};
-  const std::vector<QWidget*> processingBoxes = Processing->tabOrder();
-  order.insert(order.end(), processingBoxes.begin(), processingBoxes.end());
-  order.insert(order.end(), {SuiteTable, FromBox, StepBox, ToBox});
+  std::vector<QWidget*> order = Suite->tabOrder();
   const std::vector<QWidget*> optionBoxes = Options->tabOrder();
   order.insert(order.end(), optionBoxes.begin(), optionBoxes.begin() + NonlinearOptionsBox::kFirstRowBoxes);
   order.push_back(ComputeButton);
@@ -325,17 +217,6 @@ void IdaWindow::BuildControls() {
   order.push_back(CopyButton);
   for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 
-  connect(AddButton, &QPushButton::clicked, this, [this] { AddButtonClick(); });
-  connect(RecentButton, &RecentRecordButton::chosen, this,
-          [this](const LoadedRecord& loaded) { guard_.Run([this, &loaded] { AddToSuite(loaded); }); });
-  connect(Processing, &RecordProcessingBox::changed, this, [this] {
-    guard_.Run([this] {
-      UpdateSuite();
-      run_->OptionChanged();
-    });
-  });
-  connect(RemoveButton, &QPushButton::clicked, this, [this] { RemoveButtonClick(); });
-  connect(OpenSuiteButton, &QPushButton::clicked, this, [this] { OpenSuiteButtonClick(); });
   connect(ComputeButton, &QPushButton::clicked, this, [this] { ComputeButtonClick(); });
   connect(ExportButton, &QPushButton::clicked, this, [this] { ExportButtonClick(); });
   connect(CopyButton, &QPushButton::clicked, this, [this] {
@@ -346,9 +227,6 @@ void IdaWindow::BuildControls() {
     });
   });
   connect(Options, &NonlinearOptionsBox::changed, this, [this] { guard_.Run([this] { run_->OptionChanged(); }); });
-  for (BoundedDoubleSpinBox* box : {FromBox, StepBox, ToBox}) {
-    connect(box, &QDoubleSpinBox::valueChanged, this, [this] { guard_.Run([this] { run_->OptionChanged(); }); });
-  }
 }
 
 void IdaWindow::changeEvent(QEvent* event) {
@@ -361,16 +239,6 @@ void IdaWindow::Retranslate() {
   run_->worker()->progressBar()->setToolTip(tr("Runs done of all records at all levels"));
   OptionsBox->setTitle(tr("弹塑性参数"));
   ComputeButton->setText(tr("计算"));
-  SuiteBox->setTitle(tr("记录套件"));
-  AddButton->setText(tr("添加…"));
-  RemoveButton->setText(tr("移除"));
-  OpenSuiteButton->setText(tr("打开套件…"));
-  SuiteTable->setHorizontalHeaderLabels({tr("记录"), tr("比例"), tr("步数 × dt"), tr("S_pa(T1) (g)")});
-  SuiteTable->horizontalHeaderItem(1)->setToolTip(tr("The record's scale factor, as its suite line gives it (scale=)"));
-  LevelsCaption->setText(tr("强度 S_pa(T1)："));
-  FromCaption->setText(tr("从"));
-  StepCaption->setText(tr("步长"));
-  ToCaption->setText(tr("到"));
   ResultBox->setTitle(tr("各记录结果"));
   const std::array<QString, 3> headings = {tr("记录"), tr("S_pa(T1) (g)"), tr("倒塌强度 (g)")};
   for (int c = 0; c < 3; ++c) ResultTable->horizontalHeaderItem(c)->setText(headings[static_cast<std::size_t>(c)]);
@@ -403,177 +271,9 @@ void IdaWindow::Retranslate() {
   for (std::size_t i = 0; i < kFractiles.size(); ++i) {
     if (QLineSeries* series = NamedSeries(IdaChart, QString::fromLatin1(kFractiles[i]))) series->setName(fractiles[i]);
   }
-  UpdateSuite();
+  Suite->UpdateSuite();
   run_->Retranslate();
   ShowSummary();
-}
-
-std::optional<double> IdaWindow::Period() const {
-  if (data_.resultStories() <= 0) return std::nullopt;
-  try {
-    return MakeModalModel(data_, data_.storyCount).period.front();
-  } catch (const Error&) {
-    return std::nullopt;
-  }
-}
-
-std::vector<IdaRecord> IdaWindow::ProcessedSuite() const {
-  std::vector<IdaRecord> records = suite_;
-  const RecordProcessing processing = Processing->processing();
-  if (processing.any()) {
-    for (IdaRecord& record : records) record.motion = ProcessRecord(record.motion, processing);
-  }
-  return records;
-}
-
-void IdaWindow::UpdateSuite() {
-  const std::optional<double> period = Period();
-  const RecordProcessing processing = Processing->processing();
-  // A processing the record refuses leaves it without an intensity: the run
-  // names the refusal.
-  std::vector<bool> refused(suite_.size(), false);
-  std::vector<double> saT1;
-  for (std::size_t i = 0; i < suite_.size(); ++i) {
-    IdaRecord& record = suite_[i];
-    record.saT1 = 0.0;
-    if (!period) continue;
-    try {
-      record.saT1 = PseudoSpectralAcceleration(
-          processing.any() ? ProcessRecord(record.motion, processing) : record.motion, *period, kImDamping);
-      saT1.push_back(record.saT1);
-    } catch (const Error&) {
-      refused[i] = true;
-    }
-  }
-  const int saDecimals = ColumnDecimals(saT1);
-  SuiteTable->setRowCount(static_cast<int>(suite_.size()));
-  for (std::size_t i = 0; i < suite_.size(); ++i) {
-    const IdaRecord& record = suite_[i];
-    const std::array<QString, kSuiteColumns> cells = {
-        QString::fromStdString(record.name),
-        // The factor as the suite line wrote it: every digit it gave.
-        CopiedNumber(suiteScales_[i]),
-        // The step as the record gives it.
-        tr("%1 × %2 s").arg(record.motion.steps()).arg(CopiedNumber(record.motion.dt)),
-        period && !refused[i] ? FixedNumber(record.saT1, saDecimals) : tr("—"),
-    };
-    for (int c = 0; c < kSuiteColumns; ++c) {
-      SuiteTable->setItem(static_cast<int>(i), c, new QTableWidgetItem(cells[static_cast<std::size_t>(c)]));
-    }
-    SuiteTable->item(static_cast<int>(i), 0)->setToolTip(QString::fromStdString(record.motion.title));
-  }
-  SuiteTable->resizeColumnsToContents();
-  SuiteBox->setToolTip(period ? tr("T1 = %1 s").arg(ShownNumber(*period))
-                              : tr("Calculate the building first: T1 is needed"));
-}
-
-void IdaWindow::AddButtonClick() {
-  guard_.Run([this] {
-    std::vector<std::string> paths;
-    {
-      const auto modal = guard_.Modal();
-      paths = dialogs_.OpenFiles(recordDialog_);
-    }
-    if (paths.empty()) return;
-    std::size_t added = 0;
-    const auto list = [&] {
-      if (added == 0) return;
-      UpdateSuite();
-      run_->OptionChanged();
-    };
-    // Each file with the questions of 载入记录…; one whose question is
-    // cancelled is left out.
-    for (const std::string& path : paths) {
-      ChosenFileDialogs chosen(dialogs_, path);
-      std::optional<LoadedRecord> loaded;
-      try {
-        loaded = AskForRecord(chosen, guard_, recordDialog_, lastTimeStep_);
-      } catch (const Error& failure) {
-        // The records read before a refused one stay listed; the refusal
-        // names the file, one of several chosen.
-        list();
-        const std::function<QString()> refusal = [name = QFileInfo(QString::fromStdString(path)).fileName(),
-                                                  text = ErrorBoxText(failure.message())] {
-          return tr("“%1”：%2").arg(name, TranslateEngineMessage(text));
-        };
-        run_->SetMessage(refusal, true);
-        const auto modal = guard_.Modal();
-        dialogs_.Error(refusal().toStdString());
-        return;
-      }
-      if (!loaded) continue;
-      IdaRecord record;
-      record.name = loaded->name.toStdString();
-      record.motion = *loaded->record;
-      suite_.push_back(std::move(record));
-      suiteScales_.push_back(1.0);
-      ++added;
-    }
-    list();
-    run_->SetMessage(added > 1 ? std::function<QString()>([added] { return tr("已添加 %1 条记录。").arg(added); })
-                               : std::function<QString()>(),
-                     false);
-  });
-}
-
-void IdaWindow::AddToSuite(const LoadedRecord& loaded) {
-  IdaRecord record;
-  record.name = loaded.name.toStdString();
-  record.motion = *loaded.record;
-  suite_.push_back(std::move(record));
-  suiteScales_.push_back(1.0);
-  UpdateSuite();
-  run_->OptionChanged();
-  run_->SetMessage({}, false);
-}
-
-void IdaWindow::RemoveButtonClick() {
-  guard_.Run([this] {
-    std::vector<int> rows;
-    for (const QModelIndex& index : SuiteTable->selectionModel()->selectedRows()) rows.push_back(index.row());
-    if (rows.empty() && SuiteTable->currentRow() >= 0) rows.push_back(SuiteTable->currentRow());
-    std::sort(rows.rbegin(), rows.rend());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    for (int row : rows) {
-      if (row < static_cast<int>(suite_.size())) {
-        suite_.erase(suite_.begin() + row);
-        suiteScales_.erase(suiteScales_.begin() + row);
-      }
-    }
-    UpdateSuite();
-    if (!rows.empty()) run_->OptionChanged();
-  });
-}
-
-void IdaWindow::OpenSuiteButtonClick() {
-  guard_.Run([this] {
-    std::optional<std::string> path;
-    {
-      const auto modal = guard_.Modal();
-      path = dialogs_.OpenFile(suiteDialog_);
-    }
-    if (!path) return;
-    suiteDialog_.fileName = *path;
-    // Only a suite read whole replaces the records listed.
-    std::vector<IdaRecord> records;
-    std::vector<double> scales;
-    for (const SuiteEntry& entry : ReadSuiteFile(*path)) {
-      IdaRecord record;
-      record.name = entry.path;
-      record.motion = LoadSuiteRecord(entry);
-      records.push_back(std::move(record));
-      scales.push_back(entry.options.scale);
-    }
-    suite_ = std::move(records);
-    suiteScales_ = std::move(scales);
-    UpdateSuite();
-    run_->SetMessage(
-        [count = suite_.size(), name = QFileInfo(QString::fromStdString(*path)).fileName()] {
-          return tr("已从“%1”读入 %2 条记录。").arg(name).arg(count);
-        },
-        false);
-    run_->OptionChanged();
-  });
 }
 
 void IdaWindow::ExportButtonClick() {
@@ -608,7 +308,7 @@ void IdaWindow::ComputeButtonClick() {
 void IdaWindow::CalculationCompleted() {
   run_->CalculationCompleted([this] {
     Options->SetStories(data_.resultStories());
-    UpdateSuite();
+    Suite->UpdateSuite();
   });
 }
 
@@ -622,9 +322,7 @@ void IdaWindow::StartComputation() {
   ModalModel model = MakeModalModel(data_, data_.storyCount);
   Options->SetStories(model.stories);
   std::optional<QString> refusal = Options->RangeRefusal();
-  if (!refusal) {
-    refusal = RangeRefusal({{FromBox, tr("起始强度")}, {StepBox, tr("强度步长")}, {ToBox, tr("最高强度")}});
-  }
+  if (!refusal) refusal = Suite->LevelsRefusal();
   if (run_->Refuse(refusal)) return;
   NonlinearBuilding building =
       MakeNonlinearBuilding(model, properties_, Options->hysteresis(), Options->pDelta(), Options->gravity());
@@ -632,13 +330,11 @@ void IdaWindow::StartComputation() {
     run_->SetMessage([] { return tr("增量动力分析以层间位移角为需求，需要各层层高：请在楼层属性中填写层高。"); }, true);
     return;
   }
-  UpdateSuite();
-  std::vector<IdaRecord> records = ProcessedSuite();
+  Suite->UpdateSuite();
+  std::vector<IdaRecord> records = Suite->ProcessedSuite();
   auto job = std::make_shared<Job>();
   job->options = Options->Options(model);
-  // The boxes show their values to their decimals; so are the levels.
-  job->levels =
-      ImLevels(FromBox->value(), StepBox->value(), ToBox->value(), std::max(FromBox->decimals(), StepBox->decimals()));
+  job->levels = Suite->Levels();
   job->model = std::move(model);
   job->building = std::move(building);
   job->records = std::move(records);

@@ -29,6 +29,7 @@
 #include "response/ground_motion.h"
 #include "response/ida.h"
 #include "response/story_properties.h"
+#include "window/analyses/ida_suite_box.h"
 #include "window/parts/dialogs.h"
 #include "window/parts/handler_guard.h"
 
@@ -40,14 +41,10 @@ class QTableWidget;
 
 namespace kelvora {
 
-class BoundedDoubleSpinBox;
 class CopyableTable;
 class MessageLine;
 class NonlinearOptionsBox;
-class RecentRecordButton;
-class RecordProcessingBox;
 class RecordAnalysis;
-struct LoadedRecord;
 
 class IdaWindow : public QWidget {
   Q_OBJECT
@@ -60,9 +57,6 @@ class IdaWindow : public QWidget {
   ~IdaWindow() override;
 
   // Handlers.
-  void AddButtonClick();
-  void RemoveButtonClick();
-  void OpenSuiteButtonClick();
   void ComputeButtonClick();
   // Writes the points and fractiles shown as CSV, the file of kelvora-batch
   // --ida --csv (files/ida_csv.h).
@@ -72,9 +66,9 @@ class IdaWindow : public QWidget {
   // The suite as the window holds it, each record as read and its sa_t1 at
   // the T1 of the last Calculate as processed (0 when there are no results
   // or its processing is refused).
-  const std::vector<IdaRecord>& suite() const { return suite_; }
+  const std::vector<IdaRecord>& suite() const;
   // The suite table's columns: record, scale, steps × dt, S_pa(T1).
-  static constexpr int kSuiteColumns = 4;
+  static constexpr int kSuiteColumns = IdaSuiteBox::kColumns;
 
   // What was computed last.
   struct Shown {
@@ -103,16 +97,6 @@ class IdaWindow : public QWidget {
 
   void BuildControls();
   void Retranslate();
-
-  // Adds a record read to the suite.
-  void AddToSuite(const LoadedRecord& loaded);
-  // The suite's records as the analysis runs them: processed as the
-  // processing boxes say. Throws the processing's refusal.
-  std::vector<IdaRecord> ProcessedSuite() const;
-  // T1 of the last Calculate; nothing without results.
-  std::optional<double> Period() const;
-  // Each record's sa_t1 at the current T1, and the suite's table.
-  void UpdateSuite();
   // Prepares a run (RecordAnalysis::Hooks::start).
   void StartComputation();
   void ShowRun(Job& job);
@@ -126,35 +110,15 @@ class IdaWindow : public QWidget {
   HandlerGuard guard_;
   // The run, the message line and the banner.
   RecordAnalysis* run_ = nullptr;
-  FileDialogSettings recordDialog_;
-  FileDialogSettings suiteDialog_;
   FileDialogSettings csvDialog_;
-  double lastTimeStep_ = 0.01;
 
-  std::vector<IdaRecord> suite_;
-  // Each record's scale factor as its suite line gives it (1 for a record
-  // added alone); suite_ holds the records scaled.
-  std::vector<double> suiteScales_;
   std::optional<Shown> shown_;
 
   // Controls, named as their object names.
   QGroupBox* OptionsBox;
   NonlinearOptionsBox* Options;
   QPushButton* ComputeButton;
-  QGroupBox* SuiteBox;
-  QPushButton* AddButton;
-  RecentRecordButton* RecentButton;
-  QPushButton* RemoveButton;
-  QPushButton* OpenSuiteButton;
-  RecordProcessingBox* Processing;
-  QTableWidget* SuiteTable;
-  QLabel* LevelsCaption;
-  QLabel* FromCaption;
-  QLabel* StepCaption;
-  QLabel* ToCaption;
-  BoundedDoubleSpinBox* FromBox;
-  BoundedDoubleSpinBox* StepBox;
-  BoundedDoubleSpinBox* ToBox;
+  IdaSuiteBox* Suite;
   MessageLine* SummaryLabel;
   QChartView* IdaChart;
   QChartView* FragilityChart;
