@@ -7,8 +7,11 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QLineEdit>
 #include <QSettings>
+#include <QString>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <deque>
@@ -139,6 +142,33 @@ inline void RunEventLoop(int milliseconds) {
   QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
   loop.exec();
 }
+
+// A file's bytes, "<missing>" when it cannot be read.
+inline std::string ReadBytes(const std::string& path) {
+  QFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::ReadOnly)) return "<missing>";
+  return file.readAll().toStdString();
+}
+
+inline void WriteBytes(const std::string& path, const std::string& bytes) {
+  QFile file(QString::fromStdString(path));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+// A folder of the test's own for the files it writes, removed with it.
+class ScratchFolder {
+ protected:
+  std::string Path(const std::string& name) const { return dir_.filePath(QString::fromStdString(name)).toStdString(); }
+  // Writes `content` as the file `name` in the folder and returns its path.
+  std::string WriteFile(const std::string& name, const std::string& content) const {
+    const std::string path = Path(name);
+    WriteBytes(path, content);
+    return path;
+  }
+
+  QTemporaryDir dir_;
+};
 
 class WindowTest : public ::testing::Test {
  protected:

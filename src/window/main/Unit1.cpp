@@ -1,56 +1,36 @@
+// The main window's controls and the commands on them: the story table and
+// its spinner, Calculate, the mode list and drawing, the animation, and the
+// story properties derived from their texts. The file commands and the menu
+// bar live beside it (file_commands.cpp, menu_bar.cpp).
 #include "window/main/Unit1.h"
 
-#include <QAction>
-#include <QBuffer>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
-#include <QImage>
-#include <QKeySequence>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <algorithm>
-#include <exception>
 
 #include "analysis/calculation.h"
-#include "files/building_file.h"
-#include "files/file_io.h"
-#include "files/results_file.h"
-#include "files/story_file.h"
-#include "platform/errors.h"
 #include "platform/fpfault.h"
 #include "platform/locale_info.h"
 #include "platform/number_text.h"
-#include "window/analyses/design_check_window.h"
-#include "window/analyses/history_window.h"
-#include "window/analyses/ida_window.h"
-#include "window/analyses/nonlinear_window.h"
-#include "window/analyses/participation_window.h"
-#include "window/analyses/spectrum_window.h"
 #include "window/analyses/story_properties_window.h"
 #include "window/main/image_view.h"
 #include "window/main/mode_scene.h"
 #include "window/main/qt_dialogs.h"
-#include "window/main/recent_files.h"
 #include "window/main/spin_edit.h"
 #include "window/main/status_bar.h"
 #include "window/parts/screen_fit.h"
 #include "window/parts/string_grid.h"
 #include "window/text/captions.h"
-#include "window/text/engine_messages.h"
-#include "window/text/language.h"
-#include "window/text/unit_setting.h"
 
 namespace kelvora {
 
@@ -62,12 +42,6 @@ constexpr int kStatusBarHeight = 19;
 constexpr int kStillAmplitude = 50;
 // The designed top-left corner of the window on the screen.
 constexpr QPoint kDesignedPosition(371, 212);
-
-// The file dialogs' entries for story data files and building files.
-const char* const kStoryDataFilter = "数据文件 (*.dat)";
-const char* const kBuildingFilter = "建筑文件 (*.csv)";
-
-const char* const kAboutText = "Kelvora\rBased On Jacobi,by Varnholt\rhttps://kelvora.example.org";
 
 template <class Widget>
 Widget* Place(Widget* widget, const char* name, int left, int top, int width, int height) {
@@ -86,36 +60,6 @@ template <class Control>
 Control* Captioned(Control* control, const char* caption) {
   SetCaption(control, caption);
   return control;
-}
-
-QMenu* MakeMenu(QMenuBar* bar, const char* name, const char* caption) {
-  QMenu* menu = bar->addMenu(QString());
-  menu->setObjectName(QString::fromLatin1(name));
-  SetCaption(menu, caption);
-  return menu;
-}
-
-QAction* MakeAction(QMenu* menu, const char* name, const char* caption, const QKeySequence& shortcut = {}) {
-  QAction* action = menu->addAction(QString());
-  action->setObjectName(QString::fromLatin1(name));
-  SetCaption(action, caption);
-  action->setShortcut(shortcut);
-  return action;
-}
-
-// Shows an analysis window, making it on first use: it follows the form's
-// Calculate, story edits and story properties from then on. A later use raises it.
-template <class Window>
-void OpenAnalysisWindow(TForm1* form, Window*& window, Dialogs& dialogs, bool storyEdited) {
-  if (window == nullptr) {
-    window = new Window(form->data(), form->storyProperties(), dialogs, storyEdited, form);
-    QObject::connect(form, &TForm1::calculationCompleted, window, &Window::CalculationCompleted);
-    QObject::connect(form, &TForm1::storyDataEdited, window, &Window::StoryDataEdited);
-    QObject::connect(form, &TForm1::storyPropertiesChanged, window, &Window::StoryPropertiesChanged);
-  }
-  window->show();
-  window->raise();
-  window->activateWindow();
 }
 
 // Items of a fixed height in pixels, drawn as plain text.
@@ -150,8 +94,8 @@ TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget* parent)
     : QMainWindow(parent),
       dialogs_(std::move(dialogs)),
       messageBox_(std::make_unique<FormMessageBox>(*this)),
-      saveDialog1_{"SaveDialog1", kStoryDataFilter, "dat", {}, {kBuildingFilter}},
-      openDialog1_{"OpenDialog1", kStoryDataFilter, "dat", {}, {kBuildingFilter}},
+      saveDialog1_(StoryFileDialog("SaveDialog1")),
+      openDialog1_(StoryFileDialog("OpenDialog1")),
       saveDialog2_{"SaveDialog2", "输出文件 (*.out)", "out", {}},
       pictureDialog_{"PictureDialog", "PNG 图片 (*.png)", "png", {}},
       guard_([this](const std::string& text) { ShowError(text); }) {
@@ -174,73 +118,6 @@ TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget* parent)
 }
 
 TForm1::~TForm1() = default;
-
-void TForm1::BuildMenu() {
-  MainMenu1 = new QMenuBar(this);
-  MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-  N1 = MakeMenu(MainMenu1, "N1", "文件");
-  N6 = MakeAction(N1, "N6", "打开", QKeySequence(Qt::CTRL | Qt::Key_O));
-  N7 = MakeAction(N1, "N7", "保存", QKeySequence(Qt::CTRL | Qt::Key_S));
-  ExportPicture = MakeAction(N1, "ExportPicture", "导出图片…");
-  N8 = MakeAction(N1, "N8", "退出", QKeySequence(Qt::CTRL | Qt::Key_Q));
-  recentFiles_ = new RecentFiles(N1, ExportPicture);
-  N2 = MakeMenu(MainMenu1, "N2", "计算");
-  // F5 runs the analysis, as in most engineering programs.
-  N3 = MakeAction(N2, "N3", "计算", QKeySequence(Qt::Key_F5));
-  N5 = MakeAction(N2, "N5", "动画");
-  N4 = MakeAction(N2, "N4", "保存结果");
-  N11 = MakeMenu(MainMenu1, "N11", "分析");
-  // What the building holds beyond the story table comes before the analyses
-  // that read it.
-  StoryPropertiesItem = MakeAction(N11, "StoryPropertiesItem", "楼层属性…");
-  StoryPropertiesItem->setToolTip(
-      QStringLiteral("Story properties: heights, yield shears and post-yield stiffness ratios"));
-  N11->addSeparator();
-  N12 = MakeAction(N11, "N12", "振型参与质量…");
-  N12->setToolTip(QStringLiteral("Modal participation: participation factors and effective modal masses"));
-  N13 = MakeAction(N11, "N13", "反应谱分析…");
-  N13->setToolTip(QStringLiteral("Response spectrum analysis: story shears, displacements and drifts"));
-  N14 = MakeAction(N11, "N14", "时程分析…");
-  N14->setToolTip(QStringLiteral("Time history: the building under a ground-motion record, animated"));
-  N15 = MakeAction(N11, "N15", "设计校核…");
-  N15->setToolTip(
-      QStringLiteral("Design checks: equivalent lateral forces and the response spectrum against the "
-                     "code's limits"));
-  N16 = MakeAction(N11, "N16", "弹塑性分析…");
-  N16->setToolTip(QStringLiteral("Nonlinear analysis: time history past yield with hysteresis loops, and pushover"));
-  N17 = MakeAction(N11, "N17", "增量动力分析…");
-  N17->setToolTip(QStringLiteral("Incremental dynamic analysis: a suite of records scaled up to collapse"));
-  // The unit system every analysis window names and takes g from.
-  N11->addSeparator();
-  unitMenu_ = new UnitMenu(N11);
-  N9 = MakeMenu(MainMenu1, "N9", "帮助");
-  N10 = MakeAction(N9, "N10", "关于程序");
-  languageMenu_ = new LanguageMenu(N9);
-  setMenuBar(MainMenu1);
-
-  connect(N6, &QAction::triggered, this, [this] { N6Click(); });
-  connect(N7, &QAction::triggered, this, [this] { N7Click(); });
-  connect(N8, &QAction::triggered, this, [this] { N8Click(); });
-  connect(N3, &QAction::triggered, this, [this] { N3Click(); });
-  connect(N5, &QAction::triggered, this, [this] { N5Click(); });
-  connect(N4, &QAction::triggered, this, [this] { N4Click(); });
-  connect(N10, &QAction::triggered, this, [this] { N10Click(); });
-  connect(ExportPicture, &QAction::triggered, this, [this] { ExportPictureClick(); });
-  connect(recentFiles_, &RecentFiles::openRequested, this,
-          [this](const QString& path) { RecentFileClick(path.toStdString()); });
-  connect(N12, &QAction::triggered, this, [this] { N12Click(); });
-  connect(N13, &QAction::triggered, this, [this] { N13Click(); });
-  connect(N14, &QAction::triggered, this, [this] { N14Click(); });
-  connect(StoryPropertiesItem, &QAction::triggered, this, [this] { StoryPropertiesClick(); });
-  connect(N15, &QAction::triggered, this, [this] { N15Click(); });
-  connect(N16, &QAction::triggered, this, [this] { N16Click(); });
-  connect(N17, &QAction::triggered, this, [this] { N17Click(); });
-  connect(this, &TForm1::storyDataEdited, this, [this] {
-    storyEdited_ = true;
-    MarkEdited();
-  });
-  connect(this, &TForm1::calculationCompleted, this, [this] { storyEdited_ = false; });
-}
 
 void TForm1::BuildControls() {
   auto* client = new QWidget(this);
@@ -344,58 +221,6 @@ void TForm1::closeEvent(QCloseEvent* event) {
   }
 }
 
-void TForm1::OpenAtStart(const std::string& path) { startFile_ = path; }
-
-void TForm1::MarkClean(const std::string& path) {
-  // Kept absolute: a file named on the command line may be relative to where
-  // the program started, and Save proposes it where it is.
-  documentPath_ = path.empty() ? path : QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString();
-  unsavedEdits_ = false;
-  UpdateTitle();
-}
-
-void TForm1::MarkEdited() {
-  if (unsavedEdits_) return;
-  unsavedEdits_ = true;
-  UpdateTitle();
-}
-
-void TForm1::UpdateTitle() {
-  // The window's caption, and the mark after the name of what is edited:
-  // the file, or without one the caption itself, which stays as it is while
-  // nothing is edited.
-  const QString base = QStringLiteral("Kelvora (Jacobi)");
-  const QString mark = unsavedEdits_ ? QStringLiteral("*") : QString();
-  if (documentPath_.empty()) {
-    setWindowTitle(base + mark);
-  } else {
-    const QString name = QFileInfo(QString::fromStdString(documentPath_)).fileName();
-    setWindowTitle(name + mark + QString::fromUtf8(" — ") + base);
-  }
-}
-
-bool TForm1::ConfirmDiscardEdits() {
-  if (!unsavedEdits_) return true;
-  SaveChoice choice = SaveChoice::Cancel;
-  {
-    const auto modal = guard_.Modal();
-    const QString question = documentPath_.empty()
-                                 ? TranslatedCaption("楼层数据已修改，是否保存？")
-                                 : TranslatedCaption("%1 的楼层数据已修改，是否保存？")
-                                       .arg(QFileInfo(QString::fromStdString(documentPath_)).fileName());
-    choice = dialogs_->AskSaveChanges(question.toStdString());
-  }
-  switch (choice) {
-    case SaveChoice::Save:
-      return SaveStoryFile();
-    case SaveChoice::Discard:
-      return true;
-    case SaveChoice::Cancel:
-      break;
-  }
-  return false;
-}
-
 void TForm1::ShowMessage(const std::string& text) {
   const auto modal = guard_.Modal();
   dialogs_->Message(text);
@@ -411,17 +236,6 @@ void TForm1::ShowError(const std::string& text) {
   } else {
     dialogs_->Error(text);
   }
-}
-
-std::optional<std::string> TForm1::AskFile(FileDialogSettings& dialog, FileDialogKind kind) {
-  std::optional<std::string> path;
-  {
-    const auto modal = guard_.Modal();
-    path = kind == FileDialogKind::Open ? dialogs_->OpenFile(dialog) : dialogs_->SaveFile(dialog);
-  }
-  // The dialog offers the name last chosen in it again.
-  if (path) dialog.fileName = *path;
-  return path;
 }
 
 std::string TForm1::StoryCell(int column, int row) const { return StringGrid1->Cell(column, row); }
@@ -581,216 +395,6 @@ void TForm1::N3Click() {
 
 void TForm1::N5Click() {
   guard_.Run([this] { Button3Click(); });
-}
-
-void TForm1::N6Click() {
-  guard_.Run([this] {
-    if (!ConfirmDiscardEdits()) return;
-    const std::optional<std::string> path = AskFile(openDialog1_, FileDialogKind::Open);
-    if (!path) return;
-    OpenStoryFile(*path);
-  });
-}
-
-void TForm1::OpenStoryFile(const std::string& path) {
-  if (IsBuildingFileName(path)) {
-    OpenBuildingFile(path);
-    return;
-  }
-  lineBuffer_.Clear();
-  lineBuffer_.LoadFromFile(path);
-  const StoryDataTexts texts = ReadStoryDataLines(lineBuffer_);
-  // Raises SpinEdit1Change at once when the count differs from the shown one.
-  SpinEdit1->setValue(texts.count);
-  const int n = SpinEdit1->value();
-  for (int r = 1; r <= n; ++r) StringGrid1->SetCell(1, r, texts.Cell(1, r));
-  for (int r = 1; r <= n; ++r) StringGrid1->SetCell(2, r, texts.Cell(2, r));
-  // A story data file holds no properties: those shown belonged to the
-  // building shown before.
-  ReplaceStoryPropertyTexts(n, {});
-  recentFiles_->Add(path);
-  MarkClean(path);
-}
-
-void TForm1::OpenBuildingFile(const std::string& path) {
-  BuildingTexts building;
-  try {
-    building = ReadBuildingFile(path, LocaleDecimalSeparator());
-  } catch (const Error& error) {
-    // The reader names the line and column in English; the box speaks the
-    // interface's language.
-    throw Error(TranslateEngineMessage(ErrorBoxText(error.message())).toStdString());
-  }
-  // Raises SpinEdit1Change at once when the count differs from the shown one.
-  SpinEdit1->setValue(building.count);
-  const int n = SpinEdit1->value();
-  for (int r = 1; r <= n; ++r) StringGrid1->SetCell(1, r, building.mass[static_cast<std::size_t>(r - 1)]);
-  for (int r = 1; r <= n; ++r) StringGrid1->SetCell(2, r, building.stiffness[static_cast<std::size_t>(r - 1)]);
-  ReplaceStoryPropertyTexts(n, {building.height, building.yieldShear, building.postYieldRatio});
-  recentFiles_->Add(path);
-  MarkClean(path);
-}
-
-void TForm1::ReplaceStoryPropertyTexts(int stories, const std::vector<std::string> (&texts)[kPropertyColumns]) {
-  propertyTexts_.Replace(stories, texts);
-  if (propertiesWindow_ != nullptr) propertiesWindow_->Reload();
-  UpdateStoryProperties();
-}
-
-BuildingTexts TForm1::CurrentBuildingTexts() const {
-  BuildingTexts texts;
-  texts.count = SpinEdit1->value();
-  for (int r = 1; r <= texts.count; ++r) {
-    texts.mass.push_back(StoryCell(1, r));
-    texts.stiffness.push_back(StoryCell(2, r));
-    // A text of spaces is nothing given, as the properties read it.
-    const auto given = [this, r](PropertyColumn column) {
-      const std::string& text = propertyTexts_.Text(column, r);
-      return text.find_first_not_of(' ') == std::string::npos ? std::string() : text;
-    };
-    texts.height.push_back(given(PropertyColumn::Height));
-    texts.yieldShear.push_back(given(PropertyColumn::YieldShear));
-    texts.postYieldRatio.push_back(given(PropertyColumn::PostYieldRatio));
-  }
-  return texts;
-}
-
-void TForm1::RecentFileClick(const std::string& path) {
-  guard_.Run([this, &path] {
-    if (!ConfirmDiscardEdits()) return;
-    // An entry whose file has gone away leaves the list; the open below
-    // then reports why it cannot be read.
-    if (!QFileInfo::exists(QString::fromStdString(path))) recentFiles_->Remove(QString::fromStdString(path));
-    OpenStoryFile(path);
-  });
-}
-
-void TForm1::N7Click() {
-  guard_.Run([this] { SaveStoryFile(); });
-}
-
-bool TForm1::SaveStoryFile() {
-  // The dialog proposes the file being edited, and offers the building file
-  // first where that is what keeps everything: the data came from one, or
-  // story properties are set.
-  const bool properties = propertyTexts_.AnyGiven();
-  const bool buildingFirst = properties || IsBuildingFileName(documentPath_);
-  saveDialog1_.filter = buildingFirst ? kBuildingFilter : kStoryDataFilter;
-  saveDialog1_.defaultSuffix = buildingFirst ? "csv" : "dat";
-  saveDialog1_.moreFilters = {buildingFirst ? kStoryDataFilter : kBuildingFilter};
-  if (!documentPath_.empty()) saveDialog1_.fileName = documentPath_;
-  std::optional<std::string> path = AskFile(saveDialog1_, FileDialogKind::Save);
-  if (!path) return false;
-  // A story data file has no place for the properties: nothing is dropped
-  // without the user's yes.
-  if (properties && !IsBuildingFileName(*path)) {
-    PropertiesChoice choice = PropertiesChoice::Cancel;
-    {
-      const auto modal = guard_.Modal();
-      choice = dialogs_->AskDropProperties(
-          TranslatedCaption(
-              "楼层属性（层高、屈服剪力、屈服后刚度比）不能保存在数据文件 (*.dat) 中。改存为建筑文件 (*.csv) 吗？")
-              .toStdString(),
-          TranslatedCaption("存为建筑文件").toStdString(), TranslatedCaption("仅存楼层数据").toStdString());
-    }
-    if (choice == PropertiesChoice::Cancel) return false;
-    if (choice == PropertiesChoice::BuildingFile) {
-      const QFileInfo chosen(QString::fromStdString(*path));
-      saveDialog1_.fileName = chosen.dir().filePath(chosen.completeBaseName() + QStringLiteral(".csv")).toStdString();
-      path = AskFile(saveDialog1_, FileDialogKind::Save);
-      if (!path) return false;
-    }
-  }
-  if (IsBuildingFileName(*path)) {
-    try {
-      WriteBuildingFile(*path, CurrentBuildingTexts(), LocaleDecimalSeparator());
-    } catch (const FileError&) {
-      throw;
-    } catch (const Error& error) {
-      throw Error(TranslateEngineMessage(ErrorBoxText(error.message())).toStdString());
-    }
-  } else {
-    BuildStoryDataLines(lineBuffer_, SpinEdit1->value(),
-                        [this](int column, int row) { return StoryCell(column, row); });
-    lineBuffer_.SaveToFile(*path);
-    // The user chose to drop them; the note says where they would be kept.
-    if (properties) {
-      StatusBar1->ShowNote(TranslatedCaption("楼层属性不在数据文件中：请另存为建筑文件 (*.csv) 以保存它们"), 10000);
-    }
-  }
-  recentFiles_->Add(*path);
-  MarkClean(*path);
-  return true;
-}
-
-void TForm1::ExportPictureClick() {
-  guard_.Run([this] {
-    const std::optional<std::string> path = AskFile(pictureDialog_, FileDialogKind::Save);
-    if (!path) return;
-    // The drawing as it stands, pixel for pixel, the animation's frame
-    // included.
-    WriteWholeFile(*path, Image1->PngBytes());
-  });
-}
-
-void TForm1::N4Click() {
-  guard_.Run([this] {
-    // Results that cannot be saved are refused before a file name is asked.
-    CheckResultsMatch(data_, data_.storyCount);
-    const std::optional<std::string> path = AskFile(saveDialog2_, FileDialogKind::Save);
-    if (!path) return;
-    BuildResultsLines(lineBuffer_, data_, data_.storyCount, LocaleDecimalSeparator());
-    lineBuffer_.SaveToFile(*path);
-  });
-}
-
-void TForm1::N8Click() {
-  guard_.Run([this] { close(); });
-}
-
-void TForm1::N10Click() {
-  guard_.Run([this] { ShowMessage(kAboutText); });
-}
-
-void TForm1::N12Click() {
-  guard_.Run([this] { OpenAnalysisWindow(this, participationWindow_, *dialogs_, storyEdited_); });
-}
-
-void TForm1::N13Click() {
-  guard_.Run([this] { OpenAnalysisWindow(this, spectrumWindow_, *dialogs_, storyEdited_); });
-}
-
-void TForm1::N14Click() {
-  guard_.Run([this] { OpenAnalysisWindow(this, historyWindow_, *dialogs_, storyEdited_); });
-}
-
-void TForm1::StoryPropertiesClick() {
-  guard_.Run([this] {
-    if (propertiesWindow_ == nullptr) {
-      propertiesWindow_ = new StoryPropertiesWindow(propertyTexts_, *dialogs_, this);
-      // Each edit is a command of the main window: its errors go to the main
-      // window's box.
-      connect(propertiesWindow_, &StoryPropertiesWindow::textsEdited, this,
-              [this](const std::vector<PropertyTextEdit>& edits) {
-                guard_.Run([this, &edits] { EditStoryProperties(edits); });
-              });
-    }
-    propertiesWindow_->show();
-    propertiesWindow_->raise();
-    propertiesWindow_->activateWindow();
-  });
-}
-
-void TForm1::N15Click() {
-  guard_.Run([this] { OpenAnalysisWindow(this, designCheckWindow_, *dialogs_, storyEdited_); });
-}
-
-void TForm1::N16Click() {
-  guard_.Run([this] { OpenAnalysisWindow(this, nonlinearWindow_, *dialogs_, storyEdited_); });
-}
-
-void TForm1::N17Click() {
-  guard_.Run([this] { OpenAnalysisWindow(this, idaWindow_, *dialogs_, storyEdited_); });
 }
 
 }  // namespace kelvora

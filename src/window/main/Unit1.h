@@ -2,7 +2,12 @@
 // The main window Form1: the story table and its spinner, the Calculate
 // command, the mode view with its drawing, the animation and the file
 // commands. The class is thin: each handler turns an event into calls on the
-// analysis and file layers and writes the results into the controls.
+// analysis and file layers and writes the results into the controls. Its
+// members are defined in three files: Unit1.cpp (the controls, Calculate,
+// the mode view, the animation, the story properties), file_commands.cpp
+// (opening and saving, the recent files, the title and the question before
+// edits are lost) and menu_bar.cpp (the menus, and the analysis windows they
+// open).
 //
 // Every handler runs inside one guard: an error escaping it is shown in the
 // error box and abandons that handler; nothing reaches the toolkit's event
@@ -178,12 +183,23 @@ class TForm1 : public QMainWindow {
   class FormMessageBox;
 
   void BuildControls();
-  void BuildMenu();
   void ShowMessage(const std::string& text);
   void ShowError(const std::string& text);
+  std::string StoryCell(int column, int row) const;
+  // Applies edits of the property texts: an unsaved edit, which leaves the
+  // results of the last Calculate current.
+  void EditStoryProperties(const std::vector<PropertyTextEdit>& edits);
+  // Derives storyProperties_ from the texts, announcing a change of values.
+  void UpdateStoryProperties();
+
+  // menu_bar.cpp
+  void BuildMenu();
+
+  // file_commands.cpp
+  // The open and save dialog of story data and building files.
+  static FileDialogSettings StoryFileDialog(const char* name);
   enum class FileDialogKind { Open, Save };
   std::optional<std::string> AskFile(FileDialogSettings& dialog, FileDialogKind kind);
-  std::string StoryCell(int column, int row) const;
   // Reads a story data file into the spinner and the story table and puts it
   // first in the recent files; throws, changing nothing, when the file cannot
   // be read or its first line is not a story count.
@@ -206,11 +222,6 @@ class TForm1 : public QMainWindow {
   void MarkClean(const std::string& path);
   void MarkEdited();
   void UpdateTitle();
-  // Applies edits of the property texts: an unsaved edit, which leaves the
-  // results of the last Calculate current.
-  void EditStoryProperties(const std::vector<PropertyTextEdit>& edits);
-  // Derives storyProperties_ from the texts, announcing a change of values.
-  void UpdateStoryProperties();
 
   ModalData data_;
   LineBuffer lineBuffer_;

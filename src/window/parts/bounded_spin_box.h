@@ -14,6 +14,7 @@
 #include <QSpinBox>
 #include <QString>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -30,23 +31,20 @@ class BoundedBox {
   virtual QString HighText() const = 0;
 };
 
-class BoundedSpinBox : public QSpinBox, public BoundedBox {
-  Q_OBJECT
-
+// The range, its refusal and its stepping, written once for both number
+// types: `Spin` is QSpinBox or QDoubleSpinBox.
+template <class Spin>
+class BoundedNumberBox : public Spin, public BoundedBox {
  public:
-  static constexpr int kTypedLimit = 999999999;
-
-  BoundedSpinBox(QWidget* parent, const char* name, int low, int high);
+  using Number = decltype(std::declval<const Spin&>().value());
+  static constexpr Number kTypedLimit = 999999999;
 
   // The range allowed; the value stays as it is, in it or not.
-  void SetAllowedRange(int low, int high);
-  int low() const { return low_; }
-  int high() const { return high_; }
-  // Shown instead of the lowest value of the range ("自动"), and taken for it.
-  void SetSpecialText(const QString& text);
-  const QString& specialText() const { return special_; }
+  void SetAllowedRange(Number low, Number high);
+  Number low() const { return low_; }
+  Number high() const { return high_; }
 
-  bool InRange() const override { return value() >= low_ && value() <= high_; }
+  bool InRange() const override { return this->value() >= low_ && this->value() <= high_; }
   QString ValueText() const override;
   QString LowText() const override;
   QString HighText() const override;
@@ -56,51 +54,50 @@ class BoundedSpinBox : public QSpinBox, public BoundedBox {
   QSize minimumSizeHint() const override;
 
  protected:
-  StepEnabled stepEnabled() const override;
+  // `decimals` are set before the range, whose ends are written with them;
+  // a box of whole numbers has none.
+  BoundedNumberBox(QWidget* parent, const char* name, int decimals, Number low, Number high);
+
+  QAbstractSpinBox::StepEnabled stepEnabled() const override;
+  // Makes the box write its text and measure its size anew.
+  void Refresh();
+
+ private:
+  // How much narrower than the typing limits' texts the box is made.
+  int ExcessWidth() const;
+
+  Number low_;
+  Number high_;
+};
+
+extern template class BoundedNumberBox<QSpinBox>;
+extern template class BoundedNumberBox<QDoubleSpinBox>;
+
+class BoundedSpinBox : public BoundedNumberBox<QSpinBox> {
+  Q_OBJECT
+
+ public:
+  BoundedSpinBox(QWidget* parent, const char* name, int low, int high);
+
+  // Shown instead of the lowest value of the range ("自动"), and taken for it.
+  void SetSpecialText(const QString& text);
+  const QString& specialText() const { return special_; }
+
+ protected:
   QString textFromValue(int value) const override;
   int valueFromText(const QString& text) const override;
   QValidator::State validate(QString& input, int& position) const override;
 
  private:
-  // How much narrower than the typing limits' texts the box is made.
-  int ExcessWidth() const;
-  void Refresh();
-
-  int low_;
-  int high_;
   QString special_;
 };
 
-class BoundedDoubleSpinBox : public QDoubleSpinBox, public BoundedBox {
+class BoundedDoubleSpinBox : public BoundedNumberBox<QDoubleSpinBox> {
   Q_OBJECT
 
  public:
-  static constexpr double kTypedLimit = 999999999.0;
-
   // Set the decimals before the range: the range's ends are written with them.
   BoundedDoubleSpinBox(QWidget* parent, const char* name, int decimals, double low, double high);
-
-  void SetAllowedRange(double low, double high);
-  double low() const { return low_; }
-  double high() const { return high_; }
-
-  bool InRange() const override { return value() >= low_ && value() <= high_; }
-  QString ValueText() const override;
-  QString LowText() const override;
-  QString HighText() const override;
-
-  void stepBy(int steps) override;
-  QSize sizeHint() const override;
-  QSize minimumSizeHint() const override;
-
- protected:
-  StepEnabled stepEnabled() const override;
-
- private:
-  int ExcessWidth() const;
-
-  double low_;
-  double high_;
 };
 
 // The refusal of the first of `boxes` whose value lies outside its range,

@@ -9,7 +9,6 @@
 #include <QImage>
 #include <QScrollArea>
 #include <QStackedWidget>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QXmlStreamReader>
 #include <QtCharts/QChartView>
@@ -17,11 +16,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
-#include <numbers>
 #include <sstream>
 
-#include "analysis_fixture.h"
 #include "batch/batch.h"
+#include "record_fixture.h"
 #include "window/analyses/design_check_window.h"
 #include "window/analyses/history_window.h"
 #include "window/analyses/ida_window.h"
@@ -33,46 +31,14 @@
 namespace kelvora::testing {
 namespace {
 
-constexpr int kStories = 4;
-
-// A ramped sine of `amplitude` g at `hertz` in the PEER layout.
-std::string PeerRecord(int points, double dt, double amplitude, double hertz) {
-  std::string text = "TEST RECORD\nEXPORT TESTS\nACCELERATION TIME SERIES IN UNITS OF G\n";
-  text += "NPTS= " + std::to_string(points) + ", DT= " + std::to_string(dt) + " SEC\n";
-  for (int i = 0; i < points; ++i) {
-    const double t = i * dt;
-    char value[32];
-    std::snprintf(value, sizeof value, "%.7E",
-                  amplitude * std::min(t, 1.0) * std::sin(2.0 * std::numbers::pi * hertz * t));
-    text += value;
-    text += (i % 5 == 4 || i + 1 == points) ? "\n" : "  ";
-  }
-  return text;
-}
-
 // The main window's four uniform stories as a story data file, and their
 // frame properties as the batch tool's options take them.
 constexpr const char* kUniformStories = "4\r\n500\r\n500\r\n500\r\n500\r\n7.0E+05\r\n7.0E+05\r\n7.0E+05\r\n7.0E+05\r\n";
 const std::vector<std::string> kFrameOptions = {"--heights",          "3",   "--yield-shear", "12000,9000,6000,3000",
                                                 "--post-yield-ratio", "0.02"};
 
-StoryProperties Frame() {
-  StoryProperties properties = StoryProperties::None(kStories);
-  for (std::size_t i = 0; i < kStories; ++i) {
-    properties.height[i] = 3.0;
-    properties.yieldShear[i] = 3.0e3 * static_cast<double>(kStories - i);
-    properties.postYieldRatio[i] = 0.02;
-  }
-  return properties;
-}
-
-class ExportTest : public AnalysisWindowTest {
+class ExportTest : public RecordWindowTest {
  protected:
-  std::string Path(const std::string& name) const { return dir_.filePath(QString::fromStdString(name)).toStdString(); }
-  std::string Write(const std::string& name, const std::string& content) const {
-    std::ofstream(Path(name), std::ios::binary) << content;
-    return Path(name);
-  }
   static std::string Read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
@@ -139,13 +105,9 @@ class ExportTest : public AnalysisWindowTest {
   }
 
   void LoadAndCompute(NonlinearWindow* window, const std::string& record) {
-    dialogs_->answers.push_back(record);
-    QTest::mouseClick(In<QPushButton>(window, "LoadButton"), Qt::LeftButton);
-    ASSERT_TRUE(WaitUntil([&] { return !window->busy(); }, 30000));
+    Load(window, record);
     ASSERT_TRUE(window->result().has_value()) << BannerText(window, "MessageLabel");
   }
-
-  QTemporaryDir dir_;
 };
 
 TEST_F(ExportTest, APlotIsWrittenAsShownAsAPngOfTwiceItsSizeOrAsAnSvgDrawing) {
@@ -260,7 +222,7 @@ TEST_F(ExportTest, TheNonlinearSeriesIsTheBatchToolsSeriesFile) {
   auto* exportButton = In<QPushButton>(&window, "ExportButton");
   EXPECT_EQ(exportButton->text(), QString::fromUtf8("导出 CSV…"));
   EXPECT_FALSE(exportButton->isEnabled());
-  const std::string record = Write("wave.AT2", PeerRecord(301, 0.01, 0.4, 1.5));
+  const std::string record = WriteFile("wave.AT2", PeerRecord(301, 0.01, 0.4, 1.5));
   LoadAndCompute(&window, record);
   ASSERT_TRUE(exportButton->isEnabled());
   EXPECT_GT(std::count_if(window.result()->stories.begin(), window.result()->stories.end(),
@@ -282,7 +244,7 @@ TEST_F(ExportTest, TheNonlinearSeriesIsTheBatchToolsSeriesFile) {
             "drift_1 [m],drift_2 [m],drift_3 [m],drift_4 [m]");
   EXPECT_EQ(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')), window.result()->steps + 1);
 
-  const std::string story = Write("uniform.dat", kUniformStories);
+  const std::string story = WriteFile("uniform.dat", kUniformStories);
   const std::string batch = Path("batch.csv");
   std::vector<std::string> args = {"--nonlinear", record, "--series", batch};
   args.insert(args.end(), kFrameOptions.begin(), kFrameOptions.end());
@@ -326,9 +288,9 @@ TEST_F(ExportTest, TheIdaPointsAndFractilesAreTheBatchToolsCsvFile) {
   auto* exportButton = In<QPushButton>(&window, "ExportButton");
   EXPECT_EQ(exportButton->text(), QString::fromUtf8("导出 CSV…"));
   EXPECT_FALSE(exportButton->isEnabled());
-  Write("a.AT2", PeerRecord(301, 0.01, 0.3, 1.5));
-  Write("b, second.AT2", PeerRecord(251, 0.02, 0.25, 0.8));
-  const std::string suite = Write("pair.suite", "a.AT2\n\"b, second.AT2\"\n");
+  WriteFile("a.AT2", PeerRecord(301, 0.01, 0.3, 1.5));
+  WriteFile("b, second.AT2", PeerRecord(251, 0.02, 0.25, 0.8));
+  const std::string suite = WriteFile("pair.suite", "a.AT2\n\"b, second.AT2\"\n");
   dialogs_->answers.push_back(suite);
   QTest::mouseClick(In<QPushButton>(&window, "OpenSuiteButton"), Qt::LeftButton);
   ASSERT_EQ(window.suite().size(), 2U) << BannerText(&window, "MessageLabel");
@@ -354,7 +316,7 @@ TEST_F(ExportTest, TheIdaPointsAndFractilesAreTheBatchToolsCsvFile) {
   std::vector<std::string> args = {"--ida", suite,   "--im-levels", "0.250:0.250:2.000", "--collapse-drift",
                                    "0.02",  "--csv", batch};
   args.insert(args.end(), kFrameOptions.begin(), kFrameOptions.end());
-  args.push_back(Write("uniform.dat", kUniformStories));
+  args.push_back(WriteFile("uniform.dat", kUniformStories));
   Batch(args);
   EXPECT_EQ(text, Read(batch));
 

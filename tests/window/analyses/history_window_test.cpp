@@ -23,7 +23,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QtCharts/QChartView>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QValueAxis>
@@ -31,10 +30,9 @@
 #include <QtTest/QTest>
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <numbers>
 
 #include "platform/canvas.h"
+#include "record_fixture.h"
 #include "response/modal_model.h"
 #include "response/record_spectrum.h"
 #include "response/spectrum.h"
@@ -46,25 +44,14 @@
 #include "window/text/language.h"
 #include "window/text/shown_number.h"
 #include "window/text/unit_setting.h"
-#include "window_fixture.h"
 
 namespace kelvora::testing {
 namespace {
 
 // A smooth ground motion: a ramped 2 Hz sine of 0.2 g.
-double Ground(double t) { return 0.2 * std::min(t, 1.0) * std::sin(2.0 * std::numbers::pi * 2.0 * t); }
+double Ground(double t) { return RampedSine(t, 0.2, 2.0); }
 
-std::string PeerRecord(int points, double dt) {
-  std::string text = "TEST RECORD\nWINDOW TESTS\nACCELERATION TIME SERIES IN UNITS OF G\n";
-  text += "NPTS= " + std::to_string(points) + ", DT= " + std::to_string(dt) + " SEC\n";
-  for (int i = 0; i < points; ++i) {
-    char value[32];
-    std::snprintf(value, sizeof value, "%.7E", Ground(i * dt));
-    text += value;
-    text += (i % 5 == 4 || i + 1 == points) ? "\n" : "  ";
-  }
-  return text;
-}
+std::string PeerRecord(int points, double dt) { return PeerText(points, dt, Ground); }
 
 // Half a unit of the last decimal a number's text shows: how far the text
 // may lie from the value it rounds.
@@ -84,26 +71,12 @@ std::vector<double> Values(const QChartView* view, const char* series, bool absc
   return values;
 }
 
-class HistoryWindowTest : public WindowTest {
+class HistoryWindowTest : public RecordWindowTest {
  protected:
   HistoryWindow* Open() {
     QAction* item = Find<QAction>("N14");
     item->trigger();
     return form_->findChild<HistoryWindow*>(QStringLiteral("HistoryWindow"));
-  }
-
-  std::string WriteFile(const std::string& name, const std::string& content) {
-    const std::string path = dir_.filePath(QString::fromStdString(name)).toStdString();
-    std::ofstream(path, std::ios::binary) << content;
-    return path;
-  }
-
-  // Loads a file through the window's button, answering the file dialog,
-  // and waits for the computation it starts.
-  void Load(HistoryWindow* window, const std::string& path) {
-    dialogs_->answers.push_back(path);
-    QTest::mouseClick(Child<QPushButton>(window, "LoadButton"), Qt::LeftButton);
-    ASSERT_TRUE(WaitUntil([&] { return !window->busy(); }, 20000));
   }
 
   template <class T>
@@ -126,8 +99,6 @@ class HistoryWindowTest : public WindowTest {
   static QString Cell(const HistoryWindow* window, int row, int column) {
     return Child<QTableWidget>(window, "PeakTable")->item(row, column)->text();
   }
-
-  QTemporaryDir dir_;
 };
 
 TEST_F(HistoryWindowTest, OpensFromTheAnalysisMenuOnceAndComesBack) {
@@ -404,11 +375,8 @@ TEST_F(HistoryWindowTest, CancellingALongComputationLeavesNoPartialResult) {
   Load(window, WriteFile("short.AT2", PeerRecord(100, 0.01)));
   ASSERT_TRUE(window->result().has_value());
 
-  std::string longRecord;
   const int points = 1000000;
-  longRecord.reserve(static_cast<std::size_t>(points) * 12);
-  for (int i = 0; i < points; ++i) longRecord += i % 7 == 0 ? "0.125\n" : "-0.0625\n";
-  const std::string path = WriteFile("long.txt", longRecord);
+  const std::string path = WriteFile("long.txt", LongRecord(points));
   dialogs_->numbers.push_back(0.005);
   dialogs_->answers.push_back(path);
   QTest::mouseClick(Child<QPushButton>(window, "LoadButton"), Qt::LeftButton);
@@ -551,12 +519,9 @@ TEST_F(HistoryWindowTest, AChangedOptionMarksTheResultsOutOfDateUntilComputed) {
 
 TEST_F(HistoryWindowTest, ClosingTheWindowCancelsARunningComputationAtOnce) {
   HistoryWindow* window = Open();
-  std::string longRecord;
   const int points = 1000000;
-  longRecord.reserve(static_cast<std::size_t>(points) * 12);
-  for (int i = 0; i < points; ++i) longRecord += i % 7 == 0 ? "0.125\n" : "-0.0625\n";
   dialogs_->numbers.push_back(0.005);
-  dialogs_->answers.push_back(WriteFile("long.txt", longRecord));
+  dialogs_->answers.push_back(WriteFile("long.txt", LongRecord(points)));
   QTest::mouseClick(Child<QPushButton>(window, "LoadButton"), Qt::LeftButton);
   ASSERT_TRUE(window->busy());
   window->close();
@@ -756,10 +721,8 @@ TEST_F(HistoryWindowTest, TheMessageLineKeepsItsPlaceWhileARunGoesAndEnds) {
   Load(window, WriteFile("wave.AT2", PeerRecord(150, 0.01)));
   EXPECT_FALSE(Child<QLabel>(window, "StatusLabel")->text().isEmpty());
   EXPECT_EQ(places(), idle);
-  std::string longRecord;
-  for (int i = 0; i < 1000000; ++i) longRecord += i % 7 == 0 ? "0.125\n" : "-0.0625\n";
   dialogs_->numbers.push_back(0.005);
-  dialogs_->answers.push_back(WriteFile("long.txt", longRecord));
+  dialogs_->answers.push_back(WriteFile("long.txt", LongRecord()));
   QTest::mouseClick(Child<QPushButton>(window, "LoadButton"), Qt::LeftButton);
   ASSERT_TRUE(window->busy());
   EXPECT_EQ(places(), idle);

@@ -14,17 +14,14 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QtCharts/QChartView>
 #include <QtCharts/QXYSeries>
 #include <QtTest/QTest>
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <numbers>
 
-#include "analysis_fixture.h"
 #include "han_text.h"
+#include "record_fixture.h"
 #include "response/modal_model.h"
 #include "response/nonlinear/nonlinear_building.h"
 #include "response/record_spectrum.h"
@@ -34,36 +31,8 @@
 namespace kelvora::testing {
 namespace {
 
-constexpr int kStories = 4;
-
-// A ramped sine of `amplitude` g at `hertz`.
-std::string PeerRecord(int points, double dt, double amplitude, double hertz) {
-  std::string text = "TEST RECORD\nIDA WINDOW TESTS\nACCELERATION TIME SERIES IN UNITS OF G\n";
-  text += "NPTS= " + std::to_string(points) + ", DT= " + std::to_string(dt) + " SEC\n";
-  for (int i = 0; i < points; ++i) {
-    const double t = i * dt;
-    char value[32];
-    std::snprintf(value, sizeof value, "%.7E",
-                  amplitude * std::min(t, 1.0) * std::sin(2.0 * std::numbers::pi * hertz * t));
-    text += value;
-    text += (i % 5 == 4 || i + 1 == points) ? "\n" : "  ";
-  }
-  return text;
-}
-
-class IdaWindowTest : public AnalysisWindowTest {
+class IdaWindowTest : public FrameWindowTest {
  protected:
-  void SetUp() override {
-    AnalysisWindowTest::SetUp();
-    CalculateUniform(kStories);
-  }
-
-  std::string WriteFile(const std::string& name, const std::string& content) {
-    const std::string path = dir_.filePath(QString::fromStdString(name)).toStdString();
-    std::ofstream(path, std::ios::binary) << content;
-    return path;
-  }
-
   void Add(IdaWindow* window, const std::string& path) {
     dialogs_->answers.push_back(path);
     QTest::mouseClick(In<QPushButton>(window, "AddButton"), Qt::LeftButton);
@@ -76,25 +45,6 @@ class IdaWindowTest : public AnalysisWindowTest {
   }
 
   double Period() const { return MakeModalModel(form_->data(), kStories).period.front(); }
-
-  // Yielding stories with heights: springs that yield at `yield` times the
-  // story's weight above, so that the building collapses at some level.
-  StoryProperties Frame() const {
-    StoryProperties properties = StoryProperties::None(kStories);
-    for (std::size_t i = 0; i < kStories; ++i) {
-      properties.height[i] = 3.0;
-      properties.yieldShear[i] = 3.0e3 * static_cast<double>(kStories - i);
-      properties.postYieldRatio[i] = 0.02;
-    }
-    return properties;
-  }
-
-  static GroundMotion Parsed(const std::string& text) {
-    RecordOptions options;
-    return ParseRecord(text, "wave.AT2", options);
-  }
-
-  QTemporaryDir dir_;
 };
 
 TEST_F(IdaWindowTest, OpensFromTheMenuShowsEachRecordsIntensityAndAsksForHeights) {

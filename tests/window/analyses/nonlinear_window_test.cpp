@@ -19,17 +19,14 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QtCharts/QChartView>
 #include <QtCharts/QXYSeries>
 #include <QtTest/QTest>
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <numbers>
 
-#include "analysis_fixture.h"
 #include "han_text.h"
+#include "record_fixture.h"
 #include "response/modal_model.h"
 #include "response/nonlinear/nonlinear_building.h"
 #include "window/parts/building_view.h"
@@ -42,58 +39,18 @@
 namespace kelvora::testing {
 namespace {
 
-constexpr int kStories = 4;
-
 // The decimals a number's text shows.
 int Decimals(const std::string& text) {
   const std::size_t point = text.find('.');
   return point == std::string::npos ? 0 : static_cast<int>(text.size() - point - 1);
 }
 
-// A long record, so that a run is still going when the test looks.
-std::string LongRecord() {
-  std::string text;
-  const int points = 1000000;
-  text.reserve(static_cast<std::size_t>(points) * 12);
-  for (int i = 0; i < points; ++i) text += i % 7 == 0 ? "0.125\n" : "-0.0625\n";
-  return text;
-}
-
 // A ramped 1.5 Hz sine of 0.4 g: the uniform building's first mode is near
 // 1.5 Hz, so it is driven hard.
-std::string PeerRecord(int points, double dt) {
-  std::string text = "TEST RECORD\nNONLINEAR WINDOW TESTS\nACCELERATION TIME SERIES IN UNITS OF G\n";
-  text += "NPTS= " + std::to_string(points) + ", DT= " + std::to_string(dt) + " SEC\n";
-  for (int i = 0; i < points; ++i) {
-    const double t = i * dt;
-    char value[32];
-    std::snprintf(value, sizeof value, "%.7E", 0.4 * std::min(t, 1.0) * std::sin(2.0 * std::numbers::pi * 1.5 * t));
-    text += value;
-    text += (i % 5 == 4 || i + 1 == points) ? "\n" : "  ";
-  }
-  return text;
-}
+std::string PeerRecord(int points, double dt) { return testing::PeerRecord(points, dt, 0.4, 1.5); }
 
-class NonlinearWindowTest : public AnalysisWindowTest {
+class NonlinearWindowTest : public FrameWindowTest {
  protected:
-  void SetUp() override {
-    AnalysisWindowTest::SetUp();
-    CalculateUniform(kStories);
-  }
-
-  std::string WriteFile(const std::string& name, const std::string& content) {
-    const std::string path = dir_.filePath(QString::fromStdString(name)).toStdString();
-    std::ofstream(path, std::ios::binary) << content;
-    return path;
-  }
-
-  // Loads a file through the window's button and waits for its run.
-  void Load(NonlinearWindow* window, const std::string& path) {
-    dialogs_->answers.push_back(path);
-    QTest::mouseClick(In<QPushButton>(window, "LoadButton"), Qt::LeftButton);
-    ASSERT_TRUE(WaitUntil([&] { return !window->busy(); }, 30000));
-  }
-
   void Compute(NonlinearWindow* window) {
     QTest::mouseClick(In<QPushButton>(window, "ComputeButton"), Qt::LeftButton);
     ASSERT_TRUE(WaitUntil([&] { return !window->busy(); }, 30000));
@@ -122,11 +79,6 @@ class NonlinearWindowTest : public AnalysisWindowTest {
     QTest::keyClicks(box, text);
   }
 
-  static GroundMotion Parsed(const std::string& text) {
-    RecordOptions options;
-    return ParseRecord(text, "wave.AT2", options);
-  }
-
   // The points of a chart's named series.
   static std::vector<QPointF> Points(QWidget* window, const char* chart, const char* series) {
     const QXYSeries* s = Series(window, chart, series);
@@ -134,8 +86,6 @@ class NonlinearWindowTest : public AnalysisWindowTest {
     const QList<QPointF> points = s->points();
     return {points.begin(), points.end()};
   }
-
-  QTemporaryDir dir_;
 };
 
 TEST_F(NonlinearWindowTest, OpensFromTheAnalysisMenuAfterTheOtherAnalysesOnceAndComesBack) {
@@ -312,11 +262,7 @@ TEST_F(NonlinearWindowTest, CopiesTheStoriesAndTheCurveAsTabSeparatedLines) {
 
 TEST_F(NonlinearWindowTest, CancelAndCloseStopTheWorkerAndKeepNothing) {
   NonlinearWindow* window = Open<NonlinearWindow>("N16");
-  std::string longRecord;
-  const int points = 1000000;
-  longRecord.reserve(static_cast<std::size_t>(points) * 12);
-  for (int i = 0; i < points; ++i) longRecord += i % 7 == 0 ? "0.125\n" : "-0.0625\n";
-  const std::string path = WriteFile("long.txt", longRecord);
+  const std::string path = WriteFile("long.txt", LongRecord());
   dialogs_->numbers.push_back(0.005);
   dialogs_->answers.push_back(path);
   QTest::mouseClick(In<QPushButton>(window, "LoadButton"), Qt::LeftButton);

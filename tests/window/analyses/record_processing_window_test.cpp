@@ -11,15 +11,12 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest/QTest>
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <numbers>
 
-#include "analysis_fixture.h"
+#include "record_fixture.h"
 #include "response/modal_model.h"
 #include "response/record_processing.h"
 #include "response/record_spectrum.h"
@@ -34,37 +31,16 @@
 namespace kelvora::testing {
 namespace {
 
-constexpr int kStories = 4;
 constexpr double kG = 9.80665;
 
 // A ramped 1.5 Hz sine of 0.3 g on a baseline drifting from 0.02 g by
 // 0.01 g/s, 8 s in steps of 0.01 s.
 std::string DriftingRecord() {
-  std::string text = "TEST RECORD\nPROCESSING TESTS\nACCELERATION TIME SERIES IN UNITS OF G\nNPTS= 801, DT= 0.01 SEC\n";
-  for (int i = 0; i <= 800; ++i) {
-    const double t = 0.01 * i;
-    char value[32];
-    std::snprintf(value, sizeof value, "%.9E",
-                  0.3 * std::min(t, 1.0) * std::sin(2.0 * std::numbers::pi * 1.5 * t) + 0.02 + 0.01 * t);
-    text += value;
-    text += i % 5 == 4 ? "\n" : "  ";
-  }
-  return text + "\n";
+  return PeerText(801, 0.01, [](double t) { return RampedSine(t, 0.3, 1.5) + 0.02 + 0.01 * t; });
 }
 
-class RecordProcessingWindowTest : public AnalysisWindowTest {
+class RecordProcessingWindowTest : public FrameWindowTest {
  protected:
-  void SetUp() override {
-    AnalysisWindowTest::SetUp();
-    CalculateUniform(kStories);
-  }
-
-  std::string WriteFile(const std::string& name, const std::string& content) {
-    const std::string path = dir_.filePath(QString::fromStdString(name)).toStdString();
-    std::ofstream(path, std::ios::binary) << content;
-    return path;
-  }
-
   // Types `text` into a spin box as a user does, and confirms it.
   static void Type(QAbstractSpinBox* box, const QString& text) {
     box->setFocus();
@@ -91,8 +67,6 @@ class RecordProcessingWindowTest : public AnalysisWindowTest {
     EXPECT_FALSE(actions.isEmpty());
     return actions.isEmpty() ? nullptr : actions.front();
   }
-
-  QTemporaryDir dir_;
 };
 
 TEST(SignificantText, ShowsThreeSignificantDigitsWithTheirZeros) {

@@ -4,8 +4,6 @@
 // refusals shown in the window, following Calculate and edits, copying.
 #include "window/analyses/spectrum_window.h"
 
-#include <unistd.h>
-
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -13,11 +11,9 @@
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 
-#include "analysis_fixture.h"
 #include "platform/errors.h"
+#include "record_fixture.h"
 #include "response/modal_model.h"
 #include "response/participation.h"
 #include "response/response_spectrum.h"
@@ -30,12 +26,9 @@
 namespace kelvora::testing {
 namespace {
 
-class SpectrumWindowTest : public AnalysisWindowTest {
+class SpectrumWindowTest : public RecordWindowTest {
  protected:
-  void TearDown() override {
-    for (const std::string& path : files_) std::filesystem::remove(path);
-    Units().Apply(UnitSystem::KiloNewton);
-  }
+  void TearDown() override { Units().Apply(UnitSystem::KiloNewton); }
 
   SpectrumWindow* OpenWindow() { return Open<SpectrumWindow>("N13"); }
 
@@ -117,16 +110,6 @@ class SpectrumWindowTest : public AnalysisWindowTest {
       EXPECT_NEAR(std::stod(Cell(stories, i, 1)), s.displacement, 5e-7);
     }
   }
-
-  std::string WriteFile(const std::string& name, const std::string& bytes) {
-    const std::string path =
-        (std::filesystem::temp_directory_path() / ("kelvora-" + std::to_string(::getpid()) + "-" + name)).string();
-    std::ofstream(path, std::ios::binary) << bytes;
-    files_.push_back(path);
-    return path;
-  }
-
-  std::vector<std::string> files_;
 };
 
 TEST_F(SpectrumWindowTest, OpensWithTheGbSpectrumOfItsControlsAndShowsTheEnginesAnalysis) {

@@ -2,9 +2,7 @@
 // the story properties, saving keeps them, a bad file is refused whole.
 #include <QAction>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QtTest/QTest>
 
 #include "files/building_file.h"
@@ -14,18 +12,6 @@
 namespace kelvora::testing {
 namespace {
 
-std::string ReadBytes(const std::string& path) {
-  QFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::ReadOnly)) return "<missing>";
-  return file.readAll().toStdString();
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  QFile file(QString::fromStdString(path));
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-}
-
 // Three stories: masses and stiffnesses as a user types them, every property
 // column used, one cell left empty in each.
 const std::string kBuilding = std::string(kBuildingHeader) +
@@ -34,9 +20,8 @@ const std::string kBuilding = std::string(kBuildingHeader) +
                               "2,700.303,8.168E+05,3.3,,0\n"
                               "3,700.021,7.951E+05,,900,\n";
 
-class BuildingFileTest : public WindowTest {
+class BuildingFileTest : public WindowTest, public ScratchFolder {
  protected:
-  std::string Path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)).toStdString(); }
   void Run(const char* action, std::optional<std::string> answer) {
     dialogs_->answers.push_back(std::move(answer));
     Find<QAction>(action)->trigger();
@@ -44,8 +29,6 @@ class BuildingFileTest : public WindowTest {
   std::string PropertyText(PropertyColumn column, int story) const {
     return form_->storyPropertyTexts().Text(column, story);
   }
-
-  QTemporaryDir dir_;
 };
 
 TEST_F(BuildingFileTest, OpeningFillsTheTableAndThePropertiesAndIsClean) {

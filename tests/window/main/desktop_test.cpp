@@ -9,7 +9,6 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QFile>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QImage>
@@ -24,10 +23,10 @@
 #include <QTest>
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <string>
 
 #include "han_text.h"
+#include "record_fixture.h"
 #include "window/analyses/history_window.h"
 #include "window/analyses/participation_window.h"
 #include "window/analyses/spectrum_window.h"
@@ -35,7 +34,6 @@
 #include "window/text/captions.h"
 #include "window/text/language.h"
 #include "window/text/unit_setting.h"
-#include "window_fixture.h"
 
 namespace kelvora::testing {
 namespace {
@@ -44,18 +42,12 @@ std::string ScratchPath(const QTemporaryDir& dir, const char* name) {
   return dir.filePath(QString::fromLatin1(name)).toStdString();
 }
 
-void WriteFile(const std::string& path, const char* bytes) {
-  QFile file(QString::fromStdString(path));
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(bytes);
-}
-
 // A window started as `kelvora FILE`: the file is written before the window
 // is shown.
 class StartFileTest : public WindowTest {
  protected:
   void BeforeShow() override {
-    if (contents_) WriteFile(ScratchPath(dir_, "start.dat"), contents_);
+    if (contents_) WriteBytes(ScratchPath(dir_, "start.dat"), contents_);
     form_->OpenAtStart(ScratchPath(dir_, "start.dat"));
   }
   static inline const char* contents_ = nullptr;
@@ -318,17 +310,6 @@ std::vector<std::pair<std::string, QString>> AnalysisCaptions(QWidget* window) {
   return captions;
 }
 
-// A PEER record of a ramped 2 Hz sine, 300 steps of 0.01 s.
-std::string PeerText() {
-  std::string text = "TEST RECORD\nLANGUAGE\nACCELERATION TIME SERIES IN UNITS OF G\nNPTS= 300, DT= 0.010000 SEC\n";
-  for (int i = 0; i < 300; ++i) {
-    const double t = 0.01 * i;
-    text += std::to_string(0.2 * std::min(t, 1.0) * std::sin(4.0 * std::numbers::pi * t));
-    text += i % 5 == 4 ? "\n" : "  ";
-  }
-  return text;
-}
-
 TEST_F(EnglishWindowTest, AnalysisWindowsOpenedInEnglishShowNoChineseCaption) {
   Find<QAction>("LanguageEnglish")->trigger();
   EXPECT_EQ(Find<QMenu>("N11")->title(), QStringLiteral("Analysis"));
@@ -361,7 +342,7 @@ TEST_F(EnglishWindowTest, AnalysisWindowsOpenedInEnglishShowNoChineseCaption) {
 TEST_F(EnglishWindowTest, OpenAnalysisWindowsFollowTheLanguageAndKeepWhatTheyShow) {
   QTemporaryDir dir;
   const std::string record = ScratchPath(dir, "ground.at2");
-  WriteFile(record, PeerText().c_str());
+  WriteBytes(record, PeerRecord(300, 0.01, 0.2, 2.0));
   for (const char* action : {"N12", "N13", "N14"}) Find<QAction>(action)->trigger();
   auto* participation = form_->findChild<ParticipationWindow*>();
   auto* spectrum = form_->findChild<SpectrumWindow*>();
@@ -422,7 +403,7 @@ TEST_F(EnglishWindowTest, OpenAnalysisWindowsFollowTheLanguageAndKeepWhatTheySho
 TEST_F(EnglishWindowTest, TheAnalysisWindowsDialogsSpeakEnglish) {
   QTemporaryDir dir;
   const std::string record = ScratchPath(dir, "ground.txt");
-  WriteFile(record, "0.01 0.02 -0.01\n");
+  WriteBytes(record, "0.01 0.02 -0.01\n");
   Find<QAction>("N13")->trigger();
   Find<QAction>("N14")->trigger();
   Find<QAction>("LanguageEnglish")->trigger();

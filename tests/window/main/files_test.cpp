@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QMenu>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QtTest/QTest>
 #include <functional>
 #include <utility>
@@ -15,26 +14,13 @@
 namespace kelvora::testing {
 namespace {
 
-std::string ReadBytes(const std::string& path) {
-  QFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::ReadOnly)) return "<missing>";
-  return file.readAll().toStdString();
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  QFile file(QString::fromStdString(path));
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-}
-
 const char* const kExampleFile =
     "12\r\n473.900\r\n700.303\r\n700.021\r\n699.229\r\n697.860\r\n697.194\r\n696.913\r\n696.805\r\n696.805\r\n"
     "696.805\r\n675.955\r\n508.505\r\n1.427E+06\r\n8.168E+05\r\n7.951E+05\r\n7.897E+05\r\n7.767E+05\r\n7.481E+05\r\n"
     "7.481E+05\r\n7.418E+05\r\n7.418E+05\r\n7.418E+05\r\n7.418E+05\r\n7.418E+05\r\n";
 
-class FileCommandTest : public WindowTest {
+class FileCommandTest : public WindowTest, public ScratchFolder {
  protected:
-  std::string Path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)).toStdString(); }
   void Run(const char* action, std::optional<std::string> answer) {
     dialogs_->answers.push_back(std::move(answer));
     Find<QAction>(action)->trigger();
@@ -44,8 +30,6 @@ class FileCommandTest : public WindowTest {
     for (std::size_t i = 0; i < form_->lineBuffer().Count(); ++i) lines.push_back(form_->lineBuffer().LineAt(i));
     return lines;
   }
-
-  QTemporaryDir dir_;
 };
 
 TEST_F(FileCommandTest, SaveWritesTheExampleAndOpenRestoresEveryCell) {

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QMenu>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 
 #include "window_fixture.h"
 
@@ -85,9 +84,8 @@ TEST_F(RecentFilesTest, IgnoresEmptyAndSurplusEntriesInTheSettings) {
   EXPECT_EQ(recent.menu()->actions().size(), 8);
 }
 
-class WindowRecentFilesTest : public WindowTest {
+class WindowRecentFilesTest : public WindowTest, public ScratchFolder {
  protected:
-  std::string Path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)).toStdString(); }
   QMenu* Recent() const { return Find<QMenu>("RecentFilesMenu"); }
   QStringList Listed() const {
     QStringList files;
@@ -98,13 +96,6 @@ class WindowRecentFilesTest : public WindowTest {
     dialogs_->answers.push_back(std::move(answer));
     Find<QAction>(action)->trigger();
   }
-  static void Write(const std::string& path, const char* bytes) {
-    QFile file(QString::fromStdString(path));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-  }
-
-  QTemporaryDir dir_;
 };
 
 TEST_F(WindowRecentFilesTest, SitsInTheFileMenuBeforeExportAndExitAndListsWhatWasSavedOrOpened) {
@@ -115,7 +106,7 @@ TEST_F(WindowRecentFilesTest, SitsInTheFileMenuBeforeExportAndExitAndListsWhatWa
   EXPECT_TRUE(Listed().isEmpty());
 
   Run("N7", Path("saved.dat"));
-  Write(Path("other.dat"), "2\n1\n2\n3\n4\n");
+  WriteBytes(Path("other.dat"), "2\n1\n2\n3\n4\n");
   Run("N6", Path("other.dat"));
   // Cancelled dialogs and files that do not open add nothing.
   Run("N6", std::nullopt);
@@ -136,13 +127,13 @@ TEST_F(WindowRecentFilesTest, SitsInTheFileMenuBeforeExportAndExitAndListsWhatWa
 }
 
 TEST_F(WindowRecentFilesTest, AnEntryWhoseFileWentAwayLeavesWithTheOpenMessageAndABadFileStays) {
-  Write(Path("gone.dat"), "3\n1\n1\n1\n1\n1\n1\n");
-  Write(Path("bad.dat"), "3\n1\n1\n1\n1\n1\n1\n");
+  WriteBytes(Path("gone.dat"), "3\n1\n1\n1\n1\n1\n1\n");
+  WriteBytes(Path("bad.dat"), "3\n1\n1\n1\n1\n1\n1\n");
   Run("N6", Path("bad.dat"));
   Run("N6", Path("gone.dat"));
   ASSERT_TRUE(dialogs_->errors.empty());
   ASSERT_EQ(Listed().size(), 2);
-  Write(Path("bad.dat"), "three\n");
+  WriteBytes(Path("bad.dat"), "three\n");
   ASSERT_TRUE(QFile::remove(QString::fromStdString(Path("gone.dat"))));
   // What 打开 shows for the same missing file.
   Run("N6", Path("gone.dat"));
