@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "analysis/modal_data.h"
+#include "batch/batch.h"
 #include "batch/option_set.h"
 #include "files/line_buffer.h"
 #include "response/story_properties.h"
@@ -33,6 +34,16 @@ class BatchCommand {
   // Runs after a successful parse; throws kelvora::Error on failure and then
   // writes nothing to `out`. Returns the exit status.
   virtual int Run(std::ostream& out, std::ostream& err) = 0;
+
+  // What RunBatchJson adds to the run; none unless set.
+  void SetHooks(const BatchHooks& hooks) { hooks_ = &hooks; }
+
+ protected:
+  const BatchHooks& hooks() const { return hooks_ != nullptr ? *hooks_ : kNoHooks; }
+
+ private:
+  static inline const BatchHooks kNoHooks{};
+  const BatchHooks* hooks_ = nullptr;
 };
 
 std::unique_ptr<BatchCommand> MakeResultsCommand();

@@ -224,12 +224,13 @@ class HistoryCommand : public BatchCommand {
     const GroundMotion record = record_.Load();
     std::optional<HistoryResult> result;
     if (seriesFile_.empty()) {
-      result = RunTimeHistory(model, record, options_);
+      result = RunTimeHistory(model, record, options_, hooks().historySeries, hooks().progress);
     } else {
       SeriesFile series(seriesFile_, units_);
-      result = RunTimeHistory(model, record, options_, &series);
-      series.Finish();
+      result = RunTimeHistory(model, record, options_, &series, hooks().progress);
+      if (result) series.Finish();
     }
+    if (!result) throw Cancelled();
     std::string report;
     switch (format_) {
       case ReportFormat::Text:
@@ -254,7 +255,8 @@ class HistoryCommand : public BatchCommand {
     std::vector<SuiteRun> runs;
     std::vector<double> shears;
     for (const SuiteRecord& r : suite.records) {
-      const std::optional<HistoryResult> result = RunTimeHistory(model, r.motion, options_);
+      const std::optional<HistoryResult> result = RunTimeHistory(model, r.motion, options_, nullptr, hooks().progress);
+      if (!result) throw Cancelled();
       runs.push_back({HistoryText(r.entry.path, r.motion, *result, stories, options_.gravity, r.scale,
                                   record_.ProcessingLine(r.motion, options_.gravity, units_), units_),
                       HistoryCsv(*result, units_), HistoryJson(*result, units_), result->peakBaseShear});

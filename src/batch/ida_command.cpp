@@ -198,7 +198,11 @@ class IdaCommand : public BatchCommand {
     }
     // An empty share (more shards than records) runs nothing.
     std::vector<IdaRecordResult> results(records.size());
-    if (!which.empty()) results = *RunIda(model, building, options_, records, levels, jobs, which);
+    if (!which.empty()) {
+      auto run = RunIda(model, building, options_, records, levels, jobs, which, hooks().progress);
+      if (!run) throw Cancelled();
+      results = std::move(*run);
+    }
 
     IdaReport report;
     report.suiteFile = record_.file;

@@ -215,12 +215,13 @@ class NonlinearCommand : public BatchCommand {
     const GroundMotion record = record_.Load();
     std::optional<NonlinearResult> result;
     if (seriesFile_.empty()) {
-      result = RunNonlinearHistory(model, building, record, options_);
+      result = RunNonlinearHistory(model, building, record, options_, hooks().nonlinearSeries, hooks().progress);
     } else {
       NonlinearSeriesCsv series(seriesFile_, units_.system);
-      result = RunNonlinearHistory(model, building, record, options_, &series);
-      series.Finish();
+      result = RunNonlinearHistory(model, building, record, options_, &series, hooks().progress);
+      if (result) series.Finish();
     }
+    if (!result) throw Cancelled();
     std::string report;
     switch (format_) {
       case ReportFormat::Text:
@@ -250,7 +251,9 @@ class NonlinearCommand : public BatchCommand {
     elastic.damping = options_.damping;
     elastic.gravity = options_.gravity;
     for (const SuiteRecord& r : suite.records) {
-      const std::optional<NonlinearResult> result = RunNonlinearHistory(model, building, r.motion, options_);
+      const std::optional<NonlinearResult> result =
+          RunNonlinearHistory(model, building, r.motion, options_, nullptr, hooks().progress);
+      if (!result) throw Cancelled();
       runs.push_back({NonlinearText(r.entry.path, r.motion, *result, HysteresisName(), options_.damping,
                                     record_.ProcessingLine(r.motion, options_.gravity, units_), units_),
                       NonlinearCsv(*result, units_), NonlinearJson(*result), result->peakBaseShear});

@@ -1,0 +1,1 @@
+"""Incremental dynamic analysis on a Dask cluster."""
