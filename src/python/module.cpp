@@ -291,11 +291,18 @@ py::dict Building(const std::string& name, const py::bytes& bytes) {
   }
 }
 
-// Refuses (kelvora.Error) a building file's bytes that the reader refuses.
-void CheckBuilding(const py::bytes& bytes) {
+// Refuses (kelvora.Error, naming the story and the column) a building's
+// texts that the building file's reader would refuse.
+void CheckBuilding(const std::vector<std::vector<std::string>>& columns) {
   try {
-    const std::string sep = LocaleDecimalSeparator();
-    (void)CheckBuildingTexts(ParseBuildingFile(std::string(bytes), sep), sep);
+    BuildingTexts texts;
+    texts.count = static_cast<int>(columns.at(0).size());
+    texts.mass = columns.at(0);
+    texts.stiffness = columns.at(1);
+    texts.height = columns.at(2);
+    texts.yieldShear = columns.at(3);
+    texts.postYieldRatio = columns.at(4);
+    (void)CheckBuildingTexts(texts, LocaleDecimalSeparator());
   } catch (const Error& error) {
     RaiseError(error);
   }
@@ -364,8 +371,9 @@ PYBIND11_MODULE(_kelvora, m) {
   m.def("building", &kelvora::Building, py::arg("name"), py::arg("bytes"),
         "building(name, bytes) -> dict: a building or story data file calculated: its story table, properties and "
         "modes.");
-  m.def("check_building", &kelvora::CheckBuilding, py::arg("bytes"),
-        "check_building(bytes): refuses a building file that the reader refuses.");
+  m.def("check_building", &kelvora::CheckBuilding, py::arg("columns"),
+        "check_building(columns): refuses the texts of a building (mass, stiffness, height, yield shear, "
+        "post-yield ratio; one text a story) that the building file's reader refuses.");
   m.def("record", &kelvora::Record, py::arg("name"), py::arg("bytes"), py::arg("dt"), py::arg("format"),
         py::arg("scale"), "record(name, bytes, dt, format, scale) -> dict: a ground-motion record as read.");
   m.def("suite_records", &kelvora::SuiteRecords, py::arg("name"), py::arg("bytes"),

@@ -157,11 +157,11 @@ class Building:
         for name, column in zip(("stiffnesses", "heights", "yield_shears", "post_yield_ratios"), columns[1:]):
             if len(column) != n:
                 raise Error(f"{name} gives {len(column)} values for {n} stories")
+        texts = [["" if x is None else _exact(x) for x in column] for column in columns]
+        _kelvora.check_building(texts)
         lines = ["story,mass,stiffness,height,yield_shear,post_yield_ratio"]
-        for i in range(n):
-            lines.append(",".join([str(i + 1)] + ["" if c[i] is None else _exact(c[i]) for c in columns]))
+        lines += [",".join([str(i + 1)] + [column[i] for column in texts]) for i in range(n)]
         data = ("\n".join(lines) + "\n").encode()
-        _kelvora.check_building(data)
         self._name = "building.csv"
         self._bytes = data
         self._info = None
@@ -525,10 +525,12 @@ def _suite_input(function, suite, files):
     if not records or not all(isinstance(r, Record) for r in records):
         raise TypeError(f"{function}() argument 'suite_path_or_records' must be a suite file's path or "
                         f"kelvora.Records, not {_type_name(suite)}")
-    names = [r._name for r in records]
-    if len(set(names)) != len(names):
-        raise Error("Two records of the suite have the same name; give each Record a name of its own")
     for r in records:
+        # The suite names each record's file; records of one file read at
+        # other scales share it, records of other contents need names of
+        # their own.
+        if files.get(r._name, r._bytes) != r._bytes:
+            raise Error(f"Two records of the suite are named {r._name}; give each Record a name of its own")
         files[r._name] = r._bytes
     files["records.suite"] = ("\n".join(r._suite_line() for r in records) + "\n").encode()
     return "records.suite"
