@@ -35,3 +35,12 @@ def suite(tmp_path_factory):
     shutil.copy(EXAMPLES / "synthetic-sweep.AT2", folder / "sweep.AT2")
     (folder / "set.suite").write_text("# three scales\nsweep.AT2\nsweep.AT2 scale=1.5\nsweep.AT2 scale=0.7\n")
     return folder / "set.suite"
+
+
+@pytest.fixture(scope="session")
+def client():
+    """A Dask client of a LocalCluster with two worker processes."""
+    distributed = pytest.importorskip("distributed")
+    with distributed.LocalCluster(n_workers=2, threads_per_worker=1, processes=True, dashboard_address=None) as cluster:
+        with distributed.Client(cluster) as c:
+            yield c
