@@ -49,6 +49,9 @@ def ida(client, building, suite_path_or_records, im_levels, **options):
     progress). Returns the Result that kelvora.ida returns for the same
     arguments, bit for bit.
     """
+    for key in ("jobs", "progress"):
+        if key in options:
+            raise TypeError(f"ida() got an unexpected keyword argument '{key}'")
     files = {}
     story = _kelvora._building_input("ida", building, files)
     suite, count = _suite_files("ida", suite_path_or_records, files)
