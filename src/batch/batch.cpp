@@ -162,8 +162,9 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
 namespace kelvora {
 
 nlohmann::ordered_json RunBatchJson(const std::vector<std::string>& args, const BatchHooks& hooks, std::ostream& err) {
+  // An option the command does not know is the parser's to refuse: asking
+  // every command for its options first would cost more than most analyses.
   const auto commands = MakeCommands();
-  if (const auto unknown = UnknownOption(commands, args)) throw UsageFault("Unknown option " + *unknown);
   BatchCommand* command = args.empty() ? nullptr : Choose(commands, args);
   if (command == nullptr || command == commands.front().get()) {
     throw UsageFault("The arguments select no command that writes JSON");
@@ -179,8 +180,13 @@ nlohmann::ordered_json RunBatchJson(const std::vector<std::string>& args, const 
     throw UsageFault(error.what());
   }
   command->SetHooks(hooks);
+  // The reports of one analysis hand over their document; those of suites
+  // and of the IDA, long runs, are read back from their text.
+  nlohmann::ordered_json document;
+  command->SetDocument(document);
   std::ostringstream out;
   command->Run(out, err);
+  if (out.tellp() == 0) return document;
   return nlohmann::ordered_json::parse(out.str());
 }
 

@@ -14,6 +14,8 @@ namespace kelvora {
 
 class HistorySink;
 class NonlinearSink;
+struct CalculatedStory;
+struct GroundMotion;
 
 // Runs the tool with the arguments after the program name; writes results to
 // `out` when no results file is named, messages and the summary to `err`.
@@ -30,6 +32,14 @@ struct BatchHooks {
   // --series would write them.
   HistorySink* historySeries = nullptr;
   NonlinearSink* nonlinearSeries = nullptr;
+  // The story file named `storyFile` as CalculateStoryFile gives it, and the
+  // record file named `recordFile` as read (and scaled) with the options the
+  // arguments give it: held by a caller that runs many analyses of them, so
+  // that each run need not read and calculate them again.
+  const CalculatedStory* story = nullptr;
+  std::string storyFile;
+  const GroundMotion* record = nullptr;
+  std::string recordFile;
 };
 
 // A run stopped by the progress hook.

@@ -212,7 +212,7 @@ class HistoryCommand : public BatchCommand {
     const bool suite = IsSuiteFileName(record_.file);
     suite_.Check(suite);
     if (suite && !seriesFile_.empty()) throw UsageFault("--series writes the steps of one record, not of a suite");
-    CalculatedStory story = CalculateStoryFile(storyFile_, err);
+    CalculatedStory story = Story(storyFile_, err);
     ApplyHeightsOption(story, heights_);
     options_.heights = KnownHeights(story, "The time-history report");
     const ModalModel model = MakeModalModel(story.data, story.stories);
@@ -221,7 +221,7 @@ class HistoryCommand : public BatchCommand {
       WriteSummary(err, story);
       return 0;
     }
-    const GroundMotion record = record_.Load();
+    const GroundMotion record = record_.Load(HeldRecord(record_.file));
     std::optional<HistoryResult> result;
     if (seriesFile_.empty()) {
       result = RunTimeHistory(model, record, options_, hooks().historySeries, hooks().progress);
@@ -241,7 +241,7 @@ class HistoryCommand : public BatchCommand {
         report = HistoryCsv(*result, units_);
         break;
       case ReportFormat::Json:
-        report = HistoryJson(*result, units_).dump(2) + "\n";
+        report = JsonReport(HistoryJson(*result, units_));
         break;
     }
     WriteOutput(out, report);

@@ -177,7 +177,7 @@ class IdaCommand : public BatchCommand {
         jobsOption_.Count() > 0 ? jobs_ : static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
     if (!dampingModes_.empty()) options_.dampingModes = ParseDampingModes(dampingModes_);
 
-    CalculatedStory story = CalculateStoryFile(storyFile_, err);
+    CalculatedStory story = Story(storyFile_, err);
     ApplyHeightsOption(story, heights_);
     ApplyNonlinearOptions(story, building_);
     (void)story.properties.Heights("The incremental dynamic analysis");

@@ -199,7 +199,7 @@ class NonlinearCommand : public BatchCommand {
     suite_.Check(suite);
     if (suite && !seriesFile_.empty()) throw UsageFault("--series writes the steps of one record, not of a suite");
     if (!dampingModes_.empty()) options_.dampingModes = ParseDampingModes(dampingModes_);
-    CalculatedStory story = CalculateStoryFile(storyFile_, err);
+    CalculatedStory story = Story(storyFile_, err);
     ApplyHeightsOption(story, heights_);
     ApplyNonlinearOptions(story, building_);
     // Some heights but not all is refused, as by every report that uses them.
@@ -212,7 +212,7 @@ class NonlinearCommand : public BatchCommand {
       WriteSummary(err, story);
       return 0;
     }
-    const GroundMotion record = record_.Load();
+    const GroundMotion record = record_.Load(HeldRecord(record_.file));
     std::optional<NonlinearResult> result;
     if (seriesFile_.empty()) {
       result = RunNonlinearHistory(model, building, record, options_, hooks().nonlinearSeries, hooks().progress);
@@ -232,7 +232,7 @@ class NonlinearCommand : public BatchCommand {
         report = NonlinearCsv(*result, units_);
         break;
       case ReportFormat::Json:
-        report = NonlinearJson(*result).dump(2) + "\n";
+        report = JsonReport(NonlinearJson(*result));
         break;
     }
     WriteOutput(out, report);

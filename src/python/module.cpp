@@ -11,11 +11,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <exception>
 #include <filesystem>
 #include <future>
 #include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <sstream>
@@ -46,7 +48,8 @@ namespace {
 PyObject* errorType = nullptr;
 
 // The document as Python values: objects in their order as dicts, numbers as
-// int or float exactly as json.loads reads the text the batch tool writes.
+// int or float exactly as json.loads reads the text the batch tool writes
+// (whose numbers read back as the doubles written).
 py::object ToPython(const nlohmann::ordered_json& json) {
   switch (json.type()) {
     case nlohmann::ordered_json::value_t::null:
@@ -57,8 +60,11 @@ py::object ToPython(const nlohmann::ordered_json& json) {
       return py::int_(json.get<std::int64_t>());
     case nlohmann::ordered_json::value_t::number_unsigned:
       return py::int_(json.get<std::uint64_t>());
-    case nlohmann::ordered_json::value_t::number_float:
-      return py::float_(json.get<double>());
+    case nlohmann::ordered_json::value_t::number_float: {
+      // The text writes a number that is not finite as null.
+      const double x = json.get<double>();
+      return std::isfinite(x) ? py::object(py::float_(x)) : py::none();
+    }
     case nlohmann::ordered_json::value_t::string:
       return py::str(json.get_ref<const std::string&>());
     case nlohmann::ordered_json::value_t::array: {
@@ -226,9 +232,14 @@ void RunWatched(const std::map<std::string, std::string>& files, const py::objec
   if (!progress.is_none() && total.load() != 0) progress(done.load(), total.load());
 }
 
+// Held by the Python objects; the runs only read them.
+using HeldStory = std::shared_ptr<CalculatedStory>;
+using HeldMotion = std::shared_ptr<GroundMotion>;
+
 // Runs a command of the batch tool; see run() in the module's docstring.
 py::tuple Run(const std::vector<std::string>& args, const std::map<std::string, py::bytes>& files,
-              const std::string& series, bool watched, const py::object& progress) {
+              const std::string& series, bool watched, const py::object& progress, const HeldStory& story,
+              const std::string& storyFile, const HeldMotion& record, const std::string& recordFile) {
   std::map<std::string, std::string> held;
   for (const auto& [name, bytes] : files) held.emplace(name, std::string(bytes));
   HistorySeries history;
@@ -236,6 +247,10 @@ py::tuple Run(const std::vector<std::string>& args, const std::map<std::string, 
   std::ostringstream err;
   nlohmann::ordered_json document;
   const auto work = [&](BatchHooks& hooks) {
+    hooks.story = story.get();
+    hooks.storyFile = storyFile;
+    hooks.record = record.get();
+    hooks.recordFile = recordFile;
     if (series == "history") hooks.historySeries = &history;
     if (series == "nonlinear") hooks.nonlinearSeries = &nonlinear;
     document = RunBatchJson(args, hooks, err);
@@ -263,32 +278,38 @@ std::vector<double> Values(const std::vector<std::optional<double>>& values) {
   return out;
 }
 
-// A building file's or story data file's story table as calculated, its
-// story properties and its modes.
-py::dict Building(const std::string& name, const py::bytes& bytes) {
+// A building file or story data file read and calculated as the batch tool
+// does it.
+HeldStory Calculate(const std::string& name, const py::bytes& bytes) {
   std::ostringstream err;
   try {
     MemoryFiles held(std::map<std::string, std::string>{{name, std::string(bytes)}});
-    const CalculatedStory story = CalculateStoryFile(name, err);
-    const ModalModel model = MakeModalModel(story.data, story.stories);
-    const auto n = static_cast<py::ssize_t>(story.stories);
-    py::dict d;
-    d["stories"] = story.stories;
-    d["masses"] = Array(std::vector<double>(model.mass), {n});
-    d["stiffnesses"] = Array(std::vector<double>(model.stiffness), {n});
-    d["heights"] = Array(Values(story.properties.height), {n});
-    d["yield_shears"] = Array(Values(story.properties.yieldShear), {n});
-    d["post_yield_ratios"] = Array(Values(story.properties.postYieldRatio), {n});
-    std::vector<double> frequencies;
-    for (double period : model.period) frequencies.push_back(1.0 / period);
-    d["periods"] = Array(std::vector<double>(model.period), {n});
-    d["frequencies"] = Array(std::move(frequencies), {n});
-    d["shapes"] = Array(std::vector<double>(model.shape), {n, n});
-    d["rotations"] = story.rotations;
-    return d;
+    auto story = std::make_shared<CalculatedStory>(CalculateStoryFile(name, err));
+    (void)MakeModalModel(story->data, story->stories);
+    return story;
   } catch (const Error& error) {
     RaiseError(error);
   }
+}
+
+// A calculated building's story table, story properties and modes.
+py::dict BuildingInfo(const HeldStory& story) {
+  const ModalModel model = MakeModalModel(story->data, story->stories);
+  const auto n = static_cast<py::ssize_t>(story->stories);
+  py::dict d;
+  d["stories"] = story->stories;
+  d["masses"] = Array(std::vector<double>(model.mass), {n});
+  d["stiffnesses"] = Array(std::vector<double>(model.stiffness), {n});
+  d["heights"] = Array(Values(story->properties.height), {n});
+  d["yield_shears"] = Array(Values(story->properties.yieldShear), {n});
+  d["post_yield_ratios"] = Array(Values(story->properties.postYieldRatio), {n});
+  std::vector<double> frequencies;
+  for (double period : model.period) frequencies.push_back(1.0 / period);
+  d["periods"] = Array(std::vector<double>(model.period), {n});
+  d["frequencies"] = Array(std::move(frequencies), {n});
+  d["shapes"] = Array(std::vector<double>(model.shape), {n, n});
+  d["rotations"] = story->rotations;
+  return d;
 }
 
 // Refuses (kelvora.Error, naming the story and the column) a building's
@@ -308,9 +329,10 @@ void CheckBuilding(const std::vector<std::vector<std::string>>& columns) {
   }
 }
 
-// A record read as the batch tool reads it: its accelerations in g, scaled,
-// its step, its start time and its title.
-py::dict Record(const std::string& name, const py::bytes& bytes, double dt, const std::string& format, double scale) {
+// A record read as the batch tool reads it with --dt (0: not given),
+// --record-format (empty: not given) and --scale.
+HeldMotion ReadRecord(const std::string& name, const py::bytes& bytes, double dt, const std::string& format,
+                      double scale) {
   try {
     RecordOptions options;
     options.dt = dt;
@@ -318,17 +340,21 @@ py::dict Record(const std::string& name, const py::bytes& bytes, double dt, cons
     if (format == "peer") options.format = RecordFormat::Peer;
     if (format == "one-column") options.format = RecordFormat::OneColumn;
     if (format == "two-column") options.format = RecordFormat::TwoColumns;
-    GroundMotion motion = ParseRecord(std::string(bytes), name, options);
-    const auto steps = static_cast<py::ssize_t>(motion.acceleration.size());
-    py::dict d;
-    d["dt"] = motion.dt;
-    d["start"] = motion.start;
-    d["title"] = motion.title;
-    d["acceleration"] = Array(std::move(motion.acceleration), {steps});
-    return d;
+    return std::make_shared<GroundMotion>(ParseRecord(std::string(bytes), name, options));
   } catch (const Error& error) {
     RaiseError(error);
   }
+}
+
+// A record's accelerations in g, scaled, its step, start time and title.
+py::dict RecordInfo(const HeldMotion& motion) {
+  py::dict d;
+  d["dt"] = motion->dt;
+  d["start"] = motion->start;
+  d["title"] = motion->title;
+  d["acceleration"] =
+      Array(std::vector<double>(motion->acceleration), {static_cast<py::ssize_t>(motion->acceleration.size())});
+  return d;
 }
 
 // The records a suite file lists: (path as written, path as read) pairs.
@@ -361,21 +387,31 @@ PYBIND11_MODULE(_kelvora, m) {
       "not this module.";
   static py::exception<kelvora::Error> error(m, "Error", PyExc_ValueError);
   kelvora::errorType = error.ptr();
+  py::class_<kelvora::CalculatedStory, std::shared_ptr<kelvora::CalculatedStory>>(
+      m, "Story", "A building read and calculated, held for the analyses that use it.");
+  py::class_<kelvora::GroundMotion, std::shared_ptr<kelvora::GroundMotion>>(
+      m, "Motion", "A record read and scaled, held for the analyses that use it.");
   m.def("run", &kelvora::Run, py::arg("args"), py::arg("files"), py::arg("series") = "", py::arg("watched") = false,
-        py::arg("progress") = py::none(),
-        "run(args, files, series='', watched=False, progress=None) -> (document, series)\n\n"
+        py::arg("progress") = py::none(), py::arg("story") = kelvora::HeldStory(), py::arg("story_file") = "",
+        py::arg("record") = kelvora::HeldMotion(), py::arg("record_file") = "",
+        "run(args, files, series='', watched=False, progress=None, story=None, story_file='', record=None, "
+        "record_file='') -> (document, series)\n\n"
         "Runs the batch tool's command of `args` (without --format) with `files` (name to bytes) in place of the "
         "files of those names, and returns its JSON document as Python values and, with series 'history' or "
         "'nonlinear', the step-by-step arrays. `watched` runs it without the GIL on a thread of its own, stopped "
-        "by Ctrl+C, and calls progress(done, total) as it goes (False cancels).");
-  m.def("building", &kelvora::Building, py::arg("name"), py::arg("bytes"),
-        "building(name, bytes) -> dict: a building or story data file calculated: its story table, properties and "
-        "modes.");
+        "by Ctrl+C, and calls progress(done, total) as it goes (False cancels). `story` is the calculated story "
+        "file `story_file`, `record` the record file `record_file` as the arguments read it.");
+  m.def("calculate", &kelvora::Calculate, py::arg("name"), py::arg("bytes"),
+        "calculate(name, bytes) -> Story: a building or story data file read and calculated.");
+  m.def("building_info", &kelvora::BuildingInfo, py::arg("story"),
+        "building_info(story) -> dict: the story table, properties and modes of a calculated building.");
+  m.def("read_record", &kelvora::ReadRecord, py::arg("name"), py::arg("bytes"), py::arg("dt"), py::arg("format"),
+        py::arg("scale"), "read_record(name, bytes, dt, format, scale) -> Motion: a ground-motion record as read.");
+  m.def("record_info", &kelvora::RecordInfo, py::arg("motion"),
+        "record_info(motion) -> dict: a record's accelerations, step, start and title.");
   m.def("check_building", &kelvora::CheckBuilding, py::arg("columns"),
         "check_building(columns): refuses the texts of a building (mass, stiffness, height, yield shear, "
         "post-yield ratio; one text a story) that the building file's reader refuses.");
-  m.def("record", &kelvora::Record, py::arg("name"), py::arg("bytes"), py::arg("dt"), py::arg("format"),
-        py::arg("scale"), "record(name, bytes, dt, format, scale) -> dict: a ground-motion record as read.");
   m.def("suite_records", &kelvora::SuiteRecords, py::arg("name"), py::arg("bytes"),
         "suite_records(name, bytes) -> [(path, resolved)]: the records a suite file lists, as written and as "
         "read.");

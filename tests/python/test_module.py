@@ -195,3 +195,14 @@ def test_help_reads_as_a_manual():
         assert name in text
     for name in kelvora.__all__:
         assert getattr(kelvora, name).__doc__
+
+
+def test_a_building_held_between_runs_keeps_its_own_values():
+    # The building is calculated once and each run works on a copy: options
+    # of one run (heights, yield shears) do not stay for the next.
+    frame = kelvora.Building.read(FRAME)
+    plain = kelvora.spectrum(frame, "gb50011:intensity=8,site=II,group=1").to_dict()
+    kelvora.spectrum(frame, "gb50011:intensity=8,site=II,group=1", heights=9.0)
+    kelvora.nonlinear(frame, str(RECORD), yield_shear=100.0)
+    assert kelvora.spectrum(frame, "gb50011:intensity=8,site=II,group=1").to_dict() == plain
+    assert list(frame.heights[:2]) == [4.2, 3.6]

@@ -164,6 +164,7 @@ class Building:
         data = ("\n".join(lines) + "\n").encode()
         self._name = "building.csv"
         self._bytes = data
+        self._story = None
         self._info = None
 
     @classmethod
@@ -173,13 +174,20 @@ class Building:
         building = cls.__new__(cls)
         building._name = name
         building._bytes = _read_bytes(name)
+        building._story = None
         building._info = None
-        building._calculated()
+        building._held()
         return building
+
+    def _held(self):
+        """The building calculated once, for every analysis of it."""
+        if self._story is None:
+            self._story = _kelvora.calculate(self._name, self._bytes)
+        return self._story
 
     def _calculated(self):
         if self._info is None:
-            self._info = _kelvora.building(self._name, self._bytes)
+            self._info = _kelvora.building_info(self._held())
         return self._info
 
     def __getstate__(self):
@@ -188,6 +196,7 @@ class Building:
     def __setstate__(self, state):
         self._name = state["name"]
         self._bytes = state["bytes"]
+        self._story = None
         self._info = None
 
     @property
@@ -266,8 +275,9 @@ class Record:
         self._dt = _real("Record", "dt", dt)
         self._format = "one-column"
         self._scale = 1.0
+        self._motion = None
         self._info = None
-        self._read()
+        self._held()
 
     @classmethod
     def read(cls, path, dt=None, record_format=None, scale=1.0):
@@ -283,13 +293,21 @@ class Record:
         record._format = record_format
         record._scale = _real("Record.read", "scale", scale)
         record._bytes = _read_bytes(name)
+        record._motion = None
         record._info = None
-        record._read()
+        record._held()
         return record
+
+    def _held(self):
+        """The record read once, for every analysis through it."""
+        if self._motion is None:
+            self._motion = _kelvora.read_record(self._name, self._bytes, self._dt or 0.0, self._format or "",
+                                                self._scale)
+        return self._motion
 
     def _read(self):
         if self._info is None:
-            self._info = _kelvora.record(self._name, self._bytes, self._dt or 0.0, self._format or "", self._scale)
+            self._info = _kelvora.record_info(self._held())
         return self._info
 
     def _options(self):
@@ -320,6 +338,7 @@ class Record:
     def __setstate__(self, state):
         self._name, self._bytes = state["name"], state["bytes"]
         self._dt, self._format, self._scale = state["dt"], state["format"], state["scale"]
+        self._motion = None
         self._info = None
 
     @property
@@ -493,20 +512,26 @@ def _arguments(function, selector, kwargs):
     return args
 
 
-def _building_input(function, building, files):
+def _building_input(function, building, files, held=None):
+    """STORY_FILE, with the building's bytes in `files` and the building as
+    calculated in `held`."""
     if not isinstance(building, Building):
         raise TypeError(f"{function}() argument 'building' must be a kelvora.Building, not {_type_name(building)}")
     files[building._name] = building._bytes
+    if held is not None:
+        held.update(story=building._held(), story_file=building._name)
     return building._name
 
 
-def _record_input(function, argument, record, files, kwargs, suites=True):
-    """The RECORD argument and the options that read a Record as it was read."""
+def _record_input(function, argument, record, files, kwargs, held, suites=True):
+    """The RECORD argument and the options that read a Record as it was read
+    (and, in `held`, the record as read)."""
     if isinstance(record, Record):
         for key in ("dt", "record_format", "scale"):
             if key in kwargs:
                 raise TypeError(f"{function}() argument '{key}' is the Record's own: give it to Record.read")
         files[record._name] = record._bytes
+        held.update(record=record._held(), record_file=record._name)
         return record._name, record._options()
     kind = "a kelvora.Record or a suite file's path" if suites else "a kelvora.Record or a record file's path"
     if not isinstance(record, (str, _os.PathLike)):
@@ -536,10 +561,10 @@ def _suite_input(function, suite, files):
     return "records.suite"
 
 
-def _run(kind, args, files, series="", watched=False, progress=None):
+def _run(kind, args, files, held, series="", watched=False, progress=None):
     if progress is not None and not callable(progress):
         raise TypeError(f"{kind}() argument 'progress' must be callable, not {_type_name(progress)}")
-    document, arrays = _kelvora.run(args, files, series, watched, progress)
+    document, arrays = _kelvora.run(args, files, series, watched, progress, **held)
     return Result(kind, document, None if arrays is None else Series(arrays))
 
 
@@ -549,10 +574,10 @@ def participation(building, **options):
 
     Options as kelvora-batch --participation: units ("kN", "N", "none").
     """
-    files = {}
-    story = _building_input("participation", building, files)
+    files, held = {}, {}
+    story = _building_input("participation", building, files, held)
     return _run("participation", ["--participation", *_arguments("participation", "--participation", options),
-                                  story], files)
+                                  story], files, held)
 
 
 def spectrum(building, spectrum, **options):
@@ -564,9 +589,10 @@ def spectrum(building, spectrum, **options):
     """
     if not isinstance(spectrum, str):
         raise TypeError(f"spectrum() argument 'spectrum' must be str, not {_type_name(spectrum)}")
-    files = {}
-    story = _building_input("spectrum", building, files)
-    return _run("spectrum", ["--spectrum", spectrum, *_arguments("spectrum", "--spectrum", options), story], files)
+    files, held = {}, {}
+    story = _building_input("spectrum", building, files, held)
+    args = ["--spectrum", spectrum, *_arguments("spectrum", "--spectrum", options), story]
+    return _run("spectrum", args, files, held)
 
 
 def elf(building, spectrum, **options):
@@ -577,9 +603,9 @@ def elf(building, spectrum, **options):
     """
     if not isinstance(spectrum, str):
         raise TypeError(f"elf() argument 'spectrum' must be str, not {_type_name(spectrum)}")
-    files = {}
-    story = _building_input("elf", building, files)
-    return _run("elf", ["--elf", spectrum, *_arguments("elf", "--elf", options), story], files)
+    files, held = {}, {}
+    story = _building_input("elf", building, files, held)
+    return _run("elf", ["--elf", spectrum, *_arguments("elf", "--elf", options), story], files, held)
 
 
 def history(building, record_or_suite_path, series=False, progress=None, **options):
@@ -590,11 +616,12 @@ def history(building, record_or_suite_path, series=False, progress=None, **optio
     scale_range, reference_spectrum, combine. series=True adds result.series
     (one record only). Releases the GIL; progress(done, total) as it goes.
     """
-    files = {}
-    story = _building_input("history", building, files)
-    record, record_options = _record_input("history", "record_or_suite_path", record_or_suite_path, files, options)
+    files, held = {}, {}
+    story = _building_input("history", building, files, held)
+    record, record_options = _record_input("history", "record_or_suite_path", record_or_suite_path, files, options,
+                                           held)
     args = ["--history", record, *record_options, *_arguments("history", "--history", options), story]
-    return _run("history", args, files, "history" if series else "", True, progress)
+    return _run("history", args, files, held, "history" if series else "", True, progress)
 
 
 def nonlinear(building, record_or_suite_path, series=False, progress=None, **options):
@@ -606,11 +633,12 @@ def nonlinear(building, record_or_suite_path, series=False, progress=None, **opt
     suite's options. series=True adds result.series (one record only).
     Releases the GIL; progress(done, total) as it goes.
     """
-    files = {}
-    story = _building_input("nonlinear", building, files)
-    record, record_options = _record_input("nonlinear", "record_or_suite_path", record_or_suite_path, files, options)
+    files, held = {}, {}
+    story = _building_input("nonlinear", building, files, held)
+    record, record_options = _record_input("nonlinear", "record_or_suite_path", record_or_suite_path, files, options,
+                                           held)
     args = ["--nonlinear", record, *record_options, *_arguments("nonlinear", "--nonlinear", options), story]
-    return _run("nonlinear", args, files, "nonlinear" if series else "", True, progress)
+    return _run("nonlinear", args, files, held, "nonlinear" if series else "", True, progress)
 
 
 def pushover(building, pattern, **options):
@@ -621,9 +649,10 @@ def pushover(building, pattern, **options):
     """
     if not isinstance(pattern, str):
         raise TypeError(f"pushover() argument 'pattern' must be str, not {_type_name(pattern)}")
-    files = {}
-    story = _building_input("pushover", building, files)
-    return _run("pushover", ["--pushover", pattern, *_arguments("pushover", "--pushover", options), story], files)
+    files, held = {}, {}
+    story = _building_input("pushover", building, files, held)
+    args = ["--pushover", pattern, *_arguments("pushover", "--pushover", options), story]
+    return _run("pushover", args, files, held)
 
 
 def record_spectrum(record, **options):
@@ -633,10 +662,10 @@ def record_spectrum(record, **options):
     kelvora-batch --record-spectrum: damping, periods (a list or
     (FROM, STEP, TO)), g, the record's options.
     """
-    files = {}
-    name, record_options = _record_input("record_spectrum", "record", record, files, options, suites=False)
+    files, held = {}, {}
+    name, record_options = _record_input("record_spectrum", "record", record, files, options, held, suites=False)
     args = ["--record-spectrum", name, *record_options, *_arguments("record_spectrum", "--record-spectrum", options)]
-    return _run("record_spectrum", args, files)
+    return _run("record_spectrum", args, files, held)
 
 
 def ida(building, suite_path_or_records, im_levels, jobs=None, progress=None, **options):
@@ -648,14 +677,14 @@ def ida(building, suite_path_or_records, im_levels, jobs=None, progress=None, **
     --ida: the nonlinear history's and the record's. jobs: worker threads
     (the number of cores). Releases the GIL; progress(done, total) as it goes.
     """
-    files = {}
-    story = _building_input("ida", building, files)
+    files, held = {}, {}
+    story = _building_input("ida", building, files, held)
     suite = _suite_input("ida", suite_path_or_records, files)
     if jobs is not None:
         options["jobs"] = jobs
     options["im_levels"] = im_levels
     args = ["--ida", suite, *_arguments("ida", "--ida", options), story]
-    return _run("ida", args, files, "", True, progress)
+    return _run("ida", args, files, held, "", True, progress)
 
 
 from . import dask  # noqa: E402  (the subpackage needs the names above)
