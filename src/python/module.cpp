@@ -215,7 +215,8 @@ void RunWatched(const std::map<std::string, std::string>& files, const py::objec
       if (progress.is_none() || total.load() == 0 || done.load() == reported) continue;
       reported = done.load();
       try {
-        if (!progress(reported, total.load()).cast<bool>()) cancel.store(true);
+        // Only False cancels: a callback that returns nothing goes on.
+        if (progress(reported, total.load()).ptr() == Py_False) cancel.store(true);
       } catch (py::error_already_set& e) {
         pending.emplace(std::move(e));
         cancel.store(true);

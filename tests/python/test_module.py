@@ -150,9 +150,12 @@ def test_progress_reaches_the_total_and_false_cancels():
 
 
 def test_long_runs_release_the_gil_and_stop_on_ctrl_c():
+    # A run of several seconds, interrupted once it has begun.
     frame = kelvora.Building.read(FRAME)
-    ticks = []
+    record = long_record()
+    started = threading.Event()
     stop = threading.Event()
+    ticks, sent = [], []
 
     def tick():
         while not stop.is_set():
@@ -160,23 +163,24 @@ def test_long_runs_release_the_gil_and_stop_on_ctrl_c():
             time.sleep(0.01)
 
     def interrupt():
-        time.sleep(0.3)
+        started.wait()
+        time.sleep(0.2)
+        sent.append(time.monotonic())
         os.kill(os.getpid(), signal.SIGINT)
 
     ticker = threading.Thread(target=tick)
     ticker.start()
-    threading.Thread(target=interrupt).start()
-    start = time.monotonic()
+    threading.Thread(target=interrupt, daemon=True).start()
     try:
         with pytest.raises(KeyboardInterrupt):
-            kelvora.nonlinear(frame, long_record(), substeps=8)
-        stopped = time.monotonic() - start
+            kelvora.nonlinear(frame, record, substeps=50, progress=lambda done, total: started.set())
+        stopped = time.monotonic()
     finally:
         stop.set()
         ticker.join()
-    assert stopped < 0.3 + 0.5
+    assert stopped - sent[0] < 0.5
     # The other thread ran while the engine did.
-    assert len([t for t in ticks if start + 0.05 < t < start + 0.3]) > 5
+    assert len([t for t in ticks if sent[0] - 0.15 < t < sent[0]]) > 5
 
 
 def test_buildings_records_and_results_pickle():
