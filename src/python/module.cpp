@@ -308,7 +308,12 @@ py::dict BuildingInfo(const HeldStory& story) {
   for (double period : model.period) frequencies.push_back(1.0 / period);
   d["periods"] = Array(std::vector<double>(model.period), {n});
   d["frequencies"] = Array(std::move(frequencies), {n});
-  d["shapes"] = Array(std::vector<double>(model.shape), {n, n});
+  // As the results file has them: row i story i + 1, column k mode k + 1.
+  std::vector<double> shapes(model.shape.size());
+  for (int k = 0; k < story->stories; ++k) {
+    for (int i = 0; i < story->stories; ++i) shapes[static_cast<std::size_t>(i * story->stories + k)] = model.Shape(k, i);
+  }
+  d["shapes"] = Array(std::move(shapes), {n, n});
   d["rotations"] = story->rotations;
   return d;
 }

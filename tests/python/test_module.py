@@ -5,6 +5,7 @@ import math
 import os
 import pickle
 import signal
+import subprocess
 import threading
 import time
 
@@ -12,7 +13,7 @@ import numpy as np
 import pytest
 
 import kelvora
-from conftest import EXAMPLES
+from conftest import BATCH, EXAMPLES
 
 FRAME = EXAMPLES / "frame5.csv"
 RECORD = EXAMPLES / "synthetic-sweep.AT2"
@@ -25,8 +26,10 @@ def test_two_story_modes_are_the_closed_form():
     omega = np.sqrt([(3 - math.sqrt(5)) / 2, (3 + math.sqrt(5)) / 2])
     np.testing.assert_allclose(modes.periods, 2 * np.pi / omega, rtol=1e-12)
     np.testing.assert_allclose(modes.frequencies, 1 / modes.periods, rtol=1e-15)
+    # Columns are modes: mode 1 (1/φ, 1), mode 2 (1, 1 - φ).
     phi = (1 + math.sqrt(5)) / 2
-    np.testing.assert_allclose(modes.shapes, [[1 / phi, 1.0], [1.0, 1 - phi]], atol=1e-12)
+    np.testing.assert_allclose(modes.shapes[:, 0], [1 / phi, 1.0], atol=1e-12)
+    np.testing.assert_allclose(modes.shapes[:, 1], [1.0, 1 - phi], atol=1e-12)
 
 
 def test_modes_of_a_file_are_ordered_and_mass_orthogonal():
@@ -34,10 +37,21 @@ def test_modes_of_a_file_are_ordered_and_mass_orthogonal():
     modes = building.modes()
     assert modes.shapes.shape == (12, 12)
     assert np.all(np.diff(modes.periods) < 0)
-    assert np.allclose(modes.shapes.max(axis=1), 1.0)
-    gram = modes.shapes @ np.diag(building.masses) @ modes.shapes.T
+    gram = modes.shapes.T @ np.diag(building.masses) @ modes.shapes
     off = gram - np.diag(np.diag(gram))
     assert np.abs(off).max() < 1e-9 * np.abs(np.diag(gram)).max()
+
+
+def test_modes_are_laid_out_as_the_results_file(tmp_path):
+    # The results file: "Period", the periods, "Mode", then one row a story,
+    # one column a mode, with 7 decimals.
+    run = subprocess.run([BATCH, str(FRAME), str(tmp_path / "frame5.out")], capture_output=True, env={"LC_ALL": "C"})
+    assert run.returncode == 0
+    lines = (tmp_path / "frame5.out").read_text().splitlines()
+    table = np.array([[float(x) for x in line.split()] for line in lines[lines.index("Mode") + 1:]])
+    modes = kelvora.Building.read(FRAME).modes()
+    np.testing.assert_allclose(modes.shapes, table, atol=5e-8)
+    np.testing.assert_allclose(modes.periods, [float(x) for x in lines[1].split()], atol=5e-8)
 
 
 def test_building_attributes_and_not_given_values():

@@ -14,7 +14,8 @@ BUILDINGS AND RECORDS
         A story data file (.dat) or a building file (.csv).
     building.modes()
         The periods, frequencies and mode shapes (periods, frequencies,
-        shapes: an n x n array, row k the shape of mode k+1).
+        shapes: an n x n array as the results file has them, row i story
+        i+1, column k mode k+1).
     Record(acceleration_in_g, dt), Record.read(path, dt=None,
                                                record_format=None, scale=1.0)
         A ground-motion record: numbers in g, or a PEER .AT2, one-column or
@@ -241,9 +242,9 @@ class Building:
 class Modes:
     """The natural modes of a building, longest period first.
 
-    periods (s), frequencies (Hz) and shapes: an n x n array whose row k is
-    the shape of mode k+1 at stories 1..n, scaled to a largest positive
-    component of 1, as the results file has them.
+    periods (s), frequencies (Hz) and shapes: an n x n array as the results
+    file has them, row i story i+1 and column k the shape of mode k+1, each
+    shape scaled as the results file scales it.
     """
 
     def __init__(self, periods, frequencies, shapes):
