@@ -309,9 +309,10 @@ py::dict BuildingInfo(const HeldStory& story) {
   d["periods"] = Array(std::vector<double>(model.period), {n});
   d["frequencies"] = Array(std::move(frequencies), {n});
   // As the results file has them: row i story i + 1, column k mode k + 1.
-  std::vector<double> shapes(model.shape.size());
-  for (int k = 0; k < story->stories; ++k) {
-    for (int i = 0; i < story->stories; ++i) shapes[static_cast<std::size_t>(i * story->stories + k)] = model.Shape(k, i);
+  std::vector<double> shapes;
+  shapes.reserve(model.shape.size());
+  for (int i = 0; i < story->stories; ++i) {
+    for (int k = 0; k < story->stories; ++k) shapes.push_back(model.Shape(k, i));
   }
   d["shapes"] = Array(std::move(shapes), {n, n});
   d["rotations"] = story->rotations;
