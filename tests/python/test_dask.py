@@ -1,6 +1,8 @@
 """kelvora.dask.ida on a LocalCluster of two worker processes equals
 kelvora.ida bit for bit."""
 
+import pytest
+
 import kelvora
 import kelvora.dask
 from conftest import EXAMPLES
@@ -25,3 +27,8 @@ def test_records_in_memory_travel_to_the_workers(client):
     records = [kelvora.Record(sweep.acceleration * s, sweep.dt, name=f"r{s}") for s in (0.5, 1.0, 2.0)]
     local = kelvora.ida(frame, records, (0.1, 0.1, 0.5), hysteresis="clough")
     assert kelvora.dask.ida(client, frame, records, (0.1, 0.1, 0.5), hysteresis="clough") == local
+
+
+def test_dask_ida_refuses_what_its_tasks_set(client):
+    with pytest.raises(TypeError, match="'jobs'"):
+        kelvora.dask.ida(client, kelvora.Building.read(FRAME), [kelvora.Record.read(RECORD)], "0.1:0.1:0.2", jobs=2)

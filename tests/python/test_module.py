@@ -1,8 +1,10 @@
 """The module as a Python library: buildings and modes, records, results,
 errors, long runs (the GIL, progress, Ctrl+C) and pickling."""
 
+import ast
 import math
 import os
+import pathlib
 import pickle
 import signal
 import subprocess
@@ -13,6 +15,7 @@ import numpy as np
 import pytest
 
 import kelvora
+import kelvora.dask
 from conftest import BATCH, EXAMPLES
 
 FRAME = EXAMPLES / "frame5.csv"
@@ -224,3 +227,13 @@ def test_a_building_held_between_runs_keeps_its_own_values():
     kelvora.nonlinear(frame, str(RECORD), yield_shear=100.0)
     assert kelvora.spectrum(frame, "gb50011:intensity=8,site=II,group=1").to_dict() == plain
     assert list(frame.heights[:2]) == [4.2, 3.6]
+
+
+def test_the_stubs_name_what_the_package_has():
+    # A stale stub would complete names that are gone, or miss new ones.
+    folder = pathlib.Path(kelvora.__file__).parent
+    stub = ast.parse((folder / "__init__.pyi").read_text())
+    named = {node.name for node in stub.body if isinstance(node, (ast.FunctionDef, ast.ClassDef))}
+    assert set(kelvora.__all__) <= named
+    dask_stub = ast.parse((folder / "dask.pyi").read_text())
+    assert [node.name for node in dask_stub.body if isinstance(node, ast.FunctionDef)] == kelvora.dask.__all__
