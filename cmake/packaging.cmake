@@ -27,6 +27,11 @@ install(FILES ${kelvora_packaging_dir}/changelog.gz ${CMAKE_SOURCE_DIR}/data/deb
 # stay uncompressed so that the commands run on them as printed.
 install(FILES ${CMAKE_SOURCE_DIR}/examples/example12.dat ${CMAKE_SOURCE_DIR}/examples/synthetic-sweep.AT2
   ${CMAKE_SOURCE_DIR}/examples/frame5.csv DESTINATION ${kelvora_doc_dir}/examples)
+if(TARGET kelvora_python)
+  install(FILES ${CMAKE_SOURCE_DIR}/examples/python/parameter_study.py
+    ${CMAKE_SOURCE_DIR}/examples/python/pushover_and_nonlinear.py ${CMAKE_SOURCE_DIR}/examples/python/ida_cluster.py
+    DESTINATION ${kelvora_doc_dir}/examples/python)
+endif()
 if(TARGET kelvora)
   install(FILES ${kelvora_packaging_dir}/kelvora.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES ${CMAKE_SOURCE_DIR}/data/kelvora.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
@@ -44,7 +49,8 @@ set(CPACK_PACKAGE_DESCRIPTION
 n-story shear building, with one lumped mass per floor and one shear\n\
 stiffness per story, by the cyclic Jacobi method. The window shows the\n\
 story table, the modes and a drawing of each mode shape; the batch tool\n\
-kelvora-batch does the same without a display.")
+kelvora-batch does the same without a display, and the Python module\n\
+kelvora (import kelvora) from scripts and notebooks.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -55,5 +61,12 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The toolkit's own texts (file dialogs, standard buttons) in Chinese; the
 # window runs without it, in English there.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
+# The Python module: the interpreter it was built for and numpy; Dask and
+# matplotlib only for kelvora.dask and the examples.
+if(TARGET kelvora_python)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "python3 (>= ${Python_VERSION_MAJOR}.${Python_VERSION_MINOR}), python3 (<< ${Python_VERSION_MAJOR}.${kelvora_python_next_minor}), python3-numpy")
+  set(CPACK_DEBIAN_PACKAGE_SUGGESTS "python3-distributed, python3-matplotlib")
+endif()
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
 include(CPack)

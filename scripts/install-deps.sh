@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the window and the tests need.
+# Installs the Debian packages the build, the window, the Python module and
+# the tests need.
 # Idempotent: does nothing, not even an apt-get update, when all are present.
 set -euo pipefail
 packages=(
@@ -7,6 +8,8 @@ packages=(
   qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev qt6-tools-dev qt6-l10n-tools libgl-dev
   qt6-translations-l10n
   libcli11-dev nlohmann-json3-dev
+  pybind11-dev python3-dev python3-numpy
+  python3-pytest python3-dask python3-distributed python3-matplotlib
   libgtest-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev clang-tidy clang-format
   fonts-wqy-microhei fonts-liberation

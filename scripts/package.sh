@@ -17,7 +17,8 @@ for path in usr/bin/kelvora usr/bin/kelvora-batch usr/share/applications/kelvora
   usr/share/man/man1/kelvora.1.gz usr/share/man/man1/kelvora-batch.1.gz \
   usr/share/doc/kelvora/copyright usr/share/doc/kelvora/changelog.gz \
   usr/share/doc/kelvora/examples/example12.dat usr/share/doc/kelvora/examples/synthetic-sweep.AT2 \
-  usr/share/doc/kelvora/examples/frame5.csv; do
+  usr/share/doc/kelvora/examples/frame5.csv usr/share/doc/kelvora/examples/python/ida_cluster.py \
+  usr/lib/python3/dist-packages/kelvora/__init__.py; do
   if ! grep -q " \./$path\$" <<<"$contents"; then
     echo "package: $path is missing from $deb" >&2
     exit 1

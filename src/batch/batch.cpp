@@ -7,6 +7,7 @@
 #include <optional>
 #include <ostream>
 #include <set>
+#include <sstream>
 
 #include "batch/command.h"
 #include "batch/option_set.h"
@@ -154,6 +155,53 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     err << ErrorBoxText(error.message()) << '\n';
     return 1;
   }
+}
+
+}  // namespace kelvora
+
+namespace kelvora {
+
+nlohmann::ordered_json RunBatchJson(const std::vector<std::string>& args, const BatchHooks& hooks, std::ostream& err) {
+  // An option the command does not know is the parser's to refuse: asking
+  // every command for its options first would cost more than most analyses.
+  const auto commands = MakeCommands();
+  BatchCommand* command = args.empty() ? nullptr : Choose(commands, args);
+  if (command == nullptr || command == commands.front().get()) {
+    throw UsageFault("The arguments select no command that writes JSON");
+  }
+  CLI::App app("kelvora-batch");
+  OptionSet opts(app);
+  command->AddOptions(opts);
+  std::vector<std::string> reversed = {"json", "--format"};
+  reversed.insert(reversed.end(), args.rbegin(), args.rend());
+  try {
+    app.parse(reversed);
+  } catch (const CLI::ParseError& error) {
+    throw UsageFault(error.what());
+  }
+  command->SetHooks(hooks);
+  // The reports of one analysis hand over their document; those of suites
+  // and of the IDA, long runs, are read back from their text.
+  nlohmann::ordered_json document;
+  command->SetDocument(document);
+  std::ostringstream out;
+  command->Run(out, err);
+  if (out.tellp() == 0) return document;
+  return nlohmann::ordered_json::parse(out.str());
+}
+
+std::vector<BatchOption> BatchOptions(const std::string& selector) {
+  std::vector<BatchOption> options;
+  for (const auto& command : MakeCommands()) {
+    if (command->Selector() != selector || selector.empty()) continue;
+    CLI::App app;
+    OptionSet opts(app);
+    command->AddOptions(opts);
+    for (const CLI::Option* option : app.get_options()) {
+      for (const std::string& name : option->get_lnames()) options.push_back({name, option->get_expected_max() == 0});
+    }
+  }
+  return options;
 }
 
 }  // namespace kelvora

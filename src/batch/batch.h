@@ -1,15 +1,68 @@
 #pragma once
 // The batch tool: a story data file in, a results file out, exactly as the
 // window's Open, Calculate and Save results commands would do it.
+#include <cstddef>
+#include <functional>
 #include <iosfwd>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "platform/errors.h"
+
 namespace kelvora {
+
+class HistorySink;
+class NonlinearSink;
+struct CalculatedStory;
+struct GroundMotion;
 
 // Runs the tool with the arguments after the program name; writes results to
 // `out` when no results file is named, messages and the summary to `err`.
 // Returns the exit status: 0 success, 1 failure, 2 wrong usage.
 int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// What a caller of RunBatchJson may add to a run beyond its options.
+struct BatchHooks {
+  // Told the work done out of the total as the time histories and the
+  // incremental dynamic analysis go (from their worker threads, concurrently,
+  // for the latter); false cancels the run, which then throws Cancelled.
+  std::function<bool(std::size_t done, std::size_t total)> progress;
+  // Receive every step of a --history or --nonlinear run of one record, as
+  // --series would write them.
+  HistorySink* historySeries = nullptr;
+  NonlinearSink* nonlinearSeries = nullptr;
+  // The story file named `storyFile` as CalculateStoryFile gives it, and the
+  // record file named `recordFile` as read (and scaled) with the options the
+  // arguments give it: held by a caller that runs many analyses of them, so
+  // that each run need not read and calculate them again.
+  const CalculatedStory* story = nullptr;
+  std::string storyFile;
+  const GroundMotion* record = nullptr;
+  std::string recordFile;
+};
+
+// A run stopped by the progress hook.
+class Cancelled : public Error {
+ public:
+  Cancelled() : Error("The analysis was cancelled") {}
+};
+
+// Runs the command of `args` (the tool's arguments after the program name,
+// without --format, which is json here) and returns the document it writes.
+// Messages and the summary go to `err`. Every failure throws Error: a wrong
+// call is a UsageFault (the parser's message, or the command's own).
+nlohmann::ordered_json RunBatchJson(const std::vector<std::string>& args, const BatchHooks& hooks, std::ostream& err);
+
+// An option of a command: its long name without "--", and whether it is a
+// flag (takes no value).
+struct BatchOption {
+  std::string name;
+  bool flag = false;
+};
+
+// The options of the command that `selector` ("--nonlinear") selects, the
+// selector included; none for a selector no command has.
+std::vector<BatchOption> BatchOptions(const std::string& selector);
 
 }  // namespace kelvora

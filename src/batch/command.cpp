@@ -57,6 +57,11 @@ CalculatedStory CalculateStoryFile(const std::string& path, std::ostream& err) {
   return result;
 }
 
+CalculatedStory BatchCommand::Story(const std::string& path, std::ostream& err) const {
+  if (hooks().story != nullptr && path == hooks().storyFile) return *hooks().story;
+  return CalculateStoryFile(path, err);
+}
+
 void AddHeightsOption(OptionSet& opts, std::string& heights) {
   opts.Add("--heights", heights, "Story heights: one for all stories, or h1,h2,...,hn").TypeName("H|LIST");
 }

@@ -9,11 +9,13 @@
 // factory below and add it to the list in batch.cpp.
 #include <iosfwd>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "analysis/modal_data.h"
+#include "batch/batch.h"
 #include "batch/option_set.h"
 #include "files/line_buffer.h"
 #include "response/story_properties.h"
@@ -33,6 +35,33 @@ class BatchCommand {
   // Runs after a successful parse; throws kelvora::Error on failure and then
   // writes nothing to `out`. Returns the exit status.
   virtual int Run(std::ostream& out, std::ostream& err) = 0;
+
+  // What RunBatchJson adds to the run; none unless set.
+  void SetHooks(const BatchHooks& hooks) { hooks_ = &hooks; }
+  // Where RunBatchJson takes a JSON report as it is, in place of its text.
+  void SetDocument(nlohmann::ordered_json& document) { document_ = &document; }
+
+ protected:
+  const BatchHooks& hooks() const { return hooks_ != nullptr ? *hooks_ : kNoHooks; }
+  // The story file read and calculated (CalculateStoryFile), or the hooks'
+  // copy of it.
+  CalculatedStory Story(const std::string& path, std::ostream& err) const;
+  // The hooks' record when it is the file `path`; null otherwise.
+  const GroundMotion* HeldRecord(const std::string& path) const {
+    return path == hooks().recordFile ? hooks().record : nullptr;
+  }
+  // A JSON report's text, as the tool writes it; empty when RunBatchJson
+  // takes the document itself, which then needs no text to be read back.
+  std::string JsonReport(nlohmann::ordered_json json) {
+    if (document_ == nullptr) return json.dump(2) + "\n";
+    *document_ = std::move(json);
+    return "";
+  }
+
+ private:
+  static inline const BatchHooks kNoHooks{};
+  const BatchHooks* hooks_ = nullptr;
+  nlohmann::ordered_json* document_ = nullptr;
 };
 
 std::unique_ptr<BatchCommand> MakeResultsCommand();

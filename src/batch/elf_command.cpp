@@ -147,7 +147,7 @@ class ElfCommand : public BatchCommand {
 
   int Run(std::ostream& out, std::ostream& err) override {
     const Spectrum spectrum = ParseSpectrum(spectrumText_);
-    CalculatedStory story = CalculateStoryFile(storyFile_, err);
+    CalculatedStory story = Story(storyFile_, err);
     ApplyHeightsOption(story, heights_);
     const ModalModel model = MakeModalModel(story.data, story.stories);
     if (periodOption_.Count() != 0) options_.period = period_;
@@ -171,7 +171,7 @@ class ElfCommand : public BatchCommand {
       case ReportFormat::Json: {
         nlohmann::ordered_json json = ElfJson(result);
         if (checks_) json["checks"] = ChecksJson(checks);
-        report = json.dump(2) + "\n";
+        report = JsonReport(std::move(json));
         break;
       }
     }

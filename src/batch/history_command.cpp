@@ -212,7 +212,7 @@ class HistoryCommand : public BatchCommand {
     const bool suite = IsSuiteFileName(record_.file);
     suite_.Check(suite);
     if (suite && !seriesFile_.empty()) throw UsageFault("--series writes the steps of one record, not of a suite");
-    CalculatedStory story = CalculateStoryFile(storyFile_, err);
+    CalculatedStory story = Story(storyFile_, err);
     ApplyHeightsOption(story, heights_);
     options_.heights = KnownHeights(story, "The time-history report");
     const ModalModel model = MakeModalModel(story.data, story.stories);
@@ -221,15 +221,16 @@ class HistoryCommand : public BatchCommand {
       WriteSummary(err, story);
       return 0;
     }
-    const GroundMotion record = record_.Load();
+    const GroundMotion record = record_.Load(HeldRecord(record_.file));
     std::optional<HistoryResult> result;
     if (seriesFile_.empty()) {
-      result = RunTimeHistory(model, record, options_);
+      result = RunTimeHistory(model, record, options_, hooks().historySeries, hooks().progress);
     } else {
       SeriesFile series(seriesFile_, units_);
-      result = RunTimeHistory(model, record, options_, &series);
-      series.Finish();
+      result = RunTimeHistory(model, record, options_, &series, hooks().progress);
+      if (result) series.Finish();
     }
+    if (!result) throw Cancelled();
     std::string report;
     switch (format_) {
       case ReportFormat::Text:
@@ -240,7 +241,7 @@ class HistoryCommand : public BatchCommand {
         report = HistoryCsv(*result, units_);
         break;
       case ReportFormat::Json:
-        report = HistoryJson(*result, units_).dump(2) + "\n";
+        report = JsonReport(HistoryJson(*result, units_));
         break;
     }
     WriteOutput(out, report);
@@ -254,7 +255,8 @@ class HistoryCommand : public BatchCommand {
     std::vector<SuiteRun> runs;
     std::vector<double> shears;
     for (const SuiteRecord& r : suite.records) {
-      const std::optional<HistoryResult> result = RunTimeHistory(model, r.motion, options_);
+      const std::optional<HistoryResult> result = RunTimeHistory(model, r.motion, options_, nullptr, hooks().progress);
+      if (!result) throw Cancelled();
       runs.push_back({HistoryText(r.entry.path, r.motion, *result, stories, options_.gravity, r.scale,
                                   record_.ProcessingLine(r.motion, options_.gravity, units_), units_),
                       HistoryCsv(*result, units_), HistoryJson(*result, units_), result->peakBaseShear});

@@ -177,7 +177,7 @@ class IdaCommand : public BatchCommand {
         jobsOption_.Count() > 0 ? jobs_ : static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
     if (!dampingModes_.empty()) options_.dampingModes = ParseDampingModes(dampingModes_);
 
-    CalculatedStory story = CalculateStoryFile(storyFile_, err);
+    CalculatedStory story = Story(storyFile_, err);
     ApplyHeightsOption(story, heights_);
     ApplyNonlinearOptions(story, building_);
     (void)story.properties.Heights("The incremental dynamic analysis");
@@ -198,7 +198,11 @@ class IdaCommand : public BatchCommand {
     }
     // An empty share (more shards than records) runs nothing.
     std::vector<IdaRecordResult> results(records.size());
-    if (!which.empty()) results = *RunIda(model, building, options_, records, levels, jobs, which);
+    if (!which.empty()) {
+      auto run = RunIda(model, building, options_, records, levels, jobs, which, hooks().progress);
+      if (!run) throw Cancelled();
+      results = std::move(*run);
+    }
 
     IdaReport report;
     report.suiteFile = record_.file;

@@ -199,7 +199,7 @@ class NonlinearCommand : public BatchCommand {
     suite_.Check(suite);
     if (suite && !seriesFile_.empty()) throw UsageFault("--series writes the steps of one record, not of a suite");
     if (!dampingModes_.empty()) options_.dampingModes = ParseDampingModes(dampingModes_);
-    CalculatedStory story = CalculateStoryFile(storyFile_, err);
+    CalculatedStory story = Story(storyFile_, err);
     ApplyHeightsOption(story, heights_);
     ApplyNonlinearOptions(story, building_);
     // Some heights but not all is refused, as by every report that uses them.
@@ -212,15 +212,16 @@ class NonlinearCommand : public BatchCommand {
       WriteSummary(err, story);
       return 0;
     }
-    const GroundMotion record = record_.Load();
+    const GroundMotion record = record_.Load(HeldRecord(record_.file));
     std::optional<NonlinearResult> result;
     if (seriesFile_.empty()) {
-      result = RunNonlinearHistory(model, building, record, options_);
+      result = RunNonlinearHistory(model, building, record, options_, hooks().nonlinearSeries, hooks().progress);
     } else {
       NonlinearSeriesCsv series(seriesFile_, units_.system);
-      result = RunNonlinearHistory(model, building, record, options_, &series);
-      series.Finish();
+      result = RunNonlinearHistory(model, building, record, options_, &series, hooks().progress);
+      if (result) series.Finish();
     }
+    if (!result) throw Cancelled();
     std::string report;
     switch (format_) {
       case ReportFormat::Text:
@@ -231,7 +232,7 @@ class NonlinearCommand : public BatchCommand {
         report = NonlinearCsv(*result, units_);
         break;
       case ReportFormat::Json:
-        report = NonlinearJson(*result).dump(2) + "\n";
+        report = JsonReport(NonlinearJson(*result));
         break;
     }
     WriteOutput(out, report);
@@ -250,7 +251,9 @@ class NonlinearCommand : public BatchCommand {
     elastic.damping = options_.damping;
     elastic.gravity = options_.gravity;
     for (const SuiteRecord& r : suite.records) {
-      const std::optional<NonlinearResult> result = RunNonlinearHistory(model, building, r.motion, options_);
+      const std::optional<NonlinearResult> result =
+          RunNonlinearHistory(model, building, r.motion, options_, nullptr, hooks().progress);
+      if (!result) throw Cancelled();
       runs.push_back({NonlinearText(r.entry.path, r.motion, *result, HysteresisName(), options_.damping,
                                     record_.ProcessingLine(r.motion, options_.gravity, units_), units_),
                       NonlinearCsv(*result, units_), NonlinearJson(*result), result->peakBaseShear});

@@ -34,7 +34,7 @@ class ParticipationCommand : public BatchCommand {
   }
 
   int Run(std::ostream& out, std::ostream& err) override {
-    const CalculatedStory story = CalculateStoryFile(storyFile_, err);
+    const CalculatedStory story = Story(storyFile_, err);
     const ParticipationTable table = ComputeParticipation(MakeModalModel(story.data, story.stories));
     std::string report;
     switch (format_) {
@@ -45,7 +45,7 @@ class ParticipationCommand : public BatchCommand {
         report = ParticipationCsv(table, units_);
         break;
       case ReportFormat::Json:
-        report = ParticipationJson(table, units_).dump(2) + "\n";
+        report = JsonReport(ParticipationJson(table, units_));
         break;
     }
     WriteOutput(out, report);

@@ -146,7 +146,7 @@ class PushoverCommand : public BatchCommand {
     if ((targetOption_.Count() == 0) == (targetDriftOption_.Count() == 0)) {
       throw UsageFault("--pushover needs exactly one of --target-drift and --target");
     }
-    CalculatedStory story = CalculateStoryFile(storyFile_, err);
+    CalculatedStory story = Story(storyFile_, err);
     ApplyHeightsOption(story, heights_);
     ApplyNonlinearOptions(story, nonlinear_);
     const ModalModel model = MakeModalModel(story.data, story.stories);
@@ -169,7 +169,7 @@ class PushoverCommand : public BatchCommand {
         report = PushoverCsv(result, units_);
         break;
       case ReportFormat::Json:
-        report = PushoverJson(result).dump(2) + "\n";
+        report = JsonReport(PushoverJson(result));
         break;
     }
     WriteOutput(out, report);

@@ -60,7 +60,8 @@ void RecordArguments::Check() {
   }
 }
 
-GroundMotion RecordArguments::Load() const {
+GroundMotion RecordArguments::Load(const GroundMotion* read) const {
+  if (read != nullptr) return Process(*read);
   return Process(ParseRecord(ReadWholeFile(file), file, {format, dt, scale}));
 }
 

@@ -29,8 +29,9 @@ struct RecordArguments {
   // that is not LOW:HIGH with 0 < LOW < HIGH, and reads the processing
   // (before the story file is read).
   void Check();
-  // Reads and parses the record, scales it and processes it.
-  GroundMotion Load() const;
+  // Reads and parses the record, scales it and processes it; `read`, when
+  // given, is the record as read and scaled, which is then only processed.
+  GroundMotion Load(const GroundMotion* read = nullptr) const;
   // A record read and scaled, processed as the options say (the record
   // itself without processing).
   GroundMotion Process(const GroundMotion& record) const;

@@ -173,7 +173,7 @@ class RecordSpectrumCommand : public BatchCommand {
     record_.Check();
     if (damping_ >= 1.0) throw DampingNotRatio("--" + DampingNotRatioText(FullPrecision(damping_)));
     const std::vector<double> periods = ParsePeriods(periods_);
-    const GroundMotion record = record_.Load();
+    const GroundMotion record = record_.Load(HeldRecord(record_.file));
     const std::vector<SpectralOrdinate> spectrum = RecordSpectrum(record, periods, damping_, gravity_);
     const GroundMotionMeasures measures = MeasureGroundMotion(record, gravity_);
     std::string report;
@@ -186,7 +186,7 @@ class RecordSpectrumCommand : public BatchCommand {
         report = RecordSpectrumCsv(measures, spectrum, units_);
         break;
       case ReportFormat::Json:
-        report = RecordSpectrumJson(damping_, measures, spectrum).dump(2) + "\n";
+        report = JsonReport(RecordSpectrumJson(damping_, measures, spectrum));
         break;
     }
     WriteOutput(out, report);

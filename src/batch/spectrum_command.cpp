@@ -205,7 +205,7 @@ class SpectrumCommand : public BatchCommand {
       throw Error("The number of modes 0 is outside 1 to the story count");
     }
     const Spectrum spectrum = ParseSpectrum(spectrumText_);
-    CalculatedStory story = CalculateStoryFile(storyFile_, err);
+    CalculatedStory story = Story(storyFile_, err);
     ApplyHeightsOption(story, heights_);
     options_.heights = KnownHeights(story, "The response spectrum report");
     const ModalModel model = MakeModalModel(story.data, story.stories);
@@ -232,7 +232,7 @@ class SpectrumCommand : public BatchCommand {
         nlohmann::ordered_json json = ParticipationJson(table, units_);
         json["spectrum"] = SpectrumJson(spectrum, result);
         if (checks_) json["checks"] = ChecksJson(checks);
-        report = json.dump(2) + "\n";
+        report = JsonReport(std::move(json));
         break;
       }
     }

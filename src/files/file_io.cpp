@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/memory_files.h"
 
 namespace kelvora {
 
@@ -37,6 +38,7 @@ std::string ResolvedTarget(const std::string& path) {
 }  // namespace
 
 std::string ReadWholeFile(const std::string& path) {
+  if (const std::string* held = MemoryFiles::Find(path)) return *held;
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throw FileError("Cannot open file \"" + path + "\". " + std::strerror(errno));
   std::string bytes;

@@ -5,7 +5,8 @@
 
 namespace kelvora {
 
-// The file's bytes. Throws FileError "Cannot open file "<path>". <reason>".
+// The file's bytes (those of a memory file of that name when one is held,
+// platform/memory_files.h). Throws FileError "Cannot open file "<path>". <reason>".
 std::string ReadWholeFile(const std::string& path);
 
 // Writes the bytes to a temporary file beside the target and renames it over

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/errors.h"
+#include "platform/memory_files.h"
 #include "platform/number_text.h"
 
 namespace kelvora {
@@ -138,8 +139,10 @@ bool IsSuiteFileName(std::string_view fileName) {
 
 namespace {
 
-// The bytes of a file, or nothing when it cannot be read.
+// The bytes of a file (or of a memory file of that name), or nothing when it
+// cannot be read.
 std::optional<std::string> Bytes(const std::string& path) {
+  if (const std::string* held = MemoryFiles::Find(path)) return *held;
   std::error_code ignored;
   if (std::filesystem::is_directory(path, ignored)) return std::nullopt;
   std::ifstream in(path, std::ios::binary);

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Runs the Python module's tests (tests/python, pytest) and through them the
+# examples in examples/python, with the module of a build folder (default
+# build/) on PYTHONPATH and the interpreter it was built for.
+#   scripts/python-tests.sh [BUILD_DIR] [pytest arguments...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+shift || true
+python=$(sed -n 's/^Python_EXECUTABLE:[A-Z]*=//p' "$build/CMakeCache.txt")
+export PYTHONPATH="$PWD/$build/python${PYTHONPATH:+:$PYTHONPATH}"
+export KELVORA_BATCH="$PWD/$build/kelvora-batch"
+export MPLBACKEND=Agg
+export LC_ALL=C
+exec "${python:-python3}" -m pytest -q -p no:cacheprovider tests/python "$@"

@@ -1,0 +1,691 @@
+"""Kelvora from Python: the dynamics of shear buildings, with the batch tool's numbers.
+
+A shear building has one lumped mass per floor and one shear stiffness per
+story, story 1 (the lowest) first. This package runs Kelvora's engine in
+process: the same libraries as the batch tool kelvora-batch, the same results
+to the last bit, without a process or a file per run.
+
+BUILDINGS AND RECORDS
+    Building(masses, stiffnesses, heights=None, yield_shears=None,
+             post_yield_ratios=None)
+        A building from numbers: one mass per story; the rest one number for
+        every story or one per story.
+    Building.read(path)
+        A story data file (.dat) or a building file (.csv).
+    building.modes()
+        The periods, frequencies and mode shapes (periods, frequencies,
+        shapes: an n x n array as the results file has them, row i story
+        i+1, column k mode k+1).
+    Record(acceleration_in_g, dt), Record.read(path, dt=None,
+                                               record_format=None, scale=1.0)
+        A ground-motion record: numbers in g, or a PEER .AT2, one-column or
+        two-column file.
+
+ANALYSES
+    Every command of kelvora-batch is a function of the same name, and every
+    option a keyword argument of the same name: --yield-shear is yield_shear,
+    --p-delta is p_delta=True, --im-levels is im_levels. Values are the
+    option's texts, or numbers, or sequences and numpy arrays of numbers where
+    the option takes a list (and tuples where it takes FROM:STEP:TO or A:B).
+
+    participation(building, ...)
+    spectrum(building, spectrum, ...)
+    elf(building, spectrum, ...)
+    history(building, record_or_suite_path, series=False, progress=None, ...)
+    nonlinear(building, record_or_suite_path, series=False, progress=None, ...)
+    pushover(building, pattern, ...)
+    record_spectrum(record, ...)
+    ida(building, suite_path_or_records, im_levels, jobs=None, progress=None,
+        ...)
+
+    Each returns a Result: its attributes are the keys of the batch tool's
+    JSON document (numpy arrays where the document has a list of numbers,
+    Results for its objects) and to_dict() gives the document itself, equal to
+    json.loads of kelvora-batch --format json for the same input. history and
+    nonlinear with series=True add result.series, the step-by-step arrays
+    (time x stories).
+
+    Long runs (history, nonlinear, ida) release the GIL; Ctrl+C stops them
+    within a fraction of a second, and progress(done, total), when given, is
+    called on the calling thread as they go (returning False cancels).
+
+ERRORS
+    Error (a ValueError) carries the engine's message; a wrong type of an
+    argument is a TypeError naming the argument.
+
+CLUSTERS
+    kelvora.dask.ida(client, building, suite_path_or_records, im_levels, ...)
+    runs an incremental dynamic analysis as tasks on a dask.distributed
+    Client; its result equals ida's. Buildings, records and results pickle.
+"""
+
+import copy as _copy
+import numbers as _numbers
+import os as _os
+
+import numpy as _np
+
+from . import _kelvora
+
+__all__ = [
+    "Building",
+    "Error",
+    "Modes",
+    "Record",
+    "Result",
+    "Series",
+    "elf",
+    "history",
+    "ida",
+    "nonlinear",
+    "participation",
+    "pushover",
+    "record_spectrum",
+    "spectrum",
+]
+
+Error = _kelvora.Error
+Error.__module__ = "kelvora"
+Error.__doc__ = "An input or an analysis that the engine refuses; the message is the engine's. A ValueError."
+
+
+def _type_name(value):
+    return type(value).__name__
+
+
+def _read_bytes(path):
+    """The bytes of a file, or an Error with the engine's wording."""
+    try:
+        with open(path, "rb") as file:
+            return file.read()
+    except OSError as error:
+        raise Error(f'Cannot open file "{path}". {error.strerror}') from None
+
+
+def _path(function, argument, value):
+    if isinstance(value, (str, _os.PathLike)):
+        return _os.fspath(value)
+    raise TypeError(f"{function}() argument '{argument}' must be a path, not {_type_name(value)}")
+
+
+def _real(function, argument, value):
+    if isinstance(value, bool) or not isinstance(value, _numbers.Real):
+        raise TypeError(f"{function}() argument '{argument}' must be a number, not {_type_name(value)}")
+    return float(value)
+
+
+def _vector(function, argument, value, stories=None):
+    """One number per story (or, when `stories` is given, one for all)."""
+    if isinstance(value, (str, bytes)) or isinstance(value, bool):
+        raise TypeError(f"{function}() argument '{argument}' must be numbers, not {_type_name(value)}")
+    if stories is not None and isinstance(value, _numbers.Real):
+        return [float(value)] * stories
+    try:
+        array = _np.asarray(value, dtype=float)
+    except (TypeError, ValueError):
+        raise TypeError(f"{function}() argument '{argument}' must be numbers, not {_type_name(value)}") from None
+    if array.ndim != 1:
+        raise TypeError(f"{function}() argument '{argument}' must be a list of numbers, not {array.ndim}-dimensional")
+    return [float(x) for x in array]
+
+
+def _exact(x):
+    """A number's text that reads back as the same double."""
+    return format(x, ".17g")
+
+
+class Building:
+    """A shear building: one lumped mass per floor, one shear stiffness per story.
+
+    Building(masses, stiffnesses, heights=None, yield_shears=None,
+    post_yield_ratios=None): masses one per story, story 1 first; the others
+    one number for every story or one per story. Heights (story heights),
+    yield shears and post-yield ratios are needed by the analyses that use
+    them. Building.read(path) reads a story data file (.dat) or a building
+    file (.csv).
+
+    Attributes: stories, masses, stiffnesses, heights, yield_shears,
+    post_yield_ratios (numpy arrays; NaN where a value is not given).
+    """
+
+    def __init__(self, masses, stiffnesses, heights=None, yield_shears=None, post_yield_ratios=None):
+        mass = _vector("Building", "masses", masses)
+        n = len(mass)
+        columns = [mass, _vector("Building", "stiffnesses", stiffnesses, n)]
+        for name, value in (("heights", heights), ("yield_shears", yield_shears),
+                            ("post_yield_ratios", post_yield_ratios)):
+            columns.append([None] * n if value is None else _vector("Building", name, value, n))
+        for name, column in zip(("stiffnesses", "heights", "yield_shears", "post_yield_ratios"), columns[1:]):
+            if len(column) != n:
+                raise Error(f"{name} gives {len(column)} values for {n} stories")
+        texts = [["" if x is None else _exact(x) for x in column] for column in columns]
+        _kelvora.check_building(texts)
+        lines = ["story,mass,stiffness,height,yield_shear,post_yield_ratio"]
+        lines += [",".join([str(i + 1)] + [column[i] for column in texts]) for i in range(n)]
+        data = ("\n".join(lines) + "\n").encode()
+        self._name = "building.csv"
+        self._bytes = data
+        self._story = None
+        self._info = None
+
+    @classmethod
+    def read(cls, path):
+        """Reads a story data file (.dat) or a building file (.csv, by its extension)."""
+        name = _path("Building.read", "path", path)
+        building = cls.__new__(cls)
+        building._name = name
+        building._bytes = _read_bytes(name)
+        building._story = None
+        building._info = None
+        building._held()
+        return building
+
+    def _held(self):
+        """The building calculated once, for every analysis of it."""
+        if self._story is None:
+            self._story = _kelvora.calculate(self._name, self._bytes)
+        return self._story
+
+    def _calculated(self):
+        if self._info is None:
+            self._info = _kelvora.building_info(self._held())
+        return self._info
+
+    def __getstate__(self):
+        return {"name": self._name, "bytes": self._bytes}
+
+    def __setstate__(self, state):
+        self._name = state["name"]
+        self._bytes = state["bytes"]
+        self._story = None
+        self._info = None
+
+    @property
+    def stories(self):
+        """The number of stories."""
+        return self._calculated()["stories"]
+
+    @property
+    def masses(self):
+        """Each floor's mass, story 1 first."""
+        return self._calculated()["masses"].copy()
+
+    @property
+    def stiffnesses(self):
+        """Each story's shear stiffness, story 1 first."""
+        return self._calculated()["stiffnesses"].copy()
+
+    @property
+    def heights(self):
+        """Each story's height (NaN where not given)."""
+        return self._calculated()["heights"].copy()
+
+    @property
+    def yield_shears(self):
+        """Each story's yield shear (NaN where not given: the story stays elastic)."""
+        return self._calculated()["yield_shears"].copy()
+
+    @property
+    def post_yield_ratios(self):
+        """Each story's post-yield stiffness ratio (NaN where not given)."""
+        return self._calculated()["post_yield_ratios"].copy()
+
+    def modes(self):
+        """The natural modes in period order, longest first: a Modes."""
+        info = self._calculated()
+        return Modes(info["periods"].copy(), info["frequencies"].copy(), info["shapes"].copy())
+
+    def __repr__(self):
+        return f"kelvora.Building({self.stories} stories, T1 = {self._calculated()['periods'][0]:.4g} s)"
+
+
+class Modes:
+    """The natural modes of a building, longest period first.
+
+    periods (s), frequencies (Hz) and shapes: an n x n array as the results
+    file has them, row i story i+1 and column k the shape of mode k+1, each
+    shape scaled as the results file scales it.
+    """
+
+    def __init__(self, periods, frequencies, shapes):
+        self.periods = periods
+        self.frequencies = frequencies
+        self.shapes = shapes
+
+    def __repr__(self):
+        return f"kelvora.Modes({len(self.periods)} modes, T1 = {self.periods[0]:.4g} s)"
+
+
+class Record:
+    """A ground-motion record: accelerations in g at a constant time step.
+
+    Record(acceleration_in_g, dt, name="record") holds numbers;
+    Record.read(path, dt=None, record_format=None, scale=1.0) reads a PEER
+    .AT2, one-column (dt needed) or two-column file, as kelvora-batch's
+    --dt, --record-format ("peer", "one-column", "two-column") and --scale
+    read it. Attributes: name, dt, start, title, acceleration (in g, scaled)
+    and time.
+    """
+
+    def __init__(self, acceleration_in_g, dt, name="record"):
+        values = _vector("Record", "acceleration_in_g", acceleration_in_g)
+        if not isinstance(name, str):
+            raise TypeError(f"Record() argument 'name' must be str, not {_type_name(name)}")
+        self._name = name
+        self._bytes = ("\n".join(_exact(a) for a in values) + "\n").encode()
+        self._dt = _real("Record", "dt", dt)
+        self._format = "one-column"
+        self._scale = 1.0
+        self._motion = None
+        self._info = None
+        self._held()
+
+    @classmethod
+    def read(cls, path, dt=None, record_format=None, scale=1.0):
+        """Reads a record file as kelvora-batch reads RECORD with --dt, --record-format and --scale."""
+        name = _path("Record.read", "path", path)
+        record = cls.__new__(cls)
+        record._name = name
+        record._dt = None if dt is None else _real("Record.read", "dt", dt)
+        if record_format is not None and not isinstance(record_format, str):
+            raise TypeError(f"Record.read() argument 'record_format' must be str, not {_type_name(record_format)}")
+        if record_format not in (None, "peer", "one-column", "two-column"):
+            raise Error(f"The record format '{record_format}' is not peer, one-column or two-column")
+        record._format = record_format
+        record._scale = _real("Record.read", "scale", scale)
+        record._bytes = _read_bytes(name)
+        record._motion = None
+        record._info = None
+        record._held()
+        return record
+
+    def _held(self):
+        """The record read once, for every analysis through it."""
+        if self._motion is None:
+            self._motion = _kelvora.read_record(self._name, self._bytes, self._dt or 0.0, self._format or "",
+                                                self._scale)
+        return self._motion
+
+    def _read(self):
+        if self._info is None:
+            self._info = _kelvora.record_info(self._held())
+        return self._info
+
+    def _options(self):
+        """The batch tool's options that read the record as this one is read."""
+        options = []
+        if self._dt is not None:
+            options += ["--dt", repr(self._dt)]
+        if self._format is not None:
+            options += ["--record-format", self._format]
+        if self._scale != 1.0:
+            options += ["--scale", repr(self._scale)]
+        return options
+
+    def _suite_line(self):
+        if '"' in self._name:
+            raise Error(f'A record listed in a suite cannot be named with a double quote: {self._name}')
+        line = f'"{self._name}" scale={self._scale!r}'
+        if self._dt is not None:
+            line += f" dt={self._dt!r}"
+        if self._format is not None:
+            line += f" format={self._format}"
+        return line
+
+    def __getstate__(self):
+        return {"name": self._name, "bytes": self._bytes, "dt": self._dt, "format": self._format,
+                "scale": self._scale}
+
+    def __setstate__(self, state):
+        self._name, self._bytes = state["name"], state["bytes"]
+        self._dt, self._format, self._scale = state["dt"], state["format"], state["scale"]
+        self._motion = None
+        self._info = None
+
+    @property
+    def name(self):
+        """The file's path as given, or the name given to Record()."""
+        return self._name
+
+    @property
+    def dt(self):
+        """The time step in s."""
+        return self._read()["dt"]
+
+    @property
+    def start(self):
+        """The time of the first sample (0 but for two-column files)."""
+        return self._read()["start"]
+
+    @property
+    def title(self):
+        """A PEER file's header lines 1 to 3 joined by " | "; else empty."""
+        return self._read()["title"]
+
+    @property
+    def acceleration(self):
+        """The accelerations in g, scaled."""
+        return self._read()["acceleration"].copy()
+
+    @property
+    def time(self):
+        """The time of each sample in s."""
+        info = self._read()
+        return info["start"] + info["dt"] * _np.arange(len(info["acceleration"]))
+
+    def __repr__(self):
+        info = self._read()
+        return f"kelvora.Record({self._name!r}, {len(info['acceleration'])} steps of {info['dt']:g} s)"
+
+
+def _wrap(value, kind):
+    """A document's value as an attribute gives it."""
+    if isinstance(value, dict):
+        return Result(kind, value)
+    if isinstance(value, list):
+        if all(isinstance(x, (int, float)) and not isinstance(x, bool) for x in value):
+            return _np.asarray(value, dtype=float if not value or any(isinstance(x, float) for x in value) else int)
+        return [_wrap(x, kind) for x in value]
+    return value
+
+
+class Result:
+    """The result of an analysis: the batch tool's JSON document.
+
+    Its attributes are the document's keys: numbers, texts, numpy arrays
+    where the document has a list of numbers, Results for its objects and
+    lists of Results for its lists of objects. to_dict() gives the document as
+    Python lists, dicts and floats, equal to json.loads of the batch tool's
+    output. history and nonlinear with series=True add `series`.
+    """
+
+    def __init__(self, kind, document, series=None):
+        self._kind = kind
+        self._document = document
+        self.series = series
+
+    def to_dict(self):
+        """The batch tool's JSON document (a deep copy)."""
+        return _copy.deepcopy(self._document)
+
+    def keys(self):
+        """The document's keys, in its order."""
+        return list(self._document)
+
+    def __getattr__(self, name):
+        if name.startswith("_") or name not in self.__dict__.get("_document", {}):
+            raise AttributeError(f"'{self.__dict__.get('_kind', 'Result')}' result has no attribute '{name}'")
+        return _wrap(self._document[name], name)
+
+    def __getitem__(self, key):
+        return _wrap(self._document[key], key)
+
+    def __dir__(self):
+        return sorted(set(super().__dir__()) | set(self._document))
+
+    def __eq__(self, other):
+        return isinstance(other, Result) and self._document == other._document
+
+    __hash__ = None
+
+    def __repr__(self):
+        shown = []
+        for key, value in self._document.items():
+            if isinstance(value, (int, float, str, bool)) or value is None:
+                text = f"{value:.6g}" if isinstance(value, float) else repr(value)
+                shown.append(f"{key}={text}")
+            if len(shown) == 4:
+                break
+        more = len(self._document) - len(shown)
+        tail = f", ... {more} more" if more > 0 else ""
+        return f"kelvora.Result[{self._kind}]({', '.join(shown)}{tail})"
+
+
+class Series:
+    """Step-by-step arrays of a time history: time and ground_acceleration
+    (one value a step), displacement, drift and story_shear (steps x stories),
+    and for the nonlinear history spring_force (= story_shear) and the
+    energies from rest (input_energy, kinetic_energy, damping_energy,
+    strain_energy, hysteretic_energy)."""
+
+    def __init__(self, arrays):
+        self.__dict__.update(arrays)
+
+    def __repr__(self):
+        return f"kelvora.Series({len(self.time)} steps: {', '.join(k for k in self.__dict__)})"
+
+
+_options_cache = {}
+
+
+def _command_options(selector):
+    if selector not in _options_cache:
+        _options_cache[selector] = dict(_kelvora.options(selector))
+    return _options_cache[selector]
+
+
+# What the module gives in other ways: the document is always JSON, the
+# series an attribute, the CSV and the shards the batch tool's own.
+_REFUSED = {"format", "series", "csv", "shard", "help"}
+_RANGES = {"im_levels", "filter", "scale_range", "periods"}
+
+
+def _number_text(x):
+    if isinstance(x, _numbers.Integral) and not isinstance(x, bool):
+        return str(int(x))
+    return repr(float(x))
+
+
+def _arguments(function, selector, kwargs):
+    """The batch tool's options for keyword arguments."""
+    known = _command_options(selector)
+    args = []
+    for key, value in kwargs.items():
+        option = key.replace("_", "-")
+        if key in _REFUSED or option not in known or "--" + option == selector:
+            raise TypeError(f"{function}() got an unexpected keyword argument '{key}'")
+        if value is None:
+            continue
+        if known[option]:
+            if not isinstance(value, bool):
+                raise TypeError(f"{function}() argument '{key}' must be True or False, not {_type_name(value)}")
+            if value:
+                args.append("--" + option)
+            continue
+        if isinstance(value, bool):
+            raise TypeError(f"{function}() argument '{key}' takes a value, not {value}")
+        if isinstance(value, str):
+            text = value
+        elif isinstance(value, _numbers.Real):
+            text = _number_text(value)
+        elif key in _RANGES and isinstance(value, tuple):
+            text = ":".join(_number_text(_real(function, key, x)) for x in value)
+        else:
+            try:
+                items = list(_np.asarray(value).ravel()) if not isinstance(value, (list, tuple)) else list(value)
+            except Exception:
+                items = None
+            if not items or not all(isinstance(x, _numbers.Real) and not isinstance(x, bool) for x in items):
+                raise TypeError(f"{function}() argument '{key}' must be a text, a number or numbers, "
+                                f"not {_type_name(value)}")
+            text = ",".join(_number_text(x) for x in items)
+        args += ["--" + option, text]
+    return args
+
+
+def _building_input(function, building, files, held=None):
+    """STORY_FILE, with the building's bytes in `files` and the building as
+    calculated in `held`."""
+    if not isinstance(building, Building):
+        raise TypeError(f"{function}() argument 'building' must be a kelvora.Building, not {_type_name(building)}")
+    files[building._name] = building._bytes
+    if held is not None:
+        held.update(story=building._held(), story_file=building._name)
+    return building._name
+
+
+def _record_input(function, argument, record, files, kwargs, held, suites=True):
+    """The RECORD argument and the options that read a Record as it was read
+    (and, in `held`, the record as read)."""
+    if isinstance(record, Record):
+        for key in ("dt", "record_format", "scale"):
+            if key in kwargs:
+                raise TypeError(f"{function}() argument '{key}' is the Record's own: give it to Record.read")
+        files[record._name] = record._bytes
+        held.update(record=record._held(), record_file=record._name)
+        return record._name, record._options()
+    kind = "a kelvora.Record or a suite file's path" if suites else "a kelvora.Record or a record file's path"
+    if not isinstance(record, (str, _os.PathLike)):
+        raise TypeError(f"{function}() argument '{argument}' must be {kind}, not {_type_name(record)}")
+    return _os.fspath(record), []
+
+
+def _suite_input(function, suite, files):
+    """A suite path as it is, or a suite of Records held in memory."""
+    if isinstance(suite, (str, _os.PathLike)):
+        return _os.fspath(suite)
+    try:
+        records = list(suite)
+    except TypeError:
+        records = None
+    if not records or not all(isinstance(r, Record) for r in records):
+        raise TypeError(f"{function}() argument 'suite_path_or_records' must be a suite file's path or "
+                        f"kelvora.Records, not {_type_name(suite)}")
+    for r in records:
+        # The suite names each record's file; records of one file read at
+        # other scales share it, records of other contents need names of
+        # their own.
+        if files.get(r._name, r._bytes) != r._bytes:
+            raise Error(f"Two records of the suite are named {r._name}; give each Record a name of its own")
+        files[r._name] = r._bytes
+    files["records.suite"] = ("\n".join(r._suite_line() for r in records) + "\n").encode()
+    return "records.suite"
+
+
+def _run(kind, args, files, held, series="", watched=False, progress=None):
+    if progress is not None and not callable(progress):
+        raise TypeError(f"{kind}() argument 'progress' must be callable, not {_type_name(progress)}")
+    document, arrays = _kelvora.run(args, files, series, watched, progress, **held)
+    return Result(kind, document, None if arrays is None else Series(arrays))
+
+
+def participation(building, **options):
+    """The modal participation: per mode the period, frequency, participation
+    factor and effective mass with its share; modes_for_90pct; total_mass.
+
+    Options as kelvora-batch --participation: units ("kN", "N", "none").
+    """
+    files, held = {}, {}
+    story = _building_input("participation", building, files, held)
+    return _run("participation", ["--participation", *_arguments("participation", "--participation", options),
+                                  story], files, held)
+
+
+def spectrum(building, spectrum, **options):
+    """The modal response-spectrum analysis for a design spectrum.
+
+    `spectrum` is the text of kelvora-batch --spectrum (e.g.
+    "gb50011:intensity=8,site=II,group=1"). Options: combine ("srss",
+    "cqc"), modes, g, units, heights, checks=True and the checks' limits.
+    """
+    if not isinstance(spectrum, str):
+        raise TypeError(f"spectrum() argument 'spectrum' must be str, not {_type_name(spectrum)}")
+    files, held = {}, {}
+    story = _building_input("spectrum", building, files, held)
+    args = ["--spectrum", spectrum, *_arguments("spectrum", "--spectrum", options), story]
+    return _run("spectrum", args, files, held)
+
+
+def elf(building, spectrum, **options):
+    """The equivalent lateral force method for a design spectrum.
+
+    `spectrum` as for spectrum(). Options as kelvora-batch --elf: period, g,
+    units, heights, checks=True and the checks' limits.
+    """
+    if not isinstance(spectrum, str):
+        raise TypeError(f"elf() argument 'spectrum' must be str, not {_type_name(spectrum)}")
+    files, held = {}, {}
+    story = _building_input("elf", building, files, held)
+    return _run("elf", ["--elf", spectrum, *_arguments("elf", "--elf", options), story], files, held)
+
+
+def history(building, record_or_suite_path, series=False, progress=None, **options):
+    """The elastic modal time history through a record (or each record of a suite file).
+
+    Options as kelvora-batch --history: damping, modes, g, dt, scale,
+    record_format, baseline, filter, units, heights, and for suites scale_to,
+    scale_range, reference_spectrum, combine. series=True adds result.series
+    (one record only). Releases the GIL; progress(done, total) as it goes.
+    """
+    files, held = {}, {}
+    story = _building_input("history", building, files, held)
+    record, record_options = _record_input("history", "record_or_suite_path", record_or_suite_path, files, options,
+                                           held)
+    args = ["--history", record, *record_options, *_arguments("history", "--history", options), story]
+    return _run("history", args, files, held, "history" if series else "", True, progress)
+
+
+def nonlinear(building, record_or_suite_path, series=False, progress=None, **options):
+    """The nonlinear time history (story springs beyond yield) through a record or a suite.
+
+    Options as kelvora-batch --nonlinear: yield_shear, post_yield_ratio,
+    hysteresis ("bilinear", "clough"), p_delta=True, damping, damping_modes,
+    substeps, collapse_drift, free_vibration, g, heights, the record's and the
+    suite's options. series=True adds result.series (one record only).
+    Releases the GIL; progress(done, total) as it goes.
+    """
+    files, held = {}, {}
+    story = _building_input("nonlinear", building, files, held)
+    record, record_options = _record_input("nonlinear", "record_or_suite_path", record_or_suite_path, files, options,
+                                           held)
+    args = ["--nonlinear", record, *record_options, *_arguments("nonlinear", "--nonlinear", options), story]
+    return _run("nonlinear", args, files, held, "nonlinear" if series else "", True, progress)
+
+
+def pushover(building, pattern, **options):
+    """The pushover analysis under a lateral load pattern ("uniform", "triangular", "mode1").
+
+    Options as kelvora-batch --pushover: target_drift, target, steps, g,
+    yield_shear, post_yield_ratio, hysteresis, p_delta=True, heights, units.
+    """
+    if not isinstance(pattern, str):
+        raise TypeError(f"pushover() argument 'pattern' must be str, not {_type_name(pattern)}")
+    files, held = {}, {}
+    story = _building_input("pushover", building, files, held)
+    args = ["--pushover", pattern, *_arguments("pushover", "--pushover", options), story]
+    return _run("pushover", args, files, held)
+
+
+def record_spectrum(record, **options):
+    """The response spectrum of a record: Sa, Sv, Sd over periods.
+
+    `record` is a kelvora.Record or a record file's path. Options as
+    kelvora-batch --record-spectrum: damping, periods (a list or
+    (FROM, STEP, TO)), g, the record's options.
+    """
+    files, held = {}, {}
+    name, record_options = _record_input("record_spectrum", "record", record, files, options, held, suites=False)
+    args = ["--record-spectrum", name, *record_options, *_arguments("record_spectrum", "--record-spectrum", options)]
+    return _run("record_spectrum", args, files, held)
+
+
+def ida(building, suite_path_or_records, im_levels, jobs=None, progress=None, **options):
+    """Incremental dynamic analysis: each record scaled to each intensity level and run beyond yield.
+
+    `suite_path_or_records` is a suite file's path or a list of Records
+    (each with a name of its own); `im_levels` the text FROM:STEP:TO or a
+    tuple (FROM, STEP, TO) in g of Sa(T1, 5 %). Options as kelvora-batch
+    --ida: the nonlinear history's and the record's. jobs: worker threads
+    (the number of cores). Releases the GIL; progress(done, total) as it goes.
+    """
+    files, held = {}, {}
+    story = _building_input("ida", building, files, held)
+    suite = _suite_input("ida", suite_path_or_records, files)
+    if jobs is not None:
+        options["jobs"] = jobs
+    options["im_levels"] = im_levels
+    args = ["--ida", suite, *_arguments("ida", "--ida", options), story]
+    return _run("ida", args, files, held, "", True, progress)
+
+
+from . import dask  # noqa: E402  (the subpackage needs the names above)

@@ -1,0 +1,114 @@
+# Type stubs of the package kelvora: names and signatures for editors and
+# type checkers. Every function also takes the options of its batch command
+# as keyword arguments (**options).
+import os
+from typing import Any, Callable, Iterable, Optional, Sequence, Union
+
+import numpy as np
+import numpy.typing as npt
+
+from . import dask as dask
+
+Numbers = Union[float, Sequence[float], npt.NDArray[np.float64]]
+PathLike = Union[str, os.PathLike[str]]
+Progress = Callable[[int, int], Optional[bool]]
+Option = Union[str, float, int, bool, Sequence[float], npt.NDArray[Any], tuple[float, ...], None]
+
+class Error(ValueError): ...
+
+class Modes:
+    periods: npt.NDArray[np.float64]
+    frequencies: npt.NDArray[np.float64]
+    shapes: npt.NDArray[np.float64]
+
+class Building:
+    def __init__(
+        self,
+        masses: Numbers,
+        stiffnesses: Numbers,
+        heights: Optional[Numbers] = ...,
+        yield_shears: Optional[Numbers] = ...,
+        post_yield_ratios: Optional[Numbers] = ...,
+    ) -> None: ...
+    @classmethod
+    def read(cls, path: PathLike) -> Building: ...
+    @property
+    def stories(self) -> int: ...
+    @property
+    def masses(self) -> npt.NDArray[np.float64]: ...
+    @property
+    def stiffnesses(self) -> npt.NDArray[np.float64]: ...
+    @property
+    def heights(self) -> npt.NDArray[np.float64]: ...
+    @property
+    def yield_shears(self) -> npt.NDArray[np.float64]: ...
+    @property
+    def post_yield_ratios(self) -> npt.NDArray[np.float64]: ...
+    def modes(self) -> Modes: ...
+
+class Record:
+    def __init__(self, acceleration_in_g: Numbers, dt: float, name: str = ...) -> None: ...
+    @classmethod
+    def read(
+        cls, path: PathLike, dt: Optional[float] = ..., record_format: Optional[str] = ..., scale: float = ...
+    ) -> Record: ...
+    @property
+    def name(self) -> str: ...
+    @property
+    def dt(self) -> float: ...
+    @property
+    def start(self) -> float: ...
+    @property
+    def title(self) -> str: ...
+    @property
+    def acceleration(self) -> npt.NDArray[np.float64]: ...
+    @property
+    def time(self) -> npt.NDArray[np.float64]: ...
+
+class Series:
+    time: npt.NDArray[np.float64]
+    ground_acceleration: npt.NDArray[np.float64]
+    displacement: npt.NDArray[np.float64]
+    drift: npt.NDArray[np.float64]
+    story_shear: npt.NDArray[np.float64]
+    spring_force: npt.NDArray[np.float64]
+    input_energy: npt.NDArray[np.float64]
+    kinetic_energy: npt.NDArray[np.float64]
+    damping_energy: npt.NDArray[np.float64]
+    strain_energy: npt.NDArray[np.float64]
+    hysteretic_energy: npt.NDArray[np.float64]
+
+class Result:
+    series: Optional[Series]
+    def to_dict(self) -> dict[str, Any]: ...
+    def keys(self) -> list[str]: ...
+    def __getattr__(self, name: str) -> Any: ...
+    def __getitem__(self, key: str) -> Any: ...
+
+def participation(building: Building, **options: Option) -> Result: ...
+def spectrum(building: Building, spectrum: str, **options: Option) -> Result: ...
+def elf(building: Building, spectrum: str, **options: Option) -> Result: ...
+def history(
+    building: Building,
+    record_or_suite_path: Union[Record, PathLike],
+    series: bool = ...,
+    progress: Optional[Progress] = ...,
+    **options: Option,
+) -> Result: ...
+def nonlinear(
+    building: Building,
+    record_or_suite_path: Union[Record, PathLike],
+    series: bool = ...,
+    progress: Optional[Progress] = ...,
+    **options: Option,
+) -> Result: ...
+def pushover(building: Building, pattern: str, **options: Option) -> Result: ...
+def record_spectrum(record: Union[Record, PathLike], **options: Option) -> Result: ...
+def ida(
+    building: Building,
+    suite_path_or_records: Union[PathLike, Iterable[Record]],
+    im_levels: Union[str, tuple[float, float, float]],
+    jobs: Optional[int] = ...,
+    progress: Optional[Progress] = ...,
+    **options: Option,
+) -> Result: ...

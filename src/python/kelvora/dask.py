@@ -1,0 +1,67 @@
+"""Incremental dynamic analysis on a Dask cluster.
+
+kelvora.dask.ida(client, building, suite_path_or_records, im_levels, ...)
+runs kelvora.ida's analysis as one task per record on the
+dask.distributed Client given, and merges the records' parts into the
+whole report as kelvora-batch --merge-ida does: the result equals
+kelvora.ida's bit for bit.
+
+The building and every record travel with the tasks (read once by the
+caller, sent once to each worker), so the workers need no shared folder.
+Point the client at any cluster: Client("tcp://scheduler:8786") after
+`dask scheduler` on one machine and `dask worker tcp://scheduler:8786` on
+each of the others, or a dask_jobqueue.SLURMCluster on a Slurm cluster.
+"""
+
+import json as _json
+
+import kelvora as _kelvora
+from kelvora import _kelvora as _engine
+
+__all__ = ["ida"]
+
+
+def _part(args, files):
+    """One record's share of the analysis: the partial report of --shard."""
+    document, _ = _engine.run(args, files, "", True, None)
+    return document
+
+
+def _suite_files(function, suite_path_or_records, files):
+    """The suite's file name, with the suite and each of its records put in `files`."""
+    if isinstance(suite_path_or_records, (str, _kelvora._os.PathLike)):
+        name = _kelvora._os.fspath(suite_path_or_records)
+        suite = _kelvora._read_bytes(name)
+        files[name] = suite
+        records = _engine.suite_records(name, suite)
+        for _, resolved in records:
+            files[resolved] = _kelvora._read_bytes(resolved)
+        return name, len(records)
+    name = _kelvora._suite_input(function, suite_path_or_records, files)
+    return name, len(_engine.suite_records(name, files[name]))
+
+
+def ida(client, building, suite_path_or_records, im_levels, **options):
+    """Incremental dynamic analysis as tasks on a dask.distributed Client.
+
+    The arguments are kelvora.ida's but `jobs` and `progress` (each task runs
+    one record on one thread of a worker; the client's dashboard shows the
+    progress). Returns the Result that kelvora.ida returns for the same
+    arguments, bit for bit.
+    """
+    for key in ("jobs", "progress"):
+        if key in options:
+            raise TypeError(f"ida() got an unexpected keyword argument '{key}'")
+    files = {}
+    story = _kelvora._building_input("ida", building, files)
+    suite, count = _suite_files("ida", suite_path_or_records, files)
+    options = dict(options)
+    options["im_levels"] = im_levels
+    common = ["--ida", suite, *_kelvora._arguments("ida", "--ida", options), "--jobs", "1"]
+    [shipped] = client.scatter([files], broadcast=True)
+    tasks = [client.submit(_part, [*common, "--shard", f"{k}/{count}", story], shipped, pure=False)
+             for k in range(1, count + 1)]
+    parts = client.gather(tasks)
+    merged = {f"part-{k}.json": _json.dumps(part).encode() for k, part in enumerate(parts, 1)}
+    document, _ = _engine.run(["--merge-ida", *merged], merged, "", False, None)
+    return _kelvora.Result("ida", document)

@@ -1,0 +1,87 @@
+"""Each analysis through the module gives exactly the batch tool's document:
+the same doubles, not a tolerance."""
+
+import pytest
+
+import kelvora
+from conftest import EXAMPLES, batch_json
+
+DAT = EXAMPLES / "example12.dat"
+FRAME = EXAMPLES / "frame5.csv"
+RECORD = EXAMPLES / "synthetic-sweep.AT2"
+GB = "gb50011:intensity=8,site=II,group=1"
+
+# (module call, batch arguments) for one input each.
+CASES = {
+    "participation": (lambda b, r: kelvora.participation(b(DAT)), ["--participation", DAT]),
+    "participation N": (lambda b, r: kelvora.participation(b(FRAME), units="N"),
+                        ["--participation", "--units", "N", FRAME]),
+    "spectrum": (lambda b, r: kelvora.spectrum(b(DAT), GB, combine="srss", modes=3),
+                 ["--spectrum", GB, "--combine", "srss", "--modes", "3", DAT]),
+    "spectrum checks": (lambda b, r: kelvora.spectrum(b(DAT), GB, checks=True, heights=3.5),
+                        ["--spectrum", GB, "--checks", "--heights", "3.5", DAT]),
+    "elf": (lambda b, r: kelvora.elf(b(FRAME), GB, checks=True), ["--elf", GB, "--checks", FRAME]),
+    "history": (lambda b, r: kelvora.history(b(DAT), r(RECORD), damping=0.03, modes=4, heights=[3.5] * 12),
+                ["--history", RECORD, "--damping", "0.03", "--modes", "4", "--heights", ",".join(["3.5"] * 12), DAT]),
+    "history filtered": (lambda b, r: kelvora.history(b(FRAME), str(RECORD), baseline=1, filter=(0.1, 25)),
+                         ["--history", RECORD, "--baseline", "1", "--filter", "0.1:25", FRAME]),
+    "nonlinear": (lambda b, r: kelvora.nonlinear(b(FRAME), r(RECORD, scale=2.5), hysteresis="clough", p_delta=True),
+                  ["--nonlinear", RECORD, "--scale", "2.5", "--hysteresis", "clough", "--p-delta", FRAME]),
+    "nonlinear options": (lambda b, r: kelvora.nonlinear(b(DAT), r(RECORD), yield_shear=[900.0] * 12,
+                                                         post_yield_ratio=0.02, heights=3.2, damping_modes=(1, 2),
+                                                         substeps=2, free_vibration=1.5),
+                          ["--nonlinear", RECORD, "--yield-shear", ",".join(["900.0"] * 12), "--post-yield-ratio",
+                           "0.02", "--heights", "3.2", "--damping-modes", "1,2", "--substeps", "2",
+                           "--free-vibration", "1.5", DAT]),
+    "pushover": (lambda b, r: kelvora.pushover(b(FRAME), "triangular", target_drift=0.02, steps=40),
+                 ["--pushover", "triangular", "--target-drift", "0.02", "--steps", "40", FRAME]),
+    "record spectrum": (lambda b, r: kelvora.record_spectrum(r(RECORD), damping=0.02, periods=(0.1, 0.1, 2)),
+                        ["--record-spectrum", RECORD, "--damping", "0.02", "--periods", "0.1:0.1:2"]),
+    "record spectrum list": (lambda b, r: kelvora.record_spectrum(str(RECORD), periods=[0.2, 0.5, 1.25]),
+                             ["--record-spectrum", RECORD, "--periods", "0.2,0.5,1.25"]),
+}
+
+
+@pytest.mark.parametrize("case", CASES)
+def test_document_equals_the_batch_tools(case):
+    call, args = CASES[case]
+    result = call(kelvora.Building.read, kelvora.Record.read)
+    assert result.to_dict() == batch_json(*args)
+
+
+def test_suites_equal_the_batch_tools(suite):
+    frame = kelvora.Building.read(FRAME)
+    assert kelvora.history(frame, suite, scale_to=GB).to_dict() == batch_json("--history", suite, "--scale-to", GB,
+                                                                              FRAME)
+    assert kelvora.nonlinear(frame, suite, reference_spectrum=GB).to_dict() == batch_json(
+        "--nonlinear", suite, "--reference-spectrum", GB, FRAME)
+    assert kelvora.ida(frame, suite, "0.1:0.1:0.8", jobs=2).to_dict() == batch_json(
+        "--ida", suite, "--im-levels", "0.1:0.1:0.8", FRAME)
+
+
+def test_building_from_numbers_calculates_as_its_file(tmp_path):
+    # The file's texts are plain decimals; the numbers given to Building are
+    # the doubles they read as.
+    rows = FRAME.read_text().splitlines()[1:]
+    table = [[float(x) for x in row.split(",")[1:]] for row in rows]
+    columns = list(zip(*table))
+    built = kelvora.Building(*columns)
+    read = kelvora.Building.read(FRAME)
+    assert kelvora.nonlinear(built, str(RECORD)).to_dict() == kelvora.nonlinear(read, str(RECORD)).to_dict()
+    assert kelvora.spectrum(built, GB).to_dict() == batch_json("--spectrum", GB, FRAME)
+
+
+def test_record_from_numbers_runs_as_its_file():
+    read = kelvora.Record.read(RECORD)
+    built = kelvora.Record(read.acceleration, read.dt)
+    assert list(built.acceleration) == list(read.acceleration)
+    frame = kelvora.Building.read(FRAME)
+    assert kelvora.nonlinear(frame, built).to_dict() == kelvora.nonlinear(frame, read).to_dict()
+
+
+def test_ida_of_records_equals_the_suite_listing_them(tmp_path):
+    records = [kelvora.Record.read(RECORD, scale=s) for s in (1.0, 1.5)]
+    (tmp_path / "pair.suite").write_text(f'"{RECORD}"\n"{RECORD}" scale=1.5\n')
+    frame = kelvora.Building.read(FRAME)
+    from_records = kelvora.ida(frame, records, (0.2, 0.2, 1.0)).to_dict()
+    assert from_records == kelvora.ida(frame, tmp_path / "pair.suite", "0.2:0.2:1.0").to_dict()
