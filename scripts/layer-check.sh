@@ -15,6 +15,7 @@ allowed=(
   "response:analysis kernel platform"
   "files:response analysis kernel platform"
   "batch:files response analysis kernel platform"
+  "python:batch files response analysis kernel platform"
   "window/text:files response analysis kernel platform"
   "window/parts:window/text files response analysis kernel platform"
   "window/analyses:window/parts window/text files response analysis kernel platform"
