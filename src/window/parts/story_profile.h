@@ -41,7 +41,7 @@ class StoryProfile : public QChartView {
  private:
   void FitValueTicks();
 
-  QLineSeries* series_;
+  QLineSeries* series_ = nullptr;
   QValueAxis* valueAxis_;
   QValueAxis* storyAxis_;
   double largest_ = 0.0;  // the largest value shown
