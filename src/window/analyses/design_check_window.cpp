@@ -91,7 +91,7 @@ DesignCheckWindow::DesignCheckWindow(const ModalData& results, const StoryProper
   shear_ = BuildPair("ShearProfile", tr("Story shear per story"));
   overturning_ = BuildPair("OverturningProfile", tr("Overturning moment at the foot of each story"));
   driftRatio_ = BuildPair("DriftRatioProfile", tr("Drift ratio per story with the drift limit"));
-  limitLine_ = driftRatio_.profile->AddSeries("DriftLimit", LimitPen());
+  limitLine_ = AddLine(driftRatio_.profile, QStringLiteral("DriftLimit"), LimitPen());
 
   checks_ = new CopyableTable(QStringList(kColumns, QString()), this);
   checks_->setObjectName(QStringLiteral("CheckTable"));
@@ -211,7 +211,8 @@ DesignCheckWindow::Pair DesignCheckWindow::BuildPair(const char* name, const QSt
   Pair pair;
   pair.profile = new StoryProfile(name, tip, this);
   pair.elf = pair.profile->series();
-  pair.spectrum = pair.profile->AddSeries((std::string(name) + "Spectrum").c_str());
+  pair.spectrum = AddLine(pair.profile, QString::fromLatin1(name) + QStringLiteral("Spectrum"));
+  pair.spectrum->setPointsVisible(true);
   pair.elf->setColor(kElfColour);
   pair.spectrum->setColor(kSpectrumColour);
   pair.profile->setMinimumWidth(kProfileWidth);

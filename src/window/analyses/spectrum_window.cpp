@@ -83,7 +83,7 @@ SpectrumWindow::SpectrumWindow(const ModalData& results, const StoryProperties& 
   shear_ = new StoryProfile("ShearProfile", tr("Combined story shear per story"), this);
   displacement_ = new StoryProfile("DisplacementProfile", tr("Combined floor displacement per story"), this);
   drift_ = new StoryProfile("DriftProfile", QString(), this);
-  minimumShear_ = shear_->AddSeries("MinimumShear", LimitPen());
+  minimumShear_ = AddLine(shear_, QStringLiteral("MinimumShear"), LimitPen());
   ShowLegend(shear_, Qt::AlignBottom);
   // The plot's title names the shear; the legend names only the dashed
   // line, which then has the narrow plot's width to itself.

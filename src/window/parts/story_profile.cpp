@@ -4,8 +4,6 @@
 #include <QFont>
 #include <QLineSeries>
 #include <QValueAxis>
-#include <optional>
-#include <string>
 
 #include "window/parts/chart_axes.h"
 #include "window/parts/xy_chart.h"
@@ -35,18 +33,12 @@ StoryProfile::StoryProfile(const char* name, const QString& tip, QWidget* parent
   storyAxis_->setLabelFormat(QStringLiteral("%.0f"));
   AddAxis(this, valueAxis_, Qt::AlignBottom);
   AddAxis(this, storyAxis_, Qt::AlignLeft);
-  series_ = AddSeries((std::string(name) + "Series").c_str());
+  series_ = AddLine(this, QString::fromLatin1(name) + QStringLiteral("Series"));
+  series_->setPointsVisible(true);
   setRenderHint(QPainter::Antialiasing);
   setToolTip(tip);
   setMinimumSize(kProfileWidth, 220);
   connect(plot, &QChart::plotAreaChanged, this, [this] { FitValueTicks(); });
-}
-
-QLineSeries* StoryProfile::AddSeries(const char* name, const QPen& pen) {
-  QLineSeries* series =
-      AddLine(this, QString::fromLatin1(name), pen.style() == Qt::NoPen ? std::nullopt : std::optional(pen));
-  series->setPointsVisible(pen.style() == Qt::NoPen);
-  return series;
 }
 
 void StoryProfile::Name(const QString& title, const QString& axisTitle) {
