@@ -29,16 +29,17 @@
 #include "window/parts/screen_fit.h"
 #include "window/parts/spectrum_form.h"
 #include "window/parts/story_profile.h"
+#include "window/parts/xy_chart.h"
 #include "window/text/unit_setting.h"
 
 namespace kelvora {
 
 namespace {
 
-// The colours of the two analyses on every profile, and of the limit.
+// The colours of the two analyses on every profile; the limit is drawn in
+// kLimitColour.
 const QColor kElfColour(0x1f, 0x77, 0xb4);
 const QColor kSpectrumColour(0xe0, 0x7b, 0x00);
-const QColor kLimitColour(0xc0, 0x30, 0x30);
 // Four profiles side by side beside the form must fit a screen 1024 pixels
 // wide: narrower than the other windows' profiles, which still leaves room
 // for a title with its unit and two value labels.
@@ -90,10 +91,7 @@ DesignCheckWindow::DesignCheckWindow(const ModalData& results, const StoryProper
   shear_ = BuildPair("ShearProfile", tr("Story shear per story"));
   overturning_ = BuildPair("OverturningProfile", tr("Overturning moment at the foot of each story"));
   driftRatio_ = BuildPair("DriftRatioProfile", tr("Drift ratio per story with the drift limit"));
-  QPen dashed(kLimitColour);
-  dashed.setStyle(Qt::DashLine);
-  dashed.setWidth(2);
-  limitLine_ = driftRatio_.profile->AddSeries("DriftLimit", dashed);
+  limitLine_ = AddLine(driftRatio_.profile, QStringLiteral("DriftLimit"), LimitPen());
 
   checks_ = new CopyableTable(QStringList(kColumns, QString()), this);
   checks_->setObjectName(QStringLiteral("CheckTable"));
@@ -213,7 +211,8 @@ DesignCheckWindow::Pair DesignCheckWindow::BuildPair(const char* name, const QSt
   Pair pair;
   pair.profile = new StoryProfile(name, tip, this);
   pair.elf = pair.profile->series();
-  pair.spectrum = pair.profile->AddSeries((std::string(name) + "Spectrum").c_str());
+  pair.spectrum = AddLine(pair.profile, QString::fromLatin1(name) + QStringLiteral("Spectrum"));
+  pair.spectrum->setPointsVisible(true);
   pair.elf->setColor(kElfColour);
   pair.spectrum->setColor(kSpectrumColour);
   pair.profile->setMinimumWidth(kProfileWidth);

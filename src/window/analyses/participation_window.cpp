@@ -21,6 +21,7 @@
 #include "window/parts/copyable_table.h"
 #include "window/parts/plot_export.h"
 #include "window/parts/screen_fit.h"
+#include "window/parts/xy_chart.h"
 #include "window/text/unit_setting.h"
 
 namespace kelvora {
@@ -49,7 +50,9 @@ ParticipationWindow::ParticipationWindow(const ModalData& results, const StoryPr
       // The headings are named by Retranslate.
       grid_(new CopyableTable(QStringList(7, QString()), this)),
       copyButton_(new QPushButton(this)),
-      chartView_(new QChartView(this)) {
+      chartView_(
+          MakeChartView(this, "ParticipationChart",
+                        tr("Effective mass share per mode (bars), cumulative share (curve) and the 90 % line"))) {
   setObjectName(QStringLiteral("ParticipationWindow"));
   summary_->setObjectName(QStringLiteral("Summary"));
   summary_->setToolTip(tr("Total mass and the number of leading modes whose effective masses first reach 90 % of it"));
@@ -61,9 +64,6 @@ ParticipationWindow::ParticipationWindow(const ModalData& results, const StoryPr
   grid_->horizontalHeaderItem(6)->setToolTip(tr("Cumulative share of modes 1 to this one"));
   copyButton_->setObjectName(QStringLiteral("CopyButton"));
   copyButton_->setToolTip(tr("Copy the whole table with its headings as tab-separated text"));
-  chartView_->setObjectName(QStringLiteral("ParticipationChart"));
-  chartView_->setToolTip(tr("Effective mass share per mode (bars), cumulative share (curve) and the 90 % line"));
-  chartView_->setRenderHint(QPainter::Antialiasing);
   BuildChart();
 
   auto* left = new QWidget(this);
@@ -102,61 +102,40 @@ void ParticipationWindow::Retranslate() {
                                     WithUnit(tr("有效质量 M*"), MassUnit(Units().current())), tr("质量比 (%)"),
                                     tr("累计 (%)")});
   copyButton_->setText(tr("复制表格"));
-  chartView_->chart()->setTitle(tr("有效质量比"));
+  NameChart(chartView_, tr("有效质量比"), tr("振型"), tr("质量比 (%)"));
   shares_->setLabel(tr("各振型质量比"));
   cumulative_->setName(tr("累计质量比"));
   line90_->setName(tr("90 %"));
-  modeAxis_->setTitleText(tr("振型"));
-  percentAxis_->setTitleText(tr("质量比 (%)"));
   ShowSummary();
 }
 
 void ParticipationWindow::BuildChart() {
-  auto* chart = new QChart;
-  chart->legend()->setAlignment(Qt::AlignBottom);
-  shares_ = new QBarSet(QString());
-  auto* bars = new QBarSeries;
-  bars->setObjectName(QStringLiteral("Shares"));
-  bars->append(shares_);
-  bars->setBarWidth(0.7);
-  cumulative_ = new QLineSeries;
-  cumulative_->setObjectName(QStringLiteral("Cumulative"));
-  cumulative_->setPointsVisible(true);
-  line90_ = new QLineSeries;
-  line90_->setObjectName(QStringLiteral("Line90"));
-  QPen dashed(QColor(0xc0, 0x30, 0x30));
-  dashed.setStyle(Qt::DashLine);
-  dashed.setWidth(2);
-  line90_->setPen(dashed);
-  chart->addSeries(bars);
-  chart->addSeries(cumulative_);
-  chart->addSeries(line90_);
-
+  ShowLegend(chartView_, Qt::AlignBottom);
   // A value axis with named positions rather than a category axis, which
   // would name every bar and cut the names short when they crowd.
   modeAxis_ = new QCategoryAxis;
   modeAxis_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
   modeAxis_->setGridLineVisible(false);
-  percentAxis_ = new QValueAxis;
+  AddAxis(chartView_, modeAxis_, Qt::AlignBottom);
+  percentAxis_ = AddValueAxis(chartView_, Qt::AlignLeft, QStringLiteral("%.0f"));
   // A little headroom, so the cumulative curve's last point stays clear of
   // the frame.
   percentAxis_->setRange(0.0, 105.0);
   percentAxis_->setTickType(QValueAxis::TicksDynamic);
   percentAxis_->setTickAnchor(0.0);
   percentAxis_->setTickInterval(10.0);
-  percentAxis_->setLabelFormat(QStringLiteral("%.0f"));
-  chart->addAxis(modeAxis_, Qt::AlignBottom);
-  chart->addAxis(percentAxis_, Qt::AlignLeft);
-  for (QAbstractSeries* series : chart->series()) {
-    series->attachAxis(modeAxis_);
-    series->attachAxis(percentAxis_);
-  }
-  // setChart leaves the view's own empty chart to the caller.
-  QChart* empty = chartView_->chart();
-  chartView_->setChart(chart);
-  delete empty;
+
+  shares_ = new QBarSet(QString());
+  auto* bars = new QBarSeries;
+  bars->setObjectName(QStringLiteral("Shares"));
+  bars->append(shares_);
+  bars->setBarWidth(0.7);
+  AddSeries(chartView_, bars);
+  cumulative_ = AddLine(chartView_, QStringLiteral("Cumulative"));
+  cumulative_->setPointsVisible(true);
+  line90_ = AddLine(chartView_, QStringLiteral("Line90"), LimitPen());
   // The names under the bars thin out or fill in with the plot's width.
-  connect(chart, &QChart::plotAreaChanged, this, [this](const QRectF& area) {
+  connect(chartView_->chart(), &QChart::plotAreaChanged, this, [this](const QRectF& area) {
     const int modes = static_cast<int>(table_.modes.size());
     if (ModeLabelStep(modes, area.width(), modeAxis_->labelsFont()) != modeStep_) NameModes(modes);
   });

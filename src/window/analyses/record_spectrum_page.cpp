@@ -8,20 +8,17 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
-#include <QtCharts/QChart>
 #include <QtCharts/QChartView>
-#include <QtCharts/QLegend>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QScatterSeries>
-#include <QtCharts/QValueAxis>
 #include <algorithm>
 #include <utility>
 
 #include "platform/errors.h"
-#include "window/parts/chart_axes.h"
 #include "window/parts/damping_box.h"
 #include "window/parts/record_loader.h"
 #include "window/parts/spectrum_form.h"
+#include "window/parts/xy_chart.h"
 #include "window/text/engine_messages.h"
 #include "window/text/shown_number.h"
 #include "window/text/tab_text.h"
@@ -45,44 +42,19 @@ std::vector<double> RecordSpectrumPage::Periods() {
 }
 
 RecordSpectrumPage::RecordSpectrumPage(Dialogs& dialogs, HandlerGuard& guard, QWidget* parent)
-    : QWidget(parent), guard_(guard), form_(new SpectrumForm(dialogs, guard, this)) {
+    : QWidget(parent),
+      guard_(guard),
+      form_(new SpectrumForm(dialogs, guard, this)),
+      chart_(this, "RecordSpectrumChart",
+             tr("The record's pseudo-spectral acceleration, scaled, at the damping option, over the design spectrum; "
+                "the points mark the building's mode periods on the record's curve"),
+             Qt::AlignBottom),
+      recordCurve_(AddLine(chart_.view, QStringLiteral("RecordSpectrum"))) {
   setObjectName(QStringLiteral("RecordSpectrumPage"));
-
-  auto* chart = new QChart;
-  chart->legend()->setAlignment(Qt::AlignBottom);
-  recordCurve_ = new QLineSeries;
-  recordCurve_->setObjectName(QStringLiteral("RecordSpectrum"));
-  designCurve_ = new QLineSeries;
-  designCurve_->setObjectName(QStringLiteral("DesignSpectrum"));
-  QPen dashed(QColor(0xc0, 0x30, 0x30));
-  dashed.setStyle(Qt::DashLine);
-  dashed.setWidth(2);
-  designCurve_->setPen(dashed);
-  modeMarks_ = new QScatterSeries;
-  modeMarks_->setObjectName(QStringLiteral("ModePeriods"));
-  modeMarks_->setMarkerSize(9.0);
-  chart->addSeries(recordCurve_);
-  chart->addSeries(designCurve_);
-  chart->addSeries(modeMarks_);
-  periodAxis_ = new QValueAxis;
-  periodAxis_->setLabelFormat(QStringLiteral("%.1f"));
-  saAxis_ = new QValueAxis;
-  saAxis_->setLabelFormat(QStringLiteral("%.3g"));
-  chart->addAxis(periodAxis_, Qt::AlignBottom);
-  chart->addAxis(saAxis_, Qt::AlignLeft);
-  for (QAbstractSeries* series : chart->series()) {
-    series->attachAxis(periodAxis_);
-    series->attachAxis(saAxis_);
-  }
-  SetNiceRange(periodAxis_, 0.0, kPeriodCount * kPeriodStep, 7);
-  SetNiceRange(saAxis_, 0.0, 1.0, 5);
-  chart_ = new QChartView(chart, this);
-  chart_->setObjectName(QStringLiteral("RecordSpectrumChart"));
-  chart_->setRenderHint(QPainter::Antialiasing);
-  chart_->setMinimumSize(360, 220);
-  chart_->setToolTip(
-      tr("The record's pseudo-spectral acceleration, scaled, at the damping option, over the design spectrum; "
-         "the points mark the building's mode periods on the record's curve"));
+  chart_.AddDesignCurve("DesignSpectrum", LimitPen());
+  chart_.AddModeMarks();
+  chart_.ShowRange(kPeriodCount * kPeriodStep, 7, 1.0);
+  chart_.view->setMinimumSize(360, 220);
 
   summary_ = new QLabel(this);
   summary_->setObjectName(QStringLiteral("RecordSummary"));
@@ -109,7 +81,7 @@ RecordSpectrumPage::RecordSpectrumPage(Dialogs& dialogs, HandlerGuard& guard, QW
   formArea->setWidget(form_);
   formArea->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
   auto* right = new QVBoxLayout;
-  right->addWidget(chart_, 1);
+  right->addWidget(chart_.view, 1);
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(summary_, 1);
   bottom->addWidget(copy_, 0, Qt::AlignTop);
@@ -181,18 +153,14 @@ void RecordSpectrumPage::Recompute() {
       designFailure_ = failure.message();
     }
   }
-  QList<QPointF> designPoints;
   if (design_) {
-    for (double period : periods) {
-      const double sa = design_->Sa(period);
-      designPoints << QPointF(period, sa);
-      highest = std::max(highest, sa);
-    }
+    highest = std::max(highest, chart_.ShowDesign(*design_, periods));
+  } else {
+    chart_.designCurve->clear();
   }
   recordCurve_->replace(recordPoints);
-  designCurve_->replace(designPoints);
-  modeMarks_->replace(modePoints);
-  SetNiceRange(saAxis_, 0.0, highest > 0.0 ? highest : 1.0, 5);
+  chart_.modeMarks->replace(modePoints);
+  chart_.ShowRange(kPeriodCount * kPeriodStep, 7, highest > 0.0 ? highest : 1.0);
   copy_->setEnabled(!ordinates_.empty());
   ShowSummary();
 }
@@ -240,12 +208,10 @@ QString RecordSpectrumPage::TableText() const {
 
 void RecordSpectrumPage::Retranslate() {
   form_->Retranslate();
-  chart_->chart()->setTitle(tr("记录反应谱 S_pa(T) 与设计反应谱 Sa(T)"));
+  NameChart(chart_.view, tr("记录反应谱 S_pa(T) 与设计反应谱 Sa(T)"), tr("周期 T (s)"), tr("加速度 (g)"));
   recordCurve_->setName(tr("记录 S_pa"));
-  designCurve_->setName(tr("设计 Sa"));
-  modeMarks_->setName(tr("振型周期"));
-  periodAxis_->setTitleText(tr("周期 T (s)"));
-  saAxis_->setTitleText(tr("加速度 (g)"));
+  chart_.designCurve->setName(tr("设计 Sa"));
+  chart_.modeMarks->setName(tr("振型周期"));
   copy_->setText(tr("复制谱值"));
   ShowSummary();
 }

@@ -20,13 +20,11 @@
 #include "response/spectrum.h"
 #include "window/parts/dialogs.h"
 #include "window/parts/handler_guard.h"
+#include "window/parts/spectrum_curve.h"
 
-class QChartView;
 class QLabel;
 class QLineSeries;
 class QPushButton;
-class QScatterSeries;
-class QValueAxis;
 
 namespace kelvora {
 
@@ -83,12 +81,8 @@ class RecordSpectrumPage : public QWidget {
   std::string designFailure_;
 
   SpectrumForm* form_;
-  QChartView* chart_;
+  SpectrumChart chart_;
   QLineSeries* recordCurve_;
-  QLineSeries* designCurve_;
-  QScatterSeries* modeMarks_;
-  QValueAxis* periodAxis_;
-  QValueAxis* saAxis_;
   QLabel* summary_;
   QPushButton* copy_;
 };

@@ -1,20 +1,15 @@
 #include "window/analyses/spectrum_window.h"
 
-#include <QChart>
 #include <QChartView>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLegend>
-#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QVBoxLayout>
-#include <QValueAxis>
-#include <QXYSeries>
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
@@ -26,7 +21,6 @@
 #include "platform/number_text.h"
 #include "response/modal_model.h"
 #include "response/participation.h"
-#include "window/parts/chart_axes.h"
 #include "window/parts/copyable_table.h"
 #include "window/parts/damping_box.h"
 #include "window/parts/drift_ratio.h"
@@ -34,15 +28,12 @@
 #include "window/parts/screen_fit.h"
 #include "window/parts/spectrum_form.h"
 #include "window/parts/story_profile.h"
+#include "window/parts/xy_chart.h"
 #include "window/text/unit_setting.h"
 
 namespace kelvora {
 
 namespace {
-
-// Samples of the spectrum curve between 0 and the plot's last period, on
-// top of its branch periods.
-constexpr int kCurveSamples = 400;
 
 // The narrowest the story table beside the profiles gets; it scrolls.
 constexpr int kStoryTableWidth = 100;
@@ -57,9 +48,18 @@ QString NumberList(const std::vector<int>& numbers) {
 
 SpectrumWindow::SpectrumWindow(const ModalData& results, const StoryProperties& properties, Dialogs& dialogs,
                                bool stale, QWidget* parent)
-    : AnalysisWindow(results, properties, dialogs, stale, parent), form_(new SpectrumForm(dialogs, guard_, this)) {
+    : AnalysisWindow(results, properties, dialogs, stale, parent),
+      form_(new SpectrumForm(dialogs, guard_, this)),
+      curve_(this, "SpectrumChart",
+             tr("The design spectrum Sa(T) in g with the periods of the combined modes marked; red squares lie beyond "
+                "the end of the code's curve"),
+             Qt::AlignRight) {
   setObjectName(QStringLiteral("SpectrumWindow"));
-  BuildSpectrumChart();
+  curve_.AddDesignCurve("SpectrumCurve");
+  curve_.AddModeMarks();
+  beyondMarks_ = AddMarks(curve_.view, QStringLiteral("BeyondCurve"), 10.0, kLimitColour);
+  beyondMarks_->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
+  curve_.view->setMinimumHeight(200);
 
   // The captions are given by Retranslate.
   modeTable_ = new CopyableTable(QStringList(5, QString()), this);
@@ -83,15 +83,11 @@ SpectrumWindow::SpectrumWindow(const ModalData& results, const StoryProperties& 
   shear_ = new StoryProfile("ShearProfile", tr("Combined story shear per story"), this);
   displacement_ = new StoryProfile("DisplacementProfile", tr("Combined floor displacement per story"), this);
   drift_ = new StoryProfile("DriftProfile", QString(), this);
-  QPen dashed(QColor(0xc0, 0x30, 0x30));
-  dashed.setStyle(Qt::DashLine);
-  dashed.setWidth(2);
-  minimumShear_ = shear_->AddSeries("MinimumShear", dashed);
-  shear_->chart()->legend()->setVisible(true);
-  shear_->chart()->legend()->setAlignment(Qt::AlignBottom);
+  minimumShear_ = AddLine(shear_, QStringLiteral("MinimumShear"), LimitPen());
+  ShowLegend(shear_, Qt::AlignBottom);
   // The plot's title names the shear; the legend names only the dashed
   // line, which then has the narrow plot's width to itself.
-  for (QLegendMarker* marker : shear_->chart()->legend()->markers(shear_->series())) marker->setVisible(false);
+  KeepOutOfLegend(shear_, shear_->series());
 
   summary_ = new QLabel(this);
   summary_->setObjectName(QStringLiteral("Summary"));
@@ -151,7 +147,7 @@ SpectrumWindow::SpectrumWindow(const ModalData& results, const StoryProperties& 
   auto* top = new QWidget(this);
   auto* topLayout = new QVBoxLayout(top);
   topLayout->setContentsMargins(0, 0, 0, 0);
-  topLayout->addWidget(spectrumView_, 1);
+  topLayout->addWidget(curve_.view, 1);
   topLayout->addWidget(summary_);
   topLayout->addWidget(units_);
   right->addWidget(top);
@@ -182,11 +178,9 @@ void SpectrumWindow::Retranslate() {
   setWindowTitle(tr("反应谱分析"));
   form_->Retranslate();
 
-  spectrumView_->chart()->setTitle(tr("设计反应谱 Sa(T)"));
-  curve_->setName(tr("Sa(T)"));
-  modeMarks_->setName(tr("振型周期"));
-  periodAxis_->setTitleText(tr("周期 T (s)"));
-  saAxis_->setTitleText(tr("Sa (g)"));
+  NameChart(curve_.view, tr("设计反应谱 Sa(T)"), tr("周期 T (s)"), tr("Sa (g)"));
+  curve_.designCurve->setName(tr("Sa(T)"));
+  curve_.modeMarks->setName(tr("振型周期"));
 
   const UnitSystem system = Units().current();
   const std::string_view force = ForceUnit(system);
@@ -242,41 +236,6 @@ void SpectrumWindow::NameDrifts() {
 
 QString SpectrumWindow::ModeNote(const ModeResponse& mode) { return mode.beyondCurve ? tr("超出曲线终点") : QString(); }
 
-void SpectrumWindow::BuildSpectrumChart() {
-  auto* chart = new QChart;
-  chart->legend()->setAlignment(Qt::AlignRight);
-  curve_ = new QLineSeries;
-  curve_->setObjectName(QStringLiteral("SpectrumCurve"));
-  modeMarks_ = new QScatterSeries;
-  modeMarks_->setObjectName(QStringLiteral("ModePeriods"));
-  modeMarks_->setMarkerSize(9.0);
-  beyondMarks_ = new QScatterSeries;
-  beyondMarks_->setObjectName(QStringLiteral("BeyondCurve"));
-  beyondMarks_->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
-  beyondMarks_->setMarkerSize(10.0);
-  beyondMarks_->setColor(QColor(0xc0, 0x30, 0x30));
-  chart->addSeries(curve_);
-  chart->addSeries(modeMarks_);
-  chart->addSeries(beyondMarks_);
-  periodAxis_ = new QValueAxis;
-  periodAxis_->setLabelFormat(QStringLiteral("%.1f"));
-  saAxis_ = new QValueAxis;
-  saAxis_->setLabelFormat(QStringLiteral("%.3g"));
-  chart->addAxis(periodAxis_, Qt::AlignBottom);
-  chart->addAxis(saAxis_, Qt::AlignLeft);
-  for (QAbstractSeries* series : chart->series()) {
-    series->attachAxis(periodAxis_);
-    series->attachAxis(saAxis_);
-  }
-  spectrumView_ = new QChartView(chart, this);
-  spectrumView_->setObjectName(QStringLiteral("SpectrumChart"));
-  spectrumView_->setRenderHint(QPainter::Antialiasing);
-  spectrumView_->setMinimumHeight(200);
-  spectrumView_->setToolTip(
-      tr("The design spectrum Sa(T) in g with the periods of the combined modes marked; red squares lie beyond "
-         "the end of the code's curve"));
-}
-
 std::string SpectrumWindow::ComposeSpectrumText() const { return form_->ComposeSpectrumText(); }
 
 void SpectrumWindow::Recompute() {
@@ -299,47 +258,15 @@ void SpectrumWindow::Recompute() {
 }
 
 void SpectrumWindow::ShowSpectrum(const Spectrum& spectrum, const ResponseSpectrumResult& result) {
-  const double longest = result.modes.front().period;
-  double end = 0.0;
-  switch (spectrum.code) {
-    case SpectrumCode::Gb50011:
-    case SpectrumCode::Ec8:
-      end = spectrum.CurveEnd();
-      break;
-    case SpectrumCode::Asce7:
-      end = std::min(std::max(4.0, 1.5 * spectrum.ts), 1.25 * spectrum.tl);
-      break;
-    case SpectrumCode::Table:
-      end = spectrum.points.back().period;
-      break;
-  }
-  const double last = std::max(end, 1.1 * longest);
-  std::vector<double> periods = spectrum.BranchPeriods();
-  for (int s = 0; s <= kCurveSamples; ++s) periods.push_back(last * s / kCurveSamples);
-  if (spectrum.code == SpectrumCode::Table) {
-    for (const SpectrumPoint& point : spectrum.points) periods.push_back(point.period);
-  }
-  std::sort(periods.begin(), periods.end());
-  QList<QPointF> curve;
-  double highest = 0.0;
-  for (double t : periods) {
-    if (t < 0.0 || t > last) continue;
-    const double sa = spectrum.Sa(t);
-    curve << QPointF(t, sa);
-    highest = std::max(highest, sa);
-  }
-  curve_->replace(curve);
-
+  curve_.ShowDesignTo(spectrum, result.modes.front().period);
   QList<QPointF> within;
   QList<QPointF> beyond;
   for (const ModeResponse& m : result.modes) (m.beyondCurve ? beyond : within) << QPointF(m.period, m.sa);
-  modeMarks_->replace(within);
+  curve_.modeMarks->replace(within);
   beyondMarks_->replace(beyond);
   // Its legend entry only when some mode lies beyond the curve.
   beyondMarks_->setVisible(!beyond.isEmpty());
   NameBeyondMarks();
-  SetNiceRange(periodAxis_, 0.0, last, 10);
-  SetNiceRange(saAxis_, 0.0, highest, 5);
 }
 
 void SpectrumWindow::ShowStories(const ResponseSpectrumResult& result) {
@@ -446,7 +373,7 @@ void SpectrumWindow::ClearResults() {
   spectrum_.reset();
   NameBeyondMarks();
   heights_.reset();
-  for (QXYSeries* series : std::initializer_list<QXYSeries*>{curve_, modeMarks_, beyondMarks_}) series->clear();
+  ClearChart(curve_.view);
   for (StoryProfile* profile : {shear_, displacement_, drift_}) profile->Clear();
   modeTable_->SetRows({});
   storyTable_->SetRows({});

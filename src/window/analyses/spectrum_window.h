@@ -16,13 +16,12 @@
 
 #include "response/response_spectrum.h"
 #include "window/parts/analysis_window.h"
+#include "window/parts/spectrum_curve.h"
 
-class QChartView;
 class QLabel;
 class QLineSeries;
 class QPushButton;
 class QScatterSeries;
-class QValueAxis;
 
 namespace kelvora {
 
@@ -49,7 +48,6 @@ class SpectrumWindow : public AnalysisWindow {
   void Retranslate() override;
 
  private:
-  void BuildSpectrumChart();
   // The legend entry of the periods beyond the curve's end, which names the
   // end when the spectrum shown has one.
   void NameBeyondMarks();
@@ -70,12 +68,8 @@ class SpectrumWindow : public AnalysisWindow {
   SpectrumForm* form_;
   QLabel* summary_;
   QLabel* units_;
-  QChartView* spectrumView_;
-  QLineSeries* curve_;
-  QScatterSeries* modeMarks_;
+  SpectrumChart curve_;
   QScatterSeries* beyondMarks_;
-  QValueAxis* periodAxis_;
-  QValueAxis* saAxis_;
   CopyableTable* modeTable_;
   CopyableTable* storyTable_;
   QPushButton* copyModes_;

@@ -1,11 +1,11 @@
 #pragma once
 // A story profile: a narrow plot of values against the story number, story
 // 1 at the bottom. Its first series is the profile itself; others (a second
-// analysis, a limit line) share its axes. The value axis runs from 0 to the
-// largest value shown, with no more round ticks than leave every label whole
-// in the plot's width, also after a resize.
+// analysis, a limit line), added with AddLine (xy_chart.h), share its axes.
+// The value axis runs from 0 to the largest value shown, with no more round
+// ticks than leave every label whole in the plot's width, also after a
+// resize.
 #include <QChartView>
-#include <QPen>
 #include <QString>
 
 class QLineSeries;
@@ -25,10 +25,6 @@ class StoryProfile : public QChartView {
   QValueAxis* valueAxis() const { return valueAxis_; }
   QValueAxis* storyAxis() const { return storyAxis_; }
 
-  // Another series on the profile's axes: points marked like the first, or
-  // a line drawn with `pen` when one is given.
-  QLineSeries* AddSeries(const char* name, const QPen& pen = QPen(Qt::NoPen));
-
   // The plot's title (also the first series' name) and the value axis's
   // title; the story axis is named 楼层.
   void Name(const QString& title, const QString& axisTitle);
@@ -41,7 +37,7 @@ class StoryProfile : public QChartView {
  private:
   void FitValueTicks();
 
-  QLineSeries* series_;
+  QLineSeries* series_ = nullptr;
   QValueAxis* valueAxis_;
   QValueAxis* storyAxis_;
   double largest_ = 0.0;  // the largest value shown

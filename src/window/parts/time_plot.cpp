@@ -85,98 +85,18 @@ std::pair<double, double> PaddedRange(double low, double high) {
   return {low - pad, high + pad};
 }
 
-QValueAxis* MakePlotAxis() {
-  auto* axis = new QValueAxis;
-  QFont font = axis->labelsFont();
-  font.setPointSizeF(7.5);
-  axis->setLabelsFont(font);
-  axis->setTitleFont(font);
-  axis->setLabelFormat(QStringLiteral("%.3g"));
-  // An empty plot's 0 to 1 in halves: quarters ("0.25") would be elided on
-  // a narrow plot.
-  axis->setTickCount(3);
-  return axis;
-}
-
-QChartView* MakeChart(QWidget* parent, const char* name, const QString& tip) {
-  auto* chart = new QChart;
-  QFont font = chart->titleFont();
-  font.setPointSizeF(8.5);
-  font.setBold(true);
-  chart->setTitleFont(font);
-  chart->legend()->hide();
-  chart->setMargins(QMargins(2, 2, 2, 2));
-  chart->setBackgroundRoundness(0);
-  auto* view = new QChartView(chart, parent);
-  view->setObjectName(QString::fromLatin1(name));
-  view->setRenderHint(QPainter::Antialiasing);
-  view->setToolTip(tip);
-  view->setFocusPolicy(Qt::NoFocus);
-  return view;
-}
-
 QChartView* MakeTimeChart(QWidget* parent, const char* name, const QString& tip) {
-  QChartView* view = MakeChart(parent, name, tip);
-  QChart* chart = view->chart();
-  auto* data = new QLineSeries;
-  data->setObjectName(QStringLiteral("data"));
-  data->setPen(QPen(QColor(0, 0, 160), 1));
-  auto* cursor = new QLineSeries;
-  cursor->setObjectName(QStringLiteral("cursor"));
-  cursor->setPen(QPen(QColor(220, 0, 0), 1.5));
-  chart->addSeries(data);
-  chart->addSeries(cursor);
-  QValueAxis* x = MakePlotAxis();
-  QValueAxis* y = MakePlotAxis();
-  chart->addAxis(x, Qt::AlignBottom);
-  chart->addAxis(y, Qt::AlignLeft);
-  for (QLineSeries* series : {data, cursor}) {
-    series->attachAxis(x);
-    series->attachAxis(y);
-  }
+  QChartView* view = MakeXYPlot(parent, name, tip);
+  AddLine(view, QStringLiteral("data"), QPen(QColor(0, 0, 160), 1));
+  AddLine(view, QStringLiteral("cursor"), QPen(QColor(220, 0, 0), 1.5));
   return view;
 }
 
 QChartView* MakeProfileChart(QWidget* parent, const char* name, const QString& tip) {
-  QChartView* view = MakeChart(parent, name, tip);
-  QChart* chart = view->chart();
-  auto* profile = new QLineSeries;
-  profile->setObjectName(QStringLiteral("profile"));
-  profile->setPen(QPen(QColor(200, 0, 0), 1.5));
-  profile->setPointsVisible(true);
-  chart->addSeries(profile);
-  QValueAxis* x = MakePlotAxis();
-  QValueAxis* y = MakePlotAxis();
-  SetStoryAxis(y, 0);
-  chart->addAxis(x, Qt::AlignBottom);
-  chart->addAxis(y, Qt::AlignLeft);
-  profile->attachAxis(x);
-  profile->attachAxis(y);
+  QChartView* view = MakeXYPlot(parent, name, tip);
+  SetStoryAxis(AxisOf(view, Qt::Vertical), 0);
+  AddLine(view, QStringLiteral("profile"), QPen(QColor(200, 0, 0), 1.5))->setPointsVisible(true);
   return view;
-}
-
-QLineSeries* NamedSeries(const QChartView* view, const QString& name) {
-  for (QAbstractSeries* series : view->chart()->series()) {
-    if (series->objectName() == name) return static_cast<QLineSeries*>(series);
-  }
-  return nullptr;
-}
-
-QValueAxis* AxisOf(const QChartView* view, Qt::Orientation orientation) {
-  const QList<QAbstractAxis*> axes = view->chart()->axes(orientation);
-  return axes.isEmpty() ? nullptr : static_cast<QValueAxis*>(axes.front());
-}
-
-void NameChart(const QChartView* view, const QString& title, const QString& across, const QString& up) {
-  view->chart()->setTitle(title);
-  AxisOf(view, Qt::Horizontal)->setTitleText(across);
-  AxisOf(view, Qt::Vertical)->setTitleText(up);
-}
-
-void ClearChart(const QChartView* view) {
-  for (QAbstractSeries* series : view->chart()->series()) {
-    if (auto* line = qobject_cast<QXYSeries*>(series)) line->clear();
-  }
 }
 
 void ShowSeries(QChartView* view, const std::vector<double>& time, const std::vector<double>& value) {

@@ -1,9 +1,8 @@
 #pragma once
 // The charts of the analysis windows that play a response: plots over time
-// with a cursor at the instant shown, and profiles over the height. Series
-// and axes are found by object name, so that the windows and their tests
-// reach them the same way: a plot over time holds "data" and "cursor", a
-// profile holds "profile".
+// with a cursor at the instant shown, and profiles over the height, both
+// compact charts (xy_chart.h) whose series the windows and their tests find
+// by name: a plot over time holds "data" and "cursor", a profile "profile".
 //
 // A series longer than kMaxPlotPoints is cut into buckets and each bucket
 // keeps its lowest and highest point, so no peak is lost from the picture.
@@ -15,10 +14,7 @@
 #include <utility>
 #include <vector>
 
-class QChartView;
-class QLineSeries;
-class QValueAxis;
-class QWidget;
+#include "window/parts/xy_chart.h"
 
 namespace kelvora {
 
@@ -32,21 +28,10 @@ QList<QPointF> PlotPoints(const std::vector<double>& time, const std::vector<dou
 // A range that shows [low, high] with a margin, never empty.
 std::pair<double, double> PaddedRange(double low, double high);
 
-// An axis with the small labels of the windows' plots.
-QValueAxis* MakePlotAxis();
-
-// A chart without series, titled by the window (NameChart).
-QChartView* MakeChart(QWidget* parent, const char* name, const QString& tip);
 // A plot over time: the series "data" and the cursor "cursor".
 QChartView* MakeTimeChart(QWidget* parent, const char* name, const QString& tip);
 // A profile over the height: the series "profile", value across, story up.
 QChartView* MakeProfileChart(QWidget* parent, const char* name, const QString& tip);
-
-QLineSeries* NamedSeries(const QChartView* view, const QString& name);
-QValueAxis* AxisOf(const QChartView* view, Qt::Orientation orientation);
-void NameChart(const QChartView* view, const QString& title, const QString& across, const QString& up);
-// Empties every series of the chart.
-void ClearChart(const QChartView* view);
 
 // Shows `value` over `time` in a plot over time, its axes fitted, no cursor.
 void ShowSeries(QChartView* view, const std::vector<double>& time, const std::vector<double>& value);
