@@ -45,6 +45,7 @@ class CopyableTable;
 class MessageLine;
 class NonlinearOptionsBox;
 class RecordAnalysis;
+class RunOptionsBox;
 
 class IdaWindow : public QWidget {
   Q_OBJECT
@@ -56,8 +57,6 @@ class IdaWindow : public QWidget {
             QWidget* parent = nullptr);
   ~IdaWindow() override;
 
-  // Handlers.
-  void ComputeButtonClick();
   // Writes the points and fractiles shown as CSV, the file of kelvora-batch
   // --ida --csv (files/ida_csv.h).
   void ExportButtonClick();
@@ -115,7 +114,7 @@ class IdaWindow : public QWidget {
   std::optional<Shown> shown_;
 
   // Controls, named as their object names.
-  QGroupBox* OptionsBox;
+  RunOptionsBox* OptionsBox;
   NonlinearOptionsBox* Options;
   QPushButton* ComputeButton;
   IdaSuiteBox* Suite;

@@ -119,9 +119,9 @@ std::optional<QString> NonlinearOptionsBox::RangeRefusal() const {
   return kelvora::RangeRefusal(boxes);
 }
 
-std::vector<QWidget*> NonlinearOptionsBox::tabOrder() const {
-  return {DampingBox,  ModeIBox,    ModeJBox,         HysteresisBox, PDeltaBox,
-          SubstepsBox, CollapseBox, FreeVibrationBox, GravityBox};
+std::vector<QWidget*> NonlinearOptionsBox::tabOrder(QWidget* firstRowEnd) const {
+  return {DampingBox,  ModeIBox,    ModeJBox,    HysteresisBox,    PDeltaBox,
+          firstRowEnd, SubstepsBox, CollapseBox, FreeVibrationBox, GravityBox};
 }
 
 void NonlinearOptionsBox::changeEvent(QEvent* event) {

@@ -6,7 +6,6 @@
 // a Compute button) at the ends of the rows.
 #include <QString>
 #include <QWidget>
-#include <cstddef>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -45,10 +44,9 @@ class NonlinearOptionsBox : public QWidget {
 
   // Row 0 or 1, for the window's own controls.
   QHBoxLayout* row(int index) const { return index == 0 ? firstRow_ : secondRow_; }
-  // The boxes in their order along the rows, for the window's tab order;
-  // the first kFirstRowBoxes are those of row 0.
-  static constexpr std::size_t kFirstRowBoxes = 5;
-  std::vector<QWidget*> tabOrder() const;
+  // The boxes in their order along the rows, for the window's tab order,
+  // with the window's `firstRowEnd` after those of row 0.
+  std::vector<QWidget*> tabOrder(QWidget* firstRowEnd) const;
 
  signals:
   // Any option changed by the user or a program.

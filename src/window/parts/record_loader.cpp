@@ -87,6 +87,11 @@ RecordLoader::RecordLoader(Dialogs& dialogs, HandlerGuard& guard, QWidget* paren
     previous = box;
   }
 
+  connect(LoadButton, &QPushButton::clicked, this, [this] {
+    guard_.Run([this] {
+      if (Load()) emit recordChosen();
+    });
+  });
   connect(RecentButton, &RecentRecordButton::chosen, this, [this](const LoadedRecord& loaded) {
     guard_.Run([this, &loaded] {
       UseRecord(loaded);

@@ -36,11 +36,6 @@ class RecordLoader : public QWidget {
   // loader's dialogs open under the guard's Modal scope.
   RecordLoader(Dialogs& dialogs, HandlerGuard& guard, QWidget* parent);
 
-  // Asks for a record and reads it. True when a record has replaced the one
-  // loaded; false when the user gave up. Throws Error for a file that cannot
-  // be read or is no record. Call it inside the window's handler guard.
-  bool Load();
-
   // The record as read (unscaled, unprocessed); none before a record.
   const std::shared_ptr<const GroundMotion>& record() const { return record_; }
   // The record processed as the boxes say (the record itself without
@@ -60,7 +55,8 @@ class RecordLoader : public QWidget {
   std::vector<QWidget*> tabOrder() const;
 
  signals:
-  // A record of the store was chosen and has replaced the one loaded.
+  // A record loaded (载入记录…) or chosen from the store has replaced the one
+  // loaded.
   void recordChosen();
   // The processing changed: processed() has followed it.
   void processingChanged();
@@ -70,6 +66,10 @@ class RecordLoader : public QWidget {
 
  private:
   void Retranslate();
+  // Asks for a record and reads it. True when a record has replaced the one
+  // loaded; false when the user gave up. Throws Error for a file that cannot
+  // be read or is no record.
+  bool Load();
   void UpdateRecordLabel();
   void UseRecord(const LoadedRecord& loaded);
   // Processes the record anew and shows its measures.
