@@ -1,7 +1,5 @@
 #include "window/analyses/history_window.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QDoubleSpinBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -50,6 +48,15 @@ namespace {
 
 // The instants of the peaks: to the millisecond.
 constexpr int kTimeDecimals = 3;
+
+// `caption` with its unit on a line of its own under the quantity, after
+// `lineBreak`: the narrow profiles' titles (HTML) are never cut short, and
+// the table's number columns stay narrow.
+QString UnitBelow(QString caption, const QString& lineBreak) {
+  const qsizetype unit = caption.lastIndexOf(QStringLiteral(" ("));
+  if (unit > 0) caption.replace(unit, 1, lineBreak);
+  return caption;
+}
 
 }  // namespace
 
@@ -122,16 +129,15 @@ void HistoryWindow::BuildControls() {
   // 0 is 全部, every mode of the last Calculate.
   ModesBox = new BoundedSpinBox(OptionsBox, "ModesBox", 0, std::max(data_.resultStories(), 1));
   GravityBox = new GravitySpinBox(OptionsBox, "GravityBox");
-  OptionsBox->AddOption(
-      optionRow, [] { return tr("阻尼比"); }, DampingBox, tr("Damping ratio of every mode"));
-  OptionsBox->AddOption(
-      optionRow, [] { return tr("振型数"); }, ModesBox,
-      tr("Number of modes superposed, the longest periods first (all by default)"));
+  OptionsBox->AddOption(optionRow, DampingBox, tr("Damping ratio of every mode"), [] { return tr("阻尼比"); });
+  OptionsBox->AddOption(optionRow, ModesBox,
+                        tr("Number of modes superposed, the longest periods first (all by default)"),
+                        [] { return tr("振型数"); });
   ScaleBox = OptionsBox->AddScale(optionRow);
-  OptionsBox->AddOption(
-      optionRow, [] { return tr("g"); }, GravityBox,
-      tr("The record's unit g in the story data's units: 9.80665 for masses in t and stiffnesses in "
-         "kN/m (displacements in m, shears in kN)"));
+  OptionsBox->AddOption(optionRow, GravityBox,
+                        tr("The record's unit g in the story data's units: 9.80665 for masses in t and stiffnesses in "
+                           "kN/m (displacements in m, shears in kN)"),
+                        [] { return tr("g"); });
   ComputeButton =
       OptionsBox->AddComputeButton(optionRow, tr("Compute the response of the last calculated building to the record"));
 
@@ -200,11 +206,7 @@ void HistoryWindow::BuildControls() {
   plotLayout->setContentsMargins(0, 0, 0, 0);
   plotLayout->addLayout(top, 5);
   plotLayout->addWidget(envelopes, 3);
-  auto* scroll = new QScrollArea(this);
-  scroll->setObjectName(QStringLiteral("PlotsArea"));
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setWidget(plots);
+  auto* scroll = ScrollingArea(this, QStringLiteral("PlotsArea"), plots);
   // The record's spectrum on a page of its own beside the time plots: both
   // want the window's full width.
   SpectrumPage = new RecordSpectrumPage(dialogs_, guard_, this);
@@ -228,9 +230,8 @@ void HistoryWindow::BuildControls() {
   connect(OptionsBox, &RunOptionsBox::optionChanged, this, [this] { ShowRecordSpectrum(); });
   connect(CopyButton, &QPushButton::clicked, this, [this] {
     guard_.Run([this] {
-      QApplication::clipboard()->setText(TableText());
-      run_->SetMessage([stories = PeakTable->rowCount()] { return tr("已复制 %1 层的峰值到剪贴板。").arg(stories); },
-                       false);
+      run_->Copy(TableText(),
+                 [stories = PeakTable->rowCount()] { return tr("已复制 %1 层的峰值到剪贴板。").arg(stories); });
     });
   });
   for (QDoubleSpinBox* box : {DampingBox, GravityBox}) {
@@ -264,23 +265,14 @@ void HistoryWindow::Retranslate() {
   NameChart(ShearChart, WithUnit(tr("基底剪力"), force), tr("t (s)"), WithUnit(tr("V"), force));
 
   PeakBox->setTitle(tr("各层峰值"));
-  // The narrow profiles put the unit on a line of its own under the
-  // quantity, as the table's headings do, so that a small window never cuts
-  // their titles short (the chart's title is HTML).
-  const auto twoLines = [](const QString& caption, std::string_view unit) {
-    return WithUnit(caption, unit).replace(QStringLiteral(" ("), QStringLiteral("<br>("));
-  };
-  NameChart(DisplacementProfile, twoLines(tr("位移"), length), QString(), tr("楼层"));
-  NameChart(ShearProfile, twoLines(tr("层剪力"), force), QString(), tr("楼层"));
+  const QString br = QStringLiteral("<br>");
+  NameChart(DisplacementProfile, UnitBelow(WithUnit(tr("位移"), length), br), QString(), tr("楼层"));
+  NameChart(ShearProfile, UnitBelow(WithUnit(tr("层剪力"), force), br), QString(), tr("楼层"));
   const std::array<QString, 7> headings = {
       tr("楼层"),     WithUnit(tr("峰值位移"), length),  tr("时刻 (s)"), WithUnit(tr("峰值层间位移"), length),
       tr("时刻 (s)"), WithUnit(tr("峰值层剪力"), force), tr("时刻 (s)")};
   for (int c = 0; c < static_cast<int>(headings.size()); ++c) {
-    // The unit on a line of its own keeps the number columns narrow.
-    QString heading = headings[static_cast<std::size_t>(c)];
-    const qsizetype unit = heading.lastIndexOf(QStringLiteral(" ("));
-    if (unit > 0) heading[unit] = QChar('\n');
-    PeakTable->horizontalHeaderItem(c)->setText(heading);
+    PeakTable->horizontalHeaderItem(c)->setText(UnitBelow(headings[static_cast<std::size_t>(c)], QStringLiteral("\n")));
   }
   NameDrifts();
   CopyButton->setText(tr("复制表格"));
@@ -332,13 +324,9 @@ void HistoryWindow::NameDrifts() {
     PeakTable->horizontalHeaderItem(3)->setText(tr("峰值层间\n位移角"));
     PeakTable->horizontalHeaderItem(3)->setToolTip(tr("Peak inter-story drift over the story height, as 1/x"));
   } else {
-    const QString caption = WithUnit(tr("层间位移"), LengthUnit(Units().current()));
-    NameChart(DriftProfile, QString(caption).replace(QStringLiteral(" ("), QStringLiteral("<br>(")), QString(),
-              tr("楼层"));
-    QString heading = WithUnit(tr("峰值层间位移"), LengthUnit(Units().current()));
-    const qsizetype unit = heading.lastIndexOf(QStringLiteral(" ("));
-    if (unit > 0) heading[unit] = QChar('\n');
-    PeakTable->horizontalHeaderItem(3)->setText(heading);
+    const std::string_view length = LengthUnit(Units().current());
+    NameChart(DriftProfile, UnitBelow(WithUnit(tr("层间位移"), length), QStringLiteral("<br>")), QString(), tr("楼层"));
+    PeakTable->horizontalHeaderItem(3)->setText(UnitBelow(WithUnit(tr("峰值层间位移"), length), QStringLiteral("\n")));
     PeakTable->horizontalHeaderItem(3)->setToolTip(tr("Peak inter-story drift"));
   }
   FitTableWidth();
@@ -370,13 +358,7 @@ void HistoryWindow::StartComputation() {
   ModalModel model = MakeModalModel(data_, data_.storyCount);
   // More modes than the building has stay as given, to be refused.
   ModesBox->SetAllowedRange(0, model.stories);
-  const auto caption = [this](const QWidget* box) { return OptionsBox->Caption(box); };
-  if (run_->Refuse(RangeRefusal({{DampingBox, caption(DampingBox)},
-                                 {ModesBox, caption(ModesBox)},
-                                 {ScaleBox, caption(ScaleBox)},
-                                 {GravityBox, caption(GravityBox)}}))) {
-    return;
-  }
+  if (run_->Refuse(OptionsBox->RangeRefusal())) return;
   ClearResults();
   auto job = std::make_shared<Job>();
   job->model = std::move(model);

@@ -1,13 +1,10 @@
 #include "window/analyses/ida_window.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -193,11 +190,7 @@ void IdaWindow::BuildControls() {
   grid->addLayout(plots, 0, 1, 2, 1);
   grid->setColumnStretch(0, 2);
   grid->setColumnStretch(1, 3);
-  auto* scroll = new QScrollArea(this);
-  scroll->setObjectName(QStringLiteral("BodyArea"));
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setWidget(body);
+  auto* scroll = ScrollingArea(this, QStringLiteral("BodyArea"), body);
 
   auto* page = new QVBoxLayout(this);
   page->addLayout(run_->statusRow());
@@ -212,9 +205,8 @@ void IdaWindow::BuildControls() {
   connect(ExportButton, &QPushButton::clicked, this, [this] { ExportButtonClick(); });
   connect(CopyButton, &QPushButton::clicked, this, [this] {
     guard_.Run([this] {
-      QApplication::clipboard()->setText(TableText());
-      run_->SetMessage([rows = ResultTable->rowCount()] { return tr("已复制 %1 条记录的结果到剪贴板。").arg(rows); },
-                       false);
+      run_->Copy(TableText(),
+                 [rows = ResultTable->rowCount()] { return tr("已复制 %1 条记录的结果到剪贴板。").arg(rows); });
     });
   });
   connect(Options, &NonlinearOptionsBox::changed, OptionsBox, &RunOptionsBox::OptionChanged);
@@ -307,7 +299,7 @@ void IdaWindow::StoryPropertiesChanged() {
 void IdaWindow::StartComputation() {
   ModalModel model = MakeModalModel(data_, data_.storyCount);
   Options->SetStories(model.stories);
-  std::optional<QString> refusal = Options->RangeRefusal();
+  std::optional<QString> refusal = OptionsBox->RangeRefusal();
   if (!refusal) refusal = Suite->LevelsRefusal();
   if (run_->Refuse(refusal)) return;
   NonlinearBuilding building =

@@ -19,8 +19,6 @@
 // loaded; after an edit of the story table, of the story properties or of an
 // option, a banner says that the results describe what was computed.
 #include <QWidget>
-#include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>

@@ -1,7 +1,6 @@
 #include "window/analyses/nonlinear_history_page.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QComboBox>
 #include <QEvent>
 #include <QFileInfo>
@@ -14,7 +13,6 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <QtCharts/QChartView>
-#include <QtCharts/QLineSeries>
 #include <QtCharts/QValueAxis>
 #include <QtCharts/QXYSeries>
 #include <algorithm>
@@ -41,6 +39,7 @@
 #include "window/parts/record_analysis.h"
 #include "window/parts/record_loader.h"
 #include "window/parts/run_options_box.h"
+#include "window/parts/screen_fit.h"
 #include "window/parts/time_plot.h"
 #include "window/text/shown_number.h"
 #include "window/text/unit_setting.h"
@@ -241,11 +240,7 @@ void NonlinearHistoryPage::BuildControls() {
   plotLayout->addLayout(top, 3);
   plotLayout->addWidget(histories, 2);
   plotLayout->addWidget(peaks, 2);
-  auto* scroll = new QScrollArea(this);
-  scroll->setObjectName(QStringLiteral("PlotsArea"));
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setWidget(plots);
+  auto* scroll = ScrollingArea(this, QStringLiteral("PlotsArea"), plots);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(scroll, 1);
 
@@ -261,8 +256,7 @@ void NonlinearHistoryPage::BuildControls() {
   connect(ExportButton, &QPushButton::clicked, this, [this] { ExportButtonClick(); });
   connect(CopyButton, &QPushButton::clicked, this, [this] {
     guard_.Run([this] {
-      QApplication::clipboard()->setText(TableText());
-      run_.SetMessage([rows = ResultTable->rowCount()] { return tr("已复制 %1 层的结果到剪贴板。").arg(rows); }, false);
+      run_.Copy(TableText(), [rows = ResultTable->rowCount()] { return tr("已复制 %1 层的结果到剪贴板。").arg(rows); });
     });
   });
   connect(Options, &NonlinearOptionsBox::changed, OptionsBox, &RunOptionsBox::OptionChanged);
@@ -360,9 +354,7 @@ void NonlinearHistoryPage::StartComputation() {
   std::shared_ptr<const GroundMotion> source = Loader->Processed();
   ModalModel model = MakeModalModel(data_, data_.storyCount);
   Options->SetStories(model.stories);
-  std::optional<QString> refusal = Options->RangeRefusal();
-  if (!refusal) refusal = RangeRefusal({{ScaleBox, OptionsBox->Caption(ScaleBox)}});
-  if (run_.Refuse(refusal)) return;
+  if (run_.Refuse(OptionsBox->RangeRefusal())) return;
   NonlinearBuilding building =
       MakeNonlinearBuilding(model, properties_, Options->hysteresis(), Options->pDelta(), Options->gravity());
   ClearResults();

@@ -1,8 +1,6 @@
 #include "window/analyses/pushover_page.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QEvent>
@@ -15,7 +13,6 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <QtCharts/QChartView>
-#include <QtCharts/QValueAxis>
 #include <QtCharts/QXYSeries>
 #include <algorithm>
 #include <array>
@@ -32,6 +29,7 @@
 #include "window/parts/record_analysis.h"
 #include "window/parts/record_option_boxes.h"
 #include "window/parts/run_options_box.h"
+#include "window/parts/screen_fit.h"
 #include "window/parts/time_plot.h"
 #include "window/text/shown_number.h"
 #include "window/text/unit_setting.h"
@@ -86,22 +84,20 @@ void PushoverPage::BuildControls() {
   PushoverButton = new QPushButton(options);
   PushoverButton->setObjectName(QStringLiteral("PushoverButton"));
   PushoverButton->setToolTip(tr("Push the last calculated building to the target"));
-  options->AddOption(
-      row, [] { return tr("荷载模式"); }, PatternBox,
-      tr("Lateral forces in proportion to the masses, to mass times elevation, or to mass times mode 1"));
-  options->AddOption(
-      row, [] { return tr("目标"); }, TargetKindBox,
-      tr("The roof drift ratio (roof displacement over the total height) or the roof displacement"));
+  options->AddOption(row, PatternBox,
+                     tr("Lateral forces in proportion to the masses, to mass times elevation, or to mass times mode 1"),
+                     [] { return tr("荷载模式"); });
+  options->AddOption(row, TargetKindBox,
+                     tr("The roof drift ratio (roof displacement over the total height) or the roof displacement"),
+                     [] { return tr("目标"); });
   row->addWidget(TargetBox);
-  options->AddOption(
-      row, [] { return tr("步数"); }, StepsBox, tr("Equal increments of the roof displacement"));
+  options->AddOption(row, StepsBox, tr("Equal increments of the roof displacement"), [] { return tr("步数"); });
   row->addStretch(1);
   row->addWidget(PushoverButton);
   // The gravity loads' options on a line of their own.
   secondRow->addWidget(PushoverPDeltaBox);
-  options->AddOption(
-      secondRow, [] { return tr("g"); }, PushoverGravityBox,
-      tr("g in the story data's units, for the gravity loads of P-Δ"));
+  options->AddOption(secondRow, PushoverGravityBox, tr("g in the story data's units, for the gravity loads of P-Δ"),
+                     [] { return tr("g"); });
   secondRow->addStretch(1);
 
   PushoverSummary = new MessageLine(MessageLine::Kind::Plain, this);
@@ -147,11 +143,7 @@ void PushoverPage::BuildControls() {
   resultRow->addLayout(table, 2);
   resultLayout->addLayout(resultRow, 1);
   // As the time history's: the options scroll with the curve.
-  auto* scroll = new QScrollArea(this);
-  scroll->setObjectName(QStringLiteral("PushoverArea"));
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setWidget(results);
+  auto* scroll = ScrollingArea(this, QStringLiteral("PushoverArea"), results);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(scroll, 1);
 
@@ -163,9 +155,8 @@ void PushoverPage::BuildControls() {
   });
   connect(PushoverCopyButton, &QPushButton::clicked, this, [this] {
     guard_.Run([this] {
-      QApplication::clipboard()->setText(CurveText());
-      run_.SetMessage([rows = CurveTable->rowCount()] { return tr("已复制能力曲线的 %1 个点到剪贴板。").arg(rows); },
-                      false);
+      run_.Copy(CurveText(),
+                [rows = CurveTable->rowCount()] { return tr("已复制能力曲线的 %1 个点到剪贴板。").arg(rows); });
     });
   });
   for (QComboBox* box : {PatternBox, TargetKindBox}) {

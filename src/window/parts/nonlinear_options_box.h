@@ -2,12 +2,10 @@
 // The options of a nonlinear time history as the analysis windows that run
 // one show them: Rayleigh damping and its two modes, the hysteresis model,
 // P-Δ, sub-steps, the collapse drift ratio, the free vibration appended and
-// g. Two rows of captioned boxes; the window adds its own controls (a scale,
-// a Compute button) at the ends of the rows.
-#include <QString>
+// g. Two rows of boxes captioned in the window's options box, which refuses
+// a value out of range (RunOptionsBox::RangeRefusal); the window adds its own
+// controls (a scale, a Compute button) at the ends of the rows.
 #include <QWidget>
-#include <optional>
-#include <utility>
 #include <vector>
 
 #include "response/modal_model.h"
@@ -17,18 +15,18 @@
 class QCheckBox;
 class QComboBox;
 class QHBoxLayout;
-class QLabel;
 
 namespace kelvora {
 
 class BoundedDoubleSpinBox;
 class BoundedSpinBox;
+class RunOptionsBox;
 
 class NonlinearOptionsBox : public QWidget {
   Q_OBJECT
 
  public:
-  explicit NonlinearOptionsBox(QWidget* parent);
+  explicit NonlinearOptionsBox(RunOptionsBox* parent);
 
   // The options of a run on `model`; damping modes left automatic take their
   // defaults for its number of stories.
@@ -38,9 +36,6 @@ class NonlinearOptionsBox : public QWidget {
   double gravity() const;
   // The damping modes go up to the building's number of stories.
   void SetStories(int stories);
-  // The refusal of the first box whose value lies outside its range, naming
-  // it by its caption (bounded_spin_box.h); nothing when all lie within.
-  std::optional<QString> RangeRefusal() const;
 
   // Row 0 or 1, for the window's own controls.
   QHBoxLayout* row(int index) const { return index == 0 ? firstRow_ : secondRow_; }
@@ -60,7 +55,6 @@ class NonlinearOptionsBox : public QWidget {
 
   QHBoxLayout* firstRow_;
   QHBoxLayout* secondRow_;
-  std::vector<std::pair<QLabel*, const char*>> captions_;
   BoundedDoubleSpinBox* DampingBox;
   BoundedSpinBox* ModeIBox;
   BoundedSpinBox* ModeJBox;

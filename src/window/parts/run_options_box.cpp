@@ -6,7 +6,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
+#include "window/parts/bounded_spin_box.h"
 #include "window/parts/handler_guard.h"
 #include "window/parts/record_analysis.h"
 #include "window/parts/record_loader.h"
@@ -32,9 +34,10 @@ RecordLoader* RunOptionsBox::AddLoader(Dialogs& dialogs, std::function<double()>
   return loader_;
 }
 
-void RunOptionsBox::AddOption(QHBoxLayout* row, std::function<QString()> caption, QWidget* box, const QString& tip) {
+void RunOptionsBox::AddOption(QHBoxLayout* row, QWidget* box, const QString& tip, std::function<QString()> caption,
+                              std::function<QString()> name) {
   auto* label = new QLabel(caption(), this);
-  captions_.emplace_back(label, std::move(caption));
+  captions_.push_back({label, std::move(caption), std::move(name)});
   label->setBuddy(box);
   label->setToolTip(tip);
   box->setToolTip(tip);
@@ -44,7 +47,7 @@ void RunOptionsBox::AddOption(QHBoxLayout* row, std::function<QString()> caption
 
 BoundedDoubleSpinBox* RunOptionsBox::AddScale(QHBoxLayout* row) {
   scale_ = MakeScaleBox(this, "ScaleBox");
-  AddOption(row, [] { return tr("比例"); }, scale_, tr("Scale factor applied to the record's accelerations"));
+  AddOption(row, scale_, tr("Scale factor applied to the record's accelerations"), [] { return tr("比例"); });
   connect(scale_, &QDoubleSpinBox::valueChanged, this, [this] { OptionChanged(); });
   return scale_;
 }
@@ -60,10 +63,20 @@ QPushButton* RunOptionsBox::AddComputeButton(QHBoxLayout* row, const QString& ti
 }
 
 QString RunOptionsBox::Caption(const QWidget* box) const {
-  for (const auto& [label, caption] : captions_) {
-    if (label->buddy() == box) return label->text();
+  for (const auto& caption : captions_) {
+    if (caption.label->buddy() == box) return caption.label->text();
   }
   return {};
+}
+
+std::optional<QString> RunOptionsBox::RangeRefusal() const {
+  std::vector<std::pair<const BoundedBox*, QString>> boxes;
+  for (const auto& caption : captions_) {
+    if (const auto* box = dynamic_cast<const BoundedBox*>(caption.label->buddy())) {
+      boxes.emplace_back(box, caption.name ? caption.name() : caption.label->text());
+    }
+  }
+  return kelvora::RangeRefusal(boxes);
 }
 
 void RunOptionsBox::FollowRunOptions() { loader_->SetRunOptions(scale_->value(), gravity_()); }
@@ -82,7 +95,7 @@ void RunOptionsBox::changeEvent(QEvent* event) {
 }
 
 void RunOptionsBox::Retranslate() {
-  for (const auto& [label, caption] : captions_) label->setText(caption());
+  for (const auto& caption : captions_) caption.label->setText(caption.text());
   if (compute_ != nullptr) compute_->setText(tr("计算"));
 }
 

@@ -9,7 +9,7 @@
 #include <QGroupBox>
 #include <QString>
 #include <functional>
-#include <utility>
+#include <optional>
 #include <vector>
 
 class QHBoxLayout;
@@ -37,14 +37,18 @@ class RunOptionsBox : public QGroupBox {
   // the record's measures.
   RecordLoader* AddLoader(Dialogs& dialogs, std::function<double()> gravity);
   // `box` after its caption, which `caption` gives in the current language,
-  // at the end of `row`.
-  void AddOption(QHBoxLayout* row, std::function<QString()> caption, QWidget* box, const QString& tip);
+  // at the end of `row`; a refusal names the box by `name` when there is one.
+  void AddOption(QHBoxLayout* row, QWidget* box, const QString& tip, std::function<QString()> caption,
+                 std::function<QString()> name = {});
   // The record's scale factor, captioned 比例, at the end of `row`.
   BoundedDoubleSpinBox* AddScale(QHBoxLayout* row);
   // 计算 at the end of `row`, after a stretch.
   QPushButton* AddComputeButton(QHBoxLayout* row, const QString& tip);
   // The caption of `box` as shown.
   QString Caption(const QWidget* box) const;
+  // The refusal of the first captioned box whose value lies outside its
+  // range (bounded_spin_box.h); nothing when all lie within.
+  std::optional<QString> RangeRefusal() const;
 
   // The record's measures follow the scale and g.
   void FollowRunOptions();
@@ -69,7 +73,12 @@ class RunOptionsBox : public QGroupBox {
   RecordLoader* loader_ = nullptr;
   BoundedDoubleSpinBox* scale_ = nullptr;
   QPushButton* compute_ = nullptr;
-  std::vector<std::pair<QLabel*, std::function<QString()>>> captions_;
+  struct Captioned {
+    QLabel* label;
+    std::function<QString()> text;
+    std::function<QString()> name;
+  };
+  std::vector<Captioned> captions_;
 };
 
 }  // namespace kelvora
