@@ -25,7 +25,6 @@
 #include "response/modal_model.h"
 #include "window/analyses/record_spectrum_page.h"
 #include "window/parts/bounded_spin_box.h"
-#include "window/parts/chart_axes.h"
 #include "window/parts/damping_box.h"
 #include "window/parts/drift_ratio.h"
 #include "window/parts/motion_box.h"
@@ -38,7 +37,6 @@
 #include "window/parts/screen_fit.h"
 #include "window/parts/time_plot.h"
 #include "window/parts/worker_run.h"
-#include "window/text/engine_messages.h"
 #include "window/text/shown_number.h"
 #include "window/text/unit_setting.h"
 
@@ -222,7 +220,7 @@ void HistoryWindow::BuildControls() {
   std::vector<QWidget*> order = Loader->tabOrder();
   order.insert(order.end(),
                {DampingBox, ModesBox, ScaleBox, GravityBox, ComputeButton, run_->worker()->cancelButton()});
-  std::ranges::copy(Motion->tabOrder(), std::back_inserter(order));
+  std::ranges::copy(Motion->player()->tabOrder(), std::back_inserter(order));
   order.insert(order.end(), {PeakTable, CopyButton});
   for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 

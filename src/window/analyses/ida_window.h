@@ -33,9 +33,7 @@
 
 class QChartView;
 class QGroupBox;
-class QLabel;
 class QPushButton;
-class QTableWidget;
 
 namespace kelvora {
 

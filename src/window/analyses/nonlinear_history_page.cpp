@@ -249,7 +249,7 @@ void NonlinearHistoryPage::BuildControls() {
   std::vector<QWidget*> order = Loader->tabOrder();
   std::ranges::copy(Options->tabOrder(ComputeButton), std::back_inserter(order));
   order.push_back(ScaleBox);
-  std::ranges::copy(Motion->tabOrder(), std::back_inserter(order));
+  std::ranges::copy(Motion->player()->tabOrder(), std::back_inserter(order));
   order.insert(order.end(), {StoryBox, ExportButton, ResultTable, CopyButton});
   for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
   connect(OptionsBox, &RunOptionsBox::recordChosen, this, &NonlinearHistoryPage::recordChosen);

@@ -213,11 +213,7 @@ void PushoverPage::Retranslate() {
 
 void PushoverPage::ComputePushover() {
   // A refused option leaves the curve shown as it is.
-  if (run_.Refuse(RangeRefusal({{TargetBox, TargetKindBox->currentText()},
-                                {StepsBox, PushoverOptionsBox->Caption(StepsBox)},
-                                {PushoverGravityBox, PushoverOptionsBox->Caption(PushoverGravityBox)}}))) {
-    return;
-  }
+  if (run_.Refuse(PushoverOptionsBox->RangeRefusal({{TargetBox, TargetKindBox->currentText()}}))) return;
   ClearPushover();
   const ModalModel model = MakeModalModel(data_, data_.storyCount);
   const NonlinearBuilding building = MakeNonlinearBuilding(model, properties_, historyOptions_.hysteresis(),

@@ -1,8 +1,5 @@
 #include "window/parts/motion_box.h"
 
-#include <QComboBox>
-#include <QPushButton>
-#include <QSlider>
 #include <QVBoxLayout>
 
 #include "window/parts/building_view.h"
@@ -17,10 +14,6 @@ MotionBox::MotionBox(HandlerGuard& guard, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(building_, 1);
   layout->addWidget(player_);
-}
-
-std::vector<QWidget*> MotionBox::tabOrder() const {
-  return {player_->playButton(), player_->speedBox(), player_->slider()};
 }
 
 void MotionBox::Clear() {

@@ -6,7 +6,6 @@
 #include <QGroupBox>
 #include <cstddef>
 #include <span>
-#include <vector>
 
 namespace kelvora {
 
@@ -23,8 +22,6 @@ class MotionBox : public QGroupBox {
 
   BuildingView* building() const { return building_; }
   PlaybackBar* player() const { return player_; }
-  // The play controls in the order Tab visits them.
-  std::vector<QWidget*> tabOrder() const;
 
   // Nothing to play, nor to draw.
   void Clear();

@@ -44,7 +44,6 @@
 
 class QHBoxLayout;
 class QLabel;
-class QPushButton;
 class QStackedLayout;
 class QWidget;
 

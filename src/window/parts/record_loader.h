@@ -66,9 +66,8 @@ class RecordLoader : public QWidget {
 
  private:
   void Retranslate();
-  // Asks for a record and reads it. True when a record has replaced the one
-  // loaded; false when the user gave up. Throws Error for a file that cannot
-  // be read or is no record.
+  // Asks for a record and reads it (ReadRecordFile). True when a record has
+  // replaced the one loaded; false when the user gave up.
   bool Load();
   void UpdateRecordLabel();
   void UseRecord(const LoadedRecord& loaded);
@@ -98,13 +97,15 @@ class RecordLoader : public QWidget {
   QLabel* MeasuresLabel;
 };
 
-// What RecordLoader::Load asks and reads, for a window that keeps records of
-// its own: `dialog` remembers the file chosen, `lastTimeStep` the step of the
-// last one-column record read. A record read whole goes into the store of
-// loaded records. Nothing when the user gave up; throws Error as Load does.
-// Call it inside the window's handler guard.
-std::optional<LoadedRecord> AskForRecord(Dialogs& dialogs, HandlerGuard& guard, FileDialogSettings& dialog,
-                                         double& lastTimeStep);
+// The record in the file at `path`, read as 载入记录… reads it, for a window
+// that keeps records of its own: it asks for the format when the file does
+// not tell it and for the time step of a one-column record, offering
+// `lastTimeStep`, the step of the last such record read whole. A record read
+// whole goes into the store of loaded records. Nothing when the user gave up;
+// throws Error for a file that cannot be read or is no record. Call it inside
+// the window's handler guard.
+std::optional<LoadedRecord> ReadRecordFile(Dialogs& dialogs, HandlerGuard& guard, const std::string& path,
+                                           double& lastTimeStep);
 
 // A measure of a record as the windows show it: three significant digits,
 // trailing zeros kept ("0.280"), in exponent notation below a thousandth.

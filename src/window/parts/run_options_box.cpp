@@ -62,15 +62,7 @@ QPushButton* RunOptionsBox::AddComputeButton(QHBoxLayout* row, const QString& ti
   return compute_;
 }
 
-QString RunOptionsBox::Caption(const QWidget* box) const {
-  for (const auto& caption : captions_) {
-    if (caption.label->buddy() == box) return caption.label->text();
-  }
-  return {};
-}
-
-std::optional<QString> RunOptionsBox::RangeRefusal() const {
-  std::vector<std::pair<const BoundedBox*, QString>> boxes;
+std::optional<QString> RunOptionsBox::RangeRefusal(std::vector<std::pair<const BoundedBox*, QString>> boxes) const {
   for (const auto& caption : captions_) {
     if (const auto* box = dynamic_cast<const BoundedBox*>(caption.label->buddy())) {
       boxes.emplace_back(box, caption.name ? caption.name() : caption.label->text());
@@ -90,13 +82,11 @@ void RunOptionsBox::OptionChanged() {
 }
 
 void RunOptionsBox::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::LanguageChange) Retranslate();
+  if (event->type() == QEvent::LanguageChange) {
+    for (const auto& caption : captions_) caption.label->setText(caption.text());
+    if (compute_ != nullptr) compute_->setText(tr("计算"));
+  }
   QGroupBox::changeEvent(event);
-}
-
-void RunOptionsBox::Retranslate() {
-  for (const auto& caption : captions_) caption.label->setText(caption.text());
-  if (compute_ != nullptr) compute_->setText(tr("计算"));
 }
 
 }  // namespace kelvora

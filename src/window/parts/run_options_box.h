@@ -10,6 +10,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QHBoxLayout;
@@ -19,6 +20,7 @@ class QVBoxLayout;
 
 namespace kelvora {
 
+class BoundedBox;
 class BoundedDoubleSpinBox;
 class Dialogs;
 class HandlerGuard;
@@ -44,11 +46,10 @@ class RunOptionsBox : public QGroupBox {
   BoundedDoubleSpinBox* AddScale(QHBoxLayout* row);
   // 计算 at the end of `row`, after a stretch.
   QPushButton* AddComputeButton(QHBoxLayout* row, const QString& tip);
-  // The caption of `box` as shown.
-  QString Caption(const QWidget* box) const;
-  // The refusal of the first captioned box whose value lies outside its
-  // range (bounded_spin_box.h); nothing when all lie within.
-  std::optional<QString> RangeRefusal() const;
+  // The refusal of the first box whose value lies outside its range
+  // (bounded_spin_box.h), `first` and then the captioned ones, each named by
+  // its caption as shown; nothing when all lie within.
+  std::optional<QString> RangeRefusal(std::vector<std::pair<const BoundedBox*, QString>> first = {}) const;
 
   // The record's measures follow the scale and g.
   void FollowRunOptions();
@@ -64,8 +65,6 @@ class RunOptionsBox : public QGroupBox {
   void changeEvent(QEvent* event) override;
 
  private:
-  void Retranslate();
-
   RecordAnalysis& run_;
   HandlerGuard& guard_;
   QVBoxLayout* lines_;
