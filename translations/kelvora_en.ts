@@ -504,14 +504,6 @@
         <translation>All</translation>
     </message>
     <message>
-        <source>比例</source>
-        <translation>Scale</translation>
-    </message>
-    <message>
-        <source>计算</source>
-        <translation>Compute</translation>
-    </message>
-    <message>
         <source>参数已修改：此处结果仍按原参数。请按“计算”更新。</source>
         <translation>Options changed since these results: press Compute to update them.</translation>
     </message>
@@ -611,10 +603,6 @@ ratio</translation>
     <message>
         <source>弹塑性参数</source>
         <translation>Nonlinear options</translation>
-    </message>
-    <message>
-        <source>计算</source>
-        <translation>Compute</translation>
     </message>
     <message>
         <source>记录</source>
@@ -1426,14 +1414,6 @@ Time step dt (s):</translation>
         <translation>Record and options</translation>
     </message>
     <message>
-        <source>比例</source>
-        <translation>Scale</translation>
-    </message>
-    <message>
-        <source>计算</source>
-        <translation>Compute</translation>
-    </message>
-    <message>
         <source>运动（橙色：已屈服的楼层）</source>
         <translation>Motion (orange: stories past yield)</translation>
     </message>
@@ -1730,6 +1710,17 @@ Time step dt (s):</translation>
     <message>
         <source>已从“%1”读入 %2 条记录。</source>
         <translation>Read %2 records from “%1”.</translation>
+    </message>
+</context>
+<context>
+    <name>kelvora::RunOptionsBox</name>
+    <message>
+        <source>比例</source>
+        <translation>Scale</translation>
+    </message>
+    <message>
+        <source>计算</source>
+        <translation>Compute</translation>
     </message>
 </context>
 </TS>

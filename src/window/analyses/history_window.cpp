@@ -1,60 +1,42 @@
 #include "window/analyses/history_window.h"
 
-#include <QApplication>
-#include <QClipboard>
-#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QEvent>
-#include <QFileInfo>
-#include <QGraphicsLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSignalBlocker>
-#include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QThread>
-#include <QTimer>
 #include <QVBoxLayout>
-#include <QtCharts/QChart>
 #include <QtCharts/QChartView>
-#include <QtCharts/QLineSeries>
-#include <QtCharts/QValueAxis>
 #include <algorithm>
 #include <array>
-#include <cmath>
-#include <exception>
-#include <functional>
+#include <iterator>
 #include <utility>
 #include <vector>
 
-#include "files/file_io.h"
 #include "platform/errors.h"
 #include "response/modal_model.h"
 #include "window/analyses/record_spectrum_page.h"
 #include "window/parts/bounded_spin_box.h"
-#include "window/parts/building_view.h"
-#include "window/parts/chart_axes.h"
 #include "window/parts/damping_box.h"
 #include "window/parts/drift_ratio.h"
-#include "window/parts/playback.h"
+#include "window/parts/motion_box.h"
 #include "window/parts/playback_bar.h"
 #include "window/parts/plot_export.h"
 #include "window/parts/record_analysis.h"
 #include "window/parts/record_loader.h"
 #include "window/parts/record_option_boxes.h"
+#include "window/parts/run_options_box.h"
 #include "window/parts/screen_fit.h"
 #include "window/parts/time_plot.h"
 #include "window/parts/worker_run.h"
-#include "window/text/engine_messages.h"
 #include "window/text/shown_number.h"
 #include "window/text/unit_setting.h"
 
@@ -64,6 +46,15 @@ namespace {
 
 // The instants of the peaks: to the millisecond.
 constexpr int kTimeDecimals = 3;
+
+// `caption` with its unit on a line of its own under the quantity, after
+// `lineBreak`: the narrow profiles' titles (HTML) are never cut short, and
+// the table's number columns stay narrow.
+QString UnitBelow(QString caption, const QString& lineBreak) {
+  const qsizetype unit = caption.lastIndexOf(QStringLiteral(" ("));
+  if (unit > 0) caption.replace(unit, 1, lineBreak);
+  return caption;
+}
 
 }  // namespace
 
@@ -96,7 +87,7 @@ HistoryWindow::HistoryWindow(const ModalData& store, const StoryProperties& prop
       guard_([this](const std::string& text) { run_->ShowError(text); }) {
   setObjectName(QStringLiteral("HistoryWindow"));
   BuildControls();
-  run_->PauseOnHide(Player->playback());
+  run_->PauseOnHide(playback());
   new PlotExport(this, dialogs_, guard_);
   ClearResults();
   ShowModePeriods();
@@ -111,48 +102,9 @@ bool HistoryWindow::busy() const { return run_->busy(); }
 
 const GroundMotion* HistoryWindow::record() const { return Loader->record().get(); }
 
-Playback* HistoryWindow::playback() const { return Player->playback(); }
+Playback* HistoryWindow::playback() const { return Motion->player()->playback(); }
 
 void HistoryWindow::BuildControls() {
-  auto* options = new QGroupBox(this);
-  options->setObjectName(QStringLiteral("OptionsBox"));
-  OptionsBox = options;
-  // The record on a line of its own above the options, so that a long
-  // record name never covers them.
-  auto* optionLines = new QVBoxLayout(options);
-  Loader = new RecordLoader(dialogs_, guard_, options);
-  auto* optionRow = new QHBoxLayout;
-  optionLines->addWidget(Loader);
-  optionLines->addLayout(optionRow);
-
-  auto addOption = [&](const char* caption, QWidget* box, const QString& tip) {
-    auto* label = new QLabel(options);
-    optionCaptions_.emplace_back(label, caption);
-    label->setBuddy(box);
-    label->setToolTip(tip);
-    box->setToolTip(tip);
-    optionRow->addWidget(label);
-    optionRow->addWidget(box);
-  };
-  DampingBox = MakeBoundedDampingBox(options, "DampingBox");
-  // 0 is 全部, every mode of the last Calculate.
-  ModesBox = new BoundedSpinBox(options, "ModesBox", 0, std::max(data_.resultStories(), 1));
-  ScaleBox = MakeScaleBox(options, "ScaleBox");
-  GravityBox = new GravitySpinBox(options, "GravityBox");
-  ComputeButton = new QPushButton(options);
-  ComputeButton->setObjectName(QStringLiteral("ComputeButton"));
-  ComputeButton->setToolTip(tr("Compute the response of the last calculated building to the record"));
-
-  addOption(QT_TR_NOOP("阻尼比"), DampingBox, tr("Damping ratio of every mode"));
-  addOption(QT_TR_NOOP("振型数"), ModesBox,
-            tr("Number of modes superposed, the longest periods first (all by default)"));
-  addOption(QT_TR_NOOP("比例"), ScaleBox, tr("Scale factor applied to the record's accelerations"));
-  addOption(QT_TR_NOOP("g"), GravityBox,
-            tr("The record's unit g in the story data's units: 9.80665 for masses in t and stiffnesses in kN/m "
-               "(displacements in m, shears in kN)"));
-  optionRow->addStretch(1);
-  optionRow->addWidget(ComputeButton);
-
   RecordAnalysis::Hooks hooks;
   hooks.hasInput = [this] { return record() != nullptr; };
   hooks.noInput = [] { return tr("请先载入地震记录。"); };
@@ -165,16 +117,29 @@ void HistoryWindow::BuildControls() {
   run_ = new RecordAnalysis(this, guard_, dialogs_, std::move(hooks));
   run_->worker()->progressBar()->setToolTip(tr("Progress of the time-history analysis"));
 
-  auto* motion = new QGroupBox(this);
-  motion->setObjectName(QStringLiteral("MotionBox"));
-  MotionBox = motion;
-  auto* motionLayout = new QGridLayout(motion);
-  Building = new BuildingView(motion);
-  Building->setObjectName(QStringLiteral("BuildingView"));
-  Player = new PlaybackBar(guard_, motion);
-  motionLayout->addWidget(Building, 0, 0);
-  motionLayout->addWidget(Player, 1, 0);
-  motionLayout->setRowStretch(0, 1);
+  // The record on a line of its own above the options, so that a long
+  // record name never covers them.
+  OptionsBox = new RunOptionsBox(*run_, guard_, this);
+  Loader = OptionsBox->AddLoader(dialogs_, [this] { return GravityBox->value(); });
+  auto* optionRow = new QHBoxLayout;
+  OptionsBox->lines()->addLayout(optionRow);
+  DampingBox = MakeBoundedDampingBox(OptionsBox, "DampingBox");
+  // 0 is 全部, every mode of the last Calculate.
+  ModesBox = new BoundedSpinBox(OptionsBox, "ModesBox", 0, std::max(data_.resultStories(), 1));
+  GravityBox = new GravitySpinBox(OptionsBox, "GravityBox");
+  OptionsBox->AddOption(optionRow, DampingBox, tr("Damping ratio of every mode"), [] { return tr("阻尼比"); });
+  OptionsBox->AddOption(optionRow, ModesBox,
+                        tr("Number of modes superposed, the longest periods first (all by default)"),
+                        [] { return tr("振型数"); });
+  ScaleBox = OptionsBox->AddScale(optionRow);
+  OptionsBox->AddOption(optionRow, GravityBox,
+                        tr("The record's unit g in the story data's units: 9.80665 for masses in t and stiffnesses in "
+                           "kN/m (displacements in m, shears in kN)"),
+                        [] { return tr("g"); });
+  ComputeButton =
+      OptionsBox->AddComputeButton(optionRow, tr("Compute the response of the last calculated building to the record"));
+
+  Motion = new MotionBox(guard_, this);
 
   auto* histories = new QGroupBox(this);
   histories->setObjectName(QStringLiteral("HistoryBox"));
@@ -233,17 +198,13 @@ void HistoryWindow::BuildControls() {
   auto* plots = new QWidget;
   plots->setObjectName(QStringLiteral("PlotsPage"));
   auto* top = new QHBoxLayout;
-  top->addWidget(motion, 1);
+  top->addWidget(Motion, 1);
   top->addWidget(histories, 4);
   auto* plotLayout = new QVBoxLayout(plots);
   plotLayout->setContentsMargins(0, 0, 0, 0);
   plotLayout->addLayout(top, 5);
   plotLayout->addWidget(envelopes, 3);
-  auto* scroll = new QScrollArea(this);
-  scroll->setObjectName(QStringLiteral("PlotsArea"));
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setWidget(plots);
+  auto* scroll = ScrollingArea(this, QStringLiteral("PlotsArea"), plots);
   // The record's spectrum on a page of its own beside the time plots: both
   // want the window's full width.
   SpectrumPage = new RecordSpectrumPage(dialogs_, guard_, this);
@@ -252,39 +213,33 @@ void HistoryWindow::BuildControls() {
   Tabs->addTab(scroll, QString());
   Tabs->addTab(SpectrumPage, QString());
   auto* page = new QVBoxLayout(this);
-  page->addWidget(options);
+  page->addWidget(OptionsBox);
   page->addLayout(run_->statusRow());
   page->addWidget(Tabs, 1);
 
   std::vector<QWidget*> order = Loader->tabOrder();
-  order.insert(order.end(), {DampingBox, ModesBox, ScaleBox, GravityBox, ComputeButton, run_->worker()->cancelButton(),
-                             Player->playButton(), Player->speedBox(), Player->slider(), PeakTable, CopyButton});
+  order.insert(order.end(),
+               {DampingBox, ModesBox, ScaleBox, GravityBox, ComputeButton, run_->worker()->cancelButton()});
+  std::ranges::copy(Motion->player()->tabOrder(), std::back_inserter(order));
+  order.insert(order.end(), {PeakTable, CopyButton});
   for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 
-  connect(Loader->button(), &QPushButton::clicked, this, [this] { LoadButtonClick(); });
-  // A record of another window, or the processing changed, as a new record
-  // loaded or an option changed.
-  connect(Loader, &RecordLoader::recordChosen, this, [this] {
-    run_->SetMessage({}, false);
-    ShowRecordSpectrum();
-    run_->Start();
-  });
-  connect(Loader, &RecordLoader::processingChanged, this, [this] {
-    run_->OptionChanged();
-    ShowRecordSpectrum();
-  });
-  connect(ComputeButton, &QPushButton::clicked, this, [this] { ComputeButtonClick(); });
-  connect(CopyButton, &QPushButton::clicked, this, [this] { CopyButtonClick(); });
-  for (QDoubleSpinBox* box : {DampingBox, ScaleBox, GravityBox}) {
-    connect(box, &QDoubleSpinBox::valueChanged, this, [this] {
-      run_->OptionChanged();
-      guard_.Run([this] { ShowRecordSpectrum(); });
+  connect(OptionsBox, &RunOptionsBox::recordChosen, this, [this] { ShowRecordSpectrum(); });
+  connect(OptionsBox, &RunOptionsBox::optionChanged, this, [this] { ShowRecordSpectrum(); });
+  connect(CopyButton, &QPushButton::clicked, this, [this] {
+    guard_.Run([this] {
+      run_->Copy(TableText(),
+                 [stories = PeakTable->rowCount()] { return tr("已复制 %1 层的峰值到剪贴板。").arg(stories); });
     });
+  });
+  for (QDoubleSpinBox* box : {DampingBox, GravityBox}) {
+    connect(box, &QDoubleSpinBox::valueChanged, OptionsBox, &RunOptionsBox::OptionChanged);
   }
   connect(ModesBox, &QSpinBox::valueChanged, this, [this] { run_->OptionChanged(); });
-  Loader->SetRunOptions(ScaleBox->value(), GravityBox->value());
+  OptionsBox->FollowRunOptions();
   connect(&Units(), &UnitSetting::changed, this, [this] { guard_.Run([this] { Retranslate(); }); });
-  connect(Player, &PlaybackBar::frameChanged, this, [this](int frame) { guard_.Run([&] { ShowFrame(frame); }); });
+  connect(Motion->player(), &PlaybackBar::frameChanged, this,
+          [this](int frame) { guard_.Run([&] { ShowFrame(frame); }); });
 }
 
 void HistoryWindow::changeEvent(QEvent* event) {
@@ -295,12 +250,10 @@ void HistoryWindow::changeEvent(QEvent* event) {
 void HistoryWindow::Retranslate() {
   setWindowTitle(tr("时程分析"));
   OptionsBox->setTitle(tr("记录与参数"));
-  for (const auto& [label, caption] : optionCaptions_) label->setText(tr(caption));
   ModesBox->SetSpecialText(tr("全部"));
-  ComputeButton->setText(tr("计算"));
   run_->Retranslate();
 
-  MotionBox->setTitle(tr("运动"));
+  Motion->setTitle(tr("运动"));
   HistoryBox->setTitle(tr("时程"));
   const UnitSystem units = Units().current();
   const std::string_view length = LengthUnit(units);
@@ -310,23 +263,14 @@ void HistoryWindow::Retranslate() {
   NameChart(ShearChart, WithUnit(tr("基底剪力"), force), tr("t (s)"), WithUnit(tr("V"), force));
 
   PeakBox->setTitle(tr("各层峰值"));
-  // The narrow profiles put the unit on a line of its own under the
-  // quantity, as the table's headings do, so that a small window never cuts
-  // their titles short (the chart's title is HTML).
-  const auto twoLines = [](const QString& caption, std::string_view unit) {
-    return WithUnit(caption, unit).replace(QStringLiteral(" ("), QStringLiteral("<br>("));
-  };
-  NameChart(DisplacementProfile, twoLines(tr("位移"), length), QString(), tr("楼层"));
-  NameChart(ShearProfile, twoLines(tr("层剪力"), force), QString(), tr("楼层"));
+  const QString br = QStringLiteral("<br>");
+  NameChart(DisplacementProfile, UnitBelow(WithUnit(tr("位移"), length), br), QString(), tr("楼层"));
+  NameChart(ShearProfile, UnitBelow(WithUnit(tr("层剪力"), force), br), QString(), tr("楼层"));
   const std::array<QString, 7> headings = {
       tr("楼层"),     WithUnit(tr("峰值位移"), length),  tr("时刻 (s)"), WithUnit(tr("峰值层间位移"), length),
       tr("时刻 (s)"), WithUnit(tr("峰值层剪力"), force), tr("时刻 (s)")};
   for (int c = 0; c < static_cast<int>(headings.size()); ++c) {
-    // The unit on a line of its own keeps the number columns narrow.
-    QString heading = headings[static_cast<std::size_t>(c)];
-    const qsizetype unit = heading.lastIndexOf(QStringLiteral(" ("));
-    if (unit > 0) heading[unit] = QChar('\n');
-    PeakTable->horizontalHeaderItem(c)->setText(heading);
+    PeakTable->horizontalHeaderItem(c)->setText(UnitBelow(headings[static_cast<std::size_t>(c)], QStringLiteral("\n")));
   }
   NameDrifts();
   CopyButton->setText(tr("复制表格"));
@@ -334,27 +278,6 @@ void HistoryWindow::Retranslate() {
   Tabs->setTabText(1, tr("记录反应谱"));
   Tabs->setTabToolTip(1, tr("The record's response spectrum over a design spectrum"));
   SpectrumPage->Retranslate();
-}
-
-void HistoryWindow::LoadButtonClick() {
-  guard_.Run([this] {
-    if (!Loader->Load()) return;
-    run_->SetMessage({}, false);
-    ShowRecordSpectrum();
-    run_->Start();
-  });
-}
-
-void HistoryWindow::ComputeButtonClick() {
-  guard_.Run([this] { run_->Start(); });
-}
-
-void HistoryWindow::CopyButtonClick() {
-  guard_.Run([this] {
-    QApplication::clipboard()->setText(TableText());
-    run_->SetMessage([stories = PeakTable->rowCount()] { return tr("已复制 %1 层的峰值到剪贴板。").arg(stories); },
-                     false);
-  });
 }
 
 QString HistoryWindow::TableText() const {
@@ -399,20 +322,15 @@ void HistoryWindow::NameDrifts() {
     PeakTable->horizontalHeaderItem(3)->setText(tr("峰值层间\n位移角"));
     PeakTable->horizontalHeaderItem(3)->setToolTip(tr("Peak inter-story drift over the story height, as 1/x"));
   } else {
-    const QString caption = WithUnit(tr("层间位移"), LengthUnit(Units().current()));
-    NameChart(DriftProfile, QString(caption).replace(QStringLiteral(" ("), QStringLiteral("<br>(")), QString(),
-              tr("楼层"));
-    QString heading = WithUnit(tr("峰值层间位移"), LengthUnit(Units().current()));
-    const qsizetype unit = heading.lastIndexOf(QStringLiteral(" ("));
-    if (unit > 0) heading[unit] = QChar('\n');
-    PeakTable->horizontalHeaderItem(3)->setText(heading);
+    const std::string_view length = LengthUnit(Units().current());
+    NameChart(DriftProfile, UnitBelow(WithUnit(tr("层间位移"), length), QStringLiteral("<br>")), QString(), tr("楼层"));
+    PeakTable->horizontalHeaderItem(3)->setText(UnitBelow(WithUnit(tr("峰值层间位移"), length), QStringLiteral("\n")));
     PeakTable->horizontalHeaderItem(3)->setToolTip(tr("Peak inter-story drift"));
   }
   FitTableWidth();
 }
 
 void HistoryWindow::ShowRecordSpectrum() {
-  Loader->SetRunOptions(ScaleBox->value(), GravityBox->value());
   SpectrumPage->SetRecord(Loader->processed(), ScaleBox->value(), DampingRatio(DampingBox), GravityBox->value(),
                           Loader->processingFailure());
 }
@@ -438,18 +356,7 @@ void HistoryWindow::StartComputation() {
   ModalModel model = MakeModalModel(data_, data_.storyCount);
   // More modes than the building has stay as given, to be refused.
   ModesBox->SetAllowedRange(0, model.stories);
-  const auto caption = [this](const QWidget* box) {
-    for (const auto& [label, text] : optionCaptions_) {
-      if (label->buddy() == box) return label->text();
-    }
-    return QString();
-  };
-  if (run_->Refuse(RangeRefusal({{DampingBox, caption(DampingBox)},
-                                 {ModesBox, caption(ModesBox)},
-                                 {ScaleBox, caption(ScaleBox)},
-                                 {GravityBox, caption(GravityBox)}}))) {
-    return;
-  }
+  if (run_->Refuse(OptionsBox->RangeRefusal())) return;
   ClearResults();
   auto job = std::make_shared<Job>();
   job->model = std::move(model);
@@ -476,7 +383,7 @@ void HistoryWindow::ShowRun(Job& job) {
 }
 
 void HistoryWindow::ClearResults() {
-  Player->Load(0, 1.0);
+  Motion->Clear();
   result_.reset();
   series_.reset();
   run_->MarkResultsCurrent();
@@ -485,7 +392,6 @@ void HistoryWindow::ClearResults() {
   }
   PeakTable->setRowCount(0);
   FitTableWidth();
-  Building->Clear();
 }
 
 void HistoryWindow::ShowResults() {
@@ -539,9 +445,7 @@ void HistoryWindow::ShowResults() {
   ShowProfile(ShearProfile, shear);
 
   const double peak = displacement.empty() ? 0.0 : *std::max_element(displacement.begin(), displacement.end());
-  Building->SetBuilding(series.stories, peak);
-  const std::size_t frames = series.frameCount();
-  Player->Load(frames, static_cast<double>(series.frameStride) * series.dt);
+  Motion->Show(series.stories, peak, series.frameCount(), static_cast<double>(series.frameStride) * series.dt);
 }
 
 void HistoryWindow::FitTableWidth() {
@@ -555,8 +459,7 @@ void HistoryWindow::ShowFrame(int frame) {
   if (!series_ || frame < 0 || static_cast<std::size_t>(frame) >= series_->frameCount()) return;
   const auto f = static_cast<std::size_t>(frame);
   const double time = series_->time[f * series_->frameStride];
-  Building->SetDisplacements(series_->Frame(f), time);
-  Player->ShowInstant(frame, time);
+  Motion->ShowFrame(frame, series_->Frame(f), time);
   for (QChartView* view : {GroundChart, RoofChart, ShearChart}) ShowCursor(view, time);
 }
 

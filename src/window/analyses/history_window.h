@@ -24,28 +24,21 @@
 // is lost from the picture.
 #include <QWidget>
 #include <cstddef>
-#include <functional>
 #include <memory>
 #include <optional>
-#include <string>
-#include <utility>
 #include <vector>
 
 #include "analysis/modal_data.h"
 #include "response/ground_motion.h"
 #include "response/story_properties.h"
 #include "response/time_history.h"
-#include "response/units.h"
 #include "window/parts/dialogs.h"
 #include "window/parts/handler_guard.h"
 #include "window/parts/time_plot.h"
 
 class QChartView;
-class QDoubleSpinBox;
 class QGroupBox;
-class QLabel;
 class QPushButton;
-class QSpinBox;
 class QTabWidget;
 class QTableWidget;
 
@@ -53,12 +46,12 @@ namespace kelvora {
 
 class BoundedDoubleSpinBox;
 class BoundedSpinBox;
-class BuildingView;
-class PlaybackBar;
+class MotionBox;
 class RecordLoader;
 class RecordSpectrumPage;
 class Playback;
 class RecordAnalysis;
+class RunOptionsBox;
 
 class HistoryWindow : public QWidget {
   Q_OBJECT
@@ -75,11 +68,6 @@ class HistoryWindow : public QWidget {
   HistoryWindow(const ModalData& store, const StoryProperties& properties, Dialogs& dialogs, bool stale,
                 QWidget* parent = nullptr);
   ~HistoryWindow() override;
-
-  // Handlers.
-  void LoadButtonClick();
-  void ComputeButtonClick();
-  void CopyButtonClick();
 
   // True while a computation runs in the worker.
   bool busy() const;
@@ -143,18 +131,14 @@ class HistoryWindow : public QWidget {
   std::unique_ptr<SeriesRecorder> series_;
 
   // Controls, named as their object names.
-  QGroupBox* OptionsBox;
+  RunOptionsBox* OptionsBox;
   RecordLoader* Loader;
   BoundedDoubleSpinBox* DampingBox;
   BoundedSpinBox* ModesBox;
   BoundedDoubleSpinBox* ScaleBox;
   BoundedDoubleSpinBox* GravityBox;
   QPushButton* ComputeButton;
-  // The options' captions with their sources.
-  std::vector<std::pair<QLabel*, const char*>> optionCaptions_;
-  QGroupBox* MotionBox;
-  BuildingView* Building;
-  PlaybackBar* Player;
+  MotionBox* Motion;
   QGroupBox* HistoryBox;
   QChartView* GroundChart;
   QChartView* RoofChart;

@@ -32,40 +32,6 @@ namespace {
 // The damping of the intensity measure, fixed by its definition.
 constexpr double kImDamping = 0.05;
 
-// The questions AskForRecord asks for one file the user has already chosen
-// among several: its file dialog answers with that file, everything after it
-// goes to the window's own dialogs.
-class ChosenFileDialogs : public Dialogs {
- public:
-  ChosenFileDialogs(Dialogs& dialogs, std::string path) : dialogs_(dialogs), path_(std::move(path)) {}
-
-  void Message(const std::string& text) override { dialogs_.Message(text); }
-  void Error(const std::string& text) override { dialogs_.Error(text); }
-  std::optional<std::string> OpenFile(const FileDialogSettings& dialog) override {
-    (void)dialog;
-    return path_;
-  }
-  std::vector<std::string> OpenFiles(const FileDialogSettings& dialog) override { return dialogs_.OpenFiles(dialog); }
-  std::optional<std::string> SaveFile(const FileDialogSettings& dialog) override { return dialogs_.SaveFile(dialog); }
-  std::optional<double> AskNumber(const std::string& caption, const std::string& prompt, double value, double minimum,
-                                  double maximum, int decimals) override {
-    return dialogs_.AskNumber(caption, prompt, value, minimum, maximum, decimals);
-  }
-  std::optional<int> AskChoice(const std::string& caption, const std::string& prompt,
-                               const std::vector<std::string>& items) override {
-    return dialogs_.AskChoice(caption, prompt, items);
-  }
-  SaveChoice AskSaveChanges(const std::string& text) override { return dialogs_.AskSaveChanges(text); }
-  PropertiesChoice AskDropProperties(const std::string& text, const std::string& buildingFileButton,
-                                     const std::string& storyDataButton) override {
-    return dialogs_.AskDropProperties(text, buildingFileButton, storyDataButton);
-  }
-
- private:
-  Dialogs& dialogs_;
-  std::string path_;
-};
-
 }  // namespace
 
 IdaSuiteBox::IdaSuiteBox(const ModalData& store, Dialogs& dialogs, HandlerGuard& guard, RecordAnalysis& run)
@@ -263,10 +229,10 @@ void IdaSuiteBox::AddButtonClick() {
     // Each file with the questions of 载入记录…; one whose question is
     // cancelled is left out.
     for (const std::string& path : paths) {
-      ChosenFileDialogs chosen(dialogs_, path);
+      recordDialog_.fileName = path;
       std::optional<LoadedRecord> loaded;
       try {
-        loaded = AskForRecord(chosen, guard_, recordDialog_, lastTimeStep_);
+        loaded = ReadRecordFile(dialogs_, guard_, path, lastTimeStep_);
       } catch (const Error& failure) {
         // The records read before a refused one stay listed; the refusal
         // names the file, one of several chosen.

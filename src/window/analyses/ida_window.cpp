@@ -1,13 +1,10 @@
 #include "window/analyses/ida_window.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -22,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 #include "files/file_io.h"
@@ -34,6 +32,7 @@
 #include "window/parts/nonlinear_options_box.h"
 #include "window/parts/plot_export.h"
 #include "window/parts/record_analysis.h"
+#include "window/parts/run_options_box.h"
 #include "window/parts/screen_fit.h"
 #include "window/parts/time_plot.h"
 #include "window/text/shown_number.h"
@@ -131,17 +130,12 @@ void IdaWindow::BuildControls() {
   };
   run_ = new RecordAnalysis(this, guard_, dialogs_, std::move(hooks));
 
-  OptionsBox = new QGroupBox(this);
-  OptionsBox->setObjectName(QStringLiteral("OptionsBox"));
-  auto* optionsLayout = new QVBoxLayout(OptionsBox);
+  OptionsBox = new RunOptionsBox(*run_, guard_, this);
   Options = new NonlinearOptionsBox(OptionsBox);
   Options->SetStories(data_.resultStories());
-  optionsLayout->addWidget(Options);
-  ComputeButton = new QPushButton(OptionsBox);
-  ComputeButton->setObjectName(QStringLiteral("ComputeButton"));
-  ComputeButton->setToolTip(tr("Run every record of the suite at every level on the last calculated building"));
-  Options->row(0)->addStretch(1);
-  Options->row(0)->addWidget(ComputeButton);
+  OptionsBox->lines()->addWidget(Options);
+  ComputeButton = OptionsBox->AddComputeButton(
+      Options->row(0), tr("Run every record of the suite at every level on the last calculated building"));
   Options->row(1)->addStretch(1);
 
   Suite = new IdaSuiteBox(data_, dialogs_, guard_, *run_);
@@ -196,11 +190,7 @@ void IdaWindow::BuildControls() {
   grid->addLayout(plots, 0, 1, 2, 1);
   grid->setColumnStretch(0, 2);
   grid->setColumnStretch(1, 3);
-  auto* scroll = new QScrollArea(this);
-  scroll->setObjectName(QStringLiteral("BodyArea"));
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setWidget(body);
+  auto* scroll = ScrollingArea(this, QStringLiteral("BodyArea"), body);
 
   auto* page = new QVBoxLayout(this);
   page->addLayout(run_->statusRow());
@@ -208,25 +198,18 @@ void IdaWindow::BuildControls() {
   page->addWidget(scroll, 1);
 
   std::vector<QWidget*> order = Suite->tabOrder();
-  const std::vector<QWidget*> optionBoxes = Options->tabOrder();
-  order.insert(order.end(), optionBoxes.begin(), optionBoxes.begin() + NonlinearOptionsBox::kFirstRowBoxes);
-  order.push_back(ComputeButton);
-  order.insert(order.end(), optionBoxes.begin() + NonlinearOptionsBox::kFirstRowBoxes, optionBoxes.end());
-  order.push_back(ResultTable);
-  order.push_back(ExportButton);
-  order.push_back(CopyButton);
+  std::ranges::copy(Options->tabOrder(ComputeButton), std::back_inserter(order));
+  order.insert(order.end(), {ResultTable, ExportButton, CopyButton});
   for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 
-  connect(ComputeButton, &QPushButton::clicked, this, [this] { ComputeButtonClick(); });
   connect(ExportButton, &QPushButton::clicked, this, [this] { ExportButtonClick(); });
   connect(CopyButton, &QPushButton::clicked, this, [this] {
     guard_.Run([this] {
-      QApplication::clipboard()->setText(TableText());
-      run_->SetMessage([rows = ResultTable->rowCount()] { return tr("已复制 %1 条记录的结果到剪贴板。").arg(rows); },
-                       false);
+      run_->Copy(TableText(),
+                 [rows = ResultTable->rowCount()] { return tr("已复制 %1 条记录的结果到剪贴板。").arg(rows); });
     });
   });
-  connect(Options, &NonlinearOptionsBox::changed, this, [this] { guard_.Run([this] { run_->OptionChanged(); }); });
+  connect(Options, &NonlinearOptionsBox::changed, OptionsBox, &RunOptionsBox::OptionChanged);
 }
 
 void IdaWindow::changeEvent(QEvent* event) {
@@ -238,7 +221,6 @@ void IdaWindow::Retranslate() {
   setWindowTitle(tr("增量动力分析"));
   run_->worker()->progressBar()->setToolTip(tr("Runs done of all records at all levels"));
   OptionsBox->setTitle(tr("弹塑性参数"));
-  ComputeButton->setText(tr("计算"));
   ResultBox->setTitle(tr("各记录结果"));
   const std::array<QString, 3> headings = {tr("记录"), tr("S_pa(T1) (g)"), tr("倒塌强度 (g)")};
   for (int c = 0; c < 3; ++c) ResultTable->horizontalHeaderItem(c)->setText(headings[static_cast<std::size_t>(c)]);
@@ -301,10 +283,6 @@ void IdaWindow::ExportButtonClick() {
   });
 }
 
-void IdaWindow::ComputeButtonClick() {
-  guard_.Run([this] { run_->Start(); });
-}
-
 void IdaWindow::CalculationCompleted() {
   run_->CalculationCompleted([this] {
     Options->SetStories(data_.resultStories());
@@ -321,7 +299,7 @@ void IdaWindow::StoryPropertiesChanged() {
 void IdaWindow::StartComputation() {
   ModalModel model = MakeModalModel(data_, data_.storyCount);
   Options->SetStories(model.stories);
-  std::optional<QString> refusal = Options->RangeRefusal();
+  std::optional<QString> refusal = OptionsBox->RangeRefusal();
   if (!refusal) refusal = Suite->LevelsRefusal();
   if (run_->Refuse(refusal)) return;
   NonlinearBuilding building =

@@ -19,8 +19,6 @@
 // loaded; after an edit of the story table, of the story properties or of an
 // option, a banner says that the results describe what was computed.
 #include <QWidget>
-#include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,9 +33,7 @@
 
 class QChartView;
 class QGroupBox;
-class QLabel;
 class QPushButton;
-class QTableWidget;
 
 namespace kelvora {
 
@@ -45,6 +41,7 @@ class CopyableTable;
 class MessageLine;
 class NonlinearOptionsBox;
 class RecordAnalysis;
+class RunOptionsBox;
 
 class IdaWindow : public QWidget {
   Q_OBJECT
@@ -56,8 +53,6 @@ class IdaWindow : public QWidget {
             QWidget* parent = nullptr);
   ~IdaWindow() override;
 
-  // Handlers.
-  void ComputeButtonClick();
   // Writes the points and fractiles shown as CSV, the file of kelvora-batch
   // --ida --csv (files/ida_csv.h).
   void ExportButtonClick();
@@ -115,7 +110,7 @@ class IdaWindow : public QWidget {
   std::optional<Shown> shown_;
 
   // Controls, named as their object names.
-  QGroupBox* OptionsBox;
+  RunOptionsBox* OptionsBox;
   NonlinearOptionsBox* Options;
   QPushButton* ComputeButton;
   IdaSuiteBox* Suite;

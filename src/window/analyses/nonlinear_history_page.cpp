@@ -1,9 +1,7 @@
 #include "window/analyses/nonlinear_history_page.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -15,12 +13,12 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <QtCharts/QChartView>
-#include <QtCharts/QLineSeries>
 #include <QtCharts/QValueAxis>
 #include <QtCharts/QXYSeries>
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 
 #include "files/nonlinear_series_csv.h"
 #include "response/modal_model.h"
@@ -34,12 +32,14 @@
 #include "window/parts/drift_ratio.h"
 #include "window/parts/handler_guard.h"
 #include "window/parts/message_line.h"
+#include "window/parts/motion_box.h"
 #include "window/parts/nonlinear_options_box.h"
 #include "window/parts/playback.h"
 #include "window/parts/playback_bar.h"
 #include "window/parts/record_analysis.h"
 #include "window/parts/record_loader.h"
-#include "window/parts/record_option_boxes.h"
+#include "window/parts/run_options_box.h"
+#include "window/parts/screen_fit.h"
 #include "window/parts/time_plot.h"
 #include "window/text/shown_number.h"
 #include "window/text/unit_setting.h"
@@ -108,7 +108,7 @@ NonlinearHistoryPage::NonlinearHistoryPage(const ModalData& store, const StoryPr
 NonlinearHistoryPage::~NonlinearHistoryPage() = default;
 
 const GroundMotion* NonlinearHistoryPage::record() const { return Loader->record().get(); }
-Playback* NonlinearHistoryPage::playback() const { return Player->playback(); }
+Playback* NonlinearHistoryPage::playback() const { return Motion->player()->playback(); }
 void NonlinearHistoryPage::FocusRecord() { Loader->button()->setFocus(); }
 
 void NonlinearHistoryPage::ShowBusy(bool busy) {
@@ -119,27 +119,14 @@ void NonlinearHistoryPage::ShowBusy(bool busy) {
 QString NonlinearHistoryPage::TableText() const { return ResultTable->AllText().replace(QChar(0x2014), QString()); }
 
 void NonlinearHistoryPage::BuildControls() {
-  auto* options = new QGroupBox(this);
-  options->setObjectName(QStringLiteral("OptionsBox"));
-  OptionsBox = options;
-  auto* lines = new QVBoxLayout(options);
-  Loader = new RecordLoader(dialogs_, guard_, options);
-  lines->addWidget(Loader);
-  Options = new NonlinearOptionsBox(options);
-  lines->addWidget(Options);
+  OptionsBox = new RunOptionsBox(run_, guard_, this);
+  Loader = OptionsBox->AddLoader(dialogs_, [this] { return Options->gravity(); });
+  Options = new NonlinearOptionsBox(OptionsBox);
+  OptionsBox->lines()->addWidget(Options);
   Options->SetStories(data_.resultStories());
-  ScaleBox = MakeScaleBox(options, "ScaleBox");
-  ScaleCaption = new QLabel(options);
-  ScaleCaption->setBuddy(ScaleBox);
-  ScaleCaption->setToolTip(tr("Scale factor applied to the record's accelerations"));
-  ScaleBox->setToolTip(ScaleCaption->toolTip());
-  ComputeButton = new QPushButton(options);
-  ComputeButton->setObjectName(QStringLiteral("ComputeButton"));
-  ComputeButton->setToolTip(tr("Compute the nonlinear response of the last calculated building to the record"));
-  Options->row(0)->addStretch(1);
-  Options->row(0)->addWidget(ComputeButton);
-  Options->row(1)->addWidget(ScaleCaption);
-  Options->row(1)->addWidget(ScaleBox);
+  ComputeButton = OptionsBox->AddComputeButton(
+      Options->row(0), tr("Compute the nonlinear response of the last calculated building to the record"));
+  ScaleBox = OptionsBox->AddScale(Options->row(1));
   Options->row(1)->addStretch(1);
 
   // The summary keeps its room while a run replaces it, so that the plots
@@ -147,15 +134,7 @@ void NonlinearHistoryPage::BuildControls() {
   SummaryLabel = new MessageLine(MessageLine::Kind::Plain, this);
   SummaryLabel->setObjectName(QStringLiteral("SummaryLabel"));
 
-  auto* motion = new QGroupBox;
-  motion->setObjectName(QStringLiteral("MotionBox"));
-  MotionBox = motion;
-  auto* motionLayout = new QVBoxLayout(motion);
-  Building = new BuildingView(motion);
-  Building->setObjectName(QStringLiteral("BuildingView"));
-  Player = new PlaybackBar(guard_, motion);
-  motionLayout->addWidget(Building, 1);
-  motionLayout->addWidget(Player);
+  Motion = new MotionBox(guard_, nullptr);
 
   auto* loop = new QGroupBox;
   loop->setObjectName(QStringLiteral("LoopBox"));
@@ -252,67 +231,44 @@ void NonlinearHistoryPage::BuildControls() {
   auto* plots = new QWidget;
   plots->setObjectName(QStringLiteral("PlotsPage"));
   auto* top = new QHBoxLayout;
-  top->addWidget(motion, 1);
+  top->addWidget(Motion, 1);
   top->addWidget(loop, 1);
   auto* plotLayout = new QVBoxLayout(plots);
   plotLayout->setContentsMargins(0, 0, 0, 0);
-  plotLayout->addWidget(options);
+  plotLayout->addWidget(OptionsBox);
   plotLayout->addWidget(SummaryLabel);
   plotLayout->addLayout(top, 3);
   plotLayout->addWidget(histories, 2);
   plotLayout->addWidget(peaks, 2);
-  auto* scroll = new QScrollArea(this);
-  scroll->setObjectName(QStringLiteral("PlotsArea"));
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setWidget(plots);
+  auto* scroll = ScrollingArea(this, QStringLiteral("PlotsArea"), plots);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(scroll, 1);
 
   // Along the rows: the first row of options ends with 计算, the second with
   // the scale.
-  const std::vector<QWidget*> optionBoxes = Options->tabOrder();
   std::vector<QWidget*> order = Loader->tabOrder();
-  order.insert(order.end(), optionBoxes.begin(), optionBoxes.begin() + NonlinearOptionsBox::kFirstRowBoxes);
-  order.push_back(ComputeButton);
-  order.insert(order.end(), optionBoxes.begin() + NonlinearOptionsBox::kFirstRowBoxes, optionBoxes.end());
-  order.insert(order.end(), {ScaleBox, Player->playButton(), Player->speedBox(), Player->slider(), StoryBox,
-                             ExportButton, ResultTable, CopyButton});
+  std::ranges::copy(Options->tabOrder(ComputeButton), std::back_inserter(order));
+  order.push_back(ScaleBox);
+  std::ranges::copy(Motion->player()->tabOrder(), std::back_inserter(order));
+  order.insert(order.end(), {StoryBox, ExportButton, ResultTable, CopyButton});
   for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
-  connect(Loader->button(), &QPushButton::clicked, this, [this] { LoadButtonClick(); });
-  // A record of another window runs as one loaded; a change of its
-  // processing is a change of an option.
-  connect(Loader, &RecordLoader::recordChosen, this, [this] {
-    run_.SetMessage({}, false);
-    emit recordChosen();
-    run_.Start();
-  });
-  connect(Loader, &RecordLoader::processingChanged, this, [this] { run_.OptionChanged(); });
-  connect(ComputeButton, &QPushButton::clicked, this, [this] { guard_.Run([this] { run_.Start(); }); });
+  connect(OptionsBox, &RunOptionsBox::recordChosen, this, &NonlinearHistoryPage::recordChosen);
   connect(ExportButton, &QPushButton::clicked, this, [this] { ExportButtonClick(); });
   connect(CopyButton, &QPushButton::clicked, this, [this] {
     guard_.Run([this] {
-      QApplication::clipboard()->setText(TableText());
-      run_.SetMessage([rows = ResultTable->rowCount()] { return tr("已复制 %1 层的结果到剪贴板。").arg(rows); }, false);
+      run_.Copy(TableText(), [rows = ResultTable->rowCount()] { return tr("已复制 %1 层的结果到剪贴板。").arg(rows); });
     });
   });
-  const auto followRunOptions = [this] { Loader->SetRunOptions(ScaleBox->value(), Options->gravity()); };
-  connect(Options, &NonlinearOptionsBox::changed, this, [this, followRunOptions] {
-    followRunOptions();
-    run_.OptionChanged();
-  });
-  connect(ScaleBox, &QDoubleSpinBox::valueChanged, this, [this, followRunOptions] {
-    followRunOptions();
-    run_.OptionChanged();
-  });
-  followRunOptions();
+  connect(Options, &NonlinearOptionsBox::changed, OptionsBox, &RunOptionsBox::OptionChanged);
+  OptionsBox->FollowRunOptions();
   connect(StoryBox, &QComboBox::currentIndexChanged, this, [this] {
     guard_.Run([this] {
       ShowHysteresisRange();
-      ShowFrame(static_cast<int>(Player->playback()->frame()));
+      ShowFrame(static_cast<int>(playback()->frame()));
     });
   });
-  connect(Player, &PlaybackBar::frameChanged, this, [this](int frame) { guard_.Run([&] { ShowFrame(frame); }); });
+  connect(Motion->player(), &PlaybackBar::frameChanged, this,
+          [this](int frame) { guard_.Run([&] { ShowFrame(frame); }); });
   connect(&Units(), &UnitSetting::changed, this, [this] {
     guard_.Run([this] {
       Retranslate();
@@ -328,13 +284,11 @@ void NonlinearHistoryPage::changeEvent(QEvent* event) {
 
 void NonlinearHistoryPage::Retranslate() {
   OptionsBox->setTitle(tr("记录与参数"));
-  ScaleCaption->setText(tr("比例"));
-  ComputeButton->setText(tr("计算"));
 
   const UnitSystem units = Units().current();
   const std::string_view length = LengthUnit(units);
   const std::string_view force = ForceUnit(units);
-  MotionBox->setTitle(tr("运动（橙色：已屈服的楼层）"));
+  Motion->setTitle(tr("运动（橙色：已屈服的楼层）"));
   LoopBox->setTitle(tr("滞回曲线"));
   StoryCaption->setText(tr("楼层"));
   NameChart(HysteresisChart, QString(), WithUnit(tr("层间位移"), length), WithUnit(tr("剪力"), force));
@@ -370,15 +324,6 @@ void NonlinearHistoryPage::Retranslate() {
   ShowSummary();
 }
 
-void NonlinearHistoryPage::LoadButtonClick() {
-  guard_.Run([this] {
-    if (!Loader->Load()) return;
-    run_.SetMessage({}, false);
-    emit recordChosen();
-    run_.Start();
-  });
-}
-
 void NonlinearHistoryPage::ExportButtonClick() {
   guard_.Run([this] {
     if (!shownRun_) return;
@@ -409,9 +354,7 @@ void NonlinearHistoryPage::StartComputation() {
   std::shared_ptr<const GroundMotion> source = Loader->Processed();
   ModalModel model = MakeModalModel(data_, data_.storyCount);
   Options->SetStories(model.stories);
-  std::optional<QString> refusal = Options->RangeRefusal();
-  if (!refusal) refusal = RangeRefusal({{ScaleBox, ScaleCaption->text()}});
-  if (run_.Refuse(refusal)) return;
+  if (run_.Refuse(OptionsBox->RangeRefusal())) return;
   NonlinearBuilding building =
       MakeNonlinearBuilding(model, properties_, Options->hysteresis(), Options->pDelta(), Options->gravity());
   ClearResults();
@@ -442,7 +385,7 @@ void NonlinearHistoryPage::ShowRun(const std::shared_ptr<Job>& job) {
 }
 
 void NonlinearHistoryPage::ClearResults() {
-  Player->Load(0, 1.0);
+  Motion->Clear();
   result_.reset();
   series_.reset();
   shownRun_.reset();
@@ -450,7 +393,6 @@ void NonlinearHistoryPage::ClearResults() {
   run_.MarkResultsCurrent();
   for (QChartView* view : {RoofChart, ShearChart, EnergyChart, HysteresisChart, DriftProfile}) ClearChart(view);
   ResultTable->SetRows({});
-  Building->Clear();
   {
     const QSignalBlocker blocker(StoryBox);
     StoryBox->clear();
@@ -564,8 +506,7 @@ void NonlinearHistoryPage::ShowResults() {
   for (std::size_t f = 0; f < series.frameCount(); ++f) {
     for (double u : series.Displacements(f)) peak = std::max(peak, std::fabs(u));
   }
-  Building->SetBuilding(series.stories, peak);
-  Player->Load(series.frameCount(), static_cast<double>(series.frameStride) * series.dt);
+  Motion->Show(series.stories, peak, series.frameCount(), static_cast<double>(series.frameStride) * series.dt);
 }
 
 void NonlinearHistoryPage::ShowHysteresisRange() {
@@ -583,12 +524,10 @@ void NonlinearHistoryPage::ShowFrame(int frame) {
   if (!series_ || frame < 0 || static_cast<std::size_t>(frame) >= series_->frameCount()) return;
   const auto f = static_cast<std::size_t>(frame);
   const double time = series_->time[series_->FrameSample(f)];
-  const std::vector<double> floors = series_->Displacements(f);
-  Building->SetDisplacements(floors, time);
+  Motion->ShowFrame(frame, series_->Displacements(f), time);
   std::vector<bool> yielded;
   for (int i = 0; i < series_->stories; ++i) yielded.push_back(series_->YieldedBy(i, f));
-  Building->SetYielded(std::move(yielded));
-  Player->ShowInstant(frame, time);
+  Motion->building()->SetYielded(std::move(yielded));
   for (QChartView* view : {RoofChart, ShearChart}) ShowCursor(view, time);
   const QValueAxis* y = AxisOf(EnergyChart, Qt::Vertical);
   Series(EnergyChart, "cursor")->replace({QPointF(time, y->min()), QPointF(time, y->max())});

@@ -32,15 +32,15 @@ class QPushButton;
 namespace kelvora {
 
 class BoundedDoubleSpinBox;
-class BuildingView;
 class CopyableTable;
 class HandlerGuard;
 class MessageLine;
+class MotionBox;
 class NonlinearOptionsBox;
 class Playback;
-class PlaybackBar;
 class RecordAnalysis;
 class RecordLoader;
+class RunOptionsBox;
 
 class NonlinearHistoryPage : public QWidget {
   Q_OBJECT
@@ -84,7 +84,6 @@ class NonlinearHistoryPage : public QWidget {
 
   void BuildControls();
   void Retranslate();
-  void LoadButtonClick();
   // Writes the series of the time history shown as CSV, the file of
   // kelvora-batch --nonlinear --series (files/nonlinear_series_csv.h): the
   // run shown is run again into the file, which holds every sample.
@@ -113,16 +112,13 @@ class NonlinearHistoryPage : public QWidget {
   int yieldingStories_ = 0;
 
   // Controls, named as their object names.
-  QGroupBox* OptionsBox;
+  RunOptionsBox* OptionsBox;
   RecordLoader* Loader;
   NonlinearOptionsBox* Options;
   BoundedDoubleSpinBox* ScaleBox;
-  QLabel* ScaleCaption;
   QPushButton* ComputeButton;
   MessageLine* SummaryLabel;
-  QGroupBox* MotionBox;
-  BuildingView* Building;
-  PlaybackBar* Player;
+  MotionBox* Motion;
   QGroupBox* LoopBox;
   QComboBox* StoryBox;
   QLabel* StoryCaption;

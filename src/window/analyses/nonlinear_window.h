@@ -12,9 +12,7 @@
 // that the results describe what was computed, until 计算 is pressed. Both
 // pages share the window's message line and banner (RecordAnalysis).
 #include <QWidget>
-#include <cstddef>
 #include <optional>
-#include <string>
 
 #include "analysis/modal_data.h"
 #include "response/ground_motion.h"

@@ -1,12 +1,9 @@
 #include "window/analyses/pushover_page.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QEvent>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -16,7 +13,6 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <QtCharts/QChartView>
-#include <QtCharts/QValueAxis>
 #include <QtCharts/QXYSeries>
 #include <algorithm>
 #include <array>
@@ -32,6 +28,8 @@
 #include "window/parts/nonlinear_options_box.h"
 #include "window/parts/record_analysis.h"
 #include "window/parts/record_option_boxes.h"
+#include "window/parts/run_options_box.h"
+#include "window/parts/screen_fit.h"
 #include "window/parts/time_plot.h"
 #include "window/text/shown_number.h"
 #include "window/text/unit_setting.h"
@@ -60,23 +58,13 @@ PushoverPage::~PushoverPage() = default;
 QString PushoverPage::CurveText() const { return CurveTable->AllText(); }
 
 void PushoverPage::BuildControls() {
-  auto* options = new QGroupBox(this);
+  auto* options = new RunOptionsBox(run_, guard_, this);
   options->setObjectName(QStringLiteral("PushoverOptionsBox"));
   PushoverOptionsBox = options;
-  auto* lines = new QVBoxLayout(options);
   auto* row = new QHBoxLayout;
   auto* secondRow = new QHBoxLayout;
-  lines->addLayout(row);
-  lines->addLayout(secondRow);
-  const auto addOption = [&](const char* caption, QWidget* box, const QString& tip) {
-    auto* label = new QLabel(options);
-    pushoverCaptions_.emplace_back(label, caption);
-    label->setBuddy(box);
-    label->setToolTip(tip);
-    box->setToolTip(tip);
-    row->addWidget(label);
-    row->addWidget(box);
-  };
+  options->lines()->addLayout(row);
+  options->lines()->addLayout(secondRow);
   PatternBox = new QComboBox(options);
   PatternBox->setObjectName(QStringLiteral("PatternBox"));
   PatternBox->addItems({QString(), QString(), QString()});
@@ -96,19 +84,21 @@ void PushoverPage::BuildControls() {
   PushoverButton = new QPushButton(options);
   PushoverButton->setObjectName(QStringLiteral("PushoverButton"));
   PushoverButton->setToolTip(tr("Push the last calculated building to the target"));
-  addOption(QT_TR_NOOP("荷载模式"), PatternBox,
-            tr("Lateral forces in proportion to the masses, to mass times elevation, or to mass times mode 1"));
-  addOption(QT_TR_NOOP("目标"), TargetKindBox,
-            tr("The roof drift ratio (roof displacement over the total height) or the roof displacement"));
+  options->AddOption(row, PatternBox,
+                     tr("Lateral forces in proportion to the masses, to mass times elevation, or to mass times mode 1"),
+                     [] { return tr("荷载模式"); });
+  options->AddOption(row, TargetKindBox,
+                     tr("The roof drift ratio (roof displacement over the total height) or the roof displacement"),
+                     [] { return tr("目标"); });
   row->addWidget(TargetBox);
-  addOption(QT_TR_NOOP("步数"), StepsBox, tr("Equal increments of the roof displacement"));
+  options->AddOption(row, StepsBox, tr("Equal increments of the roof displacement"), [] { return tr("步数"); });
   row->addStretch(1);
   row->addWidget(PushoverButton);
   // The gravity loads' options on a line of their own.
-  row = secondRow;
-  row->addWidget(PushoverPDeltaBox);
-  addOption(QT_TR_NOOP("g"), PushoverGravityBox, tr("g in the story data's units, for the gravity loads of P-Δ"));
-  row->addStretch(1);
+  secondRow->addWidget(PushoverPDeltaBox);
+  options->AddOption(secondRow, PushoverGravityBox, tr("g in the story data's units, for the gravity loads of P-Δ"),
+                     [] { return tr("g"); });
+  secondRow->addStretch(1);
 
   PushoverSummary = new MessageLine(MessageLine::Kind::Plain, this);
   PushoverSummary->setObjectName(QStringLiteral("PushoverSummary"));
@@ -153,11 +143,7 @@ void PushoverPage::BuildControls() {
   resultRow->addLayout(table, 2);
   resultLayout->addLayout(resultRow, 1);
   // As the time history's: the options scroll with the curve.
-  auto* scroll = new QScrollArea(this);
-  scroll->setObjectName(QStringLiteral("PushoverArea"));
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setWidget(results);
+  auto* scroll = ScrollingArea(this, QStringLiteral("PushoverArea"), results);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(scroll, 1);
 
@@ -169,9 +155,8 @@ void PushoverPage::BuildControls() {
   });
   connect(PushoverCopyButton, &QPushButton::clicked, this, [this] {
     guard_.Run([this] {
-      QApplication::clipboard()->setText(CurveText());
-      run_.SetMessage([rows = CurveTable->rowCount()] { return tr("已复制能力曲线的 %1 个点到剪贴板。").arg(rows); },
-                      false);
+      run_.Copy(CurveText(),
+                [rows = CurveTable->rowCount()] { return tr("已复制能力曲线的 %1 个点到剪贴板。").arg(rows); });
     });
   });
   for (QComboBox* box : {PatternBox, TargetKindBox}) {
@@ -203,7 +188,6 @@ void PushoverPage::Retranslate() {
   const std::string_view length = LengthUnit(units);
   const std::string_view force = ForceUnit(units);
   PushoverOptionsBox->setTitle(tr("推覆参数"));
-  for (const auto& [label, caption] : pushoverCaptions_) label->setText(tr(caption));
   PatternBox->setItemText(0, tr("均匀"));
   PatternBox->setItemText(1, tr("倒三角"));
   PatternBox->setItemText(2, tr("第一振型"));
@@ -228,18 +212,8 @@ void PushoverPage::Retranslate() {
 }
 
 void PushoverPage::ComputePushover() {
-  const auto caption = [this](const QWidget* box) {
-    for (const auto& [label, source] : pushoverCaptions_) {
-      if (label->buddy() == box) return label->text();
-    }
-    return QString();
-  };
   // A refused option leaves the curve shown as it is.
-  if (run_.Refuse(RangeRefusal({{TargetBox, TargetKindBox->currentText()},
-                                {StepsBox, caption(StepsBox)},
-                                {PushoverGravityBox, caption(PushoverGravityBox)}}))) {
-    return;
-  }
+  if (run_.Refuse(PushoverOptionsBox->RangeRefusal({{TargetBox, TargetKindBox->currentText()}}))) return;
   ClearPushover();
   const ModalModel model = MakeModalModel(data_, data_.storyCount);
   const NonlinearBuilding building = MakeNonlinearBuilding(model, properties_, historyOptions_.hysteresis(),

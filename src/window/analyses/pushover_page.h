@@ -7,7 +7,6 @@
 // RecordAnalysis, which the time history shares.
 #include <QWidget>
 #include <optional>
-#include <utility>
 #include <vector>
 
 #include "analysis/modal_data.h"
@@ -17,7 +16,6 @@
 class QChartView;
 class QCheckBox;
 class QComboBox;
-class QGroupBox;
 class QLabel;
 class QPushButton;
 class QSlider;
@@ -31,6 +29,7 @@ class HandlerGuard;
 class MessageLine;
 class NonlinearOptionsBox;
 class RecordAnalysis;
+class RunOptionsBox;
 
 class PushoverPage : public QWidget {
   Q_OBJECT
@@ -71,7 +70,7 @@ class PushoverPage : public QWidget {
   std::optional<std::vector<double>> pushoverHeights_;
 
   // Controls, named as their object names.
-  QGroupBox* PushoverOptionsBox;
+  RunOptionsBox* PushoverOptionsBox;
   QComboBox* PatternBox;
   QComboBox* TargetKindBox;
   BoundedDoubleSpinBox* TargetBox;
@@ -79,7 +78,6 @@ class PushoverPage : public QWidget {
   QCheckBox* PushoverPDeltaBox;
   BoundedDoubleSpinBox* PushoverGravityBox;
   QPushButton* PushoverButton;
-  std::vector<std::pair<QLabel*, const char*>> pushoverCaptions_;
   MessageLine* PushoverSummary;
   QChartView* CapacityChart;
   QSlider* PointSlider;

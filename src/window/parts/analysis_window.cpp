@@ -1,14 +1,13 @@
 #include "window/parts/analysis_window.h"
 
 #include <QEvent>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
-#include <exception>
 
 #include "platform/errors.h"
 #include "window/parts/message_line.h"
+#include "window/parts/screen_fit.h"
 #include "window/text/engine_messages.h"
 
 namespace kelvora {
@@ -102,11 +101,7 @@ void AnalysisWindow::LayOutBody(QWidget* left, QWidget* right, const QString& bo
 }
 
 void AnalysisWindow::LayOutBody(QWidget* content, const QString& bodyName) {
-  auto* scroll = new QScrollArea(this);
-  scroll->setObjectName(bodyName);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setWidget(content);
+  auto* scroll = ScrollingArea(this, bodyName, content);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Banners());

@@ -1,7 +1,5 @@
 #include "window/parts/drift_ratio.h"
 
-#include <cmath>
-
 namespace kelvora {
 
 std::optional<std::vector<double>> KnownHeights(const StoryProperties& properties, int stories) {

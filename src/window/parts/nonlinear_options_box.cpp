@@ -5,8 +5,6 @@
 #include <QDoubleSpinBox>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <array>
@@ -14,10 +12,11 @@
 #include "window/parts/bounded_spin_box.h"
 #include "window/parts/damping_box.h"
 #include "window/parts/record_option_boxes.h"
+#include "window/parts/run_options_box.h"
 
 namespace kelvora {
 
-NonlinearOptionsBox::NonlinearOptionsBox(QWidget* parent) : QWidget(parent) {
+NonlinearOptionsBox::NonlinearOptionsBox(RunOptionsBox* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("NonlinearOptions"));
   auto* lines = new QVBoxLayout(this);
   lines->setContentsMargins(0, 0, 0, 0);
@@ -25,15 +24,6 @@ NonlinearOptionsBox::NonlinearOptionsBox(QWidget* parent) : QWidget(parent) {
   secondRow_ = new QHBoxLayout;
   lines->addLayout(firstRow_);
   lines->addLayout(secondRow_);
-  const auto addOption = [&](QHBoxLayout* row, const char* caption, QWidget* box, const QString& tip) {
-    auto* label = new QLabel(this);
-    captions_.emplace_back(label, caption);
-    label->setBuddy(box);
-    label->setToolTip(tip);
-    box->setToolTip(tip);
-    row->addWidget(label);
-    row->addWidget(box);
-  };
   DampingBox = MakeBoundedDampingBox(this, "DampingBox");
   // 0 is 自动; the most is the building's number of stories (SetStories).
   ModeIBox = new BoundedSpinBox(this, "ModeIBox", 0, 1);
@@ -51,22 +41,30 @@ NonlinearOptionsBox::NonlinearOptionsBox(QWidget* parent) : QWidget(parent) {
   FreeVibrationBox->setSuffix(QStringLiteral(" s"));
   GravityBox = new GravitySpinBox(this, "GravityBox");
 
-  addOption(firstRow_, QT_TR_NOOP("阻尼比"), DampingBox, tr("Rayleigh damping: the ratio at the two modes below"));
-  addOption(firstRow_, QT_TR_NOOP("阻尼振型 i"), ModeIBox,
-            tr("The first mode at which the damping ratio is exact (auto: 1)"));
-  addOption(firstRow_, QT_TR_NOOP("j"), ModeJBox,
-            tr("The second mode at which the damping ratio is exact (auto: 3, or 2 for two stories)"));
-  addOption(firstRow_, QT_TR_NOOP("滞回模型"), HysteresisBox,
-            tr("Bilinear: kinematic hardening; Clough: reloading aims at the largest earlier excursion"));
+  parent->AddOption(firstRow_, DampingBox, tr("Rayleigh damping: the ratio at the two modes below"),
+                    [] { return tr("阻尼比"); });
+  parent->AddOption(firstRow_, ModeIBox, tr("The first mode at which the damping ratio is exact (auto: 1)"),
+                    [] { return tr("阻尼振型 i"); });
+  // "j" alone names nothing in a sentence.
+  parent->AddOption(
+      firstRow_, ModeJBox, tr("The second mode at which the damping ratio is exact (auto: 3, or 2 for two stories)"),
+      [] { return tr("j"); }, [] { return tr("阻尼振型 j"); });
+  parent->AddOption(firstRow_, HysteresisBox,
+                    tr("Bilinear: kinematic hardening; Clough: reloading aims at the largest earlier excursion"),
+                    [] { return tr("滞回模型"); });
   firstRow_->addWidget(PDeltaBox);
   PDeltaBox->setToolTip(tr("Gravity loads acting through the drifts; needs every story's height"));
-  addOption(secondRow_, QT_TR_NOOP("子步"), SubstepsBox, tr("Integration steps per step of the record"));
-  addOption(secondRow_, QT_TR_NOOP("倒塌位移角"), CollapseBox,
-            tr("The run ends as a collapse when a story's drift ratio exceeds this (needs the heights)"));
-  addOption(secondRow_, QT_TR_NOOP("自由振动"), FreeVibrationBox,
-            tr("Seconds of zero ground motion appended, so that the residual drifts are read at rest"));
-  addOption(secondRow_, QT_TR_NOOP("g"), GravityBox,
-            tr("The record's unit g in the story data's units: 9.80665 for masses in t and stiffnesses in kN/m"));
+  parent->AddOption(secondRow_, SubstepsBox, tr("Integration steps per step of the record"), [] { return tr("子步"); });
+  parent->AddOption(secondRow_, CollapseBox,
+                    tr("The run ends as a collapse when a story's drift ratio exceeds this (needs the heights)"),
+                    [] { return tr("倒塌位移角"); });
+  parent->AddOption(secondRow_, FreeVibrationBox,
+                    tr("Seconds of zero ground motion appended, so that the residual drifts are read at rest"),
+                    [] { return tr("自由振动"); });
+  parent->AddOption(
+      secondRow_, GravityBox,
+      tr("The record's unit g in the story data's units: 9.80665 for masses in t and stiffnesses in kN/m"),
+      [] { return tr("g"); });
 
   for (QDoubleSpinBox* box : {DampingBox, CollapseBox, FreeVibrationBox, GravityBox}) {
     connect(box, &QDoubleSpinBox::valueChanged, this, &NonlinearOptionsBox::changed);
@@ -108,20 +106,9 @@ void NonlinearOptionsBox::SetStories(int stories) {
   for (BoundedSpinBox* box : {ModeIBox, ModeJBox}) box->SetAllowedRange(0, std::max(stories, 1));
 }
 
-std::optional<QString> NonlinearOptionsBox::RangeRefusal() const {
-  std::vector<std::pair<const BoundedBox*, QString>> boxes;
-  for (const auto& [label, caption] : captions_) {
-    if (auto* box = dynamic_cast<const BoundedBox*>(label->buddy())) {
-      // "j" alone names nothing in a sentence.
-      boxes.emplace_back(box, label->buddy() == ModeJBox ? tr("阻尼振型 j") : label->text());
-    }
-  }
-  return kelvora::RangeRefusal(boxes);
-}
-
-std::vector<QWidget*> NonlinearOptionsBox::tabOrder() const {
-  return {DampingBox,  ModeIBox,    ModeJBox,         HysteresisBox, PDeltaBox,
-          SubstepsBox, CollapseBox, FreeVibrationBox, GravityBox};
+std::vector<QWidget*> NonlinearOptionsBox::tabOrder(QWidget* firstRowEnd) const {
+  return {DampingBox,  ModeIBox,    ModeJBox,    HysteresisBox,    PDeltaBox,
+          firstRowEnd, SubstepsBox, CollapseBox, FreeVibrationBox, GravityBox};
 }
 
 void NonlinearOptionsBox::changeEvent(QEvent* event) {
@@ -130,7 +117,6 @@ void NonlinearOptionsBox::changeEvent(QEvent* event) {
 }
 
 void NonlinearOptionsBox::Retranslate() {
-  for (const auto& [label, caption] : captions_) label->setText(tr(caption));
   for (BoundedSpinBox* box : {ModeIBox, ModeJBox}) {
     box->SetSpecialText(tr("自动"));
     // Room for the word as well as the numbers, beside the arrows.

@@ -2,13 +2,10 @@
 // The options of a nonlinear time history as the analysis windows that run
 // one show them: Rayleigh damping and its two modes, the hysteresis model,
 // P-Δ, sub-steps, the collapse drift ratio, the free vibration appended and
-// g. Two rows of captioned boxes; the window adds its own controls (a scale,
-// a Compute button) at the ends of the rows.
-#include <QString>
+// g. Two rows of boxes captioned in the window's options box, which refuses
+// a value out of range (RunOptionsBox::RangeRefusal); the window adds its own
+// controls (a scale, a Compute button) at the ends of the rows.
 #include <QWidget>
-#include <cstddef>
-#include <optional>
-#include <utility>
 #include <vector>
 
 #include "response/modal_model.h"
@@ -18,18 +15,18 @@
 class QCheckBox;
 class QComboBox;
 class QHBoxLayout;
-class QLabel;
 
 namespace kelvora {
 
 class BoundedDoubleSpinBox;
 class BoundedSpinBox;
+class RunOptionsBox;
 
 class NonlinearOptionsBox : public QWidget {
   Q_OBJECT
 
  public:
-  explicit NonlinearOptionsBox(QWidget* parent);
+  explicit NonlinearOptionsBox(RunOptionsBox* parent);
 
   // The options of a run on `model`; damping modes left automatic take their
   // defaults for its number of stories.
@@ -39,16 +36,12 @@ class NonlinearOptionsBox : public QWidget {
   double gravity() const;
   // The damping modes go up to the building's number of stories.
   void SetStories(int stories);
-  // The refusal of the first box whose value lies outside its range, naming
-  // it by its caption (bounded_spin_box.h); nothing when all lie within.
-  std::optional<QString> RangeRefusal() const;
 
   // Row 0 or 1, for the window's own controls.
   QHBoxLayout* row(int index) const { return index == 0 ? firstRow_ : secondRow_; }
-  // The boxes in their order along the rows, for the window's tab order;
-  // the first kFirstRowBoxes are those of row 0.
-  static constexpr std::size_t kFirstRowBoxes = 5;
-  std::vector<QWidget*> tabOrder() const;
+  // The boxes in their order along the rows, for the window's tab order,
+  // with the window's `firstRowEnd` after those of row 0.
+  std::vector<QWidget*> tabOrder(QWidget* firstRowEnd) const;
 
  signals:
   // Any option changed by the user or a program.
@@ -62,7 +55,6 @@ class NonlinearOptionsBox : public QWidget {
 
   QHBoxLayout* firstRow_;
   QHBoxLayout* secondRow_;
-  std::vector<std::pair<QLabel*, const char*>> captions_;
   BoundedDoubleSpinBox* DampingBox;
   BoundedSpinBox* ModeIBox;
   BoundedSpinBox* ModeJBox;

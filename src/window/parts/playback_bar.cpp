@@ -66,6 +66,8 @@ void PlaybackBar::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
 }
 
+std::vector<QWidget*> PlaybackBar::tabOrder() const { return {PlayButton, SpeedBox, TimeSlider}; }
+
 void PlaybackBar::Load(std::size_t frames, double frameInterval) {
   TimeSlider->setRange(0, static_cast<int>(frames > 0 ? frames - 1 : 0));
   TimeSlider->setEnabled(frames > 1);

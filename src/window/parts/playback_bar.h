@@ -5,6 +5,7 @@
 // the time of that frame (ShowInstant).
 #include <QWidget>
 #include <cstddef>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -32,9 +33,8 @@ class PlaybackBar : public QWidget {
   // moved here emits nothing.
   void ShowInstant(int frame, double time);
 
-  QPushButton* playButton() const { return PlayButton; }
-  QComboBox* speedBox() const { return SpeedBox; }
-  QSlider* slider() const { return TimeSlider; }
+  // The controls in the order Tab visits them.
+  std::vector<QWidget*> tabOrder() const;
 
  signals:
   void frameChanged(int frame);

@@ -11,7 +11,6 @@
 #include <QPointer>
 #include <QSvgGenerator>
 #include <QTextDocumentFragment>
-#include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 
 #include "files/file_io.h"

@@ -1,5 +1,7 @@
 #include "window/parts/record_analysis.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -73,6 +75,11 @@ void RecordAnalysis::SetMessage(std::function<QString()> text, bool failure) {
   message_ = std::move(text);
   failure_ = failure;
   ShowMessage();
+}
+
+void RecordAnalysis::Copy(const QString& text, std::function<QString()> copied) {
+  QApplication::clipboard()->setText(text);
+  SetMessage(std::move(copied), false);
 }
 
 void RecordAnalysis::ShowMessage() {

@@ -44,7 +44,6 @@
 
 class QHBoxLayout;
 class QLabel;
-class QPushButton;
 class QStackedLayout;
 class QWidget;
 
@@ -112,6 +111,8 @@ class RecordAnalysis : public QObject {
   // The message line: `text` composes the message in the current language;
   // an empty function leaves the line blank.
   void SetMessage(std::function<QString()> text, bool failure);
+  // Puts `text` on the clipboard and `copied` in the message line.
+  void Copy(const QString& text, std::function<QString()> copied);
   // The engine's refusal (English) in the red line, in the current language.
   void ShowRefusal(const std::string& error);
   // Shows a refusal of the window's own in the red line; true when there is

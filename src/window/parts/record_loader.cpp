@@ -87,6 +87,11 @@ RecordLoader::RecordLoader(Dialogs& dialogs, HandlerGuard& guard, QWidget* paren
     previous = box;
   }
 
+  connect(LoadButton, &QPushButton::clicked, this, [this] {
+    guard_.Run([this] {
+      if (Load()) emit recordChosen();
+    });
+  });
   connect(RecentButton, &RecentRecordButton::chosen, this, [this](const LoadedRecord& loaded) {
     guard_.Run([this, &loaded] {
       UseRecord(loaded);
@@ -200,17 +205,10 @@ void RecordLoader::UpdateRecordLabel() {
   RecordLabel->setToolTip(QString::fromStdString(record_->title));
 }
 
-std::optional<LoadedRecord> AskForRecord(Dialogs& dialogs, HandlerGuard& guard, FileDialogSettings& dialog,
-                                         double& lastTimeStep) {
-  std::optional<std::string> path;
-  {
-    const auto modal = guard.Modal();
-    path = dialogs.OpenFile(dialog);
-  }
-  if (!path) return std::nullopt;
-  dialog.fileName = *path;
-  const std::string content = ReadWholeFile(*path);
-  const QString name = QFileInfo(QString::fromStdString(*path)).fileName();
+std::optional<LoadedRecord> ReadRecordFile(Dialogs& dialogs, HandlerGuard& guard, const std::string& path,
+                                           double& lastTimeStep) {
+  const std::string content = ReadWholeFile(path);
+  const QString name = QFileInfo(QString::fromStdString(path)).fileName();
   RecordOptions options;
   options.format = DetectRecordFormat(name.toStdString(), content);
   // An empty file is refused by the reader; there is no format to ask.
@@ -246,13 +244,20 @@ std::optional<LoadedRecord> AskForRecord(Dialogs& dialogs, HandlerGuard& guard, 
   // Only a record read whole changes the step offered next time.
   if (options.format == RecordFormat::OneColumn) lastTimeStep = options.dt;
   LoadedRecord loaded{std::move(record), name, options.format.value_or(RecordFormat::Peer),
-                      QString::fromStdString(*path)};
+                      QString::fromStdString(path)};
   LoadedRecords().Add(loaded);
   return loaded;
 }
 
 bool RecordLoader::Load() {
-  std::optional<LoadedRecord> loaded = AskForRecord(dialogs_, guard_, recordDialog_, lastTimeStep_);
+  std::optional<std::string> path;
+  {
+    const auto modal = guard_.Modal();
+    path = dialogs_.OpenFile(recordDialog_);
+  }
+  if (!path) return false;
+  recordDialog_.fileName = *path;
+  const std::optional<LoadedRecord> loaded = ReadRecordFile(dialogs_, guard_, *path, lastTimeStep_);
   if (!loaded) return false;
   UseRecord(*loaded);
   return true;

@@ -36,11 +36,6 @@ class RecordLoader : public QWidget {
   // loader's dialogs open under the guard's Modal scope.
   RecordLoader(Dialogs& dialogs, HandlerGuard& guard, QWidget* parent);
 
-  // Asks for a record and reads it. True when a record has replaced the one
-  // loaded; false when the user gave up. Throws Error for a file that cannot
-  // be read or is no record. Call it inside the window's handler guard.
-  bool Load();
-
   // The record as read (unscaled, unprocessed); none before a record.
   const std::shared_ptr<const GroundMotion>& record() const { return record_; }
   // The record processed as the boxes say (the record itself without
@@ -60,7 +55,8 @@ class RecordLoader : public QWidget {
   std::vector<QWidget*> tabOrder() const;
 
  signals:
-  // A record of the store was chosen and has replaced the one loaded.
+  // A record loaded (载入记录…) or chosen from the store has replaced the one
+  // loaded.
   void recordChosen();
   // The processing changed: processed() has followed it.
   void processingChanged();
@@ -70,6 +66,9 @@ class RecordLoader : public QWidget {
 
  private:
   void Retranslate();
+  // Asks for a record and reads it (ReadRecordFile). True when a record has
+  // replaced the one loaded; false when the user gave up.
+  bool Load();
   void UpdateRecordLabel();
   void UseRecord(const LoadedRecord& loaded);
   // Processes the record anew and shows its measures.
@@ -98,13 +97,15 @@ class RecordLoader : public QWidget {
   QLabel* MeasuresLabel;
 };
 
-// What RecordLoader::Load asks and reads, for a window that keeps records of
-// its own: `dialog` remembers the file chosen, `lastTimeStep` the step of the
-// last one-column record read. A record read whole goes into the store of
-// loaded records. Nothing when the user gave up; throws Error as Load does.
-// Call it inside the window's handler guard.
-std::optional<LoadedRecord> AskForRecord(Dialogs& dialogs, HandlerGuard& guard, FileDialogSettings& dialog,
-                                         double& lastTimeStep);
+// The record in the file at `path`, read as 载入记录… reads it, for a window
+// that keeps records of its own: it asks for the format when the file does
+// not tell it and for the time step of a one-column record, offering
+// `lastTimeStep`, the step of the last such record read whole. A record read
+// whole goes into the store of loaded records. Nothing when the user gave up;
+// throws Error for a file that cannot be read or is no record. Call it inside
+// the window's handler guard.
+std::optional<LoadedRecord> ReadRecordFile(Dialogs& dialogs, HandlerGuard& guard, const std::string& path,
+                                           double& lastTimeStep);
 
 // A measure of a record as the windows show it: three significant digits,
 // trailing zeros kept ("0.280"), in exponent notation below a thousandth.

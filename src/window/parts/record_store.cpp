@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QEvent>
 #include <QMenu>
-#include <algorithm>
 
 namespace kelvora {
 

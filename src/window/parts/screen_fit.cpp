@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QScrollArea>
 #include <QWidget>
 #include <algorithm>
 
@@ -51,6 +52,15 @@ void FitWindowToScreen(QWidget* window, QSize wanted) {
   window->resize(SizeOnScreen(wanted, window->minimumSizeHint().expandedTo(window->minimumSize()), available, frame));
   const QRect designed(window->pos(), window->size() + frame);
   window->move(FitOnScreen(designed, available));
+}
+
+QScrollArea* ScrollingArea(QWidget* parent, const QString& name, QWidget* content) {
+  auto* area = new QScrollArea(parent);
+  area->setObjectName(name);
+  area->setFrameShape(QFrame::NoFrame);
+  area->setWidgetResizable(true);
+  area->setWidget(content);
+  return area;
 }
 
 }  // namespace kelvora

@@ -6,6 +6,8 @@
 #include <QRect>
 #include <QSize>
 
+class QScrollArea;
+class QString;
 class QWidget;
 
 namespace kelvora {
@@ -34,5 +36,9 @@ QSize SizeOnScreen(QSize wanted, QSize minimum, const QRect& available, QSize fr
 // screen that holds it (the primary screen before it is shown) and moves it
 // wholly onto that area. Before the window is mapped its frame is guessed.
 void FitWindowToScreen(QWidget* window, QSize wanted);
+
+// A frameless area of `parent`, named `name`, in which `content` fills the
+// width and height there is and scrolls on a screen too small for it.
+QScrollArea* ScrollingArea(QWidget* parent, const QString& name, QWidget* content);
 
 }  // namespace kelvora
