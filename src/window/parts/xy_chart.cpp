@@ -85,12 +85,14 @@ QLineSeries* AddLine(const QChartView* view, const QString& name, const std::opt
   return series;
 }
 
-QScatterSeries* AddMarks(const QChartView* view, const QString& name, double size,
-                         const std::optional<QColor>& colour) {
+QScatterSeries* AddMarks(const QChartView* view, const QString& name, double size, const std::optional<QColor>& colour,
+                         const std::optional<QColor>& border) {
   auto* series = new QScatterSeries;
   series->setObjectName(name);
   series->setMarkerSize(size);
   if (colour) series->setColor(*colour);
+  // Before adding, as a line's pen: the theme leaves a border set alone.
+  if (border) series->setBorderColor(*border);
   AddSeries(view, series);
   return series;
 }

@@ -47,9 +47,12 @@ void AddSeries(const QChartView* view, QAbstractSeries* series);
 // without an entry in the legend.
 QLineSeries* AddLine(const QChartView* view, const QString& name, const std::optional<QPen>& pen = std::nullopt,
                      bool inLegend = true);
-// Points `size` pixels wide named `name`, in `colour` or the theme's.
+// Points `size` pixels wide named `name`, in `colour` or the theme's. With
+// a `border` colour they keep Qt Charts' own thin outline in it; without,
+// the theme's wider one.
 QScatterSeries* AddMarks(const QChartView* view, const QString& name, double size,
-                         const std::optional<QColor>& colour = std::nullopt);
+                         const std::optional<QColor>& colour = std::nullopt,
+                         const std::optional<QColor>& border = std::nullopt);
 // The chart's series named `name`; as a `Series`, when it is one.
 QAbstractSeries* FindSeries(const QChartView* view, const QString& name);
 template <class Series = QLineSeries>

@@ -53,5 +53,20 @@ TEST(XYChart, ALineKeptOutOfTheLegendHasNoEntryAndKeepsItsPen) {
   EXPECT_NE(named->pen().color(), kLimitColour);
 }
 
+TEST(XYChart, MarksWithABorderKeepTheThinOutlineInItsColourAndTheFillTheirOwn) {
+  std::unique_ptr<QChartView> view(MakeChartView(nullptr, "Chart", QString()));
+  const QColor fill(255, 140, 0);
+  const QColor edge(0, 0, 160);
+  QScatterSeries* themed = AddMarks(view.get(), QStringLiteral("themed"), 8.0, fill);
+  QScatterSeries* bordered = AddMarks(view.get(), QStringLiteral("bordered"), 8.0, fill, edge);
+  EXPECT_EQ(bordered->color(), fill);
+  EXPECT_EQ(bordered->borderColor(), edge);
+  EXPECT_EQ(themed->color(), fill);
+  EXPECT_NE(themed->borderColor(), edge);
+  // A border set once the chart has the marks would sit on the theme's
+  // wider outline.
+  EXPECT_LT(bordered->pen().widthF(), themed->pen().widthF());
+}
+
 }  // namespace
 }  // namespace kelvora::testing
