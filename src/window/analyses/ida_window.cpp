@@ -12,8 +12,6 @@
 #include <QVBoxLayout>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
-#include <QtCharts/QLegend>
-#include <QtCharts/QLegendMarker>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QValueAxis>
 #include <algorithm>
@@ -35,28 +33,12 @@
 #include "window/parts/run_options_box.h"
 #include "window/parts/screen_fit.h"
 #include "window/parts/time_plot.h"
+#include "window/parts/xy_chart.h"
 #include "window/text/shown_number.h"
 
 namespace kelvora {
 
 namespace {
-
-QChartView* MakeXYChart(QWidget* parent, const char* name, const QString& tip) {
-  QChartView* view = MakeChart(parent, name, tip);
-  view->chart()->addAxis(MakePlotAxis(), Qt::AlignBottom);
-  view->chart()->addAxis(MakePlotAxis(), Qt::AlignLeft);
-  return view;
-}
-
-QLineSeries* AddLine(QChartView* view, const QString& name, const QPen& pen, bool inLegend) {
-  auto* series = new QLineSeries;
-  series->setObjectName(name);
-  series->setPen(pen);
-  view->chart()->addSeries(series);
-  for (QAbstractAxis* axis : view->chart()->axes()) series->attachAxis(axis);
-  view->chart()->legend()->markers(series).front()->setVisible(inLegend);
-  return series;
-}
 
 void RemoveSeries(QChartView* view) {
   for (QAbstractSeries* series : view->chart()->series()) {
@@ -165,16 +147,15 @@ void IdaWindow::BuildControls() {
   // the plots under it never move.
   SummaryLabel = new MessageLine(MessageLine::Kind::Plain);
   SummaryLabel->setObjectName(QStringLiteral("SummaryLabel"));
-  IdaChart = MakeXYChart(nullptr, "IdaChart",
-                         tr("Each record's largest peak drift ratio at each level (thin), and the 16, 50 and 84 % "
-                            "fractiles over the suite (bold)"));
-  FragilityChart = MakeXYChart(nullptr, "FragilityChart",
-                               tr("The share of the records collapsed at or below each level (steps) and the "
-                                  "lognormal fitted to the collapse levels"));
+  IdaChart = MakeXYPlot(nullptr, "IdaChart",
+                        tr("Each record's largest peak drift ratio at each level (thin), and the 16, 50 and 84 % "
+                           "fractiles over the suite (bold)"));
+  FragilityChart = MakeXYPlot(nullptr, "FragilityChart",
+                              tr("The share of the records collapsed at or below each level (steps) and the "
+                                 "lognormal fitted to the collapse levels"));
   for (QChartView* view : {IdaChart, FragilityChart}) {
     view->setMinimumSize(280, 240);
-    view->chart()->legend()->setVisible(true);
-    view->chart()->legend()->setAlignment(Qt::AlignBottom);
+    ShowLegend(view, Qt::AlignBottom);
   }
 
   auto* body = new QWidget;
