@@ -3,49 +3,15 @@
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 #include <QtCharts/QLineSeries>
-#include <QtCharts/QScatterSeries>
 #include <QtCharts/QValueAxis>
 #include <algorithm>
 
 #include "window/parts/chart_axes.h"
 #include "window/parts/time_plot.h"
+#include "window/parts/xy_chart.h"
 #include "window/text/unit_setting.h"
 
 namespace kelvora::nonlinear_charts {
-
-QLineSeries* AddLine(QChart* chart, const char* name, const QPen& pen) {
-  auto* series = new QLineSeries;
-  series->setObjectName(QString::fromLatin1(name));
-  series->setPen(pen);
-  chart->addSeries(series);
-  for (QAbstractAxis* axis : chart->axes()) series->attachAxis(axis);
-  return series;
-}
-
-QScatterSeries* AddMarker(QChart* chart, const char* name, const QColor& colour, double size) {
-  auto* series = new QScatterSeries;
-  series->setObjectName(QString::fromLatin1(name));
-  series->setColor(colour);
-  series->setBorderColor(colour);
-  series->setMarkerSize(size);
-  chart->addSeries(series);
-  for (QAbstractAxis* axis : chart->axes()) series->attachAxis(axis);
-  return series;
-}
-
-QChartView* MakeXYChart(QWidget* parent, const char* name, const QString& tip) {
-  QChartView* view = MakeChart(parent, name, tip);
-  view->chart()->addAxis(MakePlotAxis(), Qt::AlignBottom);
-  view->chart()->addAxis(MakePlotAxis(), Qt::AlignLeft);
-  return view;
-}
-
-QXYSeries* Series(const QChartView* view, const char* name) {
-  for (QAbstractSeries* series : view->chart()->series()) {
-    if (series->objectName() == QLatin1String(name)) return static_cast<QXYSeries*>(series);
-  }
-  return nullptr;
-}
 
 void FitAxes(const QChartView* view, const QList<QPointF>& points) {
   if (points.isEmpty()) return;
@@ -77,7 +43,7 @@ void ShowDriftProfile(QChartView* view, const std::vector<double>& drift, bool r
     high = std::max(high, d);
   }
   ShowProfile(view, drift, low);
-  QXYSeries* limit = Series(view, "limit");
+  QLineSeries* limit = NamedSeries(view, QStringLiteral("limit"));
   limit->clear();
   if (!ratios) return;
   SetNiceRangeToFit(AxisOf(view, Qt::Horizontal), low, std::max(kElastoplasticDriftLimit * 1.1, high),

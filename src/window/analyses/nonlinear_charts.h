@@ -1,21 +1,14 @@
 #pragma once
-// The x-y plots the two pages of the nonlinear window draw alike: series and
-// markers found by their names, axes fitted to a curve, and the drift profile
-// against the elastoplastic drift limit.
+// What the two pages of the nonlinear window draw alike: axes fitted to a
+// curve, a caption on two lines, and the drift profile against the
+// elastoplastic drift limit.
 #include <QList>
 #include <QPointF>
 #include <QString>
 #include <string_view>
 #include <vector>
 
-class QChart;
 class QChartView;
-class QColor;
-class QLineSeries;
-class QPen;
-class QScatterSeries;
-class QWidget;
-class QXYSeries;
 
 namespace kelvora {
 
@@ -25,11 +18,6 @@ inline constexpr double kElastoplasticDriftLimit = 1.0 / 50.0;
 
 namespace nonlinear_charts {
 
-QLineSeries* AddLine(QChart* chart, const char* name, const QPen& pen);
-QScatterSeries* AddMarker(QChart* chart, const char* name, const QColor& colour, double size);
-// A chart with two value axes and no series yet.
-QChartView* MakeXYChart(QWidget* parent, const char* name, const QString& tip);
-QXYSeries* Series(const QChartView* view, const char* name);
 // Both axes of an x-y plot fitted to `points` with a margin.
 void FitAxes(const QChartView* view, const QList<QPointF>& points);
 QString TwoLines(const QString& caption, std::string_view unit);

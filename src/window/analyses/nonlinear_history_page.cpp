@@ -41,16 +41,13 @@
 #include "window/parts/run_options_box.h"
 #include "window/parts/screen_fit.h"
 #include "window/parts/time_plot.h"
+#include "window/parts/xy_chart.h"
 #include "window/text/shown_number.h"
 #include "window/text/unit_setting.h"
 
 namespace kelvora {
 
-using nonlinear_charts::AddLine;
-using nonlinear_charts::AddMarker;
 using nonlinear_charts::FitAxes;
-using nonlinear_charts::MakeXYChart;
-using nonlinear_charts::Series;
 using nonlinear_charts::ShowDriftProfile;
 using nonlinear_charts::TwoLines;
 
@@ -149,11 +146,12 @@ void NonlinearHistoryPage::BuildControls() {
   storyRow->addWidget(StoryCaption);
   storyRow->addWidget(StoryBox);
   storyRow->addStretch(1);
-  HysteresisChart = MakeXYChart(loop, "HysteresisChart",
-                                tr("The story's spring shear against its drift up to the "
-                                   "instant shown"));
-  AddLine(HysteresisChart->chart(), "loop", QPen(QColor(0, 0, 160), 1));
-  AddMarker(HysteresisChart->chart(), "now", QColor(220, 0, 0), 8.0);
+  HysteresisChart = MakeXYPlot(loop, "HysteresisChart",
+                               tr("The story's spring shear against its drift up to the "
+                                  "instant shown"));
+  AddLine(HysteresisChart, "loop", QPen(QColor(0, 0, 160), 1));
+  const QColor nowColour(220, 0, 0);
+  AddMarks(HysteresisChart, "now", 8.0, nowColour, nowColour);
   // Small enough that the building, its play controls and the loop share
   // the height a scale factor of 2 leaves on a 1200-pixel screen.
   HysteresisChart->setMinimumSize(200, 170);
@@ -167,12 +165,12 @@ void NonlinearHistoryPage::BuildControls() {
   auto* historyLayout = new QHBoxLayout;
   RoofChart = MakeTimeChart(histories, "RoofChart", tr("Displacement of the roof relative to the ground"));
   ShearChart = MakeTimeChart(histories, "ShearChart", tr("Base shear: the spring shear of story 1"));
-  EnergyChart = MakeXYChart(histories, "EnergyChart",
-                            tr("Energy from rest: input; kinetic and recoverable strain; damping; hysteretic"));
+  EnergyChart = MakeXYPlot(histories, "EnergyChart",
+                           tr("Energy from rest: input; kinetic and recoverable strain; damping; hysteretic"));
   for (std::size_t i = 0; i < kEnergySeries.size(); ++i) {
-    AddLine(EnergyChart->chart(), kEnergySeries[i], QPen(kEnergyColours[i], i == 0 ? 1.5 : 1.0));
+    AddLine(EnergyChart, kEnergySeries[i], QPen(kEnergyColours[i], i == 0 ? 1.5 : 1.0));
   }
-  AddLine(EnergyChart->chart(), "cursor", QPen(QColor(220, 0, 0), 1.5));
+  AddLine(EnergyChart, "cursor", QPen(QColor(220, 0, 0), 1.5));
   // The energies' legend is a line of text over the plot that wraps: a
   // legend inside a plot this narrow would cut its names short.
   EnergyLegend = new QLabel(histories);
@@ -204,7 +202,7 @@ void NonlinearHistoryPage::BuildControls() {
   auto* peakLayout = new QGridLayout(peaks);
   DriftProfile =
       MakeProfileChart(peaks, "DriftProfile", tr("Peak drift ratio per story, with the elastoplastic limit"));
-  AddLine(DriftProfile->chart(), "limit", QPen(QColor(0, 0, 0), 1.2, Qt::DashLine));
+  AddLine(DriftProfile, "limit", QPen(QColor(0, 0, 0), 1.2, Qt::DashLine));
   DriftProfile->setMinimumSize(170, 200);
   ResultTable = new CopyableTable(QStringList(7, QString()), peaks);
   ResultTable->setObjectName(QStringLiteral("ResultTable"));
@@ -302,7 +300,7 @@ void NonlinearHistoryPage::Retranslate() {
   const std::array<QString, 4> energies = {tr("输入"), tr("动能+弹性应变能"), tr("阻尼耗能"), tr("滞回耗能")};
   QStringList legend;
   for (std::size_t i = 0; i < kEnergySeries.size(); ++i) {
-    Series(EnergyChart, kEnergySeries[i])->setName(energies[i]);
+    NamedSeries(EnergyChart, kEnergySeries[i])->setName(energies[i]);
     legend << QStringLiteral("<span style=\"color:%1\">■</span>&nbsp;%2")
                   .arg(kEnergyColours[i].name(), energies[i].toHtmlEscaped());
   }
@@ -437,13 +435,13 @@ void NonlinearHistoryPage::ShowResults() {
   double low = 0.0;
   double high = 0.0;
   for (std::size_t i = 0; i < energies.size(); ++i) {
-    Series(EnergyChart, kEnergySeries[i])->replace(PlotPoints(series.time, *energies[i]));
+    NamedSeries(EnergyChart, kEnergySeries[i])->replace(PlotPoints(series.time, *energies[i]));
     for (double e : *energies[i]) {
       low = std::min(low, e);
       high = std::max(high, e);
     }
   }
-  Series(EnergyChart, "cursor")->clear();
+  NamedSeries(EnergyChart, "cursor")->clear();
   if (!series.time.empty()) {
     SetNiceRange(AxisOf(EnergyChart, Qt::Horizontal), series.time.front(),
                  series.time.size() > 1 ? series.time.back() : series.time.front() + 1.0, 8);
@@ -530,14 +528,14 @@ void NonlinearHistoryPage::ShowFrame(int frame) {
   Motion->building()->SetYielded(std::move(yielded));
   for (QChartView* view : {RoofChart, ShearChart}) ShowCursor(view, time);
   const QValueAxis* y = AxisOf(EnergyChart, Qt::Vertical);
-  Series(EnergyChart, "cursor")->replace({QPointF(time, y->min()), QPointF(time, y->max())});
+  NamedSeries(EnergyChart, "cursor")->replace({QPointF(time, y->min()), QPointF(time, y->max())});
   if (StoryBox->currentIndex() >= 0) {
     const auto story = static_cast<std::size_t>(StoryBox->currentIndex());
     QList<QPointF> loop;
     loop.reserve(static_cast<qsizetype>(f) + 1);
     for (std::size_t k = 0; k <= f; ++k) loop.append(QPointF(series_->Drifts(k)[story], series_->Shears(k)[story]));
-    Series(HysteresisChart, "now")->replace({loop.back()});
-    Series(HysteresisChart, "loop")->replace(loop);
+    NamedSeries<QXYSeries>(HysteresisChart, "now")->replace({loop.back()});
+    NamedSeries(HysteresisChart, "loop")->replace(loop);
   }
 }
 

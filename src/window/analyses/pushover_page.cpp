@@ -31,16 +31,13 @@
 #include "window/parts/run_options_box.h"
 #include "window/parts/screen_fit.h"
 #include "window/parts/time_plot.h"
+#include "window/parts/xy_chart.h"
 #include "window/text/shown_number.h"
 #include "window/text/unit_setting.h"
 
 namespace kelvora {
 
-using nonlinear_charts::AddLine;
-using nonlinear_charts::AddMarker;
 using nonlinear_charts::FitAxes;
-using nonlinear_charts::MakeXYChart;
-using nonlinear_charts::Series;
 using nonlinear_charts::ShowDriftProfile;
 using nonlinear_charts::TwoLines;
 
@@ -103,10 +100,13 @@ void PushoverPage::BuildControls() {
   PushoverSummary = new MessageLine(MessageLine::Kind::Plain, this);
   PushoverSummary->setObjectName(QStringLiteral("PushoverSummary"));
 
-  CapacityChart = MakeXYChart(this, "CapacityChart", tr("Base shear against roof displacement"));
-  AddLine(CapacityChart->chart(), "curve", QPen(QColor(0, 0, 160), 1.5));
-  AddMarker(CapacityChart->chart(), "yield", QColor(255, 140, 0), 11.0);
-  AddMarker(CapacityChart->chart(), "point", QColor(220, 0, 0), 8.0);
+  CapacityChart = MakeXYPlot(this, "CapacityChart", tr("Base shear against roof displacement"));
+  AddLine(CapacityChart, "curve", QPen(QColor(0, 0, 160), 1.5));
+  // The marks are one colour, their border too.
+  const QColor yieldColour(255, 140, 0);
+  const QColor pointColour(220, 0, 0);
+  AddMarks(CapacityChart, "yield", 11.0, yieldColour, yieldColour);
+  AddMarks(CapacityChart, "point", 8.0, pointColour, pointColour);
   CapacityChart->setMinimumSize(360, 260);
   PointSlider = new QSlider(Qt::Horizontal, this);
   PointSlider->setObjectName(QStringLiteral("PointSlider"));
@@ -115,7 +115,7 @@ void PushoverPage::BuildControls() {
   PointLabel->setObjectName(QStringLiteral("PointLabel"));
   PushoverDriftProfile =
       MakeProfileChart(this, "PushoverDriftProfile", tr("The stories' drifts at the chosen point of the curve"));
-  AddLine(PushoverDriftProfile->chart(), "limit", QPen(QColor(0, 0, 0), 1.2, Qt::DashLine));
+  AddLine(PushoverDriftProfile, "limit", QPen(QColor(0, 0, 0), 1.2, Qt::DashLine));
   PushoverDriftProfile->setMinimumSize(170, 260);
   CurveTable = new CopyableTable(QStringList(3, QString()), this);
   CurveTable->setObjectName(QStringLiteral("CurveTable"));
@@ -196,8 +196,8 @@ void PushoverPage::Retranslate() {
   PushoverPDeltaBox->setText(tr("P-Δ"));
   PushoverButton->setText(tr("推覆"));
   NameChart(CapacityChart, tr("能力曲线"), WithUnit(tr("顶点位移"), length), WithUnit(tr("基底剪力"), force));
-  Series(CapacityChart, "curve")->setName(tr("能力曲线"));
-  Series(CapacityChart, "yield")->setName(tr("首次屈服"));
+  NamedSeries(CapacityChart, "curve")->setName(tr("能力曲线"));
+  NamedSeries<QXYSeries>(CapacityChart, "yield")->setName(tr("首次屈服"));
   const std::array<QString, 3> curveHeadings = {tr("步"), WithUnit(tr("顶点位移"), length),
                                                 WithUnit(tr("基底剪力"), force)};
   for (int c = 0; c < 3; ++c) {
@@ -273,9 +273,9 @@ void PushoverPage::ShowPushover() {
   const PushoverResult& r = *pushover_;
   QList<QPointF> curve;
   for (const PushoverPoint& p : r.points) curve.append(QPointF(p.roofDisplacement, p.baseShear));
-  Series(CapacityChart, "curve")->replace(curve);
+  NamedSeries(CapacityChart, "curve")->replace(curve);
   FitAxes(CapacityChart, curve);
-  QXYSeries* yield = Series(CapacityChart, "yield");
+  QXYSeries* yield = NamedSeries<QXYSeries>(CapacityChart, "yield");
   yield->clear();
   const UnitSystem units = Units().current();
   QString summary;
@@ -299,7 +299,7 @@ void PushoverPage::ShowPushover() {
 void PushoverPage::ShowPushoverPoint(int point) {
   if (!pushover_ || point < 0 || point >= static_cast<int>(pushover_->points.size())) return;
   const PushoverPoint& p = pushover_->points[static_cast<std::size_t>(point)];
-  Series(CapacityChart, "point")->replace({QPointF(p.roofDisplacement, p.baseShear)});
+  NamedSeries<QXYSeries>(CapacityChart, "point")->replace({QPointF(p.roofDisplacement, p.baseShear)});
   // The table follows the slider to the same point; its own choice set the
   // slider and needs no echo.
   if (CurveTable->currentRow() != point) {
