@@ -185,6 +185,9 @@ def test_long_runs_release_the_gil_and_stop_on_ctrl_c():
         sent.append(time.monotonic())
         os.kill(os.getpid(), signal.SIGINT)
 
+    # Python leaves SIGINT alone when it starts with the signal ignored, as a
+    # shell's background job does: give it the handler a terminal's Ctrl+C meets.
+    previous = signal.signal(signal.SIGINT, signal.default_int_handler)
     ticker = threading.Thread(target=tick)
     ticker.start()
     threading.Thread(target=interrupt, daemon=True).start()
@@ -195,6 +198,7 @@ def test_long_runs_release_the_gil_and_stop_on_ctrl_c():
     finally:
         stop.set()
         ticker.join()
+        signal.signal(signal.SIGINT, previous)
     assert stopped - sent[0] < 0.5
     # The other thread ran while the engine did.
     assert len([t for t in ticks if sent[0] - 0.15 < t < sent[0]]) > 5
