@@ -102,7 +102,8 @@ class RecordAnalysis : public QObject {
   RecordAnalysis(QWidget* window, HandlerGuard& guard, Dialogs& dialogs, Hooks hooks);
 
   // The message line, the banner and the worker side by side, for the window
-  // to place in its layout.
+  // to place in its layout, which takes it over: a row never placed is
+  // never freed.
   QHBoxLayout* statusRow() const { return statusRow_; }
   WorkerRun* worker() const { return worker_; }
   // Paused whenever the window is hidden.

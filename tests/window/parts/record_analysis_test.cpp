@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <atomic>
 #include <memory>
@@ -57,6 +58,8 @@ class RecordAnalysisTest : public ::testing::Test {
     hooks.busyChanged = [this](bool busy) { compute_->setEnabled(!busy); };
     hooks.unfinished = [this] { ++unfinished_; };
     run_ = new RecordAnalysis(&window_, guard_, dialogs_, std::move(hooks));
+    // As a window does: its layout takes the row, and with it the row's items.
+    (new QVBoxLayout(&window_))->addLayout(run_->statusRow());
     window_.show();
   }
   ~RecordAnalysisTest() override {
