@@ -12,6 +12,15 @@ StoryProperties StoryProperties::None(int stories) {
 
 bool StoryProperties::HasHeights() const { return !height.empty() && StoriesWithoutHeight().empty(); }
 
+bool StoryProperties::HasDampers() const {
+  for (const auto* column : {&viscousCoefficient, &damperStiffness}) {
+    for (const std::optional<double>& value : *column) {
+      if (value) return true;
+    }
+  }
+  return false;
+}
+
 std::vector<int> StoryProperties::StoriesWithoutHeight() const {
   std::vector<int> missing;
   for (std::size_t i = 0; i < height.size(); ++i) {
@@ -38,7 +47,8 @@ std::vector<double> StoryProperties::Heights(std::string_view report) const {
 
 void StoryProperties::Resize(int stories) {
   const auto n = static_cast<std::size_t>(stories < 0 ? 0 : stories);
-  for (auto* column : {&height, &yieldShear, &postYieldRatio}) {
+  for (auto* column : {&height, &yieldShear, &postYieldRatio, &viscousCoefficient, &viscousExponent, &damperAngle,
+                       &damperStiffness, &damperYieldForce, &damperPostYieldRatio}) {
     const std::optional<double> below = column->empty() ? std::nullopt : column->back();
     column->resize(n, below);
   }

@@ -1,7 +1,8 @@
 #pragma once
 // What a building holds beyond the story table's masses and stiffnesses:
-// per story its height, and the yield shear and post-yield stiffness ratio of
-// its spring (used by the nonlinear analyses). Plain numbers, story 1 first;
+// per story its height, the yield shear and post-yield stiffness ratio of its
+// spring (used by the nonlinear analyses), and the energy-dissipation devices
+// across it (see response/nonlinear/devices.h). Plain numbers, story 1 first;
 // a value not given is an empty optional. Story i lies between floor i−1 and
 // floor i, floor 0 being the ground. Units follow the story data: with masses
 // in t and stiffnesses in kN/m, heights are in m and yield shears in kN.
@@ -26,12 +27,25 @@ struct StoryProperties {
   std::vector<std::optional<double>> yieldShear;      // V_y,i > 0
   std::vector<std::optional<double>> postYieldRatio;  // 0 <= α_i < 1
 
+  // A viscous damper across the story: F = C·sign(v)·|v|^α on the story's
+  // drift velocity v, its brace at an angle θ (degrees) to the floor.
+  std::vector<std::optional<double>> viscousCoefficient;  // C > 0, kN·(s/m)^α
+  std::vector<std::optional<double>> viscousExponent;     // 0.2 <= α <= 1; 1 when not given
+  std::vector<std::optional<double>> damperAngle;         // 0 <= θ < 90; 0 when not given
+  // A metallic yielding damper in parallel with the story spring: bilinear
+  // with kinematic hardening.
+  std::vector<std::optional<double>> damperStiffness;      // k_d > 0, kN/m
+  std::vector<std::optional<double>> damperYieldForce;     // F_y,d > 0, kN
+  std::vector<std::optional<double>> damperPostYieldRatio;  // 0 <= r < 1; 0 when not given
+
   // n stories with nothing given.
   static StoryProperties None(int stories);
 
   int stories() const { return static_cast<int>(height.size()); }
   // Every story has a height.
   bool HasHeights() const;
+  // Some story has a viscous or a yielding damper.
+  bool HasDampers() const;
   // The story numbers (1-based) without a height, in order.
   std::vector<int> StoriesWithoutHeight() const;
 
