@@ -369,6 +369,19 @@ Spectrum ParseSpectrum(std::string_view text) {
   return spectrum;
 }
 
+Spectrum SpectrumWithDamping(const Spectrum& spectrum, double damping) {
+  if (spectrum.code != SpectrumCode::Gb50011) {
+    throw Error("Only a gb50011 spectrum can be taken at another damping: its curve follows the damping (5.1.5)");
+  }
+  if (!std::isfinite(damping) || damping < 0.0 || damping >= 1.0) {
+    throw Error("The damping ratio " + std::to_string(damping) + " is outside 0 to 1");
+  }
+  Spectrum damped = spectrum;
+  damped.damping = damping;
+  SetGbShape(damped);
+  return damped;
+}
+
 std::vector<SpectrumPoint> ParseSpectrumTable(std::string_view bytes) {
   std::vector<SpectrumPoint> points;
   std::size_t start = 0;

@@ -118,6 +118,12 @@ struct Spectrum {
 // Parses a spectrum text. A "table:" text reads its file (ReadSpectrumTable).
 Spectrum ParseSpectrum(std::string_view text);
 
+// The same GB 50011 spectrum (αmax, Tg, level) at another damping ratio, γ,
+// η1 and η2 derived again (5.1.5), as the damped structure's total damping
+// asks for it (12.3.3). The text stays as given. Refuses (Error) a spectrum
+// of another code, and a damping that is not in [0, 1).
+Spectrum SpectrumWithDamping(const Spectrum& spectrum, double damping);
+
 // The points of a table file's bytes: one "T Sa" pair per line (blank or
 // tab separated, "." decimal point), LF or CRLF line ends, blank lines and
 // lines starting with "#" skipped; T ≥ 0 strictly increasing, Sa ≥ 0, both

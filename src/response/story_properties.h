@@ -34,8 +34,8 @@ struct StoryProperties {
   std::vector<std::optional<double>> damperAngle;         // 0 <= θ < 90; 0 when not given
   // A metallic yielding damper in parallel with the story spring: bilinear
   // with kinematic hardening.
-  std::vector<std::optional<double>> damperStiffness;      // k_d > 0, kN/m
-  std::vector<std::optional<double>> damperYieldForce;     // F_y,d > 0, kN
+  std::vector<std::optional<double>> damperStiffness;       // k_d > 0, kN/m
+  std::vector<std::optional<double>> damperYieldForce;      // F_y,d > 0, kN
   std::vector<std::optional<double>> damperPostYieldRatio;  // 0 <= r < 1; 0 when not given
 
   // n stories with nothing given.
