@@ -44,17 +44,17 @@ std::string AddedDampingText(const Spectrum& spectrum, const AddedDampingResult&
   text += "Inherent damping " + Fixed(r.inherentDamping, 4) + ", added " + Fixed(r.addedDamping, 6) + ", total " +
           Fixed(r.totalDamping, 6) + "\n";
   if (r.limited) {
-    text += "Added damping " + Fixed(r.unlimitedDamping, 6) + " taken as " + Fixed(kAddedDampingLimit, 2) +
-            " (12.3.4)\n";
+    text +=
+        "Added damping " + Fixed(r.unlimitedDamping, 6) + " taken as " + Fixed(kAddedDampingLimit, 2) + " (12.3.4)\n";
   }
-  text += "T1 " + Fixed(r.period, 4) + " s (with the dampers' effective stiffness), F_Ek " +
-          Fixed(r.forces.baseShear, 3) + " " + force + ", W_s " + Fixed(r.strainEnergy, 6) + " " + energy +
-          ", settled after " + std::to_string(r.iterations) + " rounds\n";
+  text += "T1 " + Fixed(r.period, 4) + " s (of the building with its dampers), F_Ek " + Fixed(r.forces.baseShear, 3) +
+          " " + force + ", W_s " + Fixed(r.strainEnergy, 6) + " " + energy + ", settled after " +
+          std::to_string(r.iterations) + " rounds\n";
   text += units.Note();
   text += "\n";
-  TextTable dampers({"Story", "Damper", "Drift", "W_c", "Secant stiffness"},
-                    {"", "", units.Length(), Bracketed(MomentUnit(units.system)),
-                     Bracketed(StiffnessUnit(units.system))});
+  TextTable dampers(
+      {"Story", "Damper", "Drift", "W_c", "Secant stiffness"},
+      {"", "", units.Length(), Bracketed(MomentUnit(units.system)), Bracketed(StiffnessUnit(units.system))});
   for (const DamperWork& d : r.dampers) {
     dampers.AddRow({std::to_string(d.story), KindName(d.kind), Fixed(d.drift, 6), Fixed(d.energy, 6),
                     d.kind == DamperKind::Yielding ? Fixed(d.stiffness, 3) : ""});
@@ -113,8 +113,9 @@ class AddedDampingCommand : public BatchCommand {
     ApplyHeightsOption(story, heights_);
     const Devices devices = DevicesFromProperties(story.properties);
     if (!devices.HasViscous() && !devices.HasYielding()) {
-      throw Error("The building has no dampers: the added damping ratio needs a viscous or a yielding damper in "
-                  "some story of the building file");
+      throw Error(
+          "The building has no dampers: the added damping ratio needs a viscous or a yielding damper in "
+          "some story of the building file");
     }
     const std::vector<double> heights = story.properties.Heights("The added damping ratio");
     const ModalModel model = MakeModalModel(story.data, story.stories);

@@ -27,7 +27,8 @@ ModalModel ThreeStories(double stiffness = 1e5) {
   ModalData data;
   testing::RecordingBox box;
   const std::string k = std::to_string(stiffness);
-  RunCalculation(data, 3, [&](int column, int) { return column == 1 ? std::string("100") : k; }, ".", box);
+  RunCalculation(
+      data, 3, [&](int column, int) { return column == 1 ? std::string("100") : k; }, ".", box);
   return MakeModalModel(data, 3);
 }
 
@@ -274,9 +275,9 @@ TEST(AddedDamping, Refusals) {
   Devices none;
   none.stories.resize(3);
   EXPECT_THROW(AnalyseAddedDamping(model, kHeights, none, gb, {}), Error);
-  EXPECT_THROW(AnalyseAddedDamping(model, kHeights, ViscousEverywhere(1000.0), ParseSpectrum("asce7:sds=1,sd1=0.6,tl=8"),
-                                   {}),
-               Error);
+  EXPECT_THROW(
+      AnalyseAddedDamping(model, kHeights, ViscousEverywhere(1000.0), ParseSpectrum("asce7:sds=1,sd1=0.6,tl=8"), {}),
+      Error);
   EXPECT_THROW(AnalyseAddedDamping(model, {3.0, 3.0}, ViscousEverywhere(1000.0), gb, {}), Error);
   Devices two = ViscousEverywhere(1000.0);
   two.stories.resize(2);

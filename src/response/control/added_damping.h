@@ -52,9 +52,9 @@ namespace kelvora {
 inline constexpr double kAddedDampingLimit = 0.25;
 
 struct AddedDampingOptions {
-  double g = 9.80665;        // the acceleration of gravity in the data's units
-  double tolerance = 1e-6;   // on ξ_a, and on each secant stiffness relative to k_d
-  int maxIterations = 200;   // rounds before the analysis gives up
+  double g = 9.80665;       // the acceleration of gravity in the data's units
+  double tolerance = 1e-6;  // on ξ_a, and on each secant stiffness relative to k_d
+  int maxIterations = 200;  // rounds before the analysis gives up
 };
 
 enum class DamperKind { Viscous, Yielding };
@@ -68,18 +68,18 @@ struct DamperWork {
 };
 
 struct AddedDampingResult {
-  double inherentDamping = 0.0;   // the spectrum's own damping ratio
-  double addedDamping = 0.0;      // ξ_a after the limit
-  double unlimitedDamping = 0.0;  // Σ W_cj / (4π·W_s) before it
-  bool limited = false;           // the limit was applied
-  double totalDamping = 0.0;      // inherentDamping + addedDamping
-  int iterations = 0;             // rounds of forces, drifts and energies
-  double period = 0.0;            // T1 of the damped building, s
-  double strainEnergy = 0.0;      // W_s of the last round
+  double inherentDamping = 0.0;     // the spectrum's own damping ratio
+  double addedDamping = 0.0;        // ξ_a after the limit
+  double unlimitedDamping = 0.0;    // Σ W_cj / (4π·W_s) before it
+  bool limited = false;             // the limit was applied
+  double totalDamping = 0.0;        // inherentDamping + addedDamping
+  int iterations = 0;               // rounds of forces, drifts and energies
+  double period = 0.0;              // T1 of the damped building, s
+  double strainEnergy = 0.0;        // W_s of the last round
   std::vector<DamperWork> dampers;  // story order; within a story the viscous damper first
-  ElfResult forces;               // 5.2.1 forces, displacements and drifts of the last round
-  ModalModel model;               // the building with the dampers' effective stiffness
-  Spectrum spectrum;              // the spectrum at totalDamping
+  ElfResult forces;                 // 5.2.1 forces, displacements and drifts of the last round
+  ModalModel model;                 // the building with the dampers' effective stiffness
+  Spectrum spectrum;                // the spectrum at totalDamping
 };
 
 // λ(α) of the loop of a viscous damper, 0 < α <= 1.
