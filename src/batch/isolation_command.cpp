@@ -175,9 +175,7 @@ class IsolationCommand : public BatchCommand {
     std::optional<IsolationResult> result;
     try {
       result = RunIsolation(building, motion, options_, hooks().progress);
-    } catch (const UsageFault&) {
-      throw;
-    } catch (const Error& error) {
+    } catch (const IncompleteRun& error) {
       throw Error(name + ": " + error.what());
     }
     if (!result) throw Cancelled();

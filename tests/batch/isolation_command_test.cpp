@@ -148,7 +148,10 @@ TEST_F(IsolationCommand, Refusals) {
   EXPECT_EQ(Run({"--isolation", record, "--dt", "0.01", "--bearing-class", "lead", building}), 2);
   // The superstructure has four modes.
   EXPECT_EQ(Run({"--isolation", record, "--dt", "0.01", "--damping-modes", "1,5", building}), 1);
-  EXPECT_NE(err.str().find(record + ": Damping mode 5"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("Damping mode 5 is beyond the 4 modes"), std::string::npos) << err.str();
+  // A run that stops leaves no β; the message names the record.
+  EXPECT_EQ(Run({"--isolation", record, "--dt", "0.01", "--collapse-drift", "0.0001", building}), 1);
+  EXPECT_NE(err.str().find(record + ": The fixed-base superstructure collapsed"), std::string::npos) << err.str();
 }
 
 }  // namespace

@@ -169,11 +169,11 @@ std::optional<IsolationResult> RunIsolation(const IsolatedBuilding& building, co
   std::optional<NonlinearResult> isolated =
       RunNonlinearHistory(building.model, building.building, record, options, nullptr, progress);
   if (!isolated) return std::nullopt;
-  if (const std::string why = Incomplete(*isolated, "isolated building"); !why.empty()) throw Error(why);
+  if (const std::string why = Incomplete(*isolated, "isolated building"); !why.empty()) throw IncompleteRun(why);
   std::optional<NonlinearResult> fixed =
       RunNonlinearHistory(building.fixedModel, building.fixedBuilding, record, fixedOptions, nullptr, progress);
   if (!fixed) return std::nullopt;
-  if (const std::string why = Incomplete(*fixed, "fixed-base superstructure"); !why.empty()) throw Error(why);
+  if (const std::string why = Incomplete(*fixed, "fixed-base superstructure"); !why.empty()) throw IncompleteRun(why);
 
   IsolationResult result;
   const auto n = static_cast<std::size_t>(building.model.stories);
@@ -181,7 +181,7 @@ std::optional<IsolationResult> RunIsolation(const IsolatedBuilding& building, co
     const NonlinearStoryResult& s = isolated->stories[i];
     if (!building.superstructureHeights.empty() &&
         s.peakDrift / building.superstructureHeights[i - 1] > options.collapseDrift) {
-      throw Error("The isolated building's story " + std::to_string(i + 1) +
+      throw IncompleteRun("The isolated building's story " + std::to_string(i + 1) +
                   " passed the collapse drift ratio: its peaks do not describe a complete run");
     }
     IsolationStory story;
@@ -190,7 +190,7 @@ std::optional<IsolationResult> RunIsolation(const IsolatedBuilding& building, co
     story.shearFixed = fixed->stories[i - 1].peakShear;
     story.ratio = story.shearIsolated / story.shearFixed;
     if (!std::isfinite(story.ratio)) {
-      throw Error("Story " + std::to_string(story.story) +
+      throw IncompleteRun("Story " + std::to_string(story.story) +
                   " of the fixed-base superstructure has no shear under the record: no ratio");
     }
     result.beta = std::max(result.beta, story.ratio);

@@ -89,6 +89,13 @@ StoryProperties PropertiesFrom(const StoryProperties& properties, int first);
 // shear (the isolation layer must be the bilinear isolators).
 IsolatedBuilding MakeIsolatedBuilding(const ModalModel& model, const StoryProperties& properties, double gravity);
 
+// A run that gives no β: one that stopped before the end of the record, or
+// a superstructure story without shear in the fixed building.
+class IncompleteRun : public Error {
+ public:
+  using Error::Error;
+};
+
 struct IsolationStory {
   int story = 0;  // the building's story number, 2..n
   double shearIsolated = 0.0;
@@ -107,10 +114,11 @@ struct IsolationResult {
 };
 
 // Runs one record through both buildings. Throws Error for the options'
-// faults (see RunNonlinearHistory), damping modes beyond either building's
-// mode count, and a run that does not reach the end of the record (a step
-// that does not converge, a story of the fixed building or of the isolated
-// superstructure past the collapse drift ratio): β needs complete runs.
+// faults (see RunNonlinearHistory) and damping modes beyond either
+// building's mode count, and IncompleteRun for a run that does not reach the
+// end of the record (a step that does not converge, a story of the fixed
+// building or of the isolated superstructure past the collapse drift ratio):
+// β needs complete runs.
 // Returns nothing when the progress callback cancels.
 std::optional<IsolationResult> RunIsolation(const IsolatedBuilding& building, const GroundMotion& record,
                                             const NonlinearHistoryOptions& options,
