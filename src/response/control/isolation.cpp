@@ -182,7 +182,7 @@ std::optional<IsolationResult> RunIsolation(const IsolatedBuilding& building, co
     if (!building.superstructureHeights.empty() &&
         s.peakDrift / building.superstructureHeights[i - 1] > options.collapseDrift) {
       throw IncompleteRun("The isolated building's story " + std::to_string(i + 1) +
-                  " passed the collapse drift ratio: its peaks do not describe a complete run");
+                          " passed the collapse drift ratio: its peaks do not describe a complete run");
     }
     IsolationStory story;
     story.story = static_cast<int>(i) + 1;
@@ -191,7 +191,7 @@ std::optional<IsolationResult> RunIsolation(const IsolatedBuilding& building, co
     story.ratio = story.shearIsolated / story.shearFixed;
     if (!std::isfinite(story.ratio)) {
       throw IncompleteRun("Story " + std::to_string(story.story) +
-                  " of the fixed-base superstructure has no shear under the record: no ratio");
+                          " of the fixed-base superstructure has no shear under the record: no ratio");
     }
     result.beta = std::max(result.beta, story.ratio);
     result.stories.push_back(story);
