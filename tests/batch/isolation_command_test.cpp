@@ -60,8 +60,9 @@ std::vector<std::string> Keys(const nlohmann::ordered_json& object) {
 
 TEST_F(IsolationCommand, JsonHasTheFixedKeysAndConsistentFigures) {
   const nlohmann::ordered_json json = Json({"--isolation", record, "--dt", "0.01"});
-  EXPECT_EQ(Keys(json), (std::vector<std::string>{"records", "beta", "beta_rule", "psi", "alpha_max",
-                                                  "alpha_max_reduced", "vertical_action_required"}));
+  EXPECT_EQ(Keys(json),
+            (std::vector<std::string>{"records", "beta", "beta_rule", "psi", "alpha_max", "alpha_max_reduced",
+                                      "alpha_max_from_beta", "vertical_action_required"}));
   ASSERT_EQ(json["records"].size(), 1u);
   const auto& r = json["records"][0];
   EXPECT_EQ(Keys(r),
@@ -84,6 +85,7 @@ TEST_F(IsolationCommand, JsonHasTheFixedKeysAndConsistentFigures) {
   EXPECT_EQ(json["psi"], 0.80);
   EXPECT_TRUE(json["alpha_max"].is_null());
   EXPECT_TRUE(json["alpha_max_reduced"].is_null());
+  EXPECT_TRUE(json["alpha_max_from_beta"].is_null());
   EXPECT_TRUE(json["vertical_action_required"].is_null());
   // The isolators yield (D_y = 660/60000 = 0.011 m); K_eff on the backbone.
   const double d = r["isolator_peak_displacement"].get<double>();
@@ -99,7 +101,10 @@ TEST_F(IsolationCommand, ReducedAlphaMaxFromTheDesignSpectrum) {
             "--bearing-class", "s-a", "--isolation-dampers"});
   EXPECT_EQ(json["psi"], 0.80);
   EXPECT_EQ(json["alpha_max"], 0.16);
-  EXPECT_NEAR(json["alpha_max_reduced"].get<double>(), json["beta"].get<double>() * 0.16 / 0.80, 1e-15);
+  const double fromBeta = json["beta"].get<double>() * 0.16 / 0.80;
+  EXPECT_NEAR(json["alpha_max_from_beta"].get<double>(), fromBeta, 1e-15);
+  // Not below intensity 6's frequent α_max, 0.04 (12.2.5, item 3).
+  EXPECT_NEAR(json["alpha_max_reduced"].get<double>(), std::max(fromBeta, 0.04), 1e-15);
   EXPECT_EQ(json["vertical_action_required"], json["beta"].get<double>() <= 0.3);
   EXPECT_EQ(Json({"--isolation", record, "--dt", "0.01", "--bearing-class", "s-a"})["psi"], 0.85);
 }

@@ -261,6 +261,7 @@ TEST(Isolation, AdjustmentCoefficientAndReducedAlphaMax) {
   EXPECT_EQ(AdjustmentCoefficient(BearingClass::SA, true), 0.80);
   EXPECT_NEAR(ReducedAlphaMax(0.35, 0.16, 0.80), 0.07, 1e-16);
   EXPECT_NEAR(ReducedAlphaMax(0.4, 0.24, 0.75), 0.128, 1e-16);
+  EXPECT_EQ(ReducedAlphaMaxFloor(), 0.04);
 
   // Item 4: the vertical action at intensity 9, and at 8 with β <= 0.3.
   EXPECT_EQ(VerticalActionRequired(9.0, 0.6), true);

@@ -7,6 +7,7 @@
 
 #include "analysis/calculation.h"
 #include "platform/errors.h"
+#include "response/spectrum.h"
 
 namespace kelvora {
 
@@ -235,6 +236,11 @@ double AdjustmentCoefficient(BearingClass bearing, bool dampers) {
 }
 
 double ReducedAlphaMax(double beta, double alphaMax, double psi) { return beta * alphaMax / psi; }
+
+double ReducedAlphaMaxFloor() {
+  // Any site and group: α_max depends on the intensity alone.
+  return ParseSpectrum("gb50011:intensity=6,site=II,group=1").alphaMax;
+}
 
 std::optional<bool> VerticalActionRequired(double intensity, double beta) {
   if (!(intensity > 0.0)) return std::nullopt;

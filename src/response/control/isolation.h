@@ -144,6 +144,12 @@ enum class BearingClass : std::uint8_t { General, SA };
 double AdjustmentCoefficient(BearingClass bearing, bool dampers);
 // α_max1 = β·α_max/ψ (12.2.5-1).
 double ReducedAlphaMax(double beta, double alphaMax, double psi);
+// The least α_max1 of 12.2.5, item 3: the superstructure's total horizontal
+// action may not fall below the non-isolated building's at intensity 6. The
+// superstructure is designed on the curve of 5.1.5 at its own period with
+// α_max1 in place of α_max, so that bound is α_max1 >= the frequent α_max of
+// intensity 6 (table 5.1.4-1, 0.04).
+double ReducedAlphaMaxFloor();
 // 12.2.5, item 4: at intensity 9, and at intensity 8 with β <= 0.3, the
 // superstructure needs the vertical earthquake action. Intensity 0 (unknown)
 // gives nothing.
