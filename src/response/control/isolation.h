@@ -26,7 +26,9 @@
 // The isolators' equivalent linear properties at their peak displacement D
 // (story 1's peak drift) are those of the bilinear loop of amplitude D
 // (Naeim and Kelly, Design of Seismic Isolated Structures, 1999, ch. 4;
-// the effective stiffness and damping of ASCE 7-16, 17.8.5.2):
+// ASCE 7-16 defines effective stiffness and damping in 17.1.1, as force over
+// displacement and as the equivalent viscous damping of the loop's energy;
+// its test-loop formulas of 17.8.5 reduce to these for a symmetric loop):
 //   Q_d   = (1 − α)·V_y           characteristic strength (force at zero drift)
 //   D_y   = V_y / k1              yield displacement
 //   K_eff = F(D)/D = Q_d/D + α·k1  for D ≥ D_y (k1 below)
