@@ -409,7 +409,8 @@ class Builder {
         {"stiffness / mean of three above", "刚度 / 上三层平均刚度"},
         {"yield shear / story above", "屈服剪力 / 上一层屈服剪力"},
         {"mass / adjacent floor", "质量 / 相邻楼层质量"},
-        {"shear / weight above", "剪力 / 以上重力荷载"}};
+        {"shear / weight above", "剪力 / 以上重力荷载"},
+        {"stability coefficient theta = P x drift / (V x h)", "稳定系数 theta = P × 层间位移 / (V × h)"}};
     const auto it = rules.find(rule);
     return it == rules.end() ? rule : it->second;
   }
