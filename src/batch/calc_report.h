@@ -67,9 +67,9 @@ struct Table {
   std::string caption;  // numbered: "表 2.1 …" / "Table 2.1 …"
   std::vector<std::string> header;
   std::vector<std::vector<std::string>> rows;
-  std::vector<bool> failing;     // per row: shown as a failure
-  std::vector<double> widths;    // relative column widths
-  std::vector<bool> leftAligned; // per column; numbers are right-aligned
+  std::vector<bool> failing;      // per row: shown as a failure
+  std::vector<double> widths;     // relative column widths
+  std::vector<bool> leftAligned;  // per column; numbers are right-aligned
 };
 
 enum class Tone { Normal, Pass, Fail, Note };
@@ -115,7 +115,7 @@ struct ReportInputs {
   nlohmann::ordered_json participation;
   std::optional<nlohmann::ordered_json> spectrum;  // the --spectrum document
   std::optional<nlohmann::ordered_json> elf;       // the --elf document
-  std::optional<Spectrum> design;  // the parsed spectrum of both
+  std::optional<Spectrum> design;                  // the parsed spectrum of both
   // GB 50011 table 5.5.5's elastoplastic drift limit for the structure type,
   // against which the nonlinear peak drift ratios are set.
   double elastoplasticLimit = 1.0 / 50.0;

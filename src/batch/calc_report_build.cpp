@@ -140,8 +140,11 @@ class Builder {
     NewSection(T("Building", "结构模型"));
     const StoryProperties& p = in_.properties;
     const int n = in_.model.stories;
-    Row header = {T("Story", "楼层"), Unit(T("Mass", "质量"), Mass()), Unit(T("Stiffness", "侧向刚度"), Force() + "/" + Length()),
-                  Unit(T("Height", "层高"), Length()), Unit(T("Yield shear", "屈服剪力"), Force()),
+    Row header = {T("Story", "楼层"),
+                  Unit(T("Mass", "质量"), Mass()),
+                  Unit(T("Stiffness", "侧向刚度"), Force() + "/" + Length()),
+                  Unit(T("Height", "层高"), Length()),
+                  Unit(T("Yield shear", "屈服剪力"), Force()),
                   T("Post-yield ratio", "屈服后刚度比")};
     const bool dampers = p.HasDampers();
     if (dampers) header.push_back(T("Damper", "阻尼器"));
@@ -157,7 +160,7 @@ class Builder {
     for (int i = 0; i < n; ++i) {
       const auto k = static_cast<std::size_t>(i);
       Row row = {std::to_string(i + 1), Fixed(in_.model.mass[k], 3), FormatGeneral(in_.model.stiffness[k]),
-                 at(p.height, i, 3), at(p.yieldShear, i, 3), at(p.postYieldRatio, i, 3)};
+                 at(p.height, i, 3),    at(p.yieldShear, i, 3),      at(p.postYieldRatio, i, 3)};
       if (dampers) {
         std::string d;
         if (k < p.viscousCoefficient.size() && p.viscousCoefficient[k]) {
@@ -180,7 +183,7 @@ class Builder {
 
   static std::string FormatGeneral(double value) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.6g", value);
+    std::snprintf(text, sizeof text, "%.10g", value);
     return text;
   }
 
@@ -219,8 +222,8 @@ class Builder {
       case SpectrumCode::Gb50011:
         if (s.intensity > 0.0) {
           rows.push_back({T("Intensity", "设防烈度"), FullPrecision(s.intensity), "GB 50011-2010 3.2"});
-          rows.push_back({T("Earthquake level", "地震水准"),
-                          s.rare ? T("rare", "罕遇地震") : T("frequent", "多遇地震"), "GB 50011-2010 5.1.4"});
+          rows.push_back({T("Earthquake level", "地震水准"), s.rare ? T("rare", "罕遇地震") : T("frequent", "多遇地震"),
+                          "GB 50011-2010 5.1.4"});
         }
         rows.push_back({"alpha_max", Fixed(s.alphaMax, 4), "GB 50011-2010 5.1.4, " + T("table", "表") + " 5.1.4-1"});
         rows.push_back({"T_g [s]", Fixed(s.tg, 3), "GB 50011-2010 5.1.4, " + T("table", "表") + " 5.1.4-2"});
@@ -300,26 +303,25 @@ class Builder {
                    Fixed(sp["damping"].get<double>(), 3) + "，g = " + FullPrecision(sp["g"].get<double>()) + "。"
              : "Combination " + combination + " (GB 50011-2010 5.2.2) of modes 1 to " + used + ", damping " +
                    Fixed(sp["damping"].get<double>(), 3) + ", g = " + FullPrecision(sp["g"].get<double>()) + ".");
-    Table& m = AddTable(T("Spectral accelerations and modal base shears", "各振型谱加速度与基底剪力"),
-                        {T("Mode", "振型"), Unit(T("Period", "周期"), "s"), "Sa [g]",
-                         Unit(T("Base shear", "基底剪力"), Force())});
+    Table& m = AddTable(
+        T("Spectral accelerations and modal base shears", "各振型谱加速度与基底剪力"),
+        {T("Mode", "振型"), Unit(T("Period", "周期"), "s"), "Sa [g]", Unit(T("Base shear", "基底剪力"), Force())});
     for (const Json& mode : sp["modes"]) {
       AddRow(m, {std::to_string(mode["mode"].get<int>()), Fixed(mode["period"].get<double>(), 4),
                  Fixed(mode["sa"].get<double>(), 5), Fixed(mode["base_shear"].get<double>(), 3)});
     }
     SubSection(T("Story responses", "楼层响应"));
     const bool heights = !sp["stories"].front()["drift_ratio"].is_null();
-    Row header = {T("Story", "楼层"),
-                  Unit(T("Force", "楼层力"), Force()),
-                  Unit(T("Shear", "层剪力"), Force()),
-                  T("Shear/weight", "剪重比"),
-                  Unit(T("Displacement", "位移"), Length()),
-                  Unit(T("Drift", "层间位移"), Length())};
-    if (heights) header.insert(header.end(), {T("Drift ratio", "层间位移角"), Unit(T("Overturning moment", "倾覆力矩"), Moment())});
+    Row header = {
+        T("Story", "楼层"),          Unit(T("Force", "楼层力"), Force()),       Unit(T("Shear", "层剪力"), Force()),
+        T("Shear/weight", "剪重比"), Unit(T("Displacement", "位移"), Length()), Unit(T("Drift", "层间位移"), Length())};
+    if (heights)
+      header.insert(header.end(),
+                    {T("Drift ratio", "层间位移角"), Unit(T("Overturning moment", "倾覆力矩"), Moment())});
     Table& s = AddTable(T("Combined story responses", "组合后的楼层响应"), header);
     for (const Json& st : sp["stories"]) {
-      Row row = {std::to_string(st["story"].get<int>()), Fixed(st["force"].get<double>(), 3),
-                 Fixed(st["shear"].get<double>(), 3),    Fixed(st["shear_ratio"].get<double>(), 4),
+      Row row = {std::to_string(st["story"].get<int>()),     Fixed(st["force"].get<double>(), 3),
+                 Fixed(st["shear"].get<double>(), 3),        Fixed(st["shear_ratio"].get<double>(), 4),
                  Fixed(st["displacement"].get<double>(), 6), Fixed(st["drift"].get<double>(), 6)};
       if (heights) row.insert(row.end(), {RatioText(st["drift_ratio"]), Opt(st["overturning_moment"], 3)});
       AddRow(s, row);
@@ -365,18 +367,18 @@ class Builder {
     const Json& e = *in_.elf;
     NewSection(T("Equivalent lateral force method", "底部剪力法"));
     Para(zh_ ? "基本周期 " + Fixed(e["period"].get<double>(), 4) + " s，地震影响系数 " +
-                   Fixed(e["coefficient"].get<double>(), 5) + "，总重力荷载 " + Fixed(e["total_weight"].get<double>(), 3) +
-                   " " + Force() + "，底部剪力 " + Fixed(e["base_shear"].get<double>(), 3) + " " + Force() +
-                   "（GB 50011-2010 5.2.1）。"
+                   Fixed(e["coefficient"].get<double>(), 5) + "，总重力荷载 " +
+                   Fixed(e["total_weight"].get<double>(), 3) + " " + Force() + "，底部剪力 " +
+                   Fixed(e["base_shear"].get<double>(), 3) + " " + Force() + "（GB 50011-2010 5.2.1）。"
              : "Period " + Fixed(e["period"].get<double>(), 4) + " s, coefficient " +
                    Fixed(e["coefficient"].get<double>(), 5) + ", total weight " +
                    Fixed(e["total_weight"].get<double>(), 3) + " " + Force() + ", base shear " +
                    Fixed(e["base_shear"].get<double>(), 3) + " " + Force() + ".");
     Table& t = AddTable(T("Story forces and responses", "楼层地震作用与响应"),
-                        {T("Story", "楼层"), Unit(T("Elevation", "标高"), Length()), Unit(T("Force", "楼层力"), Force()),
-                         Unit(T("Shear", "层剪力"), Force()), Unit(T("Overturning moment", "倾覆力矩"), Moment()),
-                         Unit(T("Displacement", "位移"), Length()), Unit(T("Drift", "层间位移"), Length()),
-                         T("Drift ratio", "层间位移角")});
+                        {T("Story", "楼层"), Unit(T("Elevation", "标高"), Length()),
+                         Unit(T("Force", "楼层力"), Force()), Unit(T("Shear", "层剪力"), Force()),
+                         Unit(T("Overturning moment", "倾覆力矩"), Moment()), Unit(T("Displacement", "位移"), Length()),
+                         Unit(T("Drift", "层间位移"), Length()), T("Drift ratio", "层间位移角")});
     for (const Json& s : e["stories"]) {
       AddRow(t, {std::to_string(s["story"].get<int>()), Fixed(s["elevation"].get<double>(), 3),
                  Fixed(s["force"].get<double>(), 3), Fixed(s["shear"].get<double>(), 3),
@@ -434,8 +436,11 @@ class Builder {
       if (!c["note"].get<std::string>().empty()) compares += "; " + c["note"].get<std::string>();
       AddRow(t,
              {CheckName(c["check"].get<std::string>()), story, Opt(c["value"], 6), Fixed(c["limit"].get<double>(), 6),
-              (fails ? "✗ " : c["ok"].is_null() ? "- " : "✓ ") + Verdict(c["ok"]), c["clause"].get<std::string>(),
-              compares},
+              (fails               ? "✗ "
+               : c["ok"].is_null() ? "- "
+                                   : "✓ ") +
+                  Verdict(c["ok"]),
+              c["clause"].get<std::string>(), compares},
              fails);
       if (fails) {
         ++failures;
@@ -500,13 +505,15 @@ class Builder {
     AddRow(t, {T("Steps", "步数"), std::to_string(r["steps"].get<long long>())});
     AddRow(t, {T("Time step [s]", "时间步长 [s]"), FullPrecision(r["dt"].get<double>())});
     AddRow(t, {T("End time [s]", "结束时刻 [s]"), Fixed(r["end_time"].get<double>(), 4)});
-    AddRow(t, {T("Peak base shear", "最大基底剪力") + " [" + Force() + "]", Fixed(r["peak_base_shear"].get<double>(), 3)});
+    AddRow(t,
+           {T("Peak base shear", "最大基底剪力") + " [" + Force() + "]", Fixed(r["peak_base_shear"].get<double>(), 3)});
     AddRow(t, {T("at [s]", "出现时刻 [s]"), Fixed(r["peak_base_shear_time"].get<double>(), 3)});
     const bool collapsed = r["collapsed"].get<bool>();
     const bool converged = r["converged"].get<bool>();
-    AddRow(t, {T("Status", "状态"), collapsed    ? T("collapsed", "倒塌")
-                                    : !converged ? T("did not converge", "未收敛")
-                                                 : T("completed", "完成")},
+    AddRow(t,
+           {T("Status", "状态"), collapsed    ? T("collapsed", "倒塌")
+                                 : !converged ? T("did not converge", "未收敛")
+                                              : T("completed", "完成")},
            collapsed || !converged);
     const bool heights = !r["stories"].front()["peak_drift_ratio"].is_null();
     Row header = {T("Story", "楼层"), Unit(T("Peak drift", "最大层间位移"), Length()), T("at [s]", "时刻 [s]")};
@@ -523,10 +530,12 @@ class Builder {
       if (heights) {
         fails = st["peak_drift_ratio"].get<double>() > in_.elastoplasticLimit;
         if (fails) ++over;
-        row.insert(row.end(), {RatioText(st["peak_drift_ratio"]), fails ? "✗ " + T("FAIL", "不满足") : "✓ " + T("pass", "满足")});
+        row.insert(row.end(),
+                   {RatioText(st["peak_drift_ratio"]), fails ? "✗ " + T("FAIL", "不满足") : "✓ " + T("pass", "满足")});
       }
-      row.insert(row.end(), {Opt(st["ductility"], 3), Fixed(st["residual_drift"].get<double>(), 6),
-                             Fixed(st["peak_shear"].get<double>(), 3), Fixed(st["hysteretic_energy"].get<double>(), 3)});
+      row.insert(row.end(),
+                 {Opt(st["ductility"], 3), Fixed(st["residual_drift"].get<double>(), 6),
+                  Fixed(st["peak_shear"].get<double>(), 3), Fixed(st["hysteretic_energy"].get<double>(), 3)});
       AddRow(s, row, fails);
     }
     if (heights) {
@@ -539,7 +548,8 @@ class Builder {
       if (over > 0) failures_.push_back(nonlinearVerdict_);
     }
     const Json& e = r["energy"];
-    Table& en = AddTable(T("Energies at the end", "结束时刻能量"), {T("Energy", "能量"), Unit(T("Value", "数值"), Force() + " " + Length())});
+    Table& en = AddTable(T("Energies at the end", "结束时刻能量"),
+                         {T("Energy", "能量"), Unit(T("Value", "数值"), Force() + " " + Length())});
     en.leftAligned = {true, false};
     AddRow(en, {T("Input", "输入能"), Fixed(e["input"].get<double>(), 3)});
     AddRow(en, {T("Kinetic", "动能"), Fixed(e["kinetic"].get<double>(), 3)});
@@ -611,8 +621,8 @@ class Builder {
     }
     c.series.push_back(curve);
     if (!fy.is_null()) {
-      c.marks.push_back({{fy["roof_displacement"].get<double>(), fy["base_shear"].get<double>()},
-                         T("first yield", "首次屈服")});
+      c.marks.push_back(
+          {{fy["roof_displacement"].get<double>(), fy["base_shear"].get<double>()}, T("first yield", "首次屈服")});
     }
     AddFigure(T("Capacity curve", "能力曲线"), XyChart(c));
     Table& t = AddTable(T("Stories at the last point", "最终点各楼层状态"),
@@ -624,7 +634,8 @@ class Builder {
     }
     const Json& last = p["points"].back();
     Para(T("Last point: roof displacement ", "最终点：顶点位移 ") + Fixed(last["roof_displacement"].get<double>(), 6) +
-         " " + Length() + T(", base shear ", "，基底剪力 ") + Fixed(last["base_shear"].get<double>(), 3) + " " + Force());
+         " " + Length() + T(", base shear ", "，基底剪力 ") + Fixed(last["base_shear"].get<double>(), 3) + " " +
+         Force());
   }
 
   std::vector<Block> SummaryBlocks() {

@@ -155,7 +155,8 @@ Figure XyChart(const ChartSpec& spec) {
     for (const FigPoint& p : s.points) path.points.push_back({px(p.x), py(p.y)});
     fig.paths.push_back(path);
     if (!s.label.empty()) {
-      fig.paths.push_back(Line({{right - 110.0, legendY - 3.0}, {right - 92.0, legendY - 3.0}}, s.color, 1.2, s.dashed));
+      fig.paths.push_back(
+          Line({{right - 110.0, legendY - 3.0}, {right - 92.0, legendY - 3.0}}, s.color, 1.2, s.dashed));
       fig.texts.push_back({{right - 88.0, legendY}, s.label, 7.0});
       legendY += 11.0;
     }

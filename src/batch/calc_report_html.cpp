@@ -79,7 +79,7 @@ std::string HtmlReport(const Document& d) {
     for (const Block& b : s.blocks) {
       switch (b.kind) {
         case Block::Kind::Paragraph: {
-          const char* cls = b.tone == Tone::Pass ? " class=\"pass\""
+          const char* cls = b.tone == Tone::Pass   ? " class=\"pass\""
                             : b.tone == Tone::Fail ? " class=\"fail\""
                             : b.tone == Tone::Note ? " class=\"note\""
                                                    : "";

@@ -86,7 +86,8 @@ class PdfWriter {
     Render();
     cairo_surface_finish(surface_);
     if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
-      throw Error(std::string("Cannot write the PDF report: ") + cairo_status_to_string(cairo_surface_status(surface_)));
+      throw Error(std::string("Cannot write the PDF report: ") +
+                  cairo_status_to_string(cairo_surface_status(surface_)));
     }
     return bytes_;
   }

@@ -163,8 +163,8 @@ class ReportCommand : public BatchCommand {
 
   int Run(std::ostream& out, std::ostream& err) override {
     (void)out;
-    const std::string extension = Lower(out_.substr(out_.find_last_of('.') == std::string::npos ? out_.size()
-                                                                                                 : out_.find_last_of('.')));
+    const std::string extension =
+        Lower(out_.substr(out_.find_last_of('.') == std::string::npos ? out_.size() : out_.find_last_of('.')));
     const bool pdf = extension == ".pdf";
     if (!pdf && extension != ".html" && extension != ".htm" && extension != ".xhtml") {
       throw UsageFault("--report: '" + out_ + "' does not end in .pdf or .html");
@@ -177,7 +177,7 @@ class ReportCommand : public BatchCommand {
     for (std::size_t i = 0; i < std::size(kForwarded); ++i) {
       if (handles_[i].Count() != 0 && (kForwarded[i].targets & asked) == 0) {
         throw UsageFault(std::string(kForwarded[i].name) + " belongs to an analysis the report is not asked for" +
-                         ((kForwarded[i].targets & kSpectrum) != 0   ? " (--spectrum)"
+                         ((kForwarded[i].targets & kSpectrum) != 0    ? " (--spectrum)"
                           : (kForwarded[i].targets & kNonlinear) != 0 ? " (--record)"
                                                                       : " (--pushover)"));
       }

@@ -66,8 +66,8 @@ class ReportCommand : public BatchRun {
     return RunBatchJson(args, BatchHooks{}, quiet);
   }
   std::vector<std::string> Report(const std::string& file, std::vector<std::string> extra = {}) const {
-    std::vector<std::string> args = {"--report", file, "--spectrum", kSpectrum, "--heights", "3.5", "--checks",
-                                     "--date",   "2026-03-04"};
+    std::vector<std::string> args = {"--report", file,       "--spectrum", kSpectrum,   "--heights",
+                                     "3.5",      "--checks", "--date",     "2026-03-04"};
     args.insert(args.end(), extra.begin(), extra.end());
     args.push_back(story);
     return args;
@@ -210,8 +210,8 @@ TEST_F(ReportCommand, RecordAndPushoverSections) {
   const std::string recordFile = Path("motion.txt");
   Write(recordFile, record);
   const std::vector<std::string> nonlinear = {"--dt", "0.01", "--yield-shear", "2500", "--post-yield-ratio", "0.05"};
-  std::vector<std::string> extra = {"--record", recordFile, "--pushover", "triangular", "--target-drift", "0.02",
-                                    "--language", "en"};
+  std::vector<std::string> extra = {"--record",       recordFile, "--pushover", "triangular",
+                                    "--target-drift", "0.02",     "--language", "en"};
   extra.insert(extra.end(), nonlinear.begin(), nonlinear.end());
   const std::string pdf = Path("report.pdf");
   ASSERT_EQ(Run(Report(pdf, extra)), 0) << err.str();
