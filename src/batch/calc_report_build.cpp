@@ -454,6 +454,7 @@ class Builder {
                                       c["clause"].get<std::string>() + ")");
       }
       ++checked_;
+      if (c["ok"].is_null()) ++unassessed_;
     }
     Para(failures == 0 ? T("Every check assessed passes.", "所有已评定的校核项均满足。")
                        : (zh_ ? std::to_string(checks.size()) + " 项中有 " + std::to_string(failures) + " 项不满足。"
@@ -651,8 +652,12 @@ class Builder {
         for (const std::string& f : failures_) Para("✗ " + f, Tone::Fail);
       }
       if (checked_ > 0) {
-        Para(zh_ ? "共校核 " + std::to_string(checked_) + " 项，详见“设计校核”一节。"
-                 : std::to_string(checked_) + " check items; see the section on the design checks.");
+        const std::string open = std::to_string(unassessed_);
+        Para(zh_ ? "共校核 " + std::to_string(checked_) + " 项" +
+                       (unassessed_ > 0 ? "，其中 " + open + " 项未评定" : "") + "，详见“设计校核”一节。"
+                 : std::to_string(checked_) + " check items" + (unassessed_ > 0 ? ", " + open + " not assessed" : "") +
+                       "; see the section on the design checks.",
+             unassessed_ > 0 ? Tone::Note : Tone::Normal);
       }
     } else {
       Para(T("No design check was asked for.", "未要求设计校核。"), Tone::Note);
@@ -671,6 +676,7 @@ class Builder {
   int major_ = 0, minor_ = 0, tables_ = 0, figures_ = 0;
   std::vector<std::string> failures_;
   int checked_ = 0;
+  int unassessed_ = 0;
   std::string modesVerdict_;
   bool modesOk_ = true;
   std::string nonlinearVerdict_;
