@@ -59,8 +59,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://kelvora.example.org)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The toolkit's own texts (file dialogs, standard buttons) in Chinese; the
-# window runs without it, in English there.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
+# window runs without it, in English there. The calculation report names
+# WenQuanYi Micro Hei, which shows its Chinese captions.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, fonts-wqy-microhei")
 # The Python module: the interpreter it was built for and numpy; Dask and
 # matplotlib only for kelvora.dask and the examples.
 if(TARGET kelvora_python)

@@ -19,7 +19,7 @@ allowed=(
   "window/text:files response analysis kernel platform"
   "window/parts:window/text files response analysis kernel platform"
   "window/analyses:window/parts window/text files response analysis kernel platform"
-  "window/main:window/analyses window/parts window/text files response analysis kernel platform"
+  "window/main:window/analyses window/parts window/text batch files response analysis kernel platform"
 )
 
 for entry in "${allowed[@]}"; do

@@ -24,6 +24,38 @@
         <translation>Export picture…</translation>
     </message>
     <message>
+        <source>导出计算书…</source>
+        <translation>Export report…</translation>
+    </message>
+    <message>
+        <source>导出计算书</source>
+        <translation>Export report</translation>
+    </message>
+    <message>
+        <source>反应谱分析</source>
+        <translation>Response spectrum analysis</translation>
+    </message>
+    <message>
+        <source>设计校核</source>
+        <translation>Design checks</translation>
+    </message>
+    <message>
+        <source>层高</source>
+        <translation>Story heights</translation>
+    </message>
+    <message>
+        <source>标题</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>语言</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>文件类型</source>
+        <translation>File type</translation>
+    </message>
+    <message>
         <source>退出</source>
         <translation>Exit</translation>
     </message>

@@ -35,6 +35,7 @@ std::vector<std::unique_ptr<BatchCommand>> MakeCommands() {
   commands.push_back(MakePushoverCommand());
   commands.push_back(MakeIdaCommand());
   commands.push_back(MakeMergeIdaCommand());
+  commands.push_back(MakeReportCommand());
   return commands;
 }
 
@@ -57,11 +58,15 @@ bool Selects(const BatchCommand& command, const std::string& arg) {
 // none when there is no such command or more than one.
 BatchCommand* Choose(const std::vector<std::unique_ptr<BatchCommand>>& commands, const std::vector<std::string>& args) {
   if (args[0].empty() || args[0][0] != '-' || args[0] == "-") return commands.front().get();
+  const auto selected = [&](const BatchCommand& command) {
+    return std::any_of(args.begin(), args.end(), [&](const std::string& arg) { return Selects(command, arg); });
+  };
+  for (const auto& command : commands) {
+    if (command->Composite() && selected(*command)) return command.get();
+  }
   BatchCommand* chosen = nullptr;
   for (const auto& command : commands) {
-    if (std::none_of(args.begin(), args.end(), [&](const std::string& arg) { return Selects(*command, arg); })) {
-      continue;
-    }
+    if (!selected(*command)) continue;
     if (chosen != nullptr) return nullptr;
     chosen = command.get();
   }

@@ -30,6 +30,9 @@ class BatchCommand {
   virtual std::string Selector() const = 0;
   // The command's paragraph of the usage text, ending in a newline.
   virtual std::string Help() const = 0;
+  // Whether the command runs other commands and takes their selectors as
+  // options of its own: it is chosen whenever its selector is given.
+  virtual bool Composite() const { return false; }
   // Registers the command's options and positionals, its selector included.
   virtual void AddOptions(OptionSet& opts) = 0;
   // Runs after a successful parse; throws kelvora::Error on failure and then
@@ -77,6 +80,7 @@ std::unique_ptr<BatchCommand> MakeIdaCommand();
 std::unique_ptr<BatchCommand> MakeMergeIdaCommand();
 std::unique_ptr<BatchCommand> MakeRecordSpectrumCommand();
 std::unique_ptr<BatchCommand> MakeAddedDampingCommand();
+std::unique_ptr<BatchCommand> MakeReportCommand();
 
 // A story data file or a building file (told apart by IsBuildingFileName)
 // read and calculated as the window's Open and Calculate commands would do

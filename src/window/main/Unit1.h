@@ -105,6 +105,8 @@ class TForm1 : public QMainWindow {
   QMenu* N9;
   QAction* N10;
   QAction* ExportPicture;  // 文件 > 导出图片…: the drawing as a PNG picture
+  // 文件 > 导出计算书…: the calculation report (report_export.cpp)
+  QAction* ExportReport = nullptr;
 
   // The animation state, kept for the whole run: only Timer1Timer changes it.
   int animAmplitude = 0;
@@ -125,6 +127,7 @@ class TForm1 : public QMainWindow {
   void N8Click();
   void N10Click();
   void ExportPictureClick();
+  void ExportReportClick();
   // An entry of 文件 > 最近的文件: opens the file as 打开 does.
   void RecentFileClick(const std::string& path);
 

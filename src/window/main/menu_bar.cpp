@@ -67,6 +67,7 @@ void TForm1::BuildMenu() {
   N6 = MakeAction(N1, "N6", "打开", QKeySequence(Qt::CTRL | Qt::Key_O));
   N7 = MakeAction(N1, "N7", "保存", QKeySequence(Qt::CTRL | Qt::Key_S));
   ExportPicture = MakeAction(N1, "ExportPicture", "导出图片…");
+  ExportReport = MakeAction(N1, "ExportReport", "导出计算书…");
   N8 = MakeAction(N1, "N8", "退出", QKeySequence(Qt::CTRL | Qt::Key_Q));
   recentFiles_ = new RecentFiles(N1, ExportPicture);
   N2 = MakeMenu(MainMenu1, "N2", "计算");
@@ -111,6 +112,7 @@ void TForm1::BuildMenu() {
   connect(N4, &QAction::triggered, this, [this] { N4Click(); });
   connect(N10, &QAction::triggered, this, [this] { N10Click(); });
   connect(ExportPicture, &QAction::triggered, this, [this] { ExportPictureClick(); });
+  connect(ExportReport, &QAction::triggered, this, [this] { ExportReportClick(); });
   connect(recentFiles_, &RecentFiles::openRequested, this,
           [this](const QString& path) { RecentFileClick(path.toStdString()); });
   connect(N12, &QAction::triggered, this, [this] { N12Click(); });

@@ -1,0 +1,689 @@
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "batch/calc_report.h"
+#include "batch/calc_report_chart.h"
+#include "batch/report.h"
+#include "platform/number_text.h"
+
+namespace kelvora::calc {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// A row of table cells.
+using Row = std::vector<std::string>;
+
+std::string Opt(const Json& value, int decimals) {
+  return value.is_null() ? std::string("-") : Fixed(value.get<double>(), decimals);
+}
+
+std::string RatioText(const Json& value) {
+  return value.is_null() ? std::string("-") : DriftRatioText(value.get<double>());
+}
+
+class Builder {
+ public:
+  explicit Builder(const ReportInputs& in) : in_(in), zh_(in.language == Language::Zh) {}
+
+  Document Build() {
+    doc_.language = in_.language;
+    doc_.title = in_.title;
+    doc_.subtitle = T("Calculation report", "结构动力计算书");
+    doc_.contentsTitle = T("Contents", "目录");
+    doc_.pageText = T("Page %d of %d", "第 %d 页 共 %d 页");
+    doc_.isoDate = in_.isoDate;
+    doc_.cover = {{T("Program", "计算程序"), in_.program},
+                  {T("Date", "日期"), in_.dateLine},
+                  {T("Input file", "输入文件"), in_.inputName},
+                  {"SHA-256", in_.inputSha256}};
+    // The summary comes first but is written last: it lists what the other
+    // sections found.
+    NewSection(T("Summary", "结论摘要"));
+    const std::size_t summary = doc_.sections.size() - 1;
+    Basis();
+    BuildingSection();
+    Modes();
+    if (in_.spectrum) SpectrumSection();
+    if (in_.elf) ElfSection();
+    if ((in_.spectrum && in_.spectrum->contains("checks")) || (in_.elf && in_.elf->contains("checks"))) Checks();
+    if (in_.nonlinear) Nonlinear();
+    if (in_.pushover) Pushover();
+    doc_.sections[summary].blocks = SummaryBlocks();
+    return doc_;
+  }
+
+ private:
+  std::string T(const char* en, const char* zh) const { return zh_ ? zh : en; }
+  std::string Force() const { return std::string(ForceUnit(in_.units)); }
+  std::string Length() const { return std::string(LengthUnit(in_.units)); }
+  std::string Mass() const { return in_.units == UnitSystem::None ? "M" : std::string(MassUnit(in_.units)); }
+  std::string Moment() const { return std::string(MomentUnit(in_.units)); }
+  std::string Unit(const std::string& name, const std::string& unit) const { return name + " [" + unit + "]"; }
+
+  void NewSection(const std::string& title) {
+    ++major_;
+    minor_ = 0;
+    tables_ = 0;
+    figures_ = 0;
+    doc_.sections.push_back({std::to_string(major_), title, 1, {}});
+  }
+  void SubSection(const std::string& title) {
+    ++minor_;
+    doc_.sections.push_back({std::to_string(major_) + "." + std::to_string(minor_), title, 2, {}});
+  }
+  Section& Current() { return doc_.sections.back(); }
+  void Para(const std::string& text, Tone tone = Tone::Normal) {
+    Block b;
+    b.text = text;
+    b.tone = tone;
+    Current().blocks.push_back(std::move(b));
+  }
+  Table& AddTable(const std::string& caption, Row header) {
+    Block b;
+    b.kind = Block::Kind::Table;
+    ++tables_;
+    b.table.caption = T("Table ", "表 ") + std::to_string(major_) + "." + std::to_string(tables_) + "  " + caption;
+    b.table.header = std::move(header);
+    b.table.leftAligned.assign(b.table.header.size(), false);
+    b.table.widths.assign(b.table.header.size(), 1.0);
+    Current().blocks.push_back(std::move(b));
+    return Current().blocks.back().table;
+  }
+  static void AddRow(Table& table, Row row, bool failing = false) {
+    table.rows.push_back(std::move(row));
+    table.failing.push_back(failing);
+  }
+  void AddFigure(const std::string& caption, Figure figure) {
+    Block b;
+    b.kind = Block::Kind::Figure;
+    ++figures_;
+    b.text = T("Figure ", "图 ") + std::to_string(major_) + "." + std::to_string(figures_) + "  " + caption;
+    b.figure = std::move(figure);
+    Current().blocks.push_back(std::move(b));
+  }
+
+  std::string UnitSystemText() const {
+    switch (in_.units) {
+      case UnitSystem::Newton:
+        return T("kg, N, m, s", "kg、N、m、s");
+      case UnitSystem::None:
+        return T("consistent units of the data (F, L)", "数据自洽单位（F、L）");
+      default:
+        return T("t, kN, m, s", "t、kN、m、s");
+    }
+  }
+
+  void Basis() {
+    NewSection(T("Project information", "工程信息"));
+    Table& t = AddTable(T("Input and program", "输入与程序"), {T("Item", "项目"), T("Value", "内容")});
+    t.leftAligned = {true, true};
+    t.widths = {1.0, 3.0};
+    AddRow(t, {T("Title", "标题"), in_.title});
+    AddRow(t, {T("Program", "计算程序"), in_.program});
+    AddRow(t, {T("Date", "日期"), in_.dateLine});
+    AddRow(t, {T("Input file", "输入文件"), in_.inputName});
+    AddRow(t, {"SHA-256", in_.inputSha256});
+    AddRow(t, {T("Unit system", "单位制"), UnitSystemText()});
+    AddRow(t, {T("Language", "语言"), T("English", "中文")});
+    AddRow(t, {T("Stories", "层数"), std::to_string(in_.model.stories)});
+    Para(T("Story i lies between floor i-1 and floor i, floor 0 being the ground. Every number of this report is "
+           "that of the JSON reports of the same analyses.",
+           "第 i 层位于第 i-1 层楼面与第 i 层楼面之间，第 0 层楼面为地面。本计算书的数值与同一分析的 JSON "
+           "报告完全一致。"),
+         Tone::Note);
+  }
+
+  void BuildingSection() {
+    NewSection(T("Building", "结构模型"));
+    const StoryProperties& p = in_.properties;
+    const int n = in_.model.stories;
+    Row header = {T("Story", "楼层"),
+                  Unit(T("Mass", "质量"), Mass()),
+                  Unit(T("Stiffness", "侧向刚度"), Force() + "/" + Length()),
+                  Unit(T("Height", "层高"), Length()),
+                  Unit(T("Yield shear", "屈服剪力"), Force()),
+                  T("Post-yield ratio", "屈服后刚度比")};
+    const bool dampers = p.HasDampers();
+    if (dampers) header.push_back(T("Damper", "阻尼器"));
+    Table& t = AddTable(T("Stories", "楼层参数"), header);
+    if (dampers) {
+      t.leftAligned.back() = true;
+      t.widths.back() = 2.5;
+    }
+    const auto at = [](const std::vector<std::optional<double>>& v, int i, int decimals) {
+      const auto k = static_cast<std::size_t>(i);
+      return k < v.size() && v[k] ? Fixed(*v[k], decimals) : std::string("-");
+    };
+    for (int i = 0; i < n; ++i) {
+      const auto k = static_cast<std::size_t>(i);
+      Row row = {std::to_string(i + 1), Fixed(in_.model.mass[k], 3), FormatGeneral(in_.model.stiffness[k]),
+                 at(p.height, i, 3),    at(p.yieldShear, i, 3),      at(p.postYieldRatio, i, 3)};
+      if (dampers) {
+        std::string d;
+        if (k < p.viscousCoefficient.size() && p.viscousCoefficient[k]) {
+          d = T("viscous C ", "黏滞 C ") + FormatGeneral(*p.viscousCoefficient[k]) + ", alpha " +
+              (p.viscousExponent[k] ? FormatGeneral(*p.viscousExponent[k]) : "1");
+        }
+        if (k < p.damperStiffness.size() && p.damperStiffness[k]) {
+          if (!d.empty()) d += "; ";
+          d += T("yielding k_d ", "金属 k_d ") + FormatGeneral(*p.damperStiffness[k]) + ", F_y " +
+               (p.damperYieldForce[k] ? FormatGeneral(*p.damperYieldForce[k]) : "-");
+        }
+        row.push_back(d.empty() ? "-" : d);
+      }
+      AddRow(t, row);
+    }
+    Para(T("Total mass ", "总质量 ") + Fixed(in_.model.TotalMass(), 3) + " " + Mass());
+    AddFigure(T("Elevation of the building with the story numbers", "结构立面示意（标注楼层号）"),
+              BuildingFigure(p, n, T("Story ", "第 "), T("", " 层")));
+  }
+
+  static std::string FormatGeneral(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.10g", value);
+    return text;
+  }
+
+  void Modes() {
+    NewSection(T("Modes", "模态分析"));
+    const Json& part = in_.participation;
+    Table& t = AddTable(T("Periods, participation and effective masses", "周期、振型参与系数与有效质量"),
+                        {T("Mode", "振型"), Unit(T("Period", "周期"), "s"), Unit(T("Frequency", "频率"), "Hz"),
+                         T("Participation factor", "参与系数"), Unit(T("Effective mass", "有效质量"), Mass()),
+                         Unit(T("Mass ratio", "质量比"), "%"), Unit(T("Cumulative", "累计"), "%")});
+    for (const Json& m : part["modes"]) {
+      AddRow(t, {std::to_string(m["mode"].get<int>()), Fixed(m["period"].get<double>(), 4),
+                 Fixed(m["frequency"].get<double>(), 4), Fixed(m["participation_factor"].get<double>(), 4),
+                 Fixed(m["effective_mass"].get<double>(), 3), Fixed(100.0 * m["mass_ratio"].get<double>(), 2),
+                 Fixed(100.0 * m["cumulative_ratio"].get<double>(), 2)});
+    }
+    const Json& n90 = part["modes_for_90pct"];
+    if (n90.is_null()) {
+      modesOk_ = false;
+      modesVerdict_ = T("The modes do not reach 90 % of the mass.", "全部振型的累计有效质量未达到 90 %。");
+      Para(modesVerdict_, Tone::Fail);
+    } else {
+      modesVerdict_ = zh_ ? "前 " + std::to_string(n90.get<int>()) + " 阶振型的累计有效质量达到总质量的 90 %。"
+                          : "The first " + std::to_string(n90.get<int>()) + " modes reach 90 % of the total mass.";
+      Para(modesVerdict_, Tone::Pass);
+    }
+    const int shown = std::min(4, in_.model.stories);
+    AddFigure(zh_ ? "前 " + std::to_string(shown) + " 阶振型" : "The first " + std::to_string(shown) + " mode shapes",
+              ModeShapesFigure(in_.model, shown, T("Mode", "振型")));
+  }
+
+  std::vector<Row> SpectrumParameters() const {
+    const Spectrum& s = *in_.design;
+    std::vector<Row> rows;
+    switch (s.code) {
+      case SpectrumCode::Gb50011:
+        if (s.intensity > 0.0) {
+          rows.push_back({T("Intensity", "设防烈度"), FullPrecision(s.intensity), "GB 50011-2010 3.2"});
+          rows.push_back({T("Earthquake level", "地震水准"), s.rare ? T("rare", "罕遇地震") : T("frequent", "多遇地震"),
+                          "GB 50011-2010 5.1.4"});
+        }
+        rows.push_back({"alpha_max", Fixed(s.alphaMax, 4), "GB 50011-2010 5.1.4, " + T("table", "表") + " 5.1.4-1"});
+        rows.push_back({"T_g [s]", Fixed(s.tg, 3), "GB 50011-2010 5.1.4, " + T("table", "表") + " 5.1.4-2"});
+        rows.push_back({T("Damping ratio", "阻尼比") + " zeta", Fixed(s.damping, 3), "GB 50011-2010 5.1.5"});
+        rows.push_back({"gamma", Fixed(s.gamma, 4), "GB 50011-2010 5.1.5 (5.1.5-1)"});
+        rows.push_back({"eta_1", Fixed(s.eta1, 4), "GB 50011-2010 5.1.5 (5.1.5-2)"});
+        rows.push_back({"eta_2", Fixed(s.eta2, 4), "GB 50011-2010 5.1.5 (5.1.5-3)"});
+        rows.push_back({T("Curve end [s]", "曲线终点 [s]"), "6", "GB 50011-2010 5.1.5"});
+        break;
+      case SpectrumCode::Asce7:
+        rows.push_back({"S_DS [g]", Fixed(s.sds, 4), "ASCE 7 11.4.5"});
+        rows.push_back({"S_D1 [g]", Fixed(s.sd1, 4), "ASCE 7 11.4.5"});
+        rows.push_back({"T_0 [s]", Fixed(s.t0, 4), "ASCE 7 11.4.6"});
+        rows.push_back({"T_S [s]", Fixed(s.ts, 4), "ASCE 7 11.4.6"});
+        rows.push_back({"T_L [s]", Fixed(s.tl, 3), "ASCE 7 11.4.6"});
+        if (s.r > 0.0) {
+          rows.push_back({"R", FullPrecision(s.r), "ASCE 7 table 12.2-1"});
+          rows.push_back({"I_e", FullPrecision(s.ie), "ASCE 7 table 1.5-2"});
+          rows.push_back({"C_d", FullPrecision(s.cd), "ASCE 7 table 12.2-1"});
+        }
+        break;
+      case SpectrumCode::Ec8:
+        rows.push_back({"a_g [g]", Fixed(s.ag, 4), "EN 1998-1 3.2.1"});
+        rows.push_back({T("Ground type", "场地类别"), std::string(1, s.ground), "EN 1998-1 3.1.2"});
+        rows.push_back({T("Spectrum type", "反应谱类型"), std::to_string(s.type), "EN 1998-1 3.2.2.2"});
+        rows.push_back({"S", Fixed(s.soil, 3), "EN 1998-1 3.2.2.2"});
+        rows.push_back({"T_B [s]", Fixed(s.tb, 3), "EN 1998-1 3.2.2.2"});
+        rows.push_back({"T_C [s]", Fixed(s.tc, 3), "EN 1998-1 3.2.2.2"});
+        rows.push_back({"T_D [s]", Fixed(s.td, 3), "EN 1998-1 3.2.2.2"});
+        rows.push_back({"eta", Fixed(s.eta, 4), "EN 1998-1 3.2.2.2 (3.6)"});
+        if (s.q > 0.0) rows.push_back({"q", FullPrecision(s.q), "EN 1998-1 3.2.2.5"});
+        break;
+      default:
+        rows.push_back({T("Points", "点数"), std::to_string(s.points.size()), T("given table", "给定数表")});
+        break;
+    }
+    return rows;
+  }
+
+  void SpectrumSection() {
+    const Json& sp = (*in_.spectrum)["spectrum"];
+    NewSection(T("Response spectrum analysis", "振型分解反应谱法"));
+    SubSection(T("Design spectrum", "设计反应谱"));
+    Para(T("Spectrum ", "反应谱 ") + sp["text"].get<std::string>());
+    if (in_.design) {
+      Table& t = AddTable(T("Parameters of the spectrum", "反应谱参数"),
+                          {T("Parameter", "参数"), T("Value", "取值"), T("Clause", "条文")});
+      t.leftAligned = {true, false, true};
+      t.widths = {1.6, 1.0, 2.2};
+      for (Row& row : SpectrumParameters()) AddRow(t, row);
+      ChartSpec chart;
+      chart.xLabel = T("Period T [s]", "周期 T [s]");
+      chart.yLabel = "Sa [g]";
+      const double end = std::isfinite(in_.design->CurveEnd()) ? in_.design->CurveEnd() : 6.0;
+      const double last = std::max(end, 1.1 * in_.model.period.front());
+      ChartSeries curve;
+      std::vector<double> periods;
+      for (int i = 0; i <= 400; ++i) periods.push_back(last * i / 400.0);
+      for (double b : in_.design->BranchPeriods()) {
+        if (b <= last) periods.push_back(b);
+      }
+      std::sort(periods.begin(), periods.end());
+      for (double period : periods) curve.points.push_back({period, in_.design->Sa(period)});
+      chart.series.push_back(curve);
+      for (const Json& m : sp["modes"]) {
+        const int k = m["mode"].get<int>();
+        if (k > 3) break;
+        chart.marks.push_back({{m["period"].get<double>(), m["sa"].get<double>()}, "T" + std::to_string(k)});
+      }
+      AddFigure(T("Design spectrum with the periods of modes 1 to 3", "设计反应谱曲线（标注第 1～3 阶周期）"),
+                XyChart(chart));
+    }
+    SubSection(T("Modal responses", "振型响应"));
+    const std::string combination = sp["combination"].get<std::string>() == "cqc" ? "CQC" : "SRSS";
+    const std::string used = std::to_string(sp["modes_used"].get<int>());
+    Para(zh_ ? "组合方法 " + combination + "（GB 50011-2010 5.2.2），组合第 1～" + used + " 阶振型；阻尼比 " +
+                   Fixed(sp["damping"].get<double>(), 3) + "，g = " + FullPrecision(sp["g"].get<double>()) + "。"
+             : "Combination " + combination + " (GB 50011-2010 5.2.2) of modes 1 to " + used + ", damping " +
+                   Fixed(sp["damping"].get<double>(), 3) + ", g = " + FullPrecision(sp["g"].get<double>()) + ".");
+    Table& m = AddTable(
+        T("Spectral accelerations and modal base shears", "各振型谱加速度与基底剪力"),
+        {T("Mode", "振型"), Unit(T("Period", "周期"), "s"), "Sa [g]", Unit(T("Base shear", "基底剪力"), Force())});
+    for (const Json& mode : sp["modes"]) {
+      AddRow(m, {std::to_string(mode["mode"].get<int>()), Fixed(mode["period"].get<double>(), 4),
+                 Fixed(mode["sa"].get<double>(), 5), Fixed(mode["base_shear"].get<double>(), 3)});
+    }
+    SubSection(T("Story responses", "楼层响应"));
+    const bool heights = !sp["stories"].front()["drift_ratio"].is_null();
+    Row header = {
+        T("Story", "楼层"),          Unit(T("Force", "楼层力"), Force()),       Unit(T("Shear", "层剪力"), Force()),
+        T("Shear/weight", "剪重比"), Unit(T("Displacement", "位移"), Length()), Unit(T("Drift", "层间位移"), Length())};
+    if (heights)
+      header.insert(header.end(),
+                    {T("Drift ratio", "层间位移角"), Unit(T("Overturning moment", "倾覆力矩"), Moment())});
+    Table& s = AddTable(T("Combined story responses", "组合后的楼层响应"), header);
+    for (const Json& st : sp["stories"]) {
+      Row row = {std::to_string(st["story"].get<int>()),     Fixed(st["force"].get<double>(), 3),
+                 Fixed(st["shear"].get<double>(), 3),        Fixed(st["shear_ratio"].get<double>(), 4),
+                 Fixed(st["displacement"].get<double>(), 6), Fixed(st["drift"].get<double>(), 6)};
+      if (heights) row.insert(row.end(), {RatioText(st["drift_ratio"]), Opt(st["overturning_moment"], 3)});
+      AddRow(s, row);
+    }
+    Para(T("Base shear ", "基底剪力 ") + Fixed(sp["base_shear"].get<double>(), 3) + " " + Force());
+    if (!sp["minimum_shear"].is_null()) {
+      const Json& ms = sp["minimum_shear"];
+      const bool ok = ms["stories_short"].empty();
+      std::string list;
+      for (const Json& k : ms["stories_short"]) list += (list.empty() ? "" : ", ") + std::to_string(k.get<int>());
+      Para(zh_ ? "剪重比校核（GB 50011-2010 5.2.5）：最小剪重比 " + Fixed(ms["lambda"].get<double>(), 4) +
+                     (ok ? "，各楼层均满足。" : "，第 " + list + " 层不满足。")
+               : "Shear-to-weight check (GB 50011-2010 5.2.5): minimum ratio " + Fixed(ms["lambda"].get<double>(), 4) +
+                     (ok ? ", every story reaches it." : ", stories " + list + " fall short."),
+           ok ? Tone::Pass : Tone::Fail);
+    }
+    ChartSpec shear;
+    shear.integerY = true;
+    shear.width = 220.0;
+    shear.xLabel = Unit(T("Shear", "层剪力"), Force());
+    shear.yLabel = T("Story", "楼层");
+    ChartSeries v;
+    for (const Json& st : sp["stories"]) {
+      const double k = st["story"].get<int>();
+      v.points.push_back({st["shear"].get<double>(), k - 1.0});
+      v.points.push_back({st["shear"].get<double>(), k});
+    }
+    shear.series.push_back(v);
+    AddFigure(T("Story shears", "楼层剪力分布"), XyChart(shear));
+    ChartSpec disp = shear;
+    disp.xLabel = Unit(T("Displacement", "楼层位移"), Length());
+    disp.series.clear();
+    ChartSeries u;
+    u.points.push_back({0.0, 0.0});
+    for (const Json& st : sp["stories"]) {
+      u.points.push_back({st["displacement"].get<double>(), static_cast<double>(st["story"].get<int>())});
+    }
+    disp.series.push_back(u);
+    AddFigure(T("Floor displacements", "楼层位移分布"), XyChart(disp));
+  }
+
+  void ElfSection() {
+    const Json& e = *in_.elf;
+    NewSection(T("Equivalent lateral force method", "底部剪力法"));
+    Para(zh_ ? "基本周期 " + Fixed(e["period"].get<double>(), 4) + " s，地震影响系数 " +
+                   Fixed(e["coefficient"].get<double>(), 5) + "，总重力荷载 " +
+                   Fixed(e["total_weight"].get<double>(), 3) + " " + Force() + "，底部剪力 " +
+                   Fixed(e["base_shear"].get<double>(), 3) + " " + Force() + "（GB 50011-2010 5.2.1）。"
+             : "Period " + Fixed(e["period"].get<double>(), 4) + " s, coefficient " +
+                   Fixed(e["coefficient"].get<double>(), 5) + ", total weight " +
+                   Fixed(e["total_weight"].get<double>(), 3) + " " + Force() + ", base shear " +
+                   Fixed(e["base_shear"].get<double>(), 3) + " " + Force() + ".");
+    Table& t = AddTable(T("Story forces and responses", "楼层地震作用与响应"),
+                        {T("Story", "楼层"), Unit(T("Elevation", "标高"), Length()),
+                         Unit(T("Force", "楼层力"), Force()), Unit(T("Shear", "层剪力"), Force()),
+                         Unit(T("Overturning moment", "倾覆力矩"), Moment()), Unit(T("Displacement", "位移"), Length()),
+                         Unit(T("Drift", "层间位移"), Length()), T("Drift ratio", "层间位移角")});
+    for (const Json& s : e["stories"]) {
+      AddRow(t, {std::to_string(s["story"].get<int>()), Fixed(s["elevation"].get<double>(), 3),
+                 Fixed(s["force"].get<double>(), 3), Fixed(s["shear"].get<double>(), 3),
+                 Fixed(s["overturning_moment"].get<double>(), 3), Fixed(s["displacement"].get<double>(), 6),
+                 Fixed(s["drift"].get<double>(), 6), RatioText(s["drift_ratio"])});
+    }
+  }
+
+  std::string CheckName(const std::string& check) const {
+    static const std::map<std::string, std::pair<const char*, const char*>> names = {
+        {"drift_limit", {"Drift limit", "弹性层间位移角"}},
+        {"elastoplastic_drift", {"Elastoplastic drift", "弹塑性层间位移角"}},
+        {"soft_story", {"Soft story", "侧向刚度不规则"}},
+        {"weak_story", {"Weak story", "楼层承载力突变"}},
+        {"mass_irregularity", {"Mass irregularity", "质量不规则"}},
+        {"stability", {"Stability", "重力二阶效应"}},
+        {"minimum_shear", {"Minimum shear", "最小剪重比"}}};
+    const auto it = names.find(check);
+    if (it == names.end()) return check;
+    return zh_ ? it->second.second : it->second.first;
+  }
+
+  std::string RuleText(const std::string& rule) const {
+    if (!zh_) return rule;
+    static const std::map<std::string, const char*> rules = {
+        {"drift / story height", "层间位移 / 层高"},
+        {"nu x drift / story height, nu = 0.5", "nu × 层间位移 / 层高，nu = 0.5"},
+        {"eta_p x elastic drift / story height", "eta_p × 弹性层间位移 / 层高"},
+        {"stiffness / story above", "刚度 / 上一层刚度"},
+        {"stiffness / mean of three above", "刚度 / 上三层平均刚度"},
+        {"yield shear / story above", "屈服剪力 / 上一层屈服剪力"},
+        {"mass / adjacent floor", "质量 / 相邻楼层质量"},
+        {"shear / weight above", "剪力 / 以上重力荷载"},
+        {"stability coefficient theta = P x drift / (V x h)", "稳定系数 theta = P × 层间位移 / (V × h)"}};
+    const auto it = rules.find(rule);
+    return it == rules.end() ? rule : it->second;
+  }
+
+  std::string Verdict(const Json& ok) const {
+    if (ok.is_null()) return T("not assessed", "未评定");
+    return ok.get<bool>() ? T("pass", "满足") : T("FAIL", "不满足");
+  }
+
+  void CheckTable(const Json& checks, const std::string& analysis) {
+    Table& t = AddTable(zh_ ? analysis + "的校核" : "Checks of the " + analysis,
+                        {T("Check", "校核项"), T("Story", "楼层"), T("Value", "计算值"), T("Limit", "限值"),
+                         T("Verdict", "结论"), T("Clause", "条文"), T("Compares", "比较内容")});
+    t.leftAligned = {true, false, false, false, true, true, true};
+    t.widths = {1.5, 0.6, 1.0, 1.0, 0.9, 1.7, 2.0};
+    int failures = 0;
+    for (const Json& c : checks) {
+      const bool fails = !c["ok"].is_null() && !c["ok"].get<bool>();
+      const std::string story = c["story"].is_null() ? "-" : std::to_string(c["story"].get<int>());
+      std::string compares = RuleText(c["compares"].get<std::string>());
+      if (!c["note"].get<std::string>().empty()) compares += "; " + c["note"].get<std::string>();
+      AddRow(t,
+             {CheckName(c["check"].get<std::string>()), story, Opt(c["value"], 6), Fixed(c["limit"].get<double>(), 6),
+              (fails               ? "✗ "
+               : c["ok"].is_null() ? "- "
+                                   : "✓ ") +
+                  Verdict(c["ok"]),
+              c["clause"].get<std::string>(), compares},
+             fails);
+      if (fails) {
+        ++failures;
+        failures_.push_back(zh_ ? analysis + "：" + CheckName(c["check"].get<std::string>()) +
+                                      (story == "-" ? "" : "，第 " + story + " 层") + "，计算值 " + Opt(c["value"], 6) +
+                                      " > 限值 " + Fixed(c["limit"].get<double>(), 6) + "（" +
+                                      c["clause"].get<std::string>() + "）"
+                                : analysis + ": " + CheckName(c["check"].get<std::string>()) +
+                                      (story == "-" ? "" : ", story " + story) + ", value " + Opt(c["value"], 6) +
+                                      " against the limit " + Fixed(c["limit"].get<double>(), 6) + " (" +
+                                      c["clause"].get<std::string>() + ")");
+      }
+      ++checked_;
+      if (c["ok"].is_null()) ++unassessed_;
+    }
+    Para(failures == 0 ? T("Every check assessed passes.", "所有已评定的校核项均满足。")
+                       : (zh_ ? std::to_string(checks.size()) + " 项中有 " + std::to_string(failures) + " 项不满足。"
+                              : std::to_string(failures) + " of " + std::to_string(checks.size()) + " checks fail."),
+         failures == 0 ? Tone::Pass : Tone::Fail);
+  }
+
+  void Checks() {
+    NewSection(T("Design checks", "设计校核"));
+    if (in_.spectrum && in_.spectrum->contains("checks")) {
+      SubSection(T("On the response spectrum analysis", "反应谱分析结果的校核"));
+      CheckTable((*in_.spectrum)["checks"], T("response spectrum analysis", "反应谱分析"));
+    }
+    if (in_.elf && in_.elf->contains("checks")) {
+      SubSection(T("On the equivalent lateral force method", "底部剪力法结果的校核"));
+      CheckTable((*in_.elf)["checks"], T("equivalent lateral force method", "底部剪力法"));
+    }
+  }
+
+  // At most about 1,200 points a curve: per bucket its first, least and
+  // largest value, so that the peaks stay drawn.
+  static std::vector<FigPoint> Thin(const std::vector<double>& x, const std::vector<double>& y) {
+    std::vector<FigPoint> points;
+    const std::size_t n = std::min(x.size(), y.size());
+    const std::size_t bucket = std::max<std::size_t>(1, n / 400);
+    for (std::size_t start = 0; start < n; start += bucket) {
+      const std::size_t end = std::min(n, start + bucket);
+      std::size_t lo = start, hi = start;
+      for (std::size_t i = start; i < end; ++i) {
+        if (y[i] < y[lo]) lo = i;
+        if (y[i] > y[hi]) hi = i;
+      }
+      points.push_back({x[start], y[start]});
+      const std::size_t a = std::min(lo, hi), b = std::max(lo, hi);
+      if (a != start) points.push_back({x[a], y[a]});
+      if (b != a) points.push_back({x[b], y[b]});
+    }
+    return points;
+  }
+
+  void Nonlinear() {
+    const Json& r = *in_.nonlinear;
+    NewSection(T("Nonlinear time history", "弹塑性时程分析"));
+    Table& t = AddTable(T("Record and run", "地震记录与计算参数"), {T("Item", "项目"), T("Value", "内容")});
+    t.leftAligned = {true, true};
+    t.widths = {1.5, 2.5};
+    AddRow(t, {T("Record", "地震记录"), in_.recordName});
+    AddRow(t, {T("PGA [g]", "峰值加速度 PGA [g]"), Fixed(in_.pga, 4)});
+    AddRow(t, {T("Steps", "步数"), std::to_string(r["steps"].get<long long>())});
+    AddRow(t, {T("Time step [s]", "时间步长 [s]"), FullPrecision(r["dt"].get<double>())});
+    AddRow(t, {T("End time [s]", "结束时刻 [s]"), Fixed(r["end_time"].get<double>(), 4)});
+    AddRow(t,
+           {T("Peak base shear", "最大基底剪力") + " [" + Force() + "]", Fixed(r["peak_base_shear"].get<double>(), 3)});
+    AddRow(t, {T("at [s]", "出现时刻 [s]"), Fixed(r["peak_base_shear_time"].get<double>(), 3)});
+    const bool collapsed = r["collapsed"].get<bool>();
+    const bool converged = r["converged"].get<bool>();
+    AddRow(t,
+           {T("Status", "状态"), collapsed    ? T("collapsed", "倒塌")
+                                 : !converged ? T("did not converge", "未收敛")
+                                              : T("completed", "完成")},
+           collapsed || !converged);
+    const bool heights = !r["stories"].front()["peak_drift_ratio"].is_null();
+    Row header = {T("Story", "楼层"), Unit(T("Peak drift", "最大层间位移"), Length()), T("at [s]", "时刻 [s]")};
+    if (heights) header.insert(header.end(), {T("Drift ratio", "层间位移角"), T("Verdict", "结论")});
+    header.insert(header.end(), {T("Ductility", "延性系数"), Unit(T("Residual drift", "残余层间位移"), Length()),
+                                 Unit(T("Peak shear", "最大层剪力"), Force()),
+                                 Unit(T("Hysteretic energy", "滞回耗能"), Force() + " " + Length())});
+    Table& s = AddTable(T("Envelopes per story", "各楼层响应包络"), header);
+    int over = 0;
+    for (const Json& st : r["stories"]) {
+      Row row = {std::to_string(st["story"].get<int>()), Fixed(st["peak_drift"].get<double>(), 6),
+                 Fixed(st["peak_drift_time"].get<double>(), 3)};
+      bool fails = false;
+      if (heights) {
+        fails = st["peak_drift_ratio"].get<double>() > in_.elastoplasticLimit;
+        if (fails) ++over;
+        row.insert(row.end(),
+                   {RatioText(st["peak_drift_ratio"]), fails ? "✗ " + T("FAIL", "不满足") : "✓ " + T("pass", "满足")});
+      }
+      row.insert(row.end(),
+                 {Opt(st["ductility"], 3), Fixed(st["residual_drift"].get<double>(), 6),
+                  Fixed(st["peak_shear"].get<double>(), 3), Fixed(st["hysteretic_energy"].get<double>(), 3)});
+      AddRow(s, row, fails);
+    }
+    if (heights) {
+      nonlinearVerdict_ =
+          zh_ ? "弹塑性层间位移角限值 " + DriftRatioText(in_.elastoplasticLimit) + "（GB 50011-2010 5.5.5）：" +
+                    (over == 0 ? "各楼层均满足。" : std::to_string(over) + " 个楼层超限。")
+              : "Elastoplastic drift limit " + DriftRatioText(in_.elastoplasticLimit) + " (GB 50011-2010 5.5.5): " +
+                    (over == 0 ? "every story keeps within it." : std::to_string(over) + " stories exceed it.");
+      Para(nonlinearVerdict_, over == 0 ? Tone::Pass : Tone::Fail);
+      if (over > 0) failures_.push_back(nonlinearVerdict_);
+    }
+    const Json& e = r["energy"];
+    Table& en = AddTable(T("Energies at the end", "结束时刻能量"),
+                         {T("Energy", "能量"), Unit(T("Value", "数值"), Force() + " " + Length())});
+    en.leftAligned = {true, false};
+    AddRow(en, {T("Input", "输入能"), Fixed(e["input"].get<double>(), 3)});
+    AddRow(en, {T("Kinetic", "动能"), Fixed(e["kinetic"].get<double>(), 3)});
+    AddRow(en, {T("Damping", "阻尼耗能"), Fixed(e["damping"].get<double>(), 3)});
+    AddRow(en, {T("Strain", "应变能"), Fixed(e["strain"].get<double>(), 3)});
+    AddRow(en, {T("Hysteretic", "滞回耗能"), Fixed(e["hysteretic"].get<double>(), 3)});
+    AddRow(en, {T("Balance error", "能量平衡误差"), FullPrecision(e["balance_error"].get<double>())});
+    if (!in_.time.empty()) {
+      ChartSpec g;
+      g.height = 170.0;
+      g.xLabel = T("Time [s]", "时间 [s]");
+      g.yLabel = T("Ground [g]", "地面加速度 [g]");
+      g.series.push_back({Thin(in_.time, in_.ground), "#555555", false, ""});
+      AddFigure(T("Ground acceleration", "地面加速度时程"), XyChart(g));
+      ChartSpec roof = g;
+      roof.yLabel = Unit(T("Roof", "顶层位移"), Length());
+      roof.series = {{Thin(in_.time, in_.roof), "#1f4e9c", false, ""}};
+      AddFigure(T("Roof displacement", "顶层位移时程"), XyChart(roof));
+      ChartSpec base = g;
+      base.yLabel = Unit(T("Story 1 shear", "首层层剪力"), Force());
+      base.series = {{Thin(in_.time, in_.baseShear), "#8e44ad", false, ""}};
+      AddFigure(T("Shear of story 1", "首层层剪力时程"), XyChart(base));
+    }
+    if (heights) {
+      ChartSpec profile;
+      profile.integerY = true;
+      profile.width = 260.0;
+      profile.xLabel = T("Peak drift ratio", "最大层间位移角");
+      profile.yLabel = T("Story", "楼层");
+      ChartSeries d;
+      d.label = T("peak", "最大值");
+      for (const Json& st : r["stories"]) {
+        const double k = st["story"].get<int>();
+        d.points.push_back({st["peak_drift_ratio"].get<double>(), k - 1.0});
+        d.points.push_back({st["peak_drift_ratio"].get<double>(), k});
+      }
+      ChartSeries limit;
+      limit.color = "#c0392b";
+      limit.dashed = true;
+      limit.label = T("limit ", "限值 ") + DriftRatioText(in_.elastoplasticLimit);
+      const double top = static_cast<double>(r["stories"].size());
+      limit.points = {{in_.elastoplasticLimit, 0.0}, {in_.elastoplasticLimit, top}};
+      profile.series = {d, limit};
+      AddFigure(T("Peak drift ratios against the elastoplastic limit", "最大层间位移角与弹塑性限值"), XyChart(profile));
+    }
+  }
+
+  void Pushover() {
+    const Json& p = *in_.pushover;
+    NewSection(T("Pushover", "静力弹塑性（推覆）分析"));
+    const Json& fy = p["first_yield"];
+    Para(T("Load pattern ", "侧向荷载模式 ") + in_.pushoverPattern + T(".", "。"));
+    if (fy.is_null()) {
+      Para(T("No story yields.", "无楼层屈服。"));
+    } else {
+      Para(zh_ ? "首次屈服：第 " + std::to_string(fy["story"].get<int>()) + " 层，顶点位移 " +
+                     Fixed(fy["roof_displacement"].get<double>(), 6) + " " + Length() + "，基底剪力 " +
+                     Fixed(fy["base_shear"].get<double>(), 3) + " " + Force() + "。"
+               : "First yield: story " + std::to_string(fy["story"].get<int>()) + " at a roof displacement of " +
+                     Fixed(fy["roof_displacement"].get<double>(), 6) + " " + Length() + ", base shear " +
+                     Fixed(fy["base_shear"].get<double>(), 3) + " " + Force() + ".");
+    }
+    ChartSpec c;
+    c.xLabel = Unit(T("Roof displacement", "顶点位移"), Length());
+    c.yLabel = Unit(T("Base shear", "基底剪力"), Force());
+    ChartSeries curve;
+    for (const Json& pt : p["points"]) {
+      curve.points.push_back({pt["roof_displacement"].get<double>(), pt["base_shear"].get<double>()});
+    }
+    c.series.push_back(curve);
+    if (!fy.is_null()) {
+      c.marks.push_back(
+          {{fy["roof_displacement"].get<double>(), fy["base_shear"].get<double>()}, T("first yield", "首次屈服")});
+    }
+    AddFigure(T("Capacity curve", "能力曲线"), XyChart(c));
+    Table& t = AddTable(T("Stories at the last point", "最终点各楼层状态"),
+                        {T("Story", "楼层"), Unit(T("Drift", "层间位移"), Length()), T("Drift ratio", "层间位移角"),
+                         Unit(T("Shear", "层剪力"), Force()), T("Ductility", "延性系数")});
+    for (const Json& s : p["stories"]) {
+      AddRow(t, {std::to_string(s["story"].get<int>()), Fixed(s["drift"].get<double>(), 6), RatioText(s["drift_ratio"]),
+                 Fixed(s["shear"].get<double>(), 3), Opt(s["ductility"], 3)});
+    }
+    const Json& last = p["points"].back();
+    Para(T("Last point: roof displacement ", "最终点：顶点位移 ") + Fixed(last["roof_displacement"].get<double>(), 6) +
+         " " + Length() + T(", base shear ", "，基底剪力 ") + Fixed(last["base_shear"].get<double>(), 3) + " " +
+         Force());
+  }
+
+  std::vector<Block> SummaryBlocks() {
+    doc_.sections.swap(scratch_);
+    doc_.sections.push_back({"1", "", 1, {}});
+    if (checked_ > 0 || !nonlinearVerdict_.empty()) {
+      if (failures_.empty()) {
+        Para(T("No check fails.", "全部校核项均满足。"), Tone::Pass);
+      } else {
+        Para(zh_ ? "不满足的校核项（共 " + std::to_string(failures_.size()) + " 项）："
+                 : std::to_string(failures_.size()) + " failing checks:",
+             Tone::Fail);
+        for (const std::string& f : failures_) Para("✗ " + f, Tone::Fail);
+      }
+      if (checked_ > 0) {
+        const std::string open = std::to_string(unassessed_);
+        Para(zh_ ? "共校核 " + std::to_string(checked_) + " 项" +
+                       (unassessed_ > 0 ? "，其中 " + open + " 项未评定" : "") + "，详见“设计校核”一节。"
+                 : std::to_string(checked_) + " check items" + (unassessed_ > 0 ? ", " + open + " not assessed" : "") +
+                       "; see the section on the design checks.",
+             unassessed_ > 0 ? Tone::Note : Tone::Normal);
+      }
+    } else {
+      Para(T("No design check was asked for.", "未要求设计校核。"), Tone::Note);
+    }
+    Para(modesVerdict_, modesOk_ ? Tone::Pass : Tone::Fail);
+    if (!nonlinearVerdict_.empty()) Para(nonlinearVerdict_);
+    std::vector<Block> blocks = std::move(doc_.sections.back().blocks);
+    doc_.sections.swap(scratch_);
+    return blocks;
+  }
+
+  const ReportInputs& in_;
+  bool zh_;
+  Document doc_;
+  std::vector<Section> scratch_;
+  int major_ = 0, minor_ = 0, tables_ = 0, figures_ = 0;
+  std::vector<std::string> failures_;
+  int checked_ = 0;
+  int unassessed_ = 0;
+  std::string modesVerdict_;
+  bool modesOk_ = true;
+  std::string nonlinearVerdict_;
+};
+
+}  // namespace
+
+Document BuildReport(const ReportInputs& inputs) { return Builder(inputs).Build(); }
+
+}  // namespace kelvora::calc

@@ -1,0 +1,309 @@
+// kelvora-batch --report OUT.pdf|OUT.html [--spectrum SPECTRUM [--combine …]
+//               [--modes N] [--checks [limit options]]] [--record RECORD
+//               [the options of --nonlinear]] [--pushover PATTERN …]
+//               [--language zh|en] [--title TEXT] [--date YYYY-MM-DD] STORY_FILE
+//
+// Runs the commands whose JSON reports the report shows, in process, and
+// lays their documents out: the report's numbers are theirs.
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <memory>
+#include <ostream>
+#include <sstream>
+
+#include "batch/calc_report.h"
+#include "batch/command.h"
+#include "batch/nonlinear_options.h"
+#include "files/file_io.h"
+#include "platform/errors.h"
+#include "platform/sha256.h"
+#include "response/modal_model.h"
+#include "response/nonlinear/nonlinear_history.h"
+#include "response/record_suite.h"
+#include "response/spectrum.h"
+
+#ifndef KELVORA_VERSION
+#define KELVORA_VERSION "0"
+#endif
+
+namespace kelvora {
+
+namespace {
+
+// Which analyses an option is handed to.
+enum Target : unsigned { kSpectrum = 1, kElf = 2, kNonlinear = 4, kPushover = 8, kParticipation = 16 };
+
+struct Forwarded {
+  const char* name;
+  bool flag;
+  unsigned targets;
+};
+
+// The options of the analyses, handed over as given: each command parses
+// and checks its own, so that a wrong value is refused with its message.
+constexpr Forwarded kForwarded[] = {
+    {"--combine", false, kSpectrum},
+    {"--modes", false, kSpectrum},
+    {"--checks", true, kSpectrum | kElf},
+    {"--structure", false, kSpectrum | kElf},
+    {"--risk-category", false, kSpectrum | kElf},
+    {"--nonstructural", false, kSpectrum | kElf},
+    {"--drift-limit", false, kSpectrum | kElf},
+    {"--g", false, kSpectrum | kElf | kNonlinear | kPushover},
+    {"--heights", false, kSpectrum | kElf | kNonlinear | kPushover},
+    {"--units", false, kSpectrum | kElf | kNonlinear | kPushover | kParticipation},
+    {"--dt", false, kNonlinear},
+    {"--scale", false, kNonlinear},
+    {"--record-format", false, kNonlinear},
+    {"--baseline", false, kNonlinear},
+    {"--filter", false, kNonlinear},
+    {"--yield-shear", false, kNonlinear | kPushover},
+    {"--post-yield-ratio", false, kNonlinear | kPushover},
+    {"--hysteresis", false, kNonlinear | kPushover},
+    {"--p-delta", true, kNonlinear | kPushover},
+    {"--damping", false, kNonlinear},
+    {"--damping-modes", false, kNonlinear},
+    {"--substeps", false, kNonlinear},
+    {"--collapse-drift", false, kNonlinear},
+    {"--free-vibration", false, kNonlinear},
+    {"--target-drift", false, kPushover},
+    {"--target", false, kPushover},
+    {"--steps", false, kPushover},
+};
+
+// The nonlinear run's samples that the report draws.
+class SeriesSink : public NonlinearSink {
+ public:
+  void Step(const NonlinearStep& step) override {
+    time.push_back(step.time);
+    ground.push_back(step.groundAcceleration);
+    roof.push_back(step.displacement.empty() ? 0.0 : step.displacement.back());
+    shear.push_back(step.springForce.empty() ? 0.0 : step.springForce.front());
+    pga = std::max(pga, std::abs(step.groundAcceleration));
+  }
+  std::vector<double> time, ground, roof, shear;
+  double pga = 0.0;
+};
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+bool ValidDate(const std::string& date) {
+  if (date.size() != 10 || date[4] != '-' || date[7] != '-') return false;
+  for (std::size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u}) {
+    if (std::isdigit(static_cast<unsigned char>(date[i])) == 0) return false;
+  }
+  const int month = std::stoi(date.substr(5, 2));
+  const int day = std::stoi(date.substr(8, 2));
+  return month >= 1 && month <= 12 && day >= 1 && day <= 31;
+}
+
+// GB 50011-2010 table 5.5.5: the elastoplastic story drift ratio limits.
+double ElastoplasticLimit(const std::string& structure) {
+  if (structure == "frame-wall") return 1.0 / 100.0;
+  if (structure == "wall") return 1.0 / 120.0;
+  return 1.0 / 50.0;  // reinforced concrete frames and multi-story steel
+}
+
+class ReportCommand : public BatchCommand {
+ public:
+  std::string Selector() const override { return "--report"; }
+  bool Composite() const override { return true; }
+
+  std::string Help() const override {
+    return "Usage: kelvora-batch --report OUT.pdf|OUT.html [--spectrum SPECTRUM\n"
+           "                     [--combine srss|cqc] [--modes N] [--checks\n"
+           "                     [--structure ...] [--risk-category ...] [--nonstructural ...]\n"
+           "                     [--drift-limit X]]] [--record RECORD [the options of\n"
+           "                     --nonlinear]] [--pushover uniform|triangular|mode1\n"
+           "                     (--target-drift R | --target D) [--steps N]]\n"
+           "                     [--heights H|h1,...,hn] [--g G] [--units kN|N|none]\n"
+           "                     [--language zh|en] [--title TEXT] [--date YYYY-MM-DD]\n"
+           "                     STORY_FILE\n"
+           "\n"
+           "Writes the calculation report of the building as a PDF (A4, fonts\n"
+           "embedded) or as one self-contained XHTML file, by OUT's extension: the\n"
+           "title block (program, date, input file and its SHA-256), the stories\n"
+           "with a drawing of the building, the modes with their participation and\n"
+           "shapes, and, when asked, the response spectrum analysis with its\n"
+           "parameters and clauses, the equivalent lateral force method (with\n"
+           "heights), the design checks (--checks; failures listed first in the\n"
+           "summary), the nonlinear time history of RECORD (options as for\n"
+           "--nonlinear) and the pushover (options as for --pushover). Its numbers\n"
+           "are those of the JSON reports of the same commands. Chinese (zh, the\n"
+           "default) or English captions. The date line is today's unless --date\n"
+           "gives it; with --date the same input gives the same bytes. The report is\n"
+           "written to a temporary file and renamed, so a failure leaves no partial\n"
+           "report at OUT.\n";
+  }
+
+  void AddOptions(OptionSet& opts) override {
+    opts.Add("--report", out_, "the report file, .pdf or .html").Required();
+    opts.Add("--spectrum", spectrum_, "the design spectrum");
+    opts.Add("--record", record_, "the ground-motion record of the nonlinear time history");
+    opts.Add("--pushover", pattern_, "the pushover's load pattern").OneOf({"uniform", "triangular", "mode1"});
+    opts.Add("--language", language_, "zh or en").OneOf({"zh", "en"});
+    opts.Add("--title", title_, "the report's title");
+    opts.Add("--date", date_, "the date shown, YYYY-MM-DD").TypeName("YYYY-MM-DD");
+    values_.assign(std::size(kForwarded), std::string());
+    flags_ = std::make_unique<bool[]>(std::size(kForwarded));
+    handles_.clear();
+    for (std::size_t i = 0; i < std::size(kForwarded); ++i) {
+      const Forwarded& f = kForwarded[i];
+      handles_.push_back(f.flag ? opts.AddFlag(f.name, flags_[i], "as for the analysis")
+                                : opts.Add(f.name, values_[i], "as for the analysis"));
+    }
+    opts.Add("STORY_FILE", storyFile_).Required();
+  }
+
+  int Run(std::ostream& out, std::ostream& err) override {
+    (void)out;
+    const std::string extension =
+        Lower(out_.substr(out_.find_last_of('.') == std::string::npos ? out_.size() : out_.find_last_of('.')));
+    const bool pdf = extension == ".pdf";
+    if (!pdf && extension != ".html" && extension != ".htm" && extension != ".xhtml") {
+      throw UsageFault("--report: '" + out_ + "' does not end in .pdf or .html");
+    }
+    if (!date_.empty() && !ValidDate(date_)) throw UsageFault("--date: '" + date_ + "' is not a date YYYY-MM-DD");
+    unsigned asked = kParticipation;
+    if (!spectrum_.empty()) asked |= kSpectrum | kElf;
+    if (!record_.empty()) asked |= kNonlinear;
+    if (!pattern_.empty()) asked |= kPushover;
+    for (std::size_t i = 0; i < std::size(kForwarded); ++i) {
+      if (handles_[i].Count() != 0 && (kForwarded[i].targets & asked) == 0) {
+        throw UsageFault(std::string(kForwarded[i].name) + " belongs to an analysis the report is not asked for" +
+                         ((kForwarded[i].targets & kSpectrum) != 0    ? " (--spectrum)"
+                          : (kForwarded[i].targets & kNonlinear) != 0 ? " (--record)"
+                                                                      : " (--pushover)"));
+      }
+    }
+    if (!record_.empty() && IsSuiteFileName(record_)) {
+      throw UsageFault("--record: the report takes one record; '" + record_ + "' is a suite");
+    }
+
+    const CalculatedStory story = Story(storyFile_, err);
+    BatchHooks hooks = hooks_copy();
+    hooks.story = &story;
+    hooks.storyFile = storyFile_;
+    const auto run = [&](std::vector<std::string> args, unsigned target) {
+      for (std::size_t i = 0; i < std::size(kForwarded); ++i) {
+        if (handles_[i].Count() == 0 || (kForwarded[i].targets & target) == 0) continue;
+        args.push_back(kForwarded[i].name);
+        if (!kForwarded[i].flag) args.push_back(values_[i]);
+      }
+      args.push_back(storyFile_);
+      // The story was read once above, with its messages and its summary;
+      // the analyses' own summaries would only repeat it.
+      std::ostringstream quiet;
+      return RunBatchJson(args, hooks, quiet);
+    };
+
+    calc::ReportInputs in;
+    in.language = language_ == "en" ? calc::Language::En : calc::Language::Zh;
+    in.program = std::string("kelvora-batch ") + KELVORA_VERSION;
+    in.inputName = storyFile_;
+    in.inputSha256 = Sha256Hex(ReadWholeFile(storyFile_));
+    if (title_.empty()) {
+      const std::size_t slash = storyFile_.find_last_of("/\\");
+      title_ = storyFile_.substr(slash == std::string::npos ? 0 : slash + 1);
+    }
+    in.title = title_;
+    DateLines(in);
+    const std::string units = Value("--units");
+    in.units = units == "N" ? UnitSystem::Newton : units == "none" ? UnitSystem::None : UnitSystem::KiloNewton;
+
+    // The building as the analyses see it: the heights and yield shears of
+    // the options over the file's.
+    CalculatedStory shown = story;
+    ApplyHeightsOption(shown, Value("--heights"));
+    NonlinearOptions yielding;
+    yielding.yieldShear = Value("--yield-shear");
+    yielding.postYieldRatio = Value("--post-yield-ratio");
+    ApplyNonlinearOptions(shown, yielding);
+    in.model = MakeModalModel(shown.data, shown.stories);
+    in.properties = shown.properties;
+    in.elastoplasticLimit = ElastoplasticLimit(Value("--structure"));
+
+    in.participation = run({"--participation"}, kParticipation);
+    if (!spectrum_.empty()) {
+      in.design = ParseSpectrum(spectrum_);
+      in.spectrum = run({"--spectrum", spectrum_}, kSpectrum);
+      // The equivalent lateral force method needs every height and a code.
+      if (shown.properties.HasHeights() && in.design->code != SpectrumCode::Table) {
+        in.elf = run({"--elf", spectrum_}, kElf);
+      }
+    }
+    if (!record_.empty()) {
+      SeriesSink sink;
+      hooks.nonlinearSeries = &sink;
+      in.nonlinear = run({"--nonlinear", record_}, kNonlinear);
+      hooks.nonlinearSeries = nullptr;
+      in.recordName = record_;
+      in.pga = sink.pga;
+      in.time = std::move(sink.time);
+      in.ground = std::move(sink.ground);
+      in.roof = std::move(sink.roof);
+      in.baseShear = std::move(sink.shear);
+    }
+    if (!pattern_.empty()) {
+      in.pushover = run({"--pushover", pattern_}, kPushover);
+      in.pushoverPattern = pattern_;
+    }
+
+    const calc::Document document = calc::BuildReport(in);
+    WriteWholeFile(out_, pdf ? calc::PdfReport(document) : calc::HtmlReport(document));
+    WriteSummary(err, story);
+    return 0;
+  }
+
+ private:
+  BatchHooks hooks_copy() const { return hooks(); }
+
+  std::string Value(const std::string& name) const {
+    for (std::size_t i = 0; i < std::size(kForwarded); ++i) {
+      if (name == kForwarded[i].name) return values_[i];
+    }
+    return "";
+  }
+
+  // The date line shown and the PDF's dates: --date's day, or now.
+  void DateLines(calc::ReportInputs& in) const {
+    if (!date_.empty()) {
+      in.dateLine = date_;
+      in.isoDate = date_ + "T00:00:00";
+      return;
+    }
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    char line[32];
+    char iso[32];
+    std::strftime(line, sizeof line, "%Y-%m-%d %H:%M:%S", &local);
+    std::strftime(iso, sizeof iso, "%Y-%m-%dT%H:%M:%S", &local);
+    in.dateLine = line;
+    in.isoDate = iso;
+  }
+
+  std::string out_;
+  std::string spectrum_;
+  std::string record_;
+  std::string pattern_;
+  std::string language_ = "zh";
+  std::string title_;
+  std::string date_;
+  std::vector<std::string> values_;
+  std::unique_ptr<bool[]> flags_;
+  std::vector<OptionHandle> handles_;
+  std::string storyFile_;
+};
+
+}  // namespace
+
+std::unique_ptr<BatchCommand> MakeReportCommand() { return std::make_unique<ReportCommand>(); }
+
+}  // namespace kelvora

@@ -1,0 +1,270 @@
+// The calculation report: its numbers are those of the JSON reports of the
+// same analyses, section by section; the HTML is well-formed XML; the
+// failures head the summary; the languages keep to their scripts; a fixed
+// date gives the same bytes; a failure leaves nothing at OUT.
+#include <gtest/gtest.h>
+
+#include <QXmlStreamReader>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "batch/batch.h"
+#include "batch/report.h"
+#include "batch_fixture.h"
+
+namespace kelvora::testing {
+namespace {
+
+constexpr const char* kSpectrum = "gb50011:intensity=8,site=II,group=1";
+
+// The text pdftotext finds in the PDF, blanks run together.
+std::string PdfText(const std::string& pdf) {
+  const std::string command = "pdftotext -enc UTF-8 '" + pdf + "' - 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return "";
+  std::string text;
+  char buffer[4096];
+  std::size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
+  pclose(pipe);
+  return std::regex_replace(text, std::regex("[ \\t\\n\\f]+"), " ");
+}
+
+bool HasPdfToText() { return std::system("pdftotext -v >/dev/null 2>&1") == 0; }
+
+// The text from a section's heading to the next one's: the last occurrence
+// of each heading, the first being the table of contents'.
+std::string SectionText(const std::string& text, const std::string& heading, const std::string& next) {
+  const std::size_t start = text.rfind(heading);
+  if (start == std::string::npos) return "";
+  const std::size_t end = next.empty() ? std::string::npos : text.rfind(next);
+  return text.substr(start, end == std::string::npos || end < start ? std::string::npos : end - start);
+}
+
+// Whether the UTF-8 text holds a CJK ideograph or CJK punctuation.
+bool HasCjk(const std::string& text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if ((c & 0xF0) != 0xE0 || i + 2 >= text.size()) continue;
+    const unsigned code = ((c & 0x0Fu) << 12) | ((static_cast<unsigned char>(text[i + 1]) & 0x3Fu) << 6) |
+                          (static_cast<unsigned char>(text[i + 2]) & 0x3Fu);
+    if ((code >= 0x3000 && code <= 0x9FFF) || (code >= 0xFF00 && code <= 0xFFEF)) return true;
+  }
+  return false;
+}
+
+class ReportCommand : public BatchRun {
+ protected:
+  nlohmann::ordered_json Json(const std::vector<std::string>& args) {
+    std::ostringstream quiet;
+    return RunBatchJson(args, BatchHooks{}, quiet);
+  }
+  std::vector<std::string> Report(const std::string& file, std::vector<std::string> extra = {}) const {
+    std::vector<std::string> args = {"--report", file,       "--spectrum", kSpectrum,   "--heights",
+                                     "3.5",      "--checks", "--date",     "2026-03-04"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    args.push_back(story);
+    return args;
+  }
+};
+
+TEST_F(ReportCommand, PdfHoldsTheJsonNumbersSectionBySection) {
+  if (!HasPdfToText()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+  const std::string pdf = Path("report.pdf");
+  ASSERT_EQ(Run(Report(pdf, {"--language", "en"})), 0) << err.str();
+  const std::string text = PdfText(pdf);
+  ASSERT_FALSE(text.empty());
+
+  const std::string modes = SectionText(text, "4 Modes", "5 Response spectrum analysis");
+  const auto participation = Json({"--participation", story});
+  ASSERT_EQ(participation["modes"].size(), 12u);
+  for (const auto& m : participation["modes"]) {
+    EXPECT_NE(modes.find(" " + Fixed(m["period"].get<double>(), 4) + " "), std::string::npos) << m;
+    EXPECT_NE(modes.find(Fixed(m["effective_mass"].get<double>(), 3)), std::string::npos) << m;
+  }
+  EXPECT_NE(modes.find("The first " + std::to_string(participation["modes_for_90pct"].get<int>()) + " modes reach 90"),
+            std::string::npos);
+
+  const std::string spectrumPart = SectionText(text, "5 Response spectrum analysis", "6 Equivalent lateral force");
+  const auto spectrum = Json({"--spectrum", kSpectrum, "--heights", "3.5", "--checks", story});
+  for (const auto& s : spectrum["spectrum"]["stories"]) {
+    EXPECT_NE(spectrumPart.find(Fixed(s["shear"].get<double>(), 3)), std::string::npos) << s;
+    EXPECT_NE(spectrumPart.find(Fixed(s["displacement"].get<double>(), 6)), std::string::npos) << s;
+  }
+  EXPECT_NE(spectrumPart.find("GB 50011-2010 5.1.4"), std::string::npos);
+  EXPECT_NE(spectrumPart.find(Fixed(spectrum["spectrum"]["base_shear"].get<double>(), 3)), std::string::npos);
+
+  const std::string elfPart = SectionText(text, "6 Equivalent lateral force", "7 Design checks");
+  const auto elf = Json({"--elf", kSpectrum, "--heights", "3.5", "--checks", story});
+  for (const auto& s : elf["stories"]) {
+    EXPECT_NE(elfPart.find(Fixed(s["shear"].get<double>(), 3)), std::string::npos) << s;
+  }
+
+  const std::string checks = SectionText(text, "7 Design checks", "");
+  for (const auto& c : spectrum["checks"]) {
+    EXPECT_NE(checks.find(Fixed(c["value"].get<double>(), 6)), std::string::npos) << c;
+  }
+  for (const auto& c : elf["checks"]) {
+    EXPECT_NE(checks.find(Fixed(c["value"].get<double>(), 6)), std::string::npos) << c;
+  }
+}
+
+TEST_F(ReportCommand, HtmlIsWellFormedXmlWithInlineFigures) {
+  const std::string html = Path("report.html");
+  ASSERT_EQ(Run(Report(html)), 0) << err.str();
+  const std::string bytes = Read(html);
+  QXmlStreamReader xml(QByteArray::fromStdString(bytes));
+  int svgs = 0;
+  int tables = 0;
+  bool external = false;
+  while (!xml.atEnd()) {
+    if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+    if (xml.name() == QLatin1String("svg")) {
+      ++svgs;
+      EXPECT_EQ(xml.namespaceUri().toString().toStdString(), "http://www.w3.org/2000/svg");
+    }
+    if (xml.name() == QLatin1String("table")) ++tables;
+    if (xml.name() == QLatin1String("link") || xml.name() == QLatin1String("script") ||
+        xml.name() == QLatin1String("img")) {
+      external = true;
+    }
+  }
+  EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString() << " at line " << xml.lineNumber();
+  // Building, mode shapes, spectrum curve, shear and displacement profiles.
+  EXPECT_GE(svgs, 5);
+  EXPECT_GE(tables, 6);
+  EXPECT_FALSE(external);
+  // No address but the namespaces': nothing is fetched.
+  const std::string others = std::regex_replace(bytes, std::regex("http://www\\.w3\\.org/[0-9a-z/]+"), "");
+  EXPECT_EQ(others.find("http"), std::string::npos);
+  EXPECT_EQ(others.find("src="), std::string::npos);
+}
+
+TEST_F(ReportCommand, FailingChecksHeadTheSummary) {
+  // A drift limit of 1/2000 fails the stories whose drift ratio is above it.
+  const std::string html = Path("report.html");
+  ASSERT_EQ(Run(Report(html, {"--drift-limit", "0.0005", "--language", "en"})), 0) << err.str();
+  const std::string bytes = Read(html);
+  const std::size_t summary = bytes.rfind("1  Summary");
+  const std::size_t next = bytes.rfind("2  Project information");
+  ASSERT_NE(summary, std::string::npos);
+  ASSERT_LT(summary, next);
+  const std::string part = bytes.substr(summary, next - summary);
+  const auto spectrum =
+      Json({"--spectrum", kSpectrum, "--heights", "3.5", "--checks", "--drift-limit", "0.0005", story});
+  int failing = 0;
+  for (const auto& c : spectrum["checks"]) {
+    if (c["check"] != "drift_limit" || c["ok"].get<bool>()) continue;
+    ++failing;
+    EXPECT_NE(part.find("Drift limit, story " + std::to_string(c["story"].get<int>()) + ", value " +
+                        Fixed(c["value"].get<double>(), 6)),
+              std::string::npos)
+        << c;
+  }
+  EXPECT_GT(failing, 0);
+  EXPECT_NE(part.find("failing checks"), std::string::npos);
+  EXPECT_EQ(part.find("No check fails"), std::string::npos);
+}
+
+TEST_F(ReportCommand, LanguagesKeepToTheirScripts) {
+  const bool pdfText = HasPdfToText();
+  for (const std::string language : {"zh", "en"}) {
+    for (const std::string kind : {".html", ".pdf"}) {
+      if (kind == ".pdf" && !pdfText) continue;
+      const std::string file = Path("report-" + language + kind);
+      ASSERT_EQ(Run(Report(file, {"--language", language})), 0) << err.str();
+      const std::string text = kind == ".pdf" ? PdfText(file) : Read(file);
+      EXPECT_EQ(HasCjk(text), language == "zh") << language << kind;
+      if (language == "zh") {
+        EXPECT_NE(text.find("层间位移角"), std::string::npos) << kind;
+      }
+    }
+  }
+}
+
+TEST_F(ReportCommand, FixedDateGivesTheSameBytes) {
+  for (const std::string kind : {".html", ".pdf"}) {
+    const std::string a = Path("a" + kind);
+    const std::string b = Path("b" + kind);
+    ASSERT_EQ(Run(Report(a)), 0) << err.str();
+    ASSERT_EQ(Run(Report(b)), 0) << err.str();
+    const std::string first = Read(a);
+    EXPECT_GT(first.size(), 10000u);
+    EXPECT_TRUE(first == Read(b)) << kind;
+  }
+  const std::string pdf = Read(Path("a.pdf"));
+  EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
+  EXPECT_NE(pdf.find("/CreationDate (20260304000000"), std::string::npos);
+}
+
+TEST_F(ReportCommand, RecordAndPushoverSections) {
+  if (!HasPdfToText()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+  std::string record;
+  for (int i = 0; i < 800; ++i) record += Fixed(0.35 * std::sin(0.08 * i) * std::exp(-0.004 * i), 6) + "\n";
+  const std::string recordFile = Path("motion.txt");
+  Write(recordFile, record);
+  const std::vector<std::string> nonlinear = {"--dt", "0.01", "--yield-shear", "2500", "--post-yield-ratio", "0.05"};
+  std::vector<std::string> extra = {"--record",       recordFile, "--pushover", "triangular",
+                                    "--target-drift", "0.02",     "--language", "en"};
+  extra.insert(extra.end(), nonlinear.begin(), nonlinear.end());
+  const std::string pdf = Path("report.pdf");
+  ASSERT_EQ(Run(Report(pdf, extra)), 0) << err.str();
+  const std::string text = PdfText(pdf);
+
+  std::vector<std::string> args = {"--nonlinear", recordFile, "--heights", "3.5"};
+  args.insert(args.end(), nonlinear.begin(), nonlinear.end());
+  args.push_back(story);
+  const auto history = Json(args);
+  const std::string part = SectionText(text, "8 Nonlinear time history", "9 Pushover");
+  EXPECT_NE(part.find("PGA"), std::string::npos);
+  const auto motion = Json({"--record-spectrum", recordFile, "--dt", "0.01", "--periods", "1"});
+  EXPECT_NE(part.find("PGA [g] " + Fixed(motion["pga"].get<double>(), 4)), std::string::npos);
+  for (const auto& s : history["stories"]) {
+    EXPECT_NE(part.find(Fixed(s["peak_drift"].get<double>(), 6)), std::string::npos) << s;
+    EXPECT_NE(part.find(DriftRatioText(s["peak_drift_ratio"].get<double>())), std::string::npos) << s;
+  }
+  EXPECT_NE(part.find(Fixed(history["energy"]["input"].get<double>(), 3)), std::string::npos);
+
+  const auto push = Json({"--pushover", "triangular", "--target-drift", "0.02", "--heights", "3.5", "--yield-shear",
+                          "2500", "--post-yield-ratio", "0.05", story});
+  const std::string pushPart = SectionText(text, "9 Pushover", "");
+  ASSERT_FALSE(push["first_yield"].is_null());
+  EXPECT_NE(pushPart.find("First yield: story " + std::to_string(push["first_yield"]["story"].get<int>())),
+            std::string::npos);
+  EXPECT_NE(pushPart.find(Fixed(push["first_yield"]["base_shear"].get<double>(), 3)), std::string::npos);
+}
+
+TEST_F(ReportCommand, BadCallsNameTheOptionAndLeaveNothingAtOut) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string message;
+  };
+  const std::string pdf = Path("report.pdf");
+  const std::string bad = Path("bad.csv");
+  Write(bad, "story,mass,stiffness,height,yield_shear,post_yield_ratio\n1,400,6.0E+05,4.2,,\n2,abc,6.0E+05,3.6,,\n");
+  const std::vector<Case> cases = {
+      {{"--report", Path("report.txt"), story}, 2, "--report"},
+      {{"--report", pdf, "--date", "2026-13-01", story}, 2, "--date"},
+      {{"--report", pdf, "--steps", "10", story}, 2, "--steps"},
+      {{"--report", pdf, "--spectrum", "gb50011:intensity=11,site=II,group=1", story}, 1, "intensity '11'"},
+      {{"--report", pdf, "--spectrum", kSpectrum, "--modes", "many", story}, 2, "--modes"},
+      {{"--report", pdf, bad}, 1, "Line 3, column mass"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run(c.args), c.status) << c.args[c.args.size() - 2];
+    EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+  }
+  // Only the two story files: no report, no temporary file.
+  EXPECT_EQ(EntryCount(), 2u);
+}
+
+}  // namespace
+}  // namespace kelvora::testing
