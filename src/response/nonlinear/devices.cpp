@@ -55,7 +55,8 @@ Devices DevicesFromProperties(const StoryProperties& p) {
         Refuse(i, "the viscous coefficient must be a positive number");
       }
       if (!(d.exponent >= 0.2 && d.exponent <= 1.0)) Refuse(i, "the viscous exponent must be from 0.2 to 1");
-      if (!(d.angle >= 0.0 && d.angle < 90.0)) Refuse(i, "the damper angle must be at least 0 and less than 90 degrees");
+      if (!(d.angle >= 0.0 && d.angle < 90.0))
+        Refuse(i, "the damper angle must be at least 0 and less than 90 degrees");
       devices.stories[i].viscous = d;
     } else if (alpha || theta) {
       Refuse(i, "a viscous exponent or damper angle needs a viscous coefficient");
