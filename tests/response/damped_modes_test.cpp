@@ -88,7 +88,8 @@ TEST(DampedModes, ProportionalDampingKeepsTheUndampedModes) {
     }
     // ζ exact at the Rayleigh modes.
     if (c.inherent == InherentDamping::Rayleigh) {
-      for (int used : r.dampingModes) EXPECT_NEAR(r.modes[static_cast<std::size_t>(used - 1)].dampingRatio, 0.05, 1e-12);
+      for (int used : r.dampingModes)
+        EXPECT_NEAR(r.modes[static_cast<std::size_t>(used - 1)].dampingRatio, 0.05, 1e-12);
     }
   }
 }
@@ -303,8 +304,8 @@ TEST(DampedModes, Refusals) {
   options.dampingModes = {1, 13};
   fails(NoDevices(12), options);
   fails(NoDevices(11), {});
-  for (const TunedMassDamper tmd : {TunedMassDamper{0.0, 1e4, 10.0}, TunedMassDamper{10.0, 0.0, 10.0},
-                                    TunedMassDamper{10.0, 1e4, -1.0}}) {
+  for (const TunedMassDamper tmd :
+       {TunedMassDamper{0.0, 1e4, 10.0}, TunedMassDamper{10.0, 0.0, 10.0}, TunedMassDamper{10.0, 1e4, -1.0}}) {
     Devices devices = NoDevices(12);
     devices.tmd = tmd;
     fails(devices, {});

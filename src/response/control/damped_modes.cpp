@@ -28,8 +28,7 @@ void Connect(MatrixXd& matrix, Index a, Index b, double value) {
 }
 
 // The inherent damping of the bare building on its n floors.
-MatrixXd InherentDampingMatrix(const ModalModel& model, const DampedModesOptions& options,
-                               DampedModesResult& result) {
+MatrixXd InherentDampingMatrix(const ModalModel& model, const DampedModesOptions& options, DampedModesResult& result) {
   const int n = model.stories;
   const auto size = static_cast<Index>(n);
   MatrixXd c = MatrixXd::Zero(size, size);
