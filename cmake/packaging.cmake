@@ -26,7 +26,8 @@ install(FILES ${kelvora_packaging_dir}/changelog.gz ${CMAKE_SOURCE_DIR}/data/deb
 # The files the manual pages' examples name, where Debian keeps examples. They
 # stay uncompressed so that the commands run on them as printed.
 install(FILES ${CMAKE_SOURCE_DIR}/examples/example12.dat ${CMAKE_SOURCE_DIR}/examples/synthetic-sweep.AT2
-  ${CMAKE_SOURCE_DIR}/examples/frame5.csv DESTINATION ${kelvora_doc_dir}/examples)
+  ${CMAKE_SOURCE_DIR}/examples/frame5.csv ${CMAKE_SOURCE_DIR}/examples/frame5-dampers.csv
+  ${CMAKE_SOURCE_DIR}/examples/isolated6.csv DESTINATION ${kelvora_doc_dir}/examples)
 if(TARGET kelvora_python)
   install(FILES ${CMAKE_SOURCE_DIR}/examples/python/parameter_study.py
     ${CMAKE_SOURCE_DIR}/examples/python/pushover_and_nonlinear.py ${CMAKE_SOURCE_DIR}/examples/python/ida_cluster.py

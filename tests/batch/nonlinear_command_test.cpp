@@ -245,6 +245,53 @@ TEST_F(Nonlinear, TunedMassDamperReportsItsPeaksAndTuning) {
   EXPECT_EQ(out.str().find("devices"), std::string::npos);
 }
 
+// The dampers of a building file reach the run and its report: one entry per
+// damper, story order, the viscous before the yielding one of a story; their
+// work adds up to the devices' energy, and the balance still closes.
+TEST_F(Nonlinear, DampersOfTheBuildingFileAreReported) {
+  const std::string building = Path("dampers.csv");
+  Write(building,
+        "story,mass,stiffness,height,yield_shear,post_yield_ratio,viscous_coefficient,viscous_exponent,"
+        "damper_angle,damper_stiffness,damper_yield_force,damper_post_yield_ratio\n"
+        "1,400,6.0E+05,4.2,3200,0.05,3000,0.3,35,1.5E+05,400,0.02\n"
+        "2,400,6.0E+05,3.6,2900,0.05,,,,1.5E+05,400,\n"
+        "3,400,5.5E+05,3.6,2500,0.05,2000,1,,,,\n");
+  std::vector<std::string> args = {"--nonlinear", record,       "--dt",  "0.02",  "--scale",
+                                   "3",           "--substeps", "4",     "--tmd", "mass-ratio=0.02",
+                                   "--format",    "json",       building};
+  ASSERT_EQ(Run(args), 0) << err.str();
+  const nlohmann::ordered_json json = nlohmann::ordered_json::parse(out.str());
+  const nlohmann::ordered_json& devices = json["devices"];
+  ASSERT_TRUE(devices.is_array());
+  const std::vector<std::pair<int, std::string>> expected = {
+      {1, "viscous"}, {1, "yielding"}, {2, "yielding"}, {3, "viscous"}};
+  ASSERT_EQ(devices.size(), expected.size());
+  double work = json["tmd"]["energy"].get<double>();
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(i);
+    const nlohmann::ordered_json& d = devices[i];
+    EXPECT_EQ(Keys(d), (std::vector<std::string>{"story", "kind", "peak_force", "peak_velocity", "energy"}));
+    EXPECT_EQ(d["story"].get<int>(), expected[i].first);
+    EXPECT_EQ(d["kind"].get<std::string>(), expected[i].second);
+    EXPECT_GT(d["peak_force"].get<double>(), 0.0);
+    EXPECT_EQ(d["peak_velocity"].is_null(), expected[i].second == "yielding");
+    // A dissipating device does positive work; a yielding damper that has
+    // not yielded may hold it as strain and end near zero.
+    EXPECT_GE(d["energy"].get<double>(), expected[i].second == "viscous" ? 1e-6 : -1e-9);
+    work += d["energy"].get<double>();
+  }
+  const double devicesEnergy = json["energy"]["devices"].get<double>();
+  EXPECT_NEAR(devicesEnergy, work, 1e-9 * std::fabs(devicesEnergy));
+  EXPECT_LT(std::fabs(json["energy"]["balance_error"].get<double>()), 1e-3);
+  // The yielding dampers of 400 kN under three times the record yield.
+  EXPECT_GT(devices[1]["peak_force"].get<double>(), 400.0 * 0.999);
+
+  args.erase(args.end() - 3, args.end() - 1);
+  ASSERT_EQ(Run(args), 0) << err.str();
+  EXPECT_NE(out.str().find("yielding"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("viscous"), std::string::npos) << out.str();
+}
+
 TEST_F(Nonlinear, Refusals) {
   struct Case {
     std::vector<std::string> options;
