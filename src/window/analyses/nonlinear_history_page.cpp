@@ -24,7 +24,7 @@
 #include "response/modal_model.h"
 #include "response/nonlinear/nonlinear_building.h"
 #include "response/units.h"
-#include "window/analyses/nonlinear_charts.h"
+#include "window/parts/nonlinear_charts.h"
 #include "window/parts/bounded_spin_box.h"
 #include "window/parts/building_view.h"
 #include "window/parts/chart_axes.h"

@@ -20,7 +20,7 @@
 #include "response/modal_model.h"
 #include "response/nonlinear/nonlinear_building.h"
 #include "response/units.h"
-#include "window/analyses/nonlinear_charts.h"
+#include "window/parts/nonlinear_charts.h"
 #include "window/parts/bounded_spin_box.h"
 #include "window/parts/copyable_table.h"
 #include "window/parts/handler_guard.h"
