@@ -72,6 +72,7 @@ std::unique_ptr<BatchCommand> MakePlotCommand();
 std::unique_ptr<BatchCommand> MakeElfCommand();
 std::unique_ptr<BatchCommand> MakePushoverCommand();
 std::unique_ptr<BatchCommand> MakeNonlinearCommand();
+std::unique_ptr<BatchCommand> MakeIsolationCommand();
 std::unique_ptr<BatchCommand> MakeIdaCommand();
 std::unique_ptr<BatchCommand> MakeMergeIdaCommand();
 std::unique_ptr<BatchCommand> MakeRecordSpectrumCommand();

@@ -1,0 +1,228 @@
+// kelvora-batch --isolation RECORD|SUITE.suite [--dt DT] [--scale S] [--record-format …]
+//               [--baseline ORDER] [--filter LOW:HIGH]
+//               [--g G] [--damping Z] [--damping-modes i,j] [--substeps N]
+//               [--collapse-drift R] [--free-vibration SECONDS]
+//               [--design-spectrum gb50011:…] [--bearing-class general|s-a] [--isolation-dampers]
+//               [--format text|json] [--units kN|N|none] STORY_FILE
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <ostream>
+
+#include "batch/command.h"
+#include "batch/nonlinear_options.h"
+#include "batch/record_options.h"
+#include "batch/report.h"
+#include "batch/suite_run.h"
+#include "platform/errors.h"
+#include "response/control/isolation.h"
+#include "response/modal_model.h"
+#include "response/record_suite.h"
+#include "response/spectrum.h"
+
+namespace kelvora {
+
+namespace {
+
+struct RecordReport {
+  std::string name;
+  IsolationResult result;
+};
+
+nlohmann::ordered_json RecordJson(const RecordReport& r) {
+  nlohmann::ordered_json stories = nlohmann::ordered_json::array();
+  for (const IsolationStory& s : r.result.stories) {
+    stories.push_back(
+        {{"story", s.story}, {"shear_isolated", s.shearIsolated}, {"shear_fixed", s.shearFixed}, {"ratio", s.ratio}});
+  }
+  nlohmann::ordered_json json;
+  json["record"] = r.name;
+  json["beta"] = r.result.beta;
+  json["isolator_peak_displacement"] = r.result.isolatorDisplacement;
+  json["isolator_equivalent_stiffness"] = r.result.isolatorStiffness;
+  json["isolator_equivalent_damping"] = r.result.isolatorDamping;
+  json["stories"] = stories;
+  return json;
+}
+
+std::string RecordText(const RecordReport& r, const ReportUnits& units) {
+  std::string text = "Record " + r.name + "\n";
+  TextTable table({"Story", "Shear isolated", "Shear fixed", "Ratio"}, {"", units.Force(), units.Force(), ""});
+  for (const IsolationStory& s : r.result.stories) {
+    table.AddRow({std::to_string(s.story), Fixed(s.shearIsolated, 3), Fixed(s.shearFixed, 3), Fixed(s.ratio, 4)});
+  }
+  text += table.Text();
+  const std::string stiffnessUnit = units.system == UnitSystem::None ? "F/L"
+                                                                     : std::string(ForceUnit(units.system)) + "/" +
+                                                                           std::string(LengthUnit(units.system));
+  text += "beta " + Fixed(r.result.beta, 4) + "; isolators: peak displacement " +
+          Fixed(r.result.isolatorDisplacement, 6) + " " + std::string(LengthUnit(units.system)) +
+          ", equivalent stiffness " + Fixed(r.result.isolatorStiffness, 3) + " " + stiffnessUnit +
+          ", equivalent damping " + Fixed(r.result.isolatorDamping, 4) + "\n\n";
+  return text;
+}
+
+class IsolationCommand : public BatchCommand {
+ public:
+  std::string Selector() const override { return "--isolation"; }
+
+  std::string Help() const override {
+    return "Usage: kelvora-batch --isolation RECORD [--dt DT] [--scale S]\n"
+           "                     [--record-format peer|one-column|two-column] [--g G]\n"
+           "                     [--baseline ORDER] [--filter LOW:HIGH]\n"
+           "                     [--damping Z] [--damping-modes i,j] [--substeps N]\n"
+           "                     [--collapse-drift R] [--free-vibration SECONDS]\n"
+           "                     [--design-spectrum gb50011:...] [--bearing-class general|s-a]\n"
+           "                     [--isolation-dampers] [--format text|json]\n"
+           "                     [--units kN|N|none] STORY_FILE\n"
+           "\n"
+           "The horizontal reduction coefficient beta of a base-isolated building\n"
+           "(GB 50011-2010, 12.2). Story 1 is the isolation layer: its floor the base\n"
+           "slab, its spring the isolators, bilinear with the story table's stiffness\n"
+           "and the yield shear and post-yield ratio of the building file's story 1\n"
+           "(required). RECORD (or each record of a suite file, as for --nonlinear) is\n"
+           "run through the isolated building and through the superstructure fixed at\n"
+           "the isolation floor (stories 2..n on the ground), each with Rayleigh\n"
+           "damping Z from its own modes, by the nonlinear time history with the same\n"
+           "options. Per record: each superstructure story's peak shear in both, their\n"
+           "ratio and beta, the largest ratio (12.2.5); the isolators' peak\n"
+           "displacement D and their equivalent stiffness F(D)/D and damping\n"
+           "2Qd(D-Dy)/(pi Keff D^2). A suite's beta takes per story the mean ratio of\n"
+           "seven or more records, else the largest (5.1.2). With --design-spectrum\n"
+           "(a gb50011 frequent-earthquake spectrum) the reduced alpha_max1 =\n"
+           "beta alpha_max / psi (12.2.5-1), psi 0.80 for general rubber bearings,\n"
+           "0.85 for --bearing-class s-a, 0.05 less with --isolation-dampers or when\n"
+           "story 1 has a damper in the building file.\n" +
+           RecordProcessingHelp();
+  }
+
+  void AddOptions(OptionSet& opts) override {
+    opts.Add("--isolation", record_.file, "the ground-motion record or suite").Required();
+    record_.AddOptions(opts);
+    AddNonlinearHistoryOptions(opts, options_, dampingModes_);
+    opts.Add("--design-spectrum", spectrumText_, "gb50011 spectrum of the frequent earthquake, for alpha_max");
+    opts.Add("--bearing-class", bearingClass_, "general rubber bearings, or s-a: shear property deviation class S-A")
+        .OneOf({"general", "s-a"});
+    opts.AddFlag("--isolation-dampers", dampers_, "the isolation layer has dampers (psi 0.05 less)");
+    opts.AddText(
+            "--format", [this](const std::string& name) { json_ = name == "json"; }, "text (aligned tables) or json")
+        .OneOf({"text", "json"});
+    AddUnitsOption(opts, units_);
+    opts.Add("STORY_FILE", storyFile_).Required();
+  }
+
+  int Run(std::ostream& out, std::ostream& err) override {
+    record_.Check();
+    std::optional<Spectrum> spectrum;
+    if (!spectrumText_.empty()) {
+      spectrum = ParseSpectrum(spectrumText_);
+      if (spectrum->code != SpectrumCode::Gb50011) {
+        throw UsageFault("--design-spectrum: alpha_max of GB 50011 12.2.5 needs a gb50011 spectrum");
+      }
+      if (spectrum->rare) {
+        throw UsageFault(
+            "--design-spectrum: alpha_max of GB 50011 12.2.5 is the frequent earthquake's, not level=rare");
+      }
+    }
+    if (!dampingModes_.empty()) options_.dampingModes = ParseDampingModes(dampingModes_);
+    const CalculatedStory story = Story(storyFile_, err);
+    (void)KnownHeights(story, "The isolation analysis");
+    const ModalModel model = MakeModalModel(story.data, story.stories);
+    const IsolatedBuilding building = MakeIsolatedBuilding(model, story.properties, options_.gravity);
+    const bool dampers = dampers_ || story.properties.viscousCoefficient.front().has_value() ||
+                         story.properties.damperStiffness.front().has_value();
+
+    std::vector<RecordReport> reports;
+    if (IsSuiteFileName(record_.file)) {
+      const Suite suite = LoadSuite(record_, SuiteArguments{}, model);
+      for (const SuiteRecord& r : suite.records) reports.push_back(RunRecord(building, r.entry.path, r.motion));
+    } else {
+      reports.push_back(RunRecord(building, record_.file, record_.Load(HeldRecord(record_.file))));
+    }
+    std::vector<IsolationResult> results;
+    for (const RecordReport& r : reports) results.push_back(r.result);
+    const SuiteBeta beta = CombineBeta(results);
+    const double psi =
+        AdjustmentCoefficient(bearingClass_ == "s-a" ? BearingClass::SA : BearingClass::General, dampers);
+    std::optional<double> alphaMax, reduced;
+    std::optional<bool> vertical;
+    if (spectrum) {
+      alphaMax = spectrum->alphaMax;
+      reduced = ReducedAlphaMax(beta.beta, *alphaMax, psi);
+      vertical = VerticalActionRequired(spectrum->intensity, beta.beta);
+    }
+
+    if (json_) {
+      nlohmann::ordered_json records = nlohmann::ordered_json::array();
+      for (const RecordReport& r : reports) records.push_back(RecordJson(r));
+      nlohmann::ordered_json json;
+      json["records"] = records;
+      json["beta"] = beta.beta;
+      json["beta_rule"] = BetaRuleName(beta.rule);
+      json["psi"] = psi;
+      json["alpha_max"] = JsonOrNull(alphaMax);
+      json["alpha_max_reduced"] = JsonOrNull(reduced);
+      json["vertical_action_required"] = vertical ? nlohmann::ordered_json(*vertical) : nlohmann::ordered_json();
+      WriteOutput(out, JsonReport(std::move(json)));
+    } else {
+      WriteOutput(out, Text(reports, beta, psi, alphaMax, reduced, vertical));
+    }
+    WriteSummary(err, story);
+    return 0;
+  }
+
+ private:
+  RecordReport RunRecord(const IsolatedBuilding& building, const std::string& name, const GroundMotion& motion) const {
+    std::optional<IsolationResult> result;
+    try {
+      result = RunIsolation(building, motion, options_, hooks().progress);
+    } catch (const UsageFault&) {
+      throw;
+    } catch (const Error& error) {
+      throw Error(name + ": " + error.what());
+    }
+    if (!result) throw Cancelled();
+    return {name, std::move(*result)};
+  }
+
+  std::string Text(const std::vector<RecordReport>& reports, const SuiteBeta& beta, double psi,
+                   const std::optional<double>& alphaMax, const std::optional<double>& reduced,
+                   const std::optional<bool>& vertical) const {
+    std::string text = "Base isolation (GB 50011-2010, 12.2): " + std::to_string(reports.size()) +
+                       (reports.size() == 1 ? " record" : " records") + ", Rayleigh damping " +
+                       Fixed(options_.damping, 3) + " of each building's own modes\n";
+    text += units_.Note();
+    text += "\n";
+    for (const RecordReport& r : reports) text += RecordText(r, units_);
+    if (reports.size() > 1) {
+      TextTable table({"Story", beta.rule == BetaRule::Mean ? "Mean ratio" : "Largest ratio"}, {"", ""});
+      for (std::size_t i = 0; i < beta.ratio.size(); ++i) {
+        table.AddRow({std::to_string(reports.front().result.stories[i].story), Fixed(beta.ratio[i], 4)});
+      }
+      text += table.Text() + "\n";
+    }
+    text += "beta " + Fixed(beta.beta, 4) + " (" + BetaRuleName(beta.rule) + " over " + std::to_string(reports.size()) +
+            (reports.size() == 1 ? " record" : " records") + "), psi " + Fixed(psi, 2) + "\n";
+    if (alphaMax) {
+      text += "alpha_max " + Fixed(*alphaMax, 4) + ", reduced alpha_max1 = beta alpha_max / psi " + Fixed(*reduced, 4) +
+              "\n";
+    }
+    if (vertical && *vertical) text += "The superstructure needs the vertical earthquake action (12.2.5, item 4)\n";
+    return text;
+  }
+
+  RecordArguments record_;
+  NonlinearHistoryOptions options_;
+  std::string dampingModes_;
+  std::string spectrumText_;
+  std::string bearingClass_ = "general";
+  bool dampers_ = false;
+  bool json_ = false;
+  ReportUnits units_;
+  std::string storyFile_;
+};
+
+}  // namespace
+
+std::unique_ptr<BatchCommand> MakeIsolationCommand() { return std::make_unique<IsolationCommand>(); }
+
+}  // namespace kelvora

@@ -1,0 +1,245 @@
+#include "response/control/isolation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+#include "analysis/calculation.h"
+#include "platform/errors.h"
+
+namespace kelvora {
+
+namespace {
+
+// The modal routines' messages are faults of the calculation here: the first
+// is kept and reported once the calculation has returned.
+class FirstMessage : public IMessageBox {
+ public:
+  void Message(std::string_view text) override {
+    if (text_.empty()) text_ = std::string(text);
+  }
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+std::string Seconds(double t) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.4f", t);
+  return text;
+}
+
+// Why a run did not give complete peaks, or empty.
+std::string Incomplete(const NonlinearResult& r, const char* which) {
+  if (r.collapsed) {
+    return std::string("The ") + which + " collapsed at " + Seconds(r.endTime) +
+           " s: a story's drift ratio passed the collapse limit";
+  }
+  if (!r.converged)
+    return std::string("The ") + which + " stopped at " + Seconds(r.endTime) + " s: a step did not converge";
+  return {};
+}
+
+}  // namespace
+
+double BilinearIsolator::Force(double displacement) const {
+  const double d = std::abs(displacement);
+  if (d <= YieldDisplacement()) return stiffness * d;
+  return CharacteristicStrength() + postYieldRatio * stiffness * d;
+}
+
+double BilinearIsolator::EquivalentStiffness(double displacement) const {
+  const double d = std::abs(displacement);
+  if (d <= YieldDisplacement()) return stiffness;
+  return Force(d) / d;
+}
+
+double BilinearIsolator::EquivalentDamping(double displacement) const {
+  const double d = std::abs(displacement);
+  const double dy = YieldDisplacement();
+  if (d <= dy) return 0.0;
+  return 2.0 * CharacteristicStrength() * (d - dy) / (std::numbers::pi * EquivalentStiffness(d) * d * d);
+}
+
+ModalModel SuperstructureModel(const ModalModel& model) {
+  const int n = model.stories - 1;
+  if (n < 1) throw Error("An isolated building needs the isolation story and at least one story above it");
+  if (n == 1) {
+    // The modal calculation takes two stories or more; one story is its own
+    // mode.
+    ModalModel one;
+    one.stories = 1;
+    one.mass = {model.mass[1]};
+    one.stiffness = {model.stiffness[1]};
+    one.period = {2.0 * std::numbers::pi * std::sqrt(model.mass[1] / model.stiffness[1])};
+    one.omega = {2.0 * std::numbers::pi / one.period[0]};
+    one.shape = {1.0};
+    if (!std::isfinite(one.period[0]) || !(one.period[0] > 0.0)) {
+      throw Error("The period of the superstructure is not a positive number; check the story data");
+    }
+    return one;
+  }
+  // The calculated doubles written with 17 significant digits, which read
+  // back as the same numbers.
+  ModalData data;
+  data.storyCount = n;
+  FirstMessage box;
+  RunCalculation(
+      data, n,
+      [&model](int column, int row) {
+        const auto i = static_cast<std::size_t>(row);  // story row+1 of the building
+        char text[40];
+        std::snprintf(text, sizeof text, "%.17g", column == 1 ? model.mass[i] : model.stiffness[i]);
+        return std::string(text);
+      },
+      ".", box);
+  if (!box.text().empty()) {
+    std::string text = box.text();
+    text.erase(0, text.find_first_not_of(' '));
+    throw Error("The modal calculation of the fixed-base superstructure failed: " + text);
+  }
+  return MakeModalModel(data, n);
+}
+
+StoryProperties PropertiesFrom(const StoryProperties& properties, int first) {
+  StoryProperties part;
+  const auto from = static_cast<std::ptrdiff_t>(first - 1);
+  const auto copy = [from](const std::vector<std::optional<double>>& column) {
+    return std::vector<std::optional<double>>(column.begin() + from, column.end());
+  };
+  part.height = copy(properties.height);
+  part.yieldShear = copy(properties.yieldShear);
+  part.postYieldRatio = copy(properties.postYieldRatio);
+  part.viscousCoefficient = copy(properties.viscousCoefficient);
+  part.viscousExponent = copy(properties.viscousExponent);
+  part.damperAngle = copy(properties.damperAngle);
+  part.damperStiffness = copy(properties.damperStiffness);
+  part.damperYieldForce = copy(properties.damperYieldForce);
+  part.damperPostYieldRatio = copy(properties.damperPostYieldRatio);
+  return part;
+}
+
+IsolatedBuilding MakeIsolatedBuilding(const ModalModel& model, const StoryProperties& properties, double gravity) {
+  if (model.stories < 2) {
+    throw Error("An isolated building needs the isolation story and at least one story above it");
+  }
+  if (properties.stories() != model.stories) {
+    throw Error("The story properties hold " + std::to_string(properties.stories()) + " stories, the building " +
+                std::to_string(model.stories));
+  }
+  if (!properties.yieldShear[0]) {
+    throw Error(
+        "Story 1 is the isolation layer and needs the isolators' yield shear (and post-yield ratio) in the story "
+        "properties");
+  }
+  IsolatedBuilding result;
+  result.model = model;
+  result.isolator = {model.stiffness[0], *properties.yieldShear[0], properties.postYieldRatio[0].value_or(0.0)};
+  // The isolation story's drift ratio is the bearings' displacement over
+  // their height, which no story collapse limit applies to: the isolated
+  // building runs without heights, and its superstructure is checked after
+  // the run.
+  StoryProperties isolated = properties;
+  std::fill(isolated.height.begin(), isolated.height.end(), std::nullopt);
+  result.building = MakeNonlinearBuilding(model, isolated, Hysteresis::Bilinear, false, gravity);
+  const StoryProperties superstructure = PropertiesFrom(properties, 2);
+  result.fixedModel = SuperstructureModel(model);
+  result.fixedBuilding = MakeNonlinearBuilding(result.fixedModel, superstructure, Hysteresis::Bilinear, false, gravity);
+  if (superstructure.HasHeights()) result.superstructureHeights = superstructure.Heights("");
+  return result;
+}
+
+std::optional<IsolationResult> RunIsolation(const IsolatedBuilding& building, const GroundMotion& record,
+                                            const NonlinearHistoryOptions& options, const NonlinearProgress& progress) {
+  NonlinearHistoryOptions fixedOptions = options;
+  const int fixedStories = building.fixedModel.stories;
+  if (fixedStories == 1) {
+    // One story has one mode, where ζ is then exact.
+    fixedOptions.dampingModes = {1, 1};
+  } else {
+    for (const int mode : options.dampingModes) {
+      if (mode > fixedStories) {
+        throw Error("Damping mode " + std::to_string(mode) + " is beyond the " + std::to_string(fixedStories) +
+                    " modes of the fixed-base superstructure");
+      }
+    }
+  }
+  std::optional<NonlinearResult> isolated =
+      RunNonlinearHistory(building.model, building.building, record, options, nullptr, progress);
+  if (!isolated) return std::nullopt;
+  if (const std::string why = Incomplete(*isolated, "isolated building"); !why.empty()) throw Error(why);
+  std::optional<NonlinearResult> fixed =
+      RunNonlinearHistory(building.fixedModel, building.fixedBuilding, record, fixedOptions, nullptr, progress);
+  if (!fixed) return std::nullopt;
+  if (const std::string why = Incomplete(*fixed, "fixed-base superstructure"); !why.empty()) throw Error(why);
+
+  IsolationResult result;
+  const auto n = static_cast<std::size_t>(building.model.stories);
+  for (std::size_t i = 1; i < n; ++i) {
+    const NonlinearStoryResult& s = isolated->stories[i];
+    if (!building.superstructureHeights.empty() &&
+        s.peakDrift / building.superstructureHeights[i - 1] > options.collapseDrift) {
+      throw Error("The isolated building's story " + std::to_string(i + 1) +
+                  " passed the collapse drift ratio: its peaks do not describe a complete run");
+    }
+    IsolationStory story;
+    story.story = static_cast<int>(i) + 1;
+    story.shearIsolated = s.peakShear;
+    story.shearFixed = fixed->stories[i - 1].peakShear;
+    story.ratio = story.shearIsolated / story.shearFixed;
+    if (!std::isfinite(story.ratio)) {
+      throw Error("Story " + std::to_string(story.story) +
+                  " of the fixed-base superstructure has no shear under the record: no ratio");
+    }
+    result.beta = std::max(result.beta, story.ratio);
+    result.stories.push_back(story);
+  }
+  result.isolatorDisplacement = isolated->stories[0].peakDrift;
+  result.isolatorStiffness = building.isolator.EquivalentStiffness(result.isolatorDisplacement);
+  result.isolatorDamping = building.isolator.EquivalentDamping(result.isolatorDisplacement);
+  result.isolated = std::move(*isolated);
+  result.fixed = std::move(*fixed);
+  return result;
+}
+
+BetaRule SuiteBetaRule(std::size_t records) { return records >= 7 ? BetaRule::Mean : BetaRule::Maximum; }
+
+std::string BetaRuleName(BetaRule rule) { return rule == BetaRule::Mean ? "mean" : "maximum"; }
+
+SuiteBeta CombineBeta(const std::vector<IsolationResult>& results) {
+  if (results.empty()) throw Error("β needs the results of at least one record");
+  SuiteBeta suite;
+  suite.rule = SuiteBetaRule(results.size());
+  const std::size_t stories = results.front().stories.size();
+  suite.ratio.assign(stories, 0.0);
+  for (const IsolationResult& r : results) {
+    if (r.stories.size() != stories) throw Error("The records' results hold different story counts");
+    for (std::size_t i = 0; i < stories; ++i) {
+      const double ratio = r.stories[i].ratio;
+      suite.ratio[i] = suite.rule == BetaRule::Mean ? suite.ratio[i] + ratio : std::max(suite.ratio[i], ratio);
+    }
+  }
+  for (double& ratio : suite.ratio) {
+    if (suite.rule == BetaRule::Mean) ratio /= static_cast<double>(results.size());
+    suite.beta = std::max(suite.beta, ratio);
+  }
+  return suite;
+}
+
+double AdjustmentCoefficient(BearingClass bearing, bool dampers) {
+  // The four values written out, so that each is the decimal it names.
+  if (bearing == BearingClass::SA) return dampers ? 0.80 : 0.85;
+  return dampers ? 0.75 : 0.80;
+}
+
+double ReducedAlphaMax(double beta, double alphaMax, double psi) { return beta * alphaMax / psi; }
+
+std::optional<bool> VerticalActionRequired(double intensity, double beta) {
+  if (!(intensity > 0.0)) return std::nullopt;
+  if (intensity >= 9.0) return true;
+  return intensity >= 8.0 && beta <= 0.3;
+}
+
+}  // namespace kelvora
