@@ -1289,8 +1289,8 @@ Time step dt (s):</translation>
         <translation>Story properties</translation>
     </message>
     <message>
-        <source>各层的层高、屈服剪力与屈服后刚度比，第 1 层在最上一行。可从电子表格粘贴整块数据。</source>
-        <translation>Height, yield shear and post-yield stiffness ratio of each story, story 1 in the top row. A block copied from a spreadsheet can be pasted.</translation>
+        <source>各层的层高、屈服剪力与屈服后刚度比，以及层间的阻尼器：粘滞阻尼器的阻尼系数、阻尼指数与安装角度，屈服型阻尼器的刚度、屈服力与屈服后刚度比。第 1 层在最上一行。可从电子表格粘贴整块数据。</source>
+        <translation>Height, yield shear and post-yield stiffness ratio of each story, and the dampers across it: a viscous damper's coefficient, exponent and brace angle, a yielding damper's stiffness, yield force and post-yield ratio. Story 1 is in the top row. A block copied from a spreadsheet can be pasted.</translation>
     </message>
     <message>
         <source>层高</source>
@@ -1303,6 +1303,30 @@ Time step dt (s):</translation>
     <message>
         <source>屈服后刚度比</source>
         <translation>Post-yield ratio</translation>
+    </message>
+    <message>
+        <source>阻尼系数 C</source>
+        <translation>Damping coefficient C</translation>
+    </message>
+    <message>
+        <source>阻尼指数 α</source>
+        <translation>Damping exponent α</translation>
+    </message>
+    <message>
+        <source>阻尼器角度 θ</source>
+        <translation>Damper angle θ</translation>
+    </message>
+    <message>
+        <source>阻尼器刚度</source>
+        <translation>Damper stiffness</translation>
+    </message>
+    <message>
+        <source>阻尼器屈服力</source>
+        <translation>Damper yield force</translation>
+    </message>
+    <message>
+        <source>阻尼器屈服后刚度比</source>
+        <translation>Damper post-yield ratio</translation>
     </message>
     <message>
         <source>填充整列</source>
@@ -1355,6 +1379,38 @@ Time step dt (s):</translation>
     <message>
         <source>缺少屈服后刚度比：给了屈服剪力的楼层，非线性分析需要它</source>
         <translation>Post-yield ratio missing: the nonlinear analyses need it where a yield shear is given</translation>
+    </message>
+    <message>
+        <source>阻尼指数须在 0.2 到 1 之间，分析不使用它</source>
+        <translation>A damping exponent must be from 0.2 to 1; the analyses do not use this one</translation>
+    </message>
+    <message>
+        <source>阻尼器角度须不小于 0° 且小于 90°，分析不使用它</source>
+        <translation>A damper angle must be at least 0° and below 90°; the analyses do not use this one</translation>
+    </message>
+    <message>
+        <source>缺少阻尼系数：给了阻尼指数或阻尼器角度的楼层需要它</source>
+        <translation>Damping coefficient missing: a story with a damping exponent or damper angle needs it</translation>
+    </message>
+    <message>
+        <source>未给阻尼指数：按 α = 1（线性粘滞阻尼器）计算</source>
+        <translation>No damping exponent: taken as α = 1 (a linear viscous damper)</translation>
+    </message>
+    <message>
+        <source>未给阻尼器角度：按水平安装（θ = 0）计算</source>
+        <translation>No damper angle: the damper is taken as horizontal (θ = 0)</translation>
+    </message>
+    <message>
+        <source>缺少阻尼器刚度：屈服型阻尼器需要刚度与屈服力</source>
+        <translation>Damper stiffness missing: a yielding damper needs a stiffness and a yield force</translation>
+    </message>
+    <message>
+        <source>缺少阻尼器屈服力：屈服型阻尼器需要刚度与屈服力</source>
+        <translation>Damper yield force missing: a yielding damper needs a stiffness and a yield force</translation>
+    </message>
+    <message>
+        <source>未给阻尼器屈服后刚度比：按 0（屈服后刚度为零）计算</source>
+        <translation>No damper post-yield ratio: taken as 0 (no stiffness after yield)</translation>
     </message>
     <message>
         <source>各层均有层高。</source>

@@ -16,9 +16,30 @@ namespace kelvora {
 
 namespace {
 
-constexpr std::size_t kColumns = 6;
-constexpr std::array<std::string_view, kColumns> kColumnNames = {"story",  "mass",        "stiffness",
-                                                                 "height", "yield_shear", "post_yield_ratio"};
+// The columns as the messages name them: the six that every file has, then
+// the dampers' in the order the writer gives them.
+constexpr std::size_t kBaseColumns = 6;
+constexpr std::size_t kColumns = 12;
+constexpr std::array<std::string_view, kColumns> kColumnNames = {"story",
+                                                                 "mass",
+                                                                 "stiffness",
+                                                                 "height",
+                                                                 "yield_shear",
+                                                                 "post_yield_ratio",
+                                                                 "viscous_coefficient",
+                                                                 "viscous_exponent",
+                                                                 "damper_angle",
+                                                                 "damper_stiffness",
+                                                                 "damper_yield_force",
+                                                                 "damper_post_yield_ratio"};
+enum Column : std::size_t {
+  kViscousCoefficient = 6,
+  kViscousExponent,
+  kDamperAngle,
+  kDamperStiffness,
+  kDamperYieldForce,
+  kDamperPostYieldRatio,
+};
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 // A text quoted in a message is cut to this many characters: a fuzzed or
 // mistaken file may hold a field of megabytes.
@@ -55,7 +76,8 @@ std::optional<double> NumberOf(std::string_view text, std::string_view decimalSe
 }
 
 // One story's texts (column 0, the story number, excluded) checked in column
-// order; the first fault is thrown at `place`.
+// order, then the dampers' pairings; the first fault is thrown at `place`.
+// The ranges are those of DevicesFromProperties, which the analyses apply.
 void CheckStory(const Place& place, const std::array<std::string_view, kColumns>& fields, std::string_view decimalSep,
                 StoryProperties& properties, std::size_t index) {
   for (std::size_t column : {std::size_t{1}, std::size_t{2}}) {
@@ -64,18 +86,87 @@ void CheckStory(const Place& place, const std::array<std::string_view, kColumns>
     // file's; only whether they are numbers is checked here.
     if (!ParseNumber(fields[column], decimalSep)) place.Fail(column, Quoted(fields[column]) + " is not a number");
   }
-  for (std::size_t column : {std::size_t{3}, std::size_t{4}}) {
-    if (fields[column].empty()) continue;
+  const auto positive = [&](std::size_t column, std::vector<std::optional<double>>& into) {
+    if (fields[column].empty()) return;
     const std::optional<double> value = NumberOf(fields[column], decimalSep);
     // A positive text whose value is below the double range is no height.
     if (!value || !(*value > 0.0)) place.Fail(column, Quoted(fields[column]) + " is not a positive number");
-    (column == 3 ? properties.height : properties.yieldShear)[index] = *value;
+    into[index] = *value;
+  };
+  // A number in [low, high), or in [low, high] when `closed`.
+  const auto within = [&](std::size_t column, std::vector<std::optional<double>>& into, double low, double high,
+                          bool closed, const std::string& range) {
+    if (fields[column].empty()) return;
+    const std::optional<double> value = NumberOf(fields[column], decimalSep);
+    if (!value) place.Fail(column, Quoted(fields[column]) + " is not a number");
+    if (!(*value >= low && (closed ? *value <= high : *value < high))) {
+      place.Fail(column, Quoted(fields[column]) + " is outside " + range);
+    }
+    into[index] = *value + 0.0;  // -0 is stored as 0
+  };
+  positive(3, properties.height);
+  positive(4, properties.yieldShear);
+  within(5, properties.postYieldRatio, 0.0, 1.0, false, "0 to less than 1");
+  positive(kViscousCoefficient, properties.viscousCoefficient);
+  within(kViscousExponent, properties.viscousExponent, 0.2, 1.0, true, "0.2 to 1");
+  within(kDamperAngle, properties.damperAngle, 0.0, 90.0, false, "0 to less than 90");
+  positive(kDamperStiffness, properties.damperStiffness);
+  positive(kDamperYieldForce, properties.damperYieldForce);
+  within(kDamperPostYieldRatio, properties.damperPostYieldRatio, 0.0, 1.0, false, "0 to less than 1");
+
+  if (fields[kViscousCoefficient].empty()) {
+    for (std::size_t column : {std::size_t{kViscousExponent}, std::size_t{kDamperAngle}}) {
+      if (!fields[column].empty()) place.Fail(column, Quoted(fields[column]) + " needs a viscous_coefficient");
+    }
   }
-  if (!fields[5].empty()) {
-    const std::optional<double> value = NumberOf(fields[5], decimalSep);
-    if (!value) place.Fail(5, Quoted(fields[5]) + " is not a number");
-    if (!(*value >= 0.0 && *value < 1.0)) place.Fail(5, Quoted(fields[5]) + " is outside 0 to less than 1");
-    properties.postYieldRatio[index] = *value + 0.0;  // -0 is stored as 0
+  const bool stiffness = !fields[kDamperStiffness].empty();
+  const bool yieldForce = !fields[kDamperYieldForce].empty();
+  if (stiffness && !yieldForce) place.Fail(kDamperYieldForce, "the value is missing beside a damper_stiffness");
+  if (yieldForce && !stiffness) place.Fail(kDamperStiffness, "the value is missing beside a damper_yield_force");
+  if (!stiffness && !fields[kDamperPostYieldRatio].empty()) {
+    place.Fail(kDamperPostYieldRatio,
+               Quoted(fields[kDamperPostYieldRatio]) + " needs a damper_stiffness and a damper_yield_force");
+  }
+}
+
+// The text columns of a building (const or not), the file's column c at
+// c - 1.
+template <typename Texts>
+auto TextColumns(Texts& t) {
+  return std::array{&t.mass,
+                    &t.stiffness,
+                    &t.height,
+                    &t.yieldShear,
+                    &t.postYieldRatio,
+                    &t.viscousCoefficient,
+                    &t.viscousExponent,
+                    &t.damperAngle,
+                    &t.damperStiffness,
+                    &t.damperYieldForce,
+                    &t.damperPostYieldRatio};
+}
+
+// The file's columns after the first six, as the header names them: each
+// one's place among kColumnNames. Throws for a name that is none of the
+// dampers' or is given twice.
+std::vector<std::size_t> DeviceColumns(std::string_view names, int line) {
+  std::vector<std::size_t> columns;
+  while (true) {
+    const std::size_t comma = names.find(',');
+    const std::string_view name = names.substr(0, comma);
+    const auto* found = std::find(kColumnNames.begin() + kBaseColumns, kColumnNames.end(), name);
+    if (found == kColumnNames.end()) {
+      throw Error("Line " + std::to_string(line) + ": unknown column " + Quoted(name) +
+                  "; after post_yield_ratio may come viscous_coefficient, viscous_exponent, damper_angle, "
+                  "damper_stiffness, damper_yield_force and damper_post_yield_ratio");
+    }
+    const auto column = static_cast<std::size_t>(found - kColumnNames.begin());
+    if (std::find(columns.begin(), columns.end(), column) != columns.end()) {
+      throw Error("Line " + std::to_string(line) + ": the column " + std::string(name) + " is named twice");
+    }
+    columns.push_back(column);
+    if (comma == std::string_view::npos) return columns;
+    names.remove_prefix(comma + 1);
   }
 }
 
@@ -200,17 +291,29 @@ bool IsBuildingFileName(std::string_view path) {
   return extension == ".csv";
 }
 
+bool BuildingTexts::HasDampers() const {
+  const auto columns = TextColumns(*this);
+  return std::any_of(columns.begin() + (kBaseColumns - 1), columns.end(), [](const std::vector<std::string>* column) {
+    return std::any_of(column->begin(), column->end(), [](const std::string& text) { return !text.empty(); });
+  });
+}
+
 StoryProperties CheckBuildingTexts(const BuildingTexts& texts, std::string_view decimalSep) {
   if (texts.count < kMinStories || texts.count > kMaxStories) throw Error(CountFault(texts.count, false));
   const auto n = static_cast<std::size_t>(texts.count);
-  for (const std::vector<std::string>* column :
-       {&texts.mass, &texts.stiffness, &texts.height, &texts.yieldShear, &texts.postYieldRatio}) {
-    if (column->size() != n) throw Error("The building texts do not hold one value per story");
+  const auto columns = TextColumns(texts);
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    const bool mayBeEmpty = c + 1 >= kBaseColumns;
+    if (columns[c]->size() != n && !(mayBeEmpty && columns[c]->empty())) {
+      throw Error("The building texts do not hold one value per story");
+    }
   }
   StoryProperties properties = StoryProperties::None(texts.count);
   for (std::size_t i = 0; i < n; ++i) {
-    const std::array<std::string_view, kColumns> fields = {
-        "", texts.mass[i], texts.stiffness[i], texts.height[i], texts.yieldShear[i], texts.postYieldRatio[i]};
+    std::array<std::string_view, kColumns> fields{};
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+      if (!columns[c]->empty()) fields[c + 1] = (*columns[c])[i];
+    }
     CheckStory(Place{"Story", static_cast<int>(i + 1)}, fields, decimalSep, properties, i);
   }
   return properties;
@@ -236,17 +339,25 @@ BuildingTexts ParseBuildingFile(std::string_view bytes, std::string_view decimal
   std::vector<std::string> fields;
   int line = 1;
   std::string_view raw;
-  if (!reader.Next(fields, line, raw) || raw != kBuildingHeader) {
+  if (!reader.Next(fields, line, raw) || !raw.starts_with(kBuildingHeader) ||
+      (raw.size() > kBuildingHeader.size() && raw[kBuildingHeader.size()] != ',')) {
     throw Error("Line " + std::to_string(line) + ": the header must be exactly \"" + std::string(kBuildingHeader) +
                 "\"");
+  }
+  // The file's column j is kColumnNames[layout[j]].
+  std::vector<std::size_t> layout(kBaseColumns);
+  for (std::size_t c = 0; c < kBaseColumns; ++c) layout[c] = c;
+  if (raw.size() > kBuildingHeader.size()) {
+    for (std::size_t c : DeviceColumns(raw.substr(kBuildingHeader.size() + 1), line)) layout.push_back(c);
   }
 
   BuildingTexts texts;
   StoryProperties properties = StoryProperties::None(kMaxStories);
   while (reader.Next(fields, line, raw)) {
     if (texts.count == kMaxStories) throw Error(CountFault(kMaxStories, true));
-    if (fields.size() != kColumns) {
-      throw Error("Line " + std::to_string(line) + ": expected 6 columns, found " + std::to_string(fields.size()));
+    if (fields.size() != layout.size()) {
+      throw Error("Line " + std::to_string(line) + ": expected " + std::to_string(layout.size()) + " columns, found " +
+                  std::to_string(fields.size()));
     }
     const Place place{"Line", line};
     const int expected = texts.count + 1;
@@ -256,14 +367,11 @@ BuildingTexts ParseBuildingFile(std::string_view bytes, std::string_view decimal
     if (!digits || std::stoi(story) != expected) {
       place.Fail(0, "expected story " + std::to_string(expected) + ", found " + (digits ? story : Quoted(story)));
     }
-    const std::array<std::string_view, kColumns> view = {fields[0], fields[1], fields[2],
-                                                         fields[3], fields[4], fields[5]};
+    std::array<std::string_view, kColumns> view{};
+    for (std::size_t j = 0; j < layout.size(); ++j) view[layout[j]] = fields[j];
     CheckStory(place, view, decimalSep, properties, static_cast<std::size_t>(texts.count));
-    texts.mass.push_back(fields[1]);
-    texts.stiffness.push_back(fields[2]);
-    texts.height.push_back(fields[3]);
-    texts.yieldShear.push_back(fields[4]);
-    texts.postYieldRatio.push_back(fields[5]);
+    const auto columns = TextColumns(texts);
+    for (std::size_t c = 0; c < columns.size(); ++c) columns[c]->emplace_back(view[c + 1]);
     ++texts.count;
   }
   if (texts.count < kMinStories) throw Error(CountFault(texts.count, false));
@@ -272,14 +380,18 @@ BuildingTexts ParseBuildingFile(std::string_view bytes, std::string_view decimal
 
 std::string BuildingFileBytes(const BuildingTexts& texts, std::string_view decimalSep) {
   CheckBuildingTexts(texts, decimalSep);
-  std::string out(kBuildingHeader);
+  const bool dampers = texts.HasDampers();
+  std::string out(dampers ? kBuildingDevicesHeader : kBuildingHeader);
   out += '\n';
+  const auto columns = TextColumns(texts);
+  const std::size_t written = (dampers ? kColumns : kBaseColumns) - 1;
   for (std::size_t i = 0; i < static_cast<std::size_t>(texts.count); ++i) {
     out += std::to_string(i + 1);
-    for (const std::vector<std::string>* column :
-         {&texts.mass, &texts.stiffness, &texts.height, &texts.yieldShear, &texts.postYieldRatio}) {
+    for (std::size_t c = 0; c < written; ++c) {
       out += ',';
-      AppendField(out, (*column)[i]);
+      // A building with dampers in some stories may hold no texts at all for
+      // one kind of them.
+      if (!columns[c]->empty()) AppendField(out, (*columns[c])[i]);
     }
     out += '\n';
   }

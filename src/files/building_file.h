@@ -10,7 +10,22 @@
 // One row per story, story 1 first, numbered 1, 2, … in order; 2 to 100
 // stories. Mass and stiffness are the story table's texts as typed, so that
 // a building file calculates bit for bit like the story data file holding the
-// same texts; height, yield_shear and post_yield_ratio may be empty. Numbers
+// same texts; height, yield_shear and post_yield_ratio may be empty.
+//
+// The dampers across the stories (response/nonlinear/devices.h) take six
+// more columns after those six:
+//
+//   …,post_yield_ratio,viscous_coefficient,viscous_exponent,damper_angle,
+//     damper_stiffness,damper_yield_force,damper_post_yield_ratio
+//
+// each empty for a story without. The reader takes any of them, in any order,
+// each at most once (a spreadsheet user may delete or move columns); the
+// writer writes the six columns alone when no story has a damper, so that a
+// file without dampers reads and writes as it always did, and all twelve in
+// the order above otherwise. A viscous_exponent or damper_angle needs a
+// viscous_coefficient on its story, a damper_stiffness and a
+// damper_yield_force go together, and a damper_post_yield_ratio needs them.
+// Numbers
 // follow the story table's syntax with the caller's decimal separator; a
 // field holding a comma, a double quote or a line break is written in double
 // quotes, a quote doubled (RFC 4180). Blank lines and lines starting with "#"
@@ -27,14 +42,19 @@
 namespace kelvora {
 
 inline constexpr std::string_view kBuildingHeader = "story,mass,stiffness,height,yield_shear,post_yield_ratio";
+// The header the writer gives a building with dampers.
+inline constexpr std::string_view kBuildingDevicesHeader =
+    "story,mass,stiffness,height,yield_shear,post_yield_ratio,viscous_coefficient,viscous_exponent,damper_angle,"
+    "damper_stiffness,damper_yield_force,damper_post_yield_ratio";
 
 // Whether `path` names a building file rather than a story data file: its
 // extension is .csv, in any case.
 bool IsBuildingFileName(std::string_view path);
 
 // The texts of a building: index 0 is story 1. Every vector has `count`
-// entries; an empty text is a value not given (mass and stiffness are never
-// empty in a file that was read).
+// entries, except that the dampers' vectors may also be empty for a building
+// without dampers; an empty text is a value not given (mass and stiffness
+// are never empty in a file that was read). The reader fills every vector.
 struct BuildingTexts {
   int count = 0;
   std::vector<std::string> mass;
@@ -42,12 +62,25 @@ struct BuildingTexts {
   std::vector<std::string> height;
   std::vector<std::string> yieldShear;
   std::vector<std::string> postYieldRatio;
+  // Initialised, so that texts written as {count, mass, …, ratio} leave them
+  // empty without a word.
+  std::vector<std::string> viscousCoefficient{};
+  std::vector<std::string> viscousExponent{};
+  std::vector<std::string> damperAngle{};
+  std::vector<std::string> damperStiffness{};
+  std::vector<std::string> damperYieldForce{};
+  std::vector<std::string> damperPostYieldRatio{};
+
+  // Some story has a damper's text.
+  bool HasDampers() const;
 };
 
 // Checks texts as the reader does (story count 2..100, mass and stiffness
-// numbers, heights > 0, yield shears > 0, post-yield ratios in [0, 1)) and
+// numbers, heights > 0, yield shears > 0, post-yield ratios in [0, 1); the
+// dampers' ranges and pairings as DevicesFromProperties has them) and
 // returns the properties they give. Throws Error naming the story and the
-// column for the first fault.
+// column for the first fault: a story's values in column order, then its
+// pairings.
 StoryProperties CheckBuildingTexts(const BuildingTexts& texts, std::string_view decimalSep);
 
 // Parses a building file's bytes; throws Error naming the line and column.

@@ -330,6 +330,11 @@ void CheckBuilding(const std::vector<std::vector<std::string>>& columns) {
     texts.height = columns.at(2);
     texts.yieldShear = columns.at(3);
     texts.postYieldRatio = columns.at(4);
+    // The dampers' columns, when given, follow in the building file's order.
+    std::vector<std::string>* dampers[] = {&texts.viscousCoefficient, &texts.viscousExponent,
+                                           &texts.damperAngle,        &texts.damperStiffness,
+                                           &texts.damperYieldForce,   &texts.damperPostYieldRatio};
+    for (std::size_t c = 5; c < columns.size() && c - 5 < std::size(dampers); ++c) *dampers[c - 5] = columns[c];
     (void)CheckBuildingTexts(texts, LocaleDecimalSeparator());
   } catch (const Error& error) {
     RaiseError(error);
@@ -418,7 +423,8 @@ PYBIND11_MODULE(_kelvora, m) {
         "record_info(motion) -> dict: a record's accelerations, step, start and title.");
   m.def("check_building", &kelvora::CheckBuilding, py::arg("columns"),
         "check_building(columns): refuses the texts of a building (mass, stiffness, height, yield shear, "
-        "post-yield ratio; one text a story) that the building file's reader refuses.");
+        "post-yield ratio, then optionally the dampers' six columns in the building file's order; one text a "
+        "story) that the building file's reader refuses.");
   m.def("suite_records", &kelvora::SuiteRecords, py::arg("name"), py::arg("bytes"),
         "suite_records(name, bytes) -> [(path, resolved)]: the records a suite file lists, as written and as "
         "read.");

@@ -8,6 +8,7 @@
 #include "files/line_buffer.h"
 #include "files/story_file.h"
 #include "platform/errors.h"
+#include "response/nonlinear/devices.h"
 #include "support/recording_box.h"
 #include "support/scratch_folder.h"
 
@@ -158,6 +159,242 @@ TEST_F(BuildingFile, TheWriterRefusesWhatTheReaderWouldRefuseNamingTheStory) {
   Write(path, "old");
   EXPECT_THROW(WriteBuildingFile(path, texts, "."), Error);
   EXPECT_EQ(Read(path), "old");
+}
+
+// Three stories with dampers: a viscous damper in story 1 with every value
+// given, one in story 2 with its exponent and angle left to their defaults,
+// a yielding damper in stories 2 and 3 (story 3's ratio left out).
+constexpr const char* kDampers =
+    "story,mass,stiffness,height,yield_shear,post_yield_ratio,viscous_coefficient,viscous_exponent,damper_angle,"
+    "damper_stiffness,damper_yield_force,damper_post_yield_ratio\n"
+    "1,473.900,1.427E+06,4.5,1200,0.05,2500,0.3,35,,,\n"
+    "2,700.303,8.168E+05,3.3,,0,800,,,2.0E+05,150,0.02\n"
+    "3,508.505,7.418E+05,3.3,900,,,,,1e5,90,\n";
+
+TEST_F(BuildingFile, DampersReadIntoTheirPropertiesAndWriteBackByteForByte) {
+  const BuildingTexts texts = Parse(kDampers);
+  ASSERT_EQ(texts.count, 3);
+  EXPECT_TRUE(texts.HasDampers());
+  EXPECT_EQ(texts.viscousExponent[0], "0.3");
+  EXPECT_EQ(texts.damperStiffness[1], "2.0E+05");
+  EXPECT_EQ(BuildingFileBytes(texts, "."), kDampers);
+  const std::string path = Path("dampers.csv");
+  WriteBuildingFile(path, texts, ".");
+  EXPECT_EQ(BuildingFileBytes(ReadBuildingFile(path, "."), "."), kDampers);
+
+  const StoryProperties p = CheckBuildingTexts(texts, ".");
+  EXPECT_EQ(p.viscousCoefficient[0], 2500.0);
+  EXPECT_EQ(p.viscousExponent[0], 0.3);
+  EXPECT_EQ(p.damperAngle[0], 35.0);
+  EXPECT_EQ(p.viscousCoefficient[1], 800.0);
+  EXPECT_EQ(p.viscousExponent[1], std::nullopt);
+  EXPECT_EQ(p.viscousCoefficient[2], std::nullopt);
+  EXPECT_EQ(p.damperStiffness[1], 2.0e5);
+  EXPECT_EQ(p.damperYieldForce[2], 90.0);
+  EXPECT_EQ(p.damperPostYieldRatio[1], 0.02);
+  EXPECT_EQ(p.damperPostYieldRatio[2], std::nullopt);
+  EXPECT_EQ(p.height[0], 4.5);
+  EXPECT_EQ(p.postYieldRatio[0], 0.05);
+
+  // What the reader takes, the analyses take.
+  const Devices devices = DevicesFromProperties(p);
+  ASSERT_TRUE(devices.stories[1].viscous.has_value());
+  EXPECT_EQ(devices.stories[1].viscous->exponent, 1.0);
+  EXPECT_FALSE(devices.stories[0].yielding.has_value());
+  ASSERT_TRUE(devices.stories[2].yielding.has_value());
+  EXPECT_EQ(devices.stories[2].yielding->postYieldRatio, 0.0);
+}
+
+TEST_F(BuildingFile, DamperColumnsMayComeInAnyOrderAndAnySubset) {
+  // A spreadsheet user who moved the angle first and deleted the yielding
+  // damper's columns; with a comma as the decimal separator.
+  const std::string moved =
+      "story,mass,stiffness,height,yield_shear,post_yield_ratio,damper_angle,viscous_coefficient\n"
+      "1,1,1,,,,\"12,5\",2500\n"
+      "2,1,1,,,,,\n";
+  const BuildingTexts texts = ParseBuildingFile(moved, ",");
+  EXPECT_EQ(texts.damperAngle, (std::vector<std::string>{"12,5", ""}));
+  EXPECT_EQ(texts.viscousCoefficient, (std::vector<std::string>{"2500", ""}));
+  EXPECT_EQ(texts.damperStiffness, (std::vector<std::string>{"", ""}));
+  EXPECT_EQ(CheckBuildingTexts(texts, ",").damperAngle[0], 12.5);
+  EXPECT_EQ(BuildingFileBytes(texts, ","), std::string(kBuildingDevicesHeader) +
+                                               "\n"
+                                               "1,1,1,,,,2500,,\"12,5\",,,\n"
+                                               "2,1,1,,,,,,,,,\n");
+
+  // Damper columns that are all empty write the six columns of old.
+  const std::string empty =
+      "story,mass,stiffness,height,yield_shear,post_yield_ratio,damper_stiffness,damper_yield_force\n"
+      "1,473.900,1.427E+06,4.5,1200,0.05,,\n"
+      "2,700.303,8.168E+05,3.3,,0,,\n"
+      "3,508.505,7.418E+05,3.3,900,,,\n";
+  const BuildingTexts none = Parse(empty);
+  EXPECT_FALSE(none.HasDampers());
+  EXPECT_EQ(BuildingFileBytes(none, "."), kThreeStories);
+
+  // Texts made without the dampers' vectors, as older callers make them.
+  BuildingTexts old;
+  old.count = 2;
+  old.mass = old.stiffness = {"1", "2"};
+  old.height = old.yieldShear = old.postYieldRatio = {"", ""};
+  EXPECT_EQ(BuildingFileBytes(old, "."), std::string(kBuildingHeader) + "\n1,1,1,,,\n2,2,2,,,\n");
+  old.damperAngle = {"3"};
+  EXPECT_EQ(testing::ErrorOf([&] { CheckBuildingTexts(old, "."); }),
+            "The building texts do not hold one value per story");
+}
+
+TEST_F(BuildingFile, ABadDamperIsRefusedWithItsLineAndColumnAsTheAnalysesWouldRefuseIt) {
+  // Each row is story 1 of a two-story file; the damper's texts go in the
+  // twelve-column layout. `refusedBy` sets the same values in the properties,
+  // which DevicesFromProperties must refuse too (an empty message: a text
+  // that is no number, which never reaches it).
+  const struct {
+    const char* dampers;  // the six damper fields of story 1
+    const char* message;
+    StoryProperties (*refusedBy)();
+  } cases[] = {
+      {"0,,,,,", "column viscous_coefficient: '0' is not a positive number",
+       [] {
+         StoryProperties p = StoryProperties::None(2);
+         p.viscousCoefficient[0] = 0.0;
+         return p;
+       }},
+      {"c,,,,,", "column viscous_coefficient: 'c' is not a positive number", nullptr},
+      {"100,0.1,,,,", "column viscous_exponent: '0.1' is outside 0.2 to 1",
+       [] {
+         StoryProperties p = StoryProperties::None(2);
+         p.viscousCoefficient[0] = 100.0;
+         p.viscousExponent[0] = 0.1;
+         return p;
+       }},
+      {"100,1.01,,,,", "column viscous_exponent: '1.01' is outside 0.2 to 1",
+       [] {
+         StoryProperties p = StoryProperties::None(2);
+         p.viscousCoefficient[0] = 100.0;
+         p.viscousExponent[0] = 1.01;
+         return p;
+       }},
+      {"100,a,,,,", "column viscous_exponent: 'a' is not a number", nullptr},
+      {"100,,90,,,", "column damper_angle: '90' is outside 0 to less than 90",
+       [] {
+         StoryProperties p = StoryProperties::None(2);
+         p.viscousCoefficient[0] = 100.0;
+         p.damperAngle[0] = 90.0;
+         return p;
+       }},
+      {"100,,-1,,,", "column damper_angle: '-1' is outside 0 to less than 90",
+       [] {
+         StoryProperties p = StoryProperties::None(2);
+         p.viscousCoefficient[0] = 100.0;
+         p.damperAngle[0] = -1.0;
+         return p;
+       }},
+      {",,,-5,10,", "column damper_stiffness: '-5' is not a positive number",
+       [] {
+         StoryProperties p = StoryProperties::None(2);
+         p.damperStiffness[0] = -5.0;
+         p.damperYieldForce[0] = 10.0;
+         return p;
+       }},
+      {",,,5,0,", "column damper_yield_force: '0' is not a positive number",
+       [] {
+         StoryProperties p = StoryProperties::None(2);
+         p.damperStiffness[0] = 5.0;
+         p.damperYieldForce[0] = 0.0;
+         return p;
+       }},
+      {",,,5,10,1", "column damper_post_yield_ratio: '1' is outside 0 to less than 1",
+       [] {
+         StoryProperties p = StoryProperties::None(2);
+         p.damperStiffness[0] = 5.0;
+         p.damperYieldForce[0] = 10.0;
+         p.damperPostYieldRatio[0] = 1.0;
+         return p;
+       }},
+      // The pairings, after every value of the story has been checked.
+      {",0.5,,,,", "column viscous_exponent: '0.5' needs a viscous_coefficient",
+       [] {
+         StoryProperties p = StoryProperties::None(2);
+         p.viscousExponent[0] = 0.5;
+         return p;
+       }},
+      {",,30,,,", "column damper_angle: '30' needs a viscous_coefficient",
+       [] {
+         StoryProperties p = StoryProperties::None(2);
+         p.damperAngle[0] = 30.0;
+         return p;
+       }},
+      {",,,5,,", "column damper_yield_force: the value is missing beside a damper_stiffness",
+       [] {
+         StoryProperties p = StoryProperties::None(2);
+         p.damperStiffness[0] = 5.0;
+         return p;
+       }},
+      {",,,,10,", "column damper_stiffness: the value is missing beside a damper_yield_force",
+       [] {
+         StoryProperties p = StoryProperties::None(2);
+         p.damperYieldForce[0] = 10.0;
+         return p;
+       }},
+      {",,,,,0.1", "column damper_post_yield_ratio: '0.1' needs a damper_stiffness and a damper_yield_force",
+       [] {
+         StoryProperties p = StoryProperties::None(2);
+         p.damperPostYieldRatio[0] = 0.1;
+         return p;
+       }},
+      {",,30,,,2", "column damper_post_yield_ratio: '2' is outside 0 to less than 1", nullptr},
+  };
+  for (const auto& c : cases) {
+    const std::string bytes = std::string(kBuildingDevicesHeader) + "\n1,1,1,,,," + c.dampers + "\n2,1,1,,,,,,,,,\n";
+    EXPECT_EQ(ParseError(bytes), std::string("Line 2, ") + c.message) << c.dampers;
+    // The same texts given to the writer name the story.
+    BuildingTexts texts = Parse(std::string(kBuildingDevicesHeader) + "\n1,1,1,,,,,,,,,\n2,1,1,,,,,,,,,\n");
+    std::string fields = c.dampers;
+    for (auto* column : {&texts.viscousCoefficient, &texts.viscousExponent, &texts.damperAngle, &texts.damperStiffness,
+                         &texts.damperYieldForce, &texts.damperPostYieldRatio}) {
+      const std::size_t comma = fields.find(',');
+      (*column)[0] = fields.substr(0, comma);
+      fields = comma == std::string::npos ? "" : fields.substr(comma + 1);
+    }
+    EXPECT_EQ(testing::ErrorOf([&] { BuildingFileBytes(texts, "."); }), std::string("Story 1, ") + c.message)
+        << c.dampers;
+    if (c.refusedBy != nullptr) {
+      EXPECT_THROW(DevicesFromProperties(c.refusedBy()), Error) << c.dampers;
+    }
+  }
+
+  // The edges of the ranges are taken, as DevicesFromProperties takes them.
+  const BuildingTexts edges = Parse(std::string(kBuildingDevicesHeader) +
+                                    "\n1,1,1,,,,1e-3,0.2,0,1e-3,1e-3,0\n"
+                                    "2,1,1,,,,1,1,89.999,1,1,0.999\n");
+  const StoryProperties p = CheckBuildingTexts(edges, ".");
+  EXPECT_NO_THROW(DevicesFromProperties(p));
+  EXPECT_EQ(p.viscousExponent[0], 0.2);
+  EXPECT_EQ(p.damperAngle[1], 89.999);
+}
+
+TEST_F(BuildingFile, AHeaderWithDamperColumnsIsRefusedForAnUnknownOrRepeatedName) {
+  const std::string base(kBuildingHeader);
+  const std::string rows = "1,1,1,,,,\n2,1,1,,,,\n";
+  const std::string names =
+      "; after post_yield_ratio may come viscous_coefficient, viscous_exponent, damper_angle, damper_stiffness, "
+      "damper_yield_force and damper_post_yield_ratio";
+  const struct {
+    std::string bytes;
+    std::string message;
+  } cases[] = {
+      {base + ",damping\n" + rows, "Line 1: unknown column 'damping'" + names},
+      {base + ",\n" + rows, "Line 1: unknown column ''" + names},
+      {base + ",Viscous_coefficient\n" + rows, "Line 1: unknown column 'Viscous_coefficient'" + names},
+      {base + ",damper_angle,viscous_coefficient,damper_angle\n" + rows,
+       "Line 1: the column damper_angle is named twice"},
+      {base + ",height\n" + rows, "Line 1: unknown column 'height'" + names},
+      {base + "s,viscous_coefficient\n" + rows,
+       "Line 1: the header must be exactly \"story,mass,stiffness,height,yield_shear,post_yield_ratio\""},
+      {std::string(kBuildingDevicesHeader) + "\n1,1,1,,,\n2,1,1,,,\n", "Line 2: expected 12 columns, found 6"},
+      {base + ",damper_angle\n1,1,1,,,\n", "Line 2: expected 7 columns, found 6"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParseError(c.bytes), c.message) << c.bytes;
 }
 
 TEST_F(BuildingFile, AFileThatCannotBeReadIsNamed) {

@@ -57,6 +57,11 @@ StoryProperties PropertiesFor(const StoryProperties& given, int stories) {
     properties.height[s] = given.height[s];
     if (s < given.yieldShear.size()) properties.yieldShear[s] = given.yieldShear[s];
     if (s < given.postYieldRatio.size()) properties.postYieldRatio[s] = given.postYieldRatio[s];
+    for (auto column : {&StoryProperties::viscousCoefficient, &StoryProperties::viscousExponent,
+                        &StoryProperties::damperAngle, &StoryProperties::damperStiffness,
+                        &StoryProperties::damperYieldForce, &StoryProperties::damperPostYieldRatio}) {
+      if (s < (given.*column).size()) (properties.*column)[s] = (given.*column)[s];
+    }
   }
   return properties;
 }

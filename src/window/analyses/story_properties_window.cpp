@@ -8,7 +8,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <string>
 
 #include "platform/locale_info.h"
@@ -88,7 +90,9 @@ StoryPropertiesWindow::StoryPropertiesWindow(const StoryPropertyTexts& texts, Di
 
   guard_.Run([this] { Reload(); });
   Retranslate();
-  FitWindowToScreen(this, QSize(kLabelWidth + kPropertyColumns * kColumnWidth + 60, 560));
+  int columns = 0;
+  for (int c = 0; c < kPropertyColumns; ++c) columns += table_->horizontalHeader()->sectionSize(c);
+  FitWindowToScreen(this, QSize(kLabelWidth + columns + 60, 560));
 }
 
 void StoryPropertiesWindow::changeEvent(QEvent* event) {
@@ -98,16 +102,40 @@ void StoryPropertiesWindow::changeEvent(QEvent* event) {
 
 void StoryPropertiesWindow::Retranslate() {
   setWindowTitle(tr("楼层属性"));
-  hint_->setText(tr("各层的层高、屈服剪力与屈服后刚度比，第 1 层在最上一行。可从电子表格粘贴整块数据。"));
+  hint_->setText(
+      tr("各层的层高、屈服剪力与屈服后刚度比，以及层间的阻尼器：粘滞阻尼器的阻尼系数、阻尼指数与安装角度，"
+         "屈服型阻尼器的刚度、屈服力与屈服后刚度比。第 1 层在最上一行。可从电子表格粘贴整块数据。"));
   const UnitSystem units = Units().current();
-  table_->SetCell(1, 0, WithUnit(tr("层高"), LengthUnit(units)).toStdString());
-  table_->SetCell(2, 0, WithUnit(tr("屈服剪力"), ForceUnit(units)).toStdString());
-  table_->SetCell(3, 0, tr("屈服后刚度比").toStdString());
+  // F = C·|v|^α: C in force per velocity to the power α.
+  const std::string coefficientUnit = std::string(ForceUnit(units)) + "·(s/" + std::string(LengthUnit(units)) + ")^α";
+  const QString captions[kPropertyColumns] = {
+      WithUnit(tr("层高"), LengthUnit(units)),
+      WithUnit(tr("屈服剪力"), ForceUnit(units)),
+      tr("屈服后刚度比"),
+      WithUnit(tr("阻尼系数 C"), coefficientUnit),
+      tr("阻尼指数 α"),
+      WithUnit(tr("阻尼器角度 θ"), "°"),
+      WithUnit(tr("阻尼器刚度"), StiffnessUnit(units)),
+      WithUnit(tr("阻尼器屈服力"), ForceUnit(units)),
+      tr("阻尼器屈服后刚度比"),
+  };
+  for (int c = 0; c < kPropertyColumns; ++c) table_->SetCell(c + 1, 0, captions[c].toStdString());
+  FitColumns();
   fillButton_->setText(tr("填充整列"));
   fillButton_->setToolTip(tr("把当前单元格的内容填入本列的每一层 (Ctrl+D)"));
   copyButton_->setText(tr("复制表格"));
   copyButton_->setToolTip(tr("把整个表格连同标题复制为制表符分隔的文本"));
   ShowSummary();
+}
+
+void StoryPropertiesWindow::FitColumns() {
+  QHeaderView* header = table_->horizontalHeader();
+  // The header's margins and the room of a sort mark it never shows.
+  const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 8;
+  for (int c = 0; c < kPropertyColumns; ++c) {
+    const QString caption = QString::fromStdString(table_->Cell(c + 1, 0));
+    header->resizeSection(c, std::max(kColumnWidth, header->fontMetrics().horizontalAdvance(caption) + margin));
+  }
 }
 
 void StoryPropertiesWindow::Reload() {
@@ -174,26 +202,65 @@ CellLook StoryPropertiesWindow::Look(int col, int row) const {
     case PropertyState::NotANumber:
       return {kInvalidTint, tr("不是有效的数，分析不使用它"), {}};
     case PropertyState::OutOfRange:
-      return {kInvalidTint,
-              column == PropertyColumn::PostYieldRatio ? tr("屈服后刚度比须不小于 0 且小于 1，分析不使用它")
-                                                       : tr("须大于 0，分析不使用它"),
-              {}};
+      return {kInvalidTint, OutOfRangeTip(column), {}};
     case PropertyState::Empty:
       break;
   }
+  const auto given = [this, row, &sep](PropertyColumn other) {
+    return ClassifyPropertyText(other, texts_.Text(other, row), sep) == PropertyState::Given;
+  };
+  const bool viscous = given(PropertyColumn::ViscousCoefficient);
+  const bool yielding = given(PropertyColumn::DamperStiffness) && given(PropertyColumn::DamperYieldForce);
   switch (column) {
     case PropertyColumn::Height:
       return {kMissingTint, tr("缺少层高：层间位移角与设计校核需要各层的层高"), {}};
     case PropertyColumn::YieldShear:
       return {{}, tr("未给屈服剪力：此层按弹性计算"), tr("弹性")};
     case PropertyColumn::PostYieldRatio:
-      if (ClassifyPropertyText(PropertyColumn::YieldShear, texts_.Text(PropertyColumn::YieldShear, row), sep) ==
-          PropertyState::Given) {
+      if (given(PropertyColumn::YieldShear)) {
         return {kMissingTint, tr("缺少屈服后刚度比：给了屈服剪力的楼层，非线性分析需要它"), {}};
       }
       return {};
+    case PropertyColumn::ViscousCoefficient:
+      if (given(PropertyColumn::ViscousExponent) || given(PropertyColumn::DamperAngle)) {
+        return {kMissingTint, tr("缺少阻尼系数：给了阻尼指数或阻尼器角度的楼层需要它"), {}};
+      }
+      return {};
+    case PropertyColumn::ViscousExponent:
+      if (viscous) return {{}, tr("未给阻尼指数：按 α = 1（线性粘滞阻尼器）计算"), QStringLiteral("1")};
+      return {};
+    case PropertyColumn::DamperAngle:
+      if (viscous) return {{}, tr("未给阻尼器角度：按水平安装（θ = 0）计算"), QStringLiteral("0")};
+      return {};
+    case PropertyColumn::DamperStiffness:
+      if (given(PropertyColumn::DamperYieldForce) || given(PropertyColumn::DamperPostYieldRatio)) {
+        return {kMissingTint, tr("缺少阻尼器刚度：屈服型阻尼器需要刚度与屈服力"), {}};
+      }
+      return {};
+    case PropertyColumn::DamperYieldForce:
+      if (given(PropertyColumn::DamperStiffness) || given(PropertyColumn::DamperPostYieldRatio)) {
+        return {kMissingTint, tr("缺少阻尼器屈服力：屈服型阻尼器需要刚度与屈服力"), {}};
+      }
+      return {};
+    case PropertyColumn::DamperPostYieldRatio:
+      if (yielding) return {{}, tr("未给阻尼器屈服后刚度比：按 0（屈服后刚度为零）计算"), QStringLiteral("0")};
+      return {};
   }
   return {};
+}
+
+QString StoryPropertiesWindow::OutOfRangeTip(PropertyColumn column) {
+  switch (column) {
+    case PropertyColumn::PostYieldRatio:
+    case PropertyColumn::DamperPostYieldRatio:
+      return tr("屈服后刚度比须不小于 0 且小于 1，分析不使用它");
+    case PropertyColumn::ViscousExponent:
+      return tr("阻尼指数须在 0.2 到 1 之间，分析不使用它");
+    case PropertyColumn::DamperAngle:
+      return tr("阻尼器角度须不小于 0° 且小于 90°，分析不使用它");
+    default:
+      return tr("须大于 0，分析不使用它");
+  }
 }
 
 void StoryPropertiesWindow::ShowSummary(const QString& note) {

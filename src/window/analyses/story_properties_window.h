@@ -1,14 +1,21 @@
 #pragma once
 // The window 楼层属性 (story properties): per story its height, yield shear
-// and post-yield stiffness ratio, one row per story of the main window's
-// story count, story 1 first as in the story table. The texts are typed or
+// and post-yield stiffness ratio, then the dampers across it (a viscous
+// damper's coefficient, exponent and brace angle; a yielding damper's
+// stiffness, yield force and post-yield ratio), one row per story of the
+// main window's story count, story 1 first as in the story table; the table
+// scrolls sideways where the screen is narrow. The texts are typed or
 // pasted from a spreadsheet as in the story table (Ctrl+C copies the
 // selection); 填充整列 (Ctrl+D) puts the current cell's text into every
 // story of its column. Cells that an analysis cannot use are tinted, with a
 // tooltip saying why: a text that is not a valid number, a missing height
 // (the design checks need every height), a missing post-yield ratio where a
-// yield shear is given. A story without a yield shear is elastic, shown as a
-// grey word in the empty cell rather than as a fault.
+// yield shear is given, a damper's value missing beside its partner (a
+// coefficient where an exponent or angle is given, a yielding damper's
+// stiffness or yield force where the other or its ratio is). A story without
+// a yield shear is elastic, shown as a grey word in the empty cell rather
+// than as a fault; an exponent, angle or damper ratio left out beside its
+// damper shows the value it is taken to have.
 //
 // The window keeps no texts of its own: it shows those of the main window
 // and hands every edit back to it, which derives the numbers the analyses
@@ -51,10 +58,13 @@ class StoryPropertiesWindow : public QWidget {
 
  private:
   void Retranslate();
+  // Widens the columns whose caption does not fit the standard width.
+  void FitColumns();
   void FillColumn();
   void CopyAll();
   void CellsChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
   CellLook Look(int col, int row) const;
+  static QString OutOfRangeTip(PropertyColumn column);
   // The line under the table, with `note` (what a paste did) after it.
   void ShowSummary(const QString& note = {});
   void ShowError(const std::string& text);

@@ -295,8 +295,12 @@ void TForm1::EditStoryProperties(const std::vector<PropertyTextEdit>& edits) {
 
 void TForm1::UpdateStoryProperties() {
   StoryProperties properties = propertyTexts_.Properties(LocaleDecimalSeparator());
-  if (properties.height == storyProperties_.height && properties.yieldShear == storyProperties_.yieldShear &&
-      properties.postYieldRatio == storyProperties_.postYieldRatio) {
+  const StoryProperties& shown = storyProperties_;
+  if (properties.height == shown.height && properties.yieldShear == shown.yieldShear &&
+      properties.postYieldRatio == shown.postYieldRatio && properties.viscousCoefficient == shown.viscousCoefficient &&
+      properties.viscousExponent == shown.viscousExponent && properties.damperAngle == shown.damperAngle &&
+      properties.damperStiffness == shown.damperStiffness && properties.damperYieldForce == shown.damperYieldForce &&
+      properties.damperPostYieldRatio == shown.damperPostYieldRatio) {
     return;
   }
   storyProperties_ = std::move(properties);

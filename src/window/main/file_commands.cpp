@@ -145,7 +145,9 @@ void TForm1::OpenBuildingFile(const std::string& path) {
   const int n = SpinEdit1->value();
   for (int r = 1; r <= n; ++r) StringGrid1->SetCell(1, r, building.mass[static_cast<std::size_t>(r - 1)]);
   for (int r = 1; r <= n; ++r) StringGrid1->SetCell(2, r, building.stiffness[static_cast<std::size_t>(r - 1)]);
-  ReplaceStoryPropertyTexts(n, {building.height, building.yieldShear, building.postYieldRatio});
+  ReplaceStoryPropertyTexts(n, {building.height, building.yieldShear, building.postYieldRatio,
+                                building.viscousCoefficient, building.viscousExponent, building.damperAngle,
+                                building.damperStiffness, building.damperYieldForce, building.damperPostYieldRatio});
   recentFiles_->Add(path);
   MarkClean(path);
 }
@@ -170,6 +172,12 @@ BuildingTexts TForm1::CurrentBuildingTexts() const {
     texts.height.push_back(given(PropertyColumn::Height));
     texts.yieldShear.push_back(given(PropertyColumn::YieldShear));
     texts.postYieldRatio.push_back(given(PropertyColumn::PostYieldRatio));
+    texts.viscousCoefficient.push_back(given(PropertyColumn::ViscousCoefficient));
+    texts.viscousExponent.push_back(given(PropertyColumn::ViscousExponent));
+    texts.damperAngle.push_back(given(PropertyColumn::DamperAngle));
+    texts.damperStiffness.push_back(given(PropertyColumn::DamperStiffness));
+    texts.damperYieldForce.push_back(given(PropertyColumn::DamperYieldForce));
+    texts.damperPostYieldRatio.push_back(given(PropertyColumn::DamperPostYieldRatio));
   }
   return texts;
 }

@@ -177,9 +177,18 @@ const std::vector<Known>& HeightReports() {
 // The columns of a building file, as its messages name them.
 const std::vector<Known>& BuildingColumns() {
   static const std::vector<Known> table = {
-      Make(R"(story)", "层号"),           Make(R"(mass)", "质量"),
-      Make(R"(stiffness)", "刚度"),       Make(R"(height)", "层高"),
-      Make(R"(yield_shear)", "屈服剪力"), Make(R"(post_yield_ratio)", "屈服后刚度比"),
+      Make(R"(story)", "层号"),
+      Make(R"(mass)", "质量"),
+      Make(R"(stiffness)", "刚度"),
+      Make(R"(height)", "层高"),
+      Make(R"(yield_shear)", "屈服剪力"),
+      Make(R"(post_yield_ratio)", "屈服后刚度比"),
+      Make(R"(viscous_coefficient)", "阻尼系数"),
+      Make(R"(viscous_exponent)", "阻尼指数"),
+      Make(R"(damper_angle)", "阻尼器角度"),
+      Make(R"(damper_stiffness)", "阻尼器刚度"),
+      Make(R"(damper_yield_force)", "阻尼器屈服力"),
+      Make(R"(damper_post_yield_ratio)", "阻尼器屈服后刚度比"),
   };
   return table;
 }
@@ -193,6 +202,11 @@ const std::vector<Known>& BuildingFaults() {
       Make(R"(('.*') is not a positive number)", "%1 不是正数"),
       Make(R"(('.*') is outside 0 to less than 1)", "%1 不在 0 到 1 之间（须不小于 0 且小于 1）"),
       Make(R"(expected story (\d+), found (.*))", "应为第 %1 层，实为 %2"),
+      Make(R"(('.*') is outside 0\.2 to 1)", "%1 不在 0.2 到 1 之间"),
+      Make(R"(('.*') is outside 0 to less than 90)", "%1 不在 0 到 90 之间（须不小于 0 且小于 90）"),
+      Make(R"(('.*') needs a viscous_coefficient)", "%1 需要同层的阻尼系数"),
+      Make(R"(('.*') needs a damper_stiffness and a damper_yield_force)", "%1 需要同层的阻尼器刚度与阻尼器屈服力"),
+      Make(R"(the value is missing beside a (\w+))", "缺少数值：同层给了%1", {{1, &BuildingColumns()}}),
   };
   return table;
 }
@@ -271,7 +285,12 @@ const std::vector<Known>& Messages() {
       Make(R"(Line (\d+): text follows a closing quote)", "第 %1 行：结束的引号之后还有文字"),
       Make(R"(Line (\d+): the text is not UTF-8)", "第 %1 行：文本不是 UTF-8 编码"),
       Make(R"re(Line (\d+): the header must be exactly ("[^"]*"))re", "第 %1 行：标题行必须正好是 %2"),
-      Make(R"(Line (\d+): expected 6 columns, found (\d+))", "第 %1 行：应为 6 列，实为 %2 列"),
+      Make(R"(Line (\d+): expected (\d+) columns, found (\d+))", "第 %1 行：应为 %2 列，实为 %3 列"),
+      Make(R"(Line (\d+): unknown column ('.*'); after post_yield_ratio may come viscous_coefficient, )"
+           R"(viscous_exponent, damper_angle, damper_stiffness, damper_yield_force and damper_post_yield_ratio)",
+           "第 %1 行：未知的列 %2；屈服后刚度比之后只能是阻尼系数、阻尼指数、阻尼器角度、阻尼器刚度、"
+           "阻尼器屈服力与阻尼器屈服后刚度比各列"),
+      Make(R"(Line (\d+): the column (\w+) is named twice)", "第 %1 行：%2列出现了两次", {{2, &BuildingColumns()}}),
       Make(R"(The building file holds more than (\d+) stories; it must hold 2 to 100)",
            "建筑文件多于 %1 层；须为 2 到 100 层"),
       Make(R"(The building file holds (\d+) stor(?:y|ies); it must hold 2 to 100)",

@@ -18,9 +18,48 @@ std::optional<double> Value(PropertyColumn column, std::string_view text, std::s
   // double range is no height.
   const auto value = static_cast<double>(*parsed);
   if (!std::isfinite(value)) return std::nullopt;
-  const bool inRange = column == PropertyColumn::PostYieldRatio ? value >= 0.0 && value < 1.0 : value > 0.0;
+  bool inRange = value > 0.0;
+  switch (column) {
+    case PropertyColumn::PostYieldRatio:
+    case PropertyColumn::DamperPostYieldRatio:
+      inRange = value >= 0.0 && value < 1.0;
+      break;
+    case PropertyColumn::ViscousExponent:
+      inRange = value >= 0.2 && value <= 1.0;
+      break;
+    case PropertyColumn::DamperAngle:
+      inRange = value >= 0.0 && value < 90.0;
+      break;
+    default:
+      break;
+  }
   if (!inRange) return std::nullopt;
   return value;
+}
+
+// The properties' vector of `column`.
+std::vector<std::optional<double>>& Values(StoryProperties& p, PropertyColumn column) {
+  switch (column) {
+    case PropertyColumn::Height:
+      return p.height;
+    case PropertyColumn::YieldShear:
+      return p.yieldShear;
+    case PropertyColumn::PostYieldRatio:
+      return p.postYieldRatio;
+    case PropertyColumn::ViscousCoefficient:
+      return p.viscousCoefficient;
+    case PropertyColumn::ViscousExponent:
+      return p.viscousExponent;
+    case PropertyColumn::DamperAngle:
+      return p.damperAngle;
+    case PropertyColumn::DamperStiffness:
+      return p.damperStiffness;
+    case PropertyColumn::DamperYieldForce:
+      return p.damperYieldForce;
+    case PropertyColumn::DamperPostYieldRatio:
+      break;
+  }
+  return p.damperPostYieldRatio;
 }
 
 bool Blank(std::string_view text) {
@@ -79,10 +118,10 @@ StoryProperties StoryPropertyTexts::Properties(std::string_view decimalSep) cons
   StoryProperties properties = StoryProperties::None(stories_);
   for (int s = 1; s <= stories_; ++s) {
     const auto i = static_cast<std::size_t>(s - 1);
-    properties.height[i] = Value(PropertyColumn::Height, Text(PropertyColumn::Height, s), decimalSep);
-    properties.yieldShear[i] = Value(PropertyColumn::YieldShear, Text(PropertyColumn::YieldShear, s), decimalSep);
-    properties.postYieldRatio[i] =
-        Value(PropertyColumn::PostYieldRatio, Text(PropertyColumn::PostYieldRatio, s), decimalSep);
+    for (int c = 0; c < kPropertyColumns; ++c) {
+      const auto column = static_cast<PropertyColumn>(c);
+      Values(properties, column)[i] = Value(column, Text(column, s), decimalSep);
+    }
   }
   return properties;
 }

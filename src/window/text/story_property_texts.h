@@ -1,6 +1,9 @@
 #pragma once
 // The story properties as the user typed them: per story the texts of the
-// height, the yield shear and the post-yield stiffness ratio. The numbers the
+// height, the yield shear and the post-yield stiffness ratio, and of the
+// dampers across the story (a viscous damper's coefficient, exponent and
+// brace angle; a yielding damper's stiffness, yield force and post-yield
+// ratio, see response/nonlinear/devices.h). The numbers the
 // analyses read (StoryProperties) are derived from these texts, so a text
 // that is not yet a valid number stays on show until it is mended.
 //
@@ -15,8 +18,18 @@
 
 namespace kelvora {
 
-enum class PropertyColumn { Height = 0, YieldShear = 1, PostYieldRatio = 2 };
-inline constexpr int kPropertyColumns = 3;
+enum class PropertyColumn {
+  Height = 0,
+  YieldShear = 1,
+  PostYieldRatio = 2,
+  ViscousCoefficient = 3,
+  ViscousExponent = 4,
+  DamperAngle = 5,
+  DamperStiffness = 6,
+  DamperYieldForce = 7,
+  DamperPostYieldRatio = 8,
+};
+inline constexpr int kPropertyColumns = 9;
 
 // What a text gives for its column.
 enum class PropertyState {
@@ -26,8 +39,11 @@ enum class PropertyState {
   OutOfRange,  // a number outside the column's range
 };
 
-// The state of `text` in `column`: heights and yield shears are above 0,
-// post-yield ratios at least 0 and below 1.
+// The state of `text` in `column`: heights, yield shears, viscous
+// coefficients, damper stiffnesses and yield forces are above 0, post-yield
+// ratios at least 0 and below 1, viscous exponents from 0.2 to 1, damper
+// angles at least 0 and below 90 (degrees). Whether a damper's values go
+// together is not the state of one text: the window tints that itself.
 PropertyState ClassifyPropertyText(PropertyColumn column, std::string_view text, std::string_view decimalSep);
 
 struct PropertyTextEdit {
@@ -52,6 +68,8 @@ class StoryPropertyTexts {
   void Replace(int stories, const std::vector<std::string> (&texts)[kPropertyColumns]);
 
   // One entry per story; a text that is empty or not valid gives nothing.
+  // Damper values that lack their partner (an angle without a coefficient)
+  // are given as typed, for the analyses to refuse.
   StoryProperties Properties(std::string_view decimalSep) const;
   // Whether any text of the counted stories is not empty.
   bool AnyGiven() const;

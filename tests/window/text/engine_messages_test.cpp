@@ -223,6 +223,15 @@ TEST_F(EngineMessagesTest, EveryRefusalOfTheEngineReadsInTheInterfacesLanguage) 
       BuildingFile(std::string(kBuildingHeader) + "\n1,\"1,1,3,,\n"),
       BuildingFile(std::string(kBuildingHeader) + "\n1,\"1\"x,1,3,,\n"),
       BuildingFile(std::string(kBuildingHeader) + "\n1,\xff,1,3,,\n"),
+      // The dampers' columns.
+      BuildingFile(std::string(kBuildingHeader) + ",damping\n1,1,1,3,,,\n"),
+      BuildingFile(std::string(kBuildingHeader) + ",damper_angle,damper_angle\n1,1,1,3,,,,\n"),
+      BuildingFile(std::string(kBuildingDevicesHeader) + "\n1,1,1,3,,,1,0.1,,,,\n2,1,1,3,,,,,,,,\n"),
+      BuildingFile(std::string(kBuildingDevicesHeader) + "\n1,1,1,3,,,1,,90,,,\n2,1,1,3,,,,,,,,\n"),
+      BuildingFile(std::string(kBuildingDevicesHeader) + "\n1,1,1,3,,,,,30,,,\n2,1,1,3,,,,,,,,\n"),
+      BuildingFile(std::string(kBuildingDevicesHeader) + "\n1,1,1,3,,,,,,5,,\n2,1,1,3,,,,,,,,\n"),
+      BuildingFile(std::string(kBuildingDevicesHeader) + "\n1,1,1,3,,,,,,,,0.1\n2,1,1,3,,,,,,,,\n"),
+      BuildingFile(std::string(kBuildingDevicesHeader) + "\n1,1,1,3,,,,,,,-1,\n2,1,1,3,,,,,,,,\n"),
       Refusal([] {
         BuildingTexts texts{2, {"1", "1"}, {"1", "1"}, {"3", "-3"}, {"", ""}, {"", ""}};
         CheckBuildingTexts(texts, ".");
