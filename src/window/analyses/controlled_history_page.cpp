@@ -20,6 +20,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "response/control/isolation.h"
 #include "response/modal_model.h"
 #include "response/nonlinear/devices.h"
 #include "response/nonlinear/nonlinear_building.h"
@@ -30,6 +31,7 @@
 #include "window/parts/building_view.h"
 #include "window/parts/chart_axes.h"
 #include "window/parts/copyable_table.h"
+#include "window/parts/damping_box.h"
 #include "window/parts/drift_ratio.h"
 #include "window/parts/handler_guard.h"
 #include "window/parts/message_line.h"
@@ -44,6 +46,7 @@
 #include "window/parts/screen_fit.h"
 #include "window/parts/time_plot.h"
 #include "window/parts/xy_chart.h"
+#include "window/text/engine_messages.h"
 #include "window/text/shown_number.h"
 #include "window/text/unit_setting.h"
 
@@ -56,6 +59,7 @@ namespace {
 
 constexpr int kStoryColumns = 5;
 constexpr int kDeviceColumns = 5;
+constexpr int kIsolationColumns = 4;
 
 // The energy plot's bands, bottom up, in the order of their colours and
 // captions.
@@ -201,17 +205,37 @@ struct ControlledHistoryPage::Job : AnalysisJob {
   std::unique_ptr<NonlinearRecorder> bareRecorder;
   std::optional<NonlinearResult> controlled;
   std::optional<NonlinearResult> bare;
+  // With story 1 an isolation layer: the building and its superstructure
+  // fixed at the isolation floor, run after the other two. A run the
+  // isolation refuses (one that does not reach the end of the record) leaves
+  // its reason and the other two results.
+  std::optional<IsolatedBuilding> isolated;
+  std::optional<IsolationResult> isolation;
+  std::string isolationFailure;
 
   void Compute() override {
     const std::shared_ptr<const GroundMotion> source = ScaledRecord(record, scale);
     const std::size_t steps = source->steps();
-    total = 2 * steps;
+    const std::size_t runs = isolated ? 3 : 2;
+    total = runs * steps;
     bare = RunNonlinearHistory(model, bareBuilding, *source, options, bareRecorder.get(),
-                               [this](std::size_t done, std::size_t all) { return Report(done, 2 * all); });
+                               [&](std::size_t reached, std::size_t) { return Report(reached, runs * steps); });
     if (!bare) return;
-    controlled =
-        RunNonlinearHistory(model, controlledBuilding, *source, options, recorder.get(),
-                            [this](std::size_t done, std::size_t all) { return Report(all + done, 2 * all); });
+    controlled = RunNonlinearHistory(model, controlledBuilding, *source, options, recorder.get(),
+                                     [&](std::size_t reached, std::size_t) { return Report(steps + reached, runs * steps); });
+    if (!controlled || !isolated) return;
+    // The isolation's own damping modes: each of its buildings takes its
+    // defaults, since the fixed superstructure has a story less.
+    NonlinearHistoryOptions own = options;
+    own.dampingModes = {0, 0};
+    try {
+      isolation = RunIsolation(*isolated, *source, own, [&](std::size_t reached, std::size_t all) {
+        return Report(2 * steps + (all > 0 ? reached * steps / all : 0), runs * steps);
+      });
+      if (!isolation) controlled.reset();
+    } catch (const Error& refusal) {
+      isolationFailure = refusal.message();
+    }
   }
   bool produced() const override { return bare.has_value() && controlled.has_value(); }
 };
@@ -339,6 +363,17 @@ void ControlledHistoryPage::BuildControls() {
   CopyDevicesButton->setObjectName(QStringLiteral("CopyDeviceResultsButton"));
   StoryTable->setMinimumHeight(150);
   DeviceTable->setMinimumHeight(150);
+  IsolationBox = new QGroupBox(TablesBox);
+  IsolationBox->setObjectName(QStringLiteral("IsolationBox"));
+  auto* isolationLayout = new QVBoxLayout(IsolationBox);
+  IsolationTable = new CopyableTable(QStringList(kIsolationColumns, QString()), IsolationBox);
+  IsolationTable->setObjectName(QStringLiteral("IsolationTable"));
+  IsolationTable->setMinimumHeight(120);
+  IsolationLabel = new MessageLine(MessageLine::Kind::Plain, IsolationBox, 3);
+  IsolationLabel->setObjectName(QStringLiteral("IsolationLabel"));
+  isolationLayout->addWidget(IsolationLabel);
+  isolationLayout->addWidget(IsolationTable, 1);
+  tablesLayout->addWidget(IsolationBox, 2, 0, 1, 2);
   tablesLayout->addWidget(StoryTable, 0, 0);
   tablesLayout->addWidget(DeviceTable, 0, 1);
   tablesLayout->addWidget(CopyStoriesButton, 1, 0, Qt::AlignRight);
@@ -451,6 +486,13 @@ void ControlledHistoryPage::Retranslate() {
   for (int c = 0; c < kDeviceColumns; ++c) {
     DeviceTable->horizontalHeaderItem(c)->setText(deviceHeadings[static_cast<std::size_t>(c)]);
   }
+  IsolationBox->setTitle(tr("隔震（GB 50011 12.2）：第 1 层为隔震层"));
+  const std::array<QString, kIsolationColumns> isolationHeadings = {
+      tr("楼层"), WithUnit(tr("隔震 剪力"), force), WithUnit(tr("非隔震 剪力"), force), tr("剪力比")};
+  for (int c = 0; c < kIsolationColumns; ++c) {
+    IsolationTable->horizontalHeaderItem(c)->setText(isolationHeadings[static_cast<std::size_t>(c)]);
+  }
+  ShowIsolationSummary();
   CopyStoriesButton->setText(tr("复制各层表格"));
   CopyDevicesButton->setText(tr("复制装置表格"));
   CopyStoriesButton->setToolTip(tr("Copy the table to the clipboard as tab-separated text"));
@@ -484,6 +526,11 @@ void ControlledHistoryPage::StartComputation() {
   job->model = std::move(model);
   job->recorder = std::make_unique<DeviceRecorder>(controlled, kMaxFrames);
   job->bareRecorder = std::make_unique<NonlinearRecorder>(bare, kMaxFrames);
+  // Story 1 with a yield shear is an isolation layer, its springs the
+  // isolators (GB 50011 12.2).
+  if (job->model.stories >= 2 && properties_.yieldShear[0]) {
+    job->isolated = MakeIsolatedBuilding(job->model, properties_, Options->gravity());
+  }
   job->controlledBuilding = std::move(controlled);
   job->bareBuilding = std::move(bare);
   job->record = std::move(source);
@@ -502,6 +549,9 @@ void ControlledHistoryPage::ShowRuns(const std::shared_ptr<Job>& job) {
   heights_.reset();
   if (job->controlledBuilding.HasHeights()) heights_ = job->controlledBuilding.height;
   hasTmd_ = job->controlledBuilding.devices.tmd.has_value();
+  isolated_ = job->isolated.has_value();
+  isolation_ = std::move(job->isolation);
+  isolationFailure_ = job->isolationFailure;
   run_.MarkResultsCurrent();
   ShowResults();
   run_.SetMessage([steps = controlled_->steps] { return tr("完成：有控与无控各 %1 步。").arg(steps); }, false);
@@ -514,6 +564,11 @@ void ControlledHistoryPage::ClearResults() {
   series_.reset();
   bareSeries_.reset();
   hasTmd_ = false;
+  isolated_ = false;
+  isolation_.reset();
+  isolationFailure_.clear();
+  IsolationTable->SetRows({});
+  IsolationBox->setVisible(false);
   run_.MarkResultsCurrent();
   for (QChartView* view : {DriftProfile, ShearProfile, RoofChart, LoopChart}) ClearChart(view);
   for (const char* band : kEnergyBands) NamedSeries<QAreaSeries>(EnergyChart, band)->upperSeries()->clear();
@@ -660,6 +715,24 @@ void ControlledHistoryPage::ShowResults() {
   }
   DeviceTable->SetRows(rows, copied);
 
+  rows.clear();
+  copied.clear();
+  if (isolation_) {
+    std::vector<double> isolatedShear, fixedShear;
+    for (const IsolationStory& s : isolation_->stories) {
+      isolatedShear.push_back(s.shearIsolated);
+      fixedShear.push_back(s.shearFixed);
+    }
+    const int isolationDecimals = ColumnDecimals(fixedShear);
+    for (const IsolationStory& s : isolation_->stories) {
+      rows.push_back({QString::number(s.story), FixedNumber(s.shearIsolated, isolationDecimals),
+                      FixedNumber(s.shearFixed, isolationDecimals), FixedNumber(s.ratio, 3)});
+      copied.push_back({QString(), CopiedNumber(s.shearIsolated), CopiedNumber(s.shearFixed), CopiedNumber(s.ratio)});
+    }
+  }
+  IsolationTable->SetRows(rows, copied);
+  IsolationBox->setVisible(isolated_);
+
   {
     const QSignalBlocker blocker(DeviceBox);
     const int chosen = DeviceBox->currentIndex();
@@ -675,6 +748,24 @@ void ControlledHistoryPage::ShowResults() {
     for (double u : series.Displacements(f)) peak = std::max(peak, std::fabs(u));
   }
   Motion->Show(series.stories, peak, series.frameCount(), static_cast<double>(series.frameStride) * series.dt);
+}
+
+void ControlledHistoryPage::ShowIsolationSummary() {
+  if (!isolated_) {
+    IsolationLabel->SetMessage(QString());
+    return;
+  }
+  if (!isolation_) {
+    IsolationLabel->SetMessage(tr("隔震分析未完成：%1").arg(TranslateEngineMessage(isolationFailure_)));
+    return;
+  }
+  const IsolationResult& r = *isolation_;
+  const UnitSystem units = Units().current();
+  IsolationLabel->SetMessage(tr("水平向减震系数 β = %1（各层隔震与非隔震剪力比的最大值，12.2.5）；隔震层位移 D = %2，"
+                                "等效刚度 %3，等效阻尼比 %4。")
+                                 .arg(ShownNumber(r.beta, 3), ShownQuantity(r.isolatorDisplacement, LengthUnit(units)),
+                                      ShownQuantity(r.isolatorStiffness, StiffnessUnit(units)),
+                                      DampingPercentText(r.isolatorDamping)));
 }
 
 void ControlledHistoryPage::ShowLoopRange() {

@@ -8,7 +8,10 @@
 // controlled building playing with the force–drift loop of a chosen damper
 // growing up to the instant shown, the shares of the dissipated energy
 // (inherent damping, hysteresis of the stories, devices) stacked over time,
-// and tables of the stories and of the devices' peaks.
+// and tables of the stories and of the devices' peaks. When story 1 has a
+// yield shear it is an isolation layer (GB 50011 12.2): the isolated
+// building and its superstructure fixed at the isolation floor are run too,
+// and the page shows the story-shear ratios and the isolation's β.
 //
 // Memory: each recorder keeps eight doubles a sample and two per story of
 // at most kMaxFrames frames; the loop keeps two doubles a damper a frame.
@@ -16,9 +19,11 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "analysis/modal_data.h"
+#include "response/control/isolation.h"
 #include "response/ground_motion.h"
 #include "response/nonlinear/nonlinear_history.h"
 #include "response/nonlinear/nonlinear_recorder.h"
@@ -90,6 +95,7 @@ class ControlledHistoryPage : public QWidget {
   void ClearResults();
   void ShowResults();
   void ShowSummary();
+  void ShowIsolationSummary();
   void ShowLoopRange();
   void ShowFrame(int frame);
 
@@ -107,6 +113,11 @@ class ControlledHistoryPage : public QWidget {
   // The heights of the runs shown, when every story had one.
   std::optional<std::vector<double>> heights_;
   bool hasTmd_ = false;
+  // Story 1 was an isolation layer in the runs shown; their isolation's
+  // result, or why it has none.
+  bool isolated_ = false;
+  std::optional<IsolationResult> isolation_;
+  std::string isolationFailure_;
 
   // Controls, named as their object names.
   RunOptionsBox* OptionsBox;
@@ -133,6 +144,9 @@ class ControlledHistoryPage : public QWidget {
   CopyableTable* DeviceTable;
   QPushButton* CopyStoriesButton;
   QPushButton* CopyDevicesButton;
+  QGroupBox* IsolationBox;
+  MessageLine* IsolationLabel;
+  CopyableTable* IsolationTable;
 };
 
 }  // namespace kelvora

@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QtCharts/QAreaSeries>
 #include <QtCharts/QChartView>
+#include <QtCharts/QLineSeries>
 #include <QtCharts/QXYSeries>
 #include <QtTest/QTest>
 #include <algorithm>
@@ -157,7 +158,9 @@ TEST_F(DevicesWindowTest, AddedDampingOfTheDampersUnderTheCodesSpectrum) {
   const QXYSeries* total = Series(&window, "AddedSpectrumChart", "TotalCurve");
   const QXYSeries* given = Series(&window, "AddedSpectrumChart", "GivenCurve");
   for (int i = 0; i < total->count(); ++i) {
-    if (total->at(i).x() > 0.1) EXPECT_LT(total->at(i).y(), given->at(i).y()) << total->at(i).x();
+    if (total->at(i).x() > 0.1) {
+      EXPECT_LT(total->at(i).y(), given->at(i).y()) << total->at(i).x();
+    }
   }
   EXPECT_NE(BannerText(&window, "AddedSummaryLabel").find("ξ_a"), std::string::npos);
 
@@ -220,7 +223,27 @@ TEST_F(DevicesWindowTest, RecordRunsTheBuildingWithAndWithoutItsDevicesSideBySid
   EXPECT_EQ(Points(&window, "LoopChart", "loop"), 11);
   window.playback()->Seek(200);
   EXPECT_EQ(Points(&window, "LoopChart", "loop"), 201);
+
+  // Story 1 of the frame yields: it is taken as an isolation layer, and the
+  // superstructure's stories get their shear ratios and β the largest.
+  const auto* isolation = In<CopyableTable>(&window, "IsolationTable");
+  ASSERT_EQ(isolation->rowCount(), kStories - 1);
+  EXPECT_TRUE(In<QWidget>(&window, "IsolationBox")->isVisible());
+  EXPECT_NE(BannerText(&window, "IsolationLabel").find("β = "), std::string::npos)
+      << BannerText(&window, "IsolationLabel");
+  EXPECT_EQ(Cell(isolation, 0, 0), "2");
   EXPECT_TRUE(dialogs_->errors.empty());
+}
+
+TEST_F(DevicesWindowTest, WithoutAYieldingFirstStoryThereIsNoIsolation) {
+  StoryProperties properties = WithDampers();
+  properties.yieldShear[0].reset();
+  DevicesWindow window(form_->data(), properties, *dialogs_, false);
+  window.show();
+  Load(&window, WriteFile("wave.AT2", Resonant(201)));
+  ASSERT_TRUE(window.historyPage()->controlled().has_value()) << BannerText(&window, "MessageLabel");
+  EXPECT_FALSE(In<QWidget>(&window, "IsolationBox")->isVisible());
+  EXPECT_EQ(In<CopyableTable>(&window, "IsolationTable")->rowCount(), 0);
 }
 
 TEST_F(DevicesWindowTest, EnglishCaptionsAndTheWayBack) {
