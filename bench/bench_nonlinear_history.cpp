@@ -2,6 +2,11 @@
 // springs that yield under the record, 20,000 steps, no sink. The building
 // is a uniform one calculated outside the timing; its yield shears are 5 % of
 // the weight each story carries, so that most stories yield.
+//
+// BM_NonlinearHistoryDevices runs the same building with a viscous damper in
+// every story (α = 0.3: one pow per damper and iteration) and a tuned mass
+// damper on the roof; its time over BM_NonlinearHistory's is the cost of
+// the devices, to be kept under 1.5.
 #include <benchmark/benchmark.h>
 
 #include "bench_fixture.h"
@@ -10,29 +15,55 @@
 namespace kelvora::bench {
 namespace {
 
-void BM_NonlinearHistory(benchmark::State& state) {
-  const ModalModel model = HundredStories();
+NonlinearBuilding YieldingBuilding(const ModalModel& model, bool devices) {
   StoryProperties properties = StoryProperties::None(kStories);
+  properties.viscousCoefficient.resize(kStories);
+  properties.viscousExponent.resize(kStories);
   for (int i = 0; i < kStories; ++i) {
-    properties.yieldShear[static_cast<std::size_t>(i)] = 0.05 * 9.80665 * kMass * (kStories - i);
-    properties.postYieldRatio[static_cast<std::size_t>(i)] = 0.05;
+    const auto s = static_cast<std::size_t>(i);
+    properties.yieldShear[s] = 0.05 * 9.80665 * kMass * (kStories - i);
+    properties.postYieldRatio[s] = 0.05;
+    if (devices) {
+      // About 10 % of critical in the first mode at a drift velocity of a few cm/s.
+      properties.viscousCoefficient[s] = 5e4;
+      properties.viscousExponent[s] = 0.3;
+    }
   }
-  const NonlinearBuilding building = MakeNonlinearBuilding(model, properties, Hysteresis::Bilinear, false, 9.80665);
+  NonlinearBuilding building = MakeNonlinearBuilding(model, properties, Hysteresis::Bilinear, false, 9.80665);
+  if (devices) {
+    // 2 % of the building's mass, tuned near the first mode, 10 % damping.
+    const double mass = 0.02 * kMass * kStories;
+    const double omega = model.omega.front();
+    building.SetTmd(TunedMassDamper{mass, mass * omega * omega, 2.0 * 0.1 * mass * omega});
+  }
+  return building;
+}
+
+void Run(benchmark::State& state, bool devices) {
+  const ModalModel model = HundredStories();
+  const NonlinearBuilding building = YieldingBuilding(model, devices);
   const GroundMotion record = Sweep(static_cast<std::size_t>(state.range(0)));
   const NonlinearHistoryOptions options;
   int yielded = 0;
+  bool converged = true;
   for (auto _ : state) {
     auto result = RunNonlinearHistory(model, building, record, options);
     benchmark::DoNotOptimize(result->peakBaseShear);
     yielded = 0;
     for (const auto& story : result->stories) yielded += story.yielded ? 1 : 0;
+    converged = result->converged;
   }
   state.counters["steps"] = static_cast<double>(record.steps());
   state.counters["yielded"] = yielded;
+  state.counters["converged"] = converged ? 1 : 0;
 }
+
+void BM_NonlinearHistory(benchmark::State& state) { Run(state, false); }
+void BM_NonlinearHistoryDevices(benchmark::State& state) { Run(state, true); }
 
 }  // namespace
 
 BENCHMARK(BM_NonlinearHistory)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NonlinearHistoryDevices)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 }  // namespace kelvora::bench

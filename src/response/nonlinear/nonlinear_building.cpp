@@ -42,7 +42,41 @@ NonlinearBuilding MakeNonlinearBuilding(const ModalModel& model, const StoryProp
       building.springs.emplace_back(model.stiffness[i]);
     }
   }
+  building.SetDevices(DevicesFromProperties(properties));
   return building;
+}
+
+void NonlinearBuilding::SetDevices(Devices d) {
+  const auto size = static_cast<std::size_t>(stories);
+  if (d.stories.empty()) d.stories.resize(size);
+  if (d.stories.size() != size) {
+    throw Error("The dampers are of " + std::to_string(d.stories.size()) + " stories, the building has " +
+                std::to_string(stories));
+  }
+  const std::optional<TunedMassDamper> tmd = d.tmd;
+  devices = std::move(d);
+  devices.tmd.reset();
+  damperSprings.assign(size, std::nullopt);
+  for (std::size_t i = 0; i < size; ++i) {
+    if (const std::optional<YieldingDamper>& y = devices.stories[i].yielding) {
+      damperSprings[i].emplace(Hysteresis::Bilinear, y->stiffness, y->yieldForce, y->postYieldRatio);
+    }
+  }
+  SetTmd(tmd);
+}
+
+void NonlinearBuilding::SetTmd(std::optional<TunedMassDamper> tmd) {
+  if (tmd) {
+    const auto finite = [](double x) { return std::isfinite(x); };
+    if (!finite(tmd->mass) || !(tmd->mass > 0.0)) throw Error("The tuned mass must be a positive number");
+    if (!finite(tmd->stiffness) || !(tmd->stiffness > 0.0)) {
+      throw Error("The tuned mass damper's stiffness must be a positive number");
+    }
+    if (!finite(tmd->damping) || !(tmd->damping >= 0.0)) {
+      throw Error("The tuned mass damper's damping must be zero or a positive number");
+    }
+  }
+  devices.tmd = tmd;
 }
 
 }  // namespace kelvora

@@ -34,12 +34,42 @@ namespace {
 // may carry: a few units in the last place of each of a handful of terms.
 constexpr double kRounding = 16.0 * std::numeric_limits<double>::epsilon();
 
+// The law of a viscous damper: the story force c·sign(v)·|v|^α at drift
+// velocity v, linear with slope `slope` = c·v0^(α−1) below v0 (see the
+// header), i.e. below the force f0 = c·v0^α.
+struct ViscousLaw {
+  double c = 0.0;  // 0: no damper
+  double alpha = 1.0;
+  double inverseAlpha = 1.0;
+  double f0 = 0.0;
+  double slope = 0.0;
+
+  bool linear() const { return alpha == 1.0; }
+
+  // The velocity of force f and the derivative dF/dv there: the inverse
+  // law, one pow.
+  void Inverse(double f, double& velocity, double& derivative) const {
+    const double magnitude = std::fabs(f);
+    if (magnitude < f0) {
+      velocity = f / slope;
+      derivative = slope;
+      return;
+    }
+    const double speed = std::pow(magnitude / c, inverseAlpha);
+    velocity = f < 0.0 ? -speed : speed;
+    derivative = alpha * magnitude / speed;
+  }
+};
+
 // The state of the run and one Newmark step of it. Every array is sized at
-// construction; a step allocates nothing.
+// construction; a step allocates nothing. kDevices: the building has dampers
+// or a tuned mass; without, the code is the bare building's alone.
+template <bool kDevices>
 class Integrator {
  public:
-  Integrator(const NonlinearBuilding& building, const NonlinearHistoryOptions& options, double a0, double a1)
+  Integrator(const NonlinearBuilding& building, const NonlinearHistoryOptions& options, double a0, double a1, double v0)
       : n_(static_cast<std::size_t>(building.stories)),
+        m_(n_ + (kDevices && building.devices.tmd ? 1 : 0)),
         mass_(building.mass),
         k0_(building.stiffness),
         geometric_(building.geometric),
@@ -51,39 +81,42 @@ class Integrator {
         collapseDrift_(options.collapseDrift),
         a0_(a0),
         a1_(a1),
-        u_(n_, 0.0),
-        v_(n_, 0.0),
-        a_(n_, 0.0),
-        x_(n_, 0.0),
-        vNew_(n_, 0.0),
-        aNew_(n_, 0.0),
-        residual_(n_, 0.0),
-        shear_(n_, 0.0),
-        storyForce_(n_, 0.0),
-        trialShear_(n_, 0.0),
-        trialForce_(n_, 0.0),
-        trialTangent_(n_, 0.0),
-        trialWork_(n_, 0.0),
-        work_(n_, 0.0),
-        tangent_(n_, 0.0),
-        cv_(n_, 0.0),
-        factoredTangent_(n_, 0.0),
-        inversePivot_(n_, 0.0),
-        lower_(n_, 0.0),
-        damped_(n_, 0.0),
-        diagonalConstant_(n_, 0.0),
-        upperConstant_(n_, 0.0),
-        roundScale_(n_, 0.0),
-        scratch_(n_, 0.0),
+        u_(m_, 0.0),
+        v_(m_, 0.0),
+        a_(m_, 0.0),
+        x_(m_, 0.0),
+        vNew_(m_, 0.0),
+        aNew_(m_, 0.0),
+        residual_(m_, 0.0),
+        shear_(m_, 0.0),
+        storyForce_(m_, 0.0),
+        trialShear_(m_, 0.0),
+        trialForce_(m_, 0.0),
+        trialTangent_(m_, 0.0),
+        trialWork_(m_, 0.0),
+        work_(m_, 0.0),
+        tangent_(m_, 0.0),
+        cv_(m_, 0.0),
+        factoredTangent_(m_, 0.0),
+        inversePivot_(m_, 0.0),
+        lower_(m_, 0.0),
+        damped_(m_, 0.0),
+        diagonalConstant_(m_, 0.0),
+        upperConstant_(m_, 0.0),
+        roundScale_(m_, 0.0),
+        scratch_(m_, 0.0),
         peakDrift_(n_, 0.0),
         peakDriftTime_(n_, 0.0),
         peakShear_(n_, 0.0),
-        peakShearTime_(n_, 0.0) {}
+        peakShearTime_(n_, 0.0) {
+    if constexpr (kDevices) SetUpDevices(building, v0);
+    (void)v0;
+  }
 
   // Starts from rest at ground acceleration ag (g): the initial acceleration
   // is −1·a_g, the equation of motion at t = 0 with u = u̇ = 0.
   void Start(double ag, double time) {
-    for (std::size_t i = 0; i < n_; ++i) {
+    for (std::size_t i = 0; i < m_; ++i) {
       a_[i] = -gravity_ * ag;
       maxMass_ = std::max(maxMass_, mass_[i]);
       tangent_[i] = springs_[i].Trial(0.0).tangent - geometric_[i];
@@ -109,7 +142,13 @@ class Integrator {
     for (int iteration = 0;; ++iteration) {
       double unbalanced = 0.0;
       double rounding = 0.0;
-      if (iteration == 0) {
+      if constexpr (kDevices) {
+        if (iteration == 0) {
+          // The constant-acceleration prediction: ü_{n+1} = ü_n.
+          for (std::size_t i = 0; i < m_; ++i) x_[i] = u_[i] + h * v_[i] + 0.5 * h * h * a_[i];
+        }
+        EvaluateDevices(iteration, c2, groundForce, unbalanced, rounding);
+      } else if (iteration == 0) {
         // At the committed displacements: v_{n+1} = −v_n, so C v_{n+1} is
         // −C v_n, and the story forces and tangents are the committed ones.
         for (std::size_t i = 0; i < n_; ++i) {
@@ -160,7 +199,7 @@ class Integrator {
       }
       if (!std::isfinite(unbalanced)) return false;
       if (unbalanced <= std::max(limit, kRounding * rounding)) {
-        if (iteration == 0) {
+        if (!kDevices && iteration == 0) {
           // Nothing moves: the committed state stands, with its forces.
           for (std::size_t i = 0; i < n_; ++i) {
             trialShear_[i] = shear_[i];
@@ -198,11 +237,13 @@ class Integrator {
       }
       if (!height_.empty() && drift / height_[i] > collapseDrift_) collapsed = true;
     }
+    if constexpr (kDevices) RecordDevices();
     return collapsed;
   }
 
-  const std::vector<double>& displacement() const { return u_; }
-  const std::vector<double>& springForce() const { return shear_; }
+  // The building's floors and stories, without the tuned mass.
+  std::span<const double> displacement() const { return {u_.data(), n_}; }
+  std::span<const double> springForce() const { return {shear_.data(), n_}; }
   double time() const { return time_; }
 
   // The energies of the committed state (see the header).
@@ -219,7 +260,8 @@ class Integrator {
       e.strain += recoverable - 0.5 * geometric_[i] * drift * drift;
       e.hysteretic += work_[i] - recoverable;
     }
-    const double balance = e.input - e.kinetic - e.damping - e.strain - e.hysteretic;
+    if constexpr (kDevices) AddDeviceEnergies(e);
+    const double balance = e.input - e.kinetic - e.damping - e.strain - e.hysteretic - e.devices;
     e.balanceError = e.input != 0.0 ? balance / e.input : 0.0;
     return e;
   }
@@ -246,6 +288,7 @@ class Integrator {
       s.hystereticEnergy = work_[i] - shear_[i] * shear_[i] / (2.0 * k0_[i]);
       s.yielded = spring.hasYielded();
     }
+    if constexpr (kDevices) FillDevices(r);
   }
 
  private:
@@ -263,6 +306,16 @@ class Integrator {
       upperConstant_[i] = -c2 * a1_ * kAbove;
       roundScale_[i] = diagonalConstant_[i] + stiffness;
     }
+    if constexpr (kDevices) {
+      // The tuned mass has no Rayleigh damping: its row holds its inertia;
+      // its spring (a story of the chain) comes in with the tangents.
+      for (std::size_t i = n_; i < m_; ++i) {
+        diagonalConstant_[i] = c4 * mass_[i];
+        upperConstant_[i] = 0.0;
+        roundScale_[i] = diagonalConstant_[i] + springs_[i].stiffness();
+      }
+      if (m_ > n_) roundScale_[n_ - 1] += springs_[n_].stiffness();
+    }
   }
 
   // Solves (K_T + (2/h)·C + (4/h²)·M) δ = residual by the Thomas algorithm
@@ -271,14 +324,14 @@ class Integrator {
   // kinks of the springs. False for a zero or non-finite pivot.
   bool SolveTangent() {
     bool same = factored_ == preparedStep_;
-    for (std::size_t i = 0; i < n_ && same; ++i) same = factoredTangent_[i] == trialTangent_[i];
+    for (std::size_t i = 0; i < m_ && same; ++i) same = factoredTangent_[i] == trialTangent_[i];
     if (!same) {
       // scratch_: the modified upper diagonal; lower_: the lower diagonal.
       factored_ = 0.0;
       double upper = 0.0;
-      for (std::size_t i = 0; i < n_; ++i) {
+      for (std::size_t i = 0; i < m_; ++i) {
         const double lower = upper;
-        const double sAbove = i + 1 < n_ ? trialTangent_[i + 1] : 0.0;
+        const double sAbove = i + 1 < m_ ? trialTangent_[i + 1] : 0.0;
         upper = upperConstant_[i] - sAbove;
         const double pivot =
             diagonalConstant_[i] + trialTangent_[i] + sAbove - (i == 0 ? 0.0 : lower * scratch_[i - 1]);
@@ -301,12 +354,12 @@ class Integrator {
     const double* s = scratch_.data();
     double carried = r[0] * ip[0];
     r[0] = carried;
-    for (std::size_t i = 1; i < n_; ++i) {
+    for (std::size_t i = 1; i < m_; ++i) {
       carried = r[i] * ip[i] - l[i] * carried;
       r[i] = carried;
     }
-    x[n_ - 1] += carried;
-    for (std::size_t i = n_ - 1; i-- > 0;) {
+    x[m_ - 1] += carried;
+    for (std::size_t i = m_ - 1; i-- > 0;) {
       carried = r[i] - s[i] * carried;
       x[i] += carried;
     }
@@ -333,6 +386,19 @@ class Integrator {
       dampingScale = std::max(dampingScale, std::fabs(damped_[i]));
       forceScale = std::max(forceScale, std::fabs(trialForce_[i]));
     }
+    if constexpr (kDevices) {
+      for (std::size_t i = n_; i < m_; ++i) {
+        const double du = x_[i] - u_[i];
+        input += mass_[i] * groundMean * du;
+        springs_[i].Commit();
+        work_[i] += trialWork_[i];
+        shear_[i] = trialShear_[i];
+        storyForce_[i] = trialForce_[i];
+        inertiaScale = std::max(inertiaScale, std::fabs(mass_[i] * aNew_[i]));
+        forceScale = std::max(forceScale, std::fabs(trialForce_[i]));
+      }
+      CommitDevices();
+    }
     input_ += input;
     damping_ += damping;
     inertiaScale_ = inertiaScale;
@@ -344,7 +410,191 @@ class Integrator {
     cv_.swap(damped_);
   }
 
+  // The devices' arrays. The tuned mass is floor n and its spring and
+  // dashpot the link "story" n: an elastic spring in springs_ and a linear
+  // viscous law, with no Rayleigh stiffness (k0_) and no geometric term.
+  void SetUpDevices(const NonlinearBuilding& building, double v0) {
+    const Devices& d = building.devices;
+    viscous_.assign(m_, ViscousLaw{});
+    for (std::size_t i = 0; i < n_ && i < d.stories.size(); ++i) {
+      if (const std::optional<ViscousDamper>& damper = d.stories[i].viscous) {
+        ViscousLaw& law = viscous_[i];
+        law.c = damper->StoryCoefficient();
+        law.alpha = damper->exponent;
+        law.inverseAlpha = 1.0 / law.alpha;
+        law.slope = law.alpha == 1.0 ? law.c : law.c * std::pow(v0, law.alpha - 1.0);
+        law.f0 = law.slope * v0;
+        viscousStories_.push_back(i);
+      }
+    }
+    dampers_ = building.damperSprings;
+    dampers_.resize(n_);
+    for (std::size_t i = 0; i < n_; ++i) {
+      if (dampers_[i]) yieldingStories_.push_back(i);
+    }
+    if (d.tmd) {
+      mass_.push_back(d.tmd->mass);
+      k0_.push_back(0.0);
+      geometric_.push_back(0.0);
+      springs_.emplace_back(d.tmd->stiffness);
+      if (d.tmd->damping > 0.0) viscous_[n_] = {d.tmd->damping, 1.0, 1.0, 0.0, d.tmd->damping};
+    }
+    viscousForce_.assign(m_, 0.0);
+    trialViscous_.assign(m_, 0.0);
+    iterateForce_.assign(m_, 0.0);
+    iterateVelocity_.assign(m_, 0.0);
+    iterateSlope_.assign(m_, 0.0);
+    viscousWork_.assign(m_, 0.0);
+    peakViscousForce_.assign(m_, 0.0);
+    peakViscousVelocity_.assign(m_, 0.0);
+    damperShear_.assign(n_, 0.0);
+    trialDamperShear_.assign(n_, 0.0);
+    trialDamperWork_.assign(n_, 0.0);
+    damperWork_.assign(n_, 0.0);
+    peakDamperShear_.assign(n_, 0.0);
+  }
+
+  // The story forces with every device at the trial displacements, the
+  // trial's velocities and accelerations, and the residual: the general
+  // iteration of Step for the chain of m_ floors.
+  void EvaluateDevices(int iteration, double c2, double groundForce, double& unbalanced, double& rounding) {
+    const double c4 = c2 * c2;
+    const double a0 = a0_, a1 = a1_;
+    double below = 0.0, vBelow = 0.0;
+    for (std::size_t i = 0; i < m_; ++i) {
+      const double drift = x_[i] - below;
+      below = x_[i];
+      const SpringTrial t = springs_[i].Trial(drift);
+      trialShear_[i] = t.shear;
+      trialWork_[i] = t.work;
+      double force = t.shear - geometric_[i] * drift;
+      double tangent = t.tangent - geometric_[i];
+      const double du = x_[i] - u_[i];
+      vNew_[i] = c2 * du - v_[i];
+      aNew_[i] = c4 * du - 2.0 * c2 * v_[i] - a_[i];
+      if (i < n_ && dampers_[i]) {
+        const SpringTrial y = dampers_[i]->Trial(drift);
+        trialDamperShear_[i] = y.shear;
+        trialDamperWork_[i] = y.work;
+        force += y.shear;
+        tangent += y.tangent;
+      }
+      const ViscousLaw& law = viscous_[i];
+      if (law.c != 0.0) {
+        const double rate = vNew_[i] - vBelow;
+        if (law.linear()) {
+          trialViscous_[i] = law.c * rate;
+          tangent += c2 * law.c;
+        } else {
+          // The damper's force is an unknown of its own, iterated on the
+          // inverse law v = φ(F) (see the header): the force the last
+          // solve's linearisation gives at this rate, then the law's
+          // velocity and slope at that force, which linearise it again.
+          const double f =
+              iteration == 0 ? viscousForce_[i] : iterateForce_[i] + iterateSlope_[i] * (rate - iterateVelocity_[i]);
+          double velocity = 0.0, slope = 0.0;
+          law.Inverse(f, velocity, slope);
+          iterateForce_[i] = f;
+          iterateVelocity_[i] = velocity;
+          iterateSlope_[i] = slope;
+          const double gap = slope * (rate - velocity);
+          unbalanced = std::max(unbalanced, std::fabs(gap));
+          // The rate is a difference of floor velocities, each from the
+          // displacements: near zero force the slope multiplies their
+          // rounding, which bounds how well the gap and the residual can
+          // be known.
+          const double lowerMotion =
+              i == 0 ? 0.0 : c2 * (std::fabs(x_[i - 1]) + std::fabs(u_[i - 1])) + std::fabs(v_[i - 1]);
+          const double motion = c2 * (std::fabs(x_[i]) + std::fabs(u_[i])) + std::fabs(v_[i]) + lowerMotion;
+          rounding = std::max(rounding, slope * motion + std::fabs(f));
+          trialViscous_[i] = f + gap;
+          tangent += c2 * slope;
+        }
+        force += trialViscous_[i];
+      }
+      vBelow = vNew_[i];
+      trialForce_[i] = force;
+      trialTangent_[i] = tangent;
+    }
+    vBelow = 0.0;
+    for (std::size_t i = 0; i < m_; ++i) {
+      const bool top = i + 1 == m_;
+      const double above = top ? 0.0 : trialForce_[i + 1];
+      double damped = 0.0;
+      if (i < n_) {
+        const double dampingAbove = i + 1 < n_ ? k0_[i + 1] * (vNew_[i + 1] - vNew_[i]) : 0.0;
+        damped = a0 * mass_[i] * vNew_[i] + a1 * (k0_[i] * (vNew_[i] - vBelow) - dampingAbove);
+      }
+      damped_[i] = damped;
+      vBelow = vNew_[i];
+      residual_[i] = mass_[i] * groundForce - mass_[i] * aNew_[i] - damped - (trialForce_[i] - above);
+      unbalanced = std::max(unbalanced, std::fabs(residual_[i]));
+      rounding = std::max(rounding, roundScale_[i] * (std::fabs(x_[i]) + std::fabs(u_[i])));
+    }
+  }
+
+  // Before u_ takes x_: the dampers' work over the step and their committed
+  // state.
+  void CommitDevices() {
+    for (std::size_t i = 0; i < m_; ++i) {
+      if (viscous_[i].c == 0.0) continue;
+      const double before = u_[i] - (i == 0 ? 0.0 : u_[i - 1]);
+      const double after = x_[i] - (i == 0 ? 0.0 : x_[i - 1]);
+      viscousWork_[i] += 0.5 * (viscousForce_[i] + trialViscous_[i]) * (after - before);
+      viscousForce_[i] = trialViscous_[i];
+    }
+    for (std::size_t i : yieldingStories_) {
+      dampers_[i]->Commit();
+      damperWork_[i] += trialDamperWork_[i];
+      damperShear_[i] = trialDamperShear_[i];
+    }
+  }
+
+  void RecordDevices() {
+    for (std::size_t i = 0; i < m_; ++i) {
+      if (viscous_[i].c == 0.0) continue;
+      peakViscousForce_[i] = std::max(peakViscousForce_[i], std::fabs(viscousForce_[i]));
+      peakViscousVelocity_[i] = std::max(peakViscousVelocity_[i], std::fabs(v_[i] - (i == 0 ? 0.0 : v_[i - 1])));
+    }
+    for (std::size_t i : yieldingStories_)
+      peakDamperShear_[i] = std::max(peakDamperShear_[i], std::fabs(damperShear_[i]));
+    if (m_ > n_) {
+      peakStroke_ = std::max(peakStroke_, std::fabs(u_[n_] - u_[n_ - 1]));
+      peakTmdForce_ = std::max(peakTmdForce_, std::fabs(shear_[n_] + viscousForce_[n_]));
+    }
+  }
+
+  void AddDeviceEnergies(NonlinearEnergy& e) const {
+    for (std::size_t i = 0; i < m_; ++i) e.devices += viscousWork_[i];
+    for (std::size_t i : yieldingStories_) {
+      const double recoverable = damperShear_[i] * damperShear_[i] / (2.0 * dampers_[i]->stiffness());
+      e.strain += recoverable;
+      e.devices += damperWork_[i] - recoverable;
+    }
+    for (std::size_t i = n_; i < m_; ++i) {
+      e.kinetic += 0.5 * mass_[i] * v_[i] * v_[i];
+      e.strain += shear_[i] * shear_[i] / (2.0 * springs_[i].stiffness());
+    }
+  }
+
+  void FillDevices(NonlinearResult& r) const {
+    for (std::size_t i = 0; i < n_; ++i) {
+      const int story = static_cast<int>(i) + 1;
+      if (viscous_[i].c != 0.0) {
+        r.devices.push_back(
+            {story, DeviceKind::Viscous, peakViscousForce_[i], peakViscousVelocity_[i], viscousWork_[i]});
+      }
+      if (dampers_[i]) {
+        const double recoverable = damperShear_[i] * damperShear_[i] / (2.0 * dampers_[i]->stiffness());
+        r.devices.push_back(
+            {story, DeviceKind::Yielding, peakDamperShear_[i], std::nullopt, damperWork_[i] - recoverable});
+      }
+    }
+    if (m_ > n_) r.tmd = NonlinearTmdResult{peakStroke_, peakTmdForce_, viscousWork_[n_]};
+  }
+
   std::size_t n_;
+  std::size_t m_;  // unknowns: the floors and the tuned mass
   std::vector<double> mass_, k0_, geometric_, height_;
   std::vector<StorySpring> springs_;
   double gravity_, tolerance_;
@@ -365,40 +615,26 @@ class Integrator {
   std::vector<double> lower_;  // the lower diagonal over the pivot of its row
   std::vector<double> damped_, diagonalConstant_, upperConstant_, roundScale_, scratch_;
   std::vector<double> peakDrift_, peakDriftTime_, peakShear_, peakShearTime_;
+  // Devices (kDevices only). Viscous laws and their arrays per link (the
+  // stories and the tuned mass's link), yielding dampers per story.
+  std::vector<ViscousLaw> viscous_;
+  std::vector<std::size_t> viscousStories_, yieldingStories_;
+  std::vector<std::optional<StorySpring>> dampers_;
+  std::vector<double> viscousForce_, trialViscous_, viscousWork_, peakViscousForce_, peakViscousVelocity_;
+  // A nonlinear damper's force iterate, the law's velocity at it and dF/dv
+  // there (the linearisation of the last iteration).
+  std::vector<double> iterateForce_, iterateVelocity_, iterateSlope_;
+  std::vector<double> damperShear_, trialDamperShear_, trialDamperWork_, damperWork_, peakDamperShear_;
+  double peakStroke_ = 0.0, peakTmdForce_ = 0.0;
 };
 
 constexpr int kHalvings = 6;  // down to 1/64 of a step
 
-}  // namespace
-
-std::optional<NonlinearResult> RunNonlinearHistory(const ModalModel& model, const NonlinearBuilding& building,
-                                                   const GroundMotion& record, const NonlinearHistoryOptions& options,
-                                                   NonlinearSink* sink, const NonlinearProgress& progress) {
-  const int stories = model.stories;
-  if (!(options.damping >= 0.0 && options.damping < 1.0)) {
-    throw Error("The damping ratio must be at least 0 and less than 1");
-  }
-  if (building.stories != stories || stories < 1) {
-    throw Error("The nonlinear building has " + std::to_string(building.stories) + " stories, the model " +
-                std::to_string(stories));
-  }
-  const std::array<int, 2> modes =
-      options.dampingModes == std::array<int, 2>{0, 0} ? DefaultDampingModes(stories) : options.dampingModes;
-  const std::array<double, 2> rayleigh = RayleighCoefficients(model, options.damping, modes);
-  if (options.substeps < 1) throw Error("The number of sub-steps must be at least 1");
-  if (!std::isfinite(options.gravity) || !(options.gravity > 0.0)) throw Error("g must be a positive number");
-  if (!std::isfinite(options.collapseDrift) || !(options.collapseDrift > 0.0)) {
-    throw Error("The collapse drift ratio must be a positive number");
-  }
-  if (!std::isfinite(options.freeVibration) || !(options.freeVibration >= 0.0)) {
-    throw Error("The free vibration must last zero or more seconds");
-  }
-  if (!std::isfinite(options.tolerance) || !(options.tolerance > 0.0) || options.maxIterations < 1) {
-    throw Error("The convergence tolerance must be a positive number");
-  }
-  if (record.acceleration.empty()) throw Error("The record holds no accelerations");
-  if (!std::isfinite(record.dt) || !(record.dt > 0.0)) throw Error("The time step must be a positive number");
-
+template <bool kDevices>
+std::optional<NonlinearResult> Run(Integrator<kDevices>& run, int stories, const GroundMotion& record,
+                                   const NonlinearHistoryOptions& options, std::array<int, 2> modes,
+                                   std::array<double, 2> rayleigh, NonlinearSink* sink,
+                                   const NonlinearProgress& progress) {
   const std::size_t recorded = record.acceleration.size();
   // Samples of zero ground motion covering the free vibration; the tolerance
   // keeps a whole number of steps from gaining one by rounding.
@@ -407,7 +643,6 @@ std::optional<NonlinearResult> RunNonlinearHistory(const ModalModel& model, cons
   const auto ground = [&](std::size_t s) { return s < recorded ? record.acceleration[s] : 0.0; };
   const auto timeOf = [&](std::size_t s) { return record.start + static_cast<double>(s) * record.dt; };
 
-  Integrator run(building, options, rayleigh[0], rayleigh[1]);
   NonlinearResult result;
   result.dt = record.dt;
   result.start = record.start;
@@ -479,6 +714,50 @@ std::optional<NonlinearResult> RunNonlinearHistory(const ModalModel& model, cons
   result.endTime = run.time();
   run.Fill(result);
   return result;
+}
+
+}  // namespace
+
+std::optional<NonlinearResult> RunNonlinearHistory(const ModalModel& model, const NonlinearBuilding& building,
+                                                   const GroundMotion& record, const NonlinearHistoryOptions& options,
+                                                   NonlinearSink* sink, const NonlinearProgress& progress) {
+  const int stories = model.stories;
+  if (!(options.damping >= 0.0 && options.damping < 1.0)) {
+    throw Error("The damping ratio must be at least 0 and less than 1");
+  }
+  if (building.stories != stories || stories < 1) {
+    throw Error("The nonlinear building has " + std::to_string(building.stories) + " stories, the model " +
+                std::to_string(stories));
+  }
+  const std::array<int, 2> modes =
+      options.dampingModes == std::array<int, 2>{0, 0} ? DefaultDampingModes(stories) : options.dampingModes;
+  const std::array<double, 2> rayleigh = RayleighCoefficients(model, options.damping, modes);
+  if (options.substeps < 1) throw Error("The number of sub-steps must be at least 1");
+  if (!std::isfinite(options.gravity) || !(options.gravity > 0.0)) throw Error("g must be a positive number");
+  if (!std::isfinite(options.collapseDrift) || !(options.collapseDrift > 0.0)) {
+    throw Error("The collapse drift ratio must be a positive number");
+  }
+  if (!std::isfinite(options.freeVibration) || !(options.freeVibration >= 0.0)) {
+    throw Error("The free vibration must last zero or more seconds");
+  }
+  if (!std::isfinite(options.tolerance) || !(options.tolerance > 0.0) || options.maxIterations < 1) {
+    throw Error("The convergence tolerance must be a positive number");
+  }
+  if (record.acceleration.empty()) throw Error("The record holds no accelerations");
+  if (!std::isfinite(record.dt) || !(record.dt > 0.0)) throw Error("The time step must be a positive number");
+
+  if (!building.devices.Empty()) {
+    // The velocity below which a viscous damper's force is taken linear (see
+    // the header): a millionth of the run's velocity scale g·max|a_g|/ω1.
+    double peak = 0.0;
+    for (double a : record.acceleration) peak = std::max(peak, std::fabs(a));
+    if (!(peak > 0.0) || !std::isfinite(peak)) peak = 1.0;
+    const double v0 = 1e-6 * options.gravity * peak / model.omega.front();
+    Integrator<true> run(building, options, rayleigh[0], rayleigh[1], v0);
+    return Run(run, stories, record, options, modes, rayleigh, sink, progress);
+  }
+  Integrator<false> run(building, options, rayleigh[0], rayleigh[1], 0.0);
+  return Run(run, stories, record, options, modes, rayleigh, sink, progress);
 }
 
 }  // namespace kelvora

@@ -47,10 +47,63 @@
 //   damping     E_D = ∫ u̇ᵀ C du          (trapezoid rule per step)
 //   strain      E_S = Σ V_i²/(2 k_i) − Σ P_i Δ_i²/(2 h_i)   (recoverable, at the end)
 //   hysteretic  E_H = Σ (work of spring i − V_i²/(2 k_i))
-// and balance_error = (E_I − E_K − E_D − E_S − E_H) / E_I (0 when E_I is 0).
-// The springs' work is exact along the path; the trapezoid rule is exact for
-// the elastic parts of the Newmark steps, so the error measures what the
-// steps that cross a kink lose.
+//   devices     E_V = the work of the dampers (below)
+// and balance_error = (E_I − E_K − E_D − E_S − E_H − E_V) / E_I (0 when E_I
+// is 0). The springs' work is exact along the path; the trapezoid rule is
+// exact for the elastic parts of the Newmark steps, so the error measures
+// what the steps that cross a kink lose.
+//
+// Devices (devices.h; the building's `devices`):
+//   - A viscous damper across story i adds F = c_s·sign(v)·|v|^α to the
+//     story force, v the story's drift velocity (u̇_i − u̇_{i−1}) and c_s its
+//     story coefficient C·cos^(1+α)θ; (2/h)·dF/dv joins the story's tangent.
+//     For α < 1 the tangent α·c_s·|v|^(α−1) is infinite at v = 0, and
+//     Newton's method on the law itself fails there: its slope falls away
+//     from zero, so an iterate thrown across v = 0 lands where the tangent is
+//     huge and crawls back (it did not converge in 30 iterations for most
+//     steps of a tall building). Two measures make it converge:
+//     (1) the force is taken linear, c_s·v0^(α−1)·v, for |v| < v0
+//     (continuous at v0), with v0 = 1e-6·g·max|a_g|/ω1 (g/ω1 times 1e-6 for
+//     a record of zeros), a millionth of the run's velocity scale, the same
+//     for every step and sub-step. Below v0 the force is at most c_s·v0^α
+//     short of the power law, and only while the drift velocity passes
+//     through zero; on the 100-story benchmark a v0 a thousand times
+//     smaller moves the dampers' energy by 3e-5 of itself, while one a
+//     thousand times larger moves it by 5 %.
+//     (2) the damper's force F is an unknown of its own, iterated on the
+//     inverse law v = φ(F) = sign(F)·(|F|/c_s)^(1/α), whose slope grows away
+//     from zero: each iteration takes the force that the last linearisation
+//     gives at the new drift velocity, then the law's velocity φ(F) and
+//     slope k = dF/dv there; the story sees F + k·(v − φ(F)) with the
+//     tangent (2/h)·k. A step has converged when, besides the floor
+//     forces, every such gap k·|v − φ(F)| is within the tolerance. This is
+//     Newton's method on the pair (u, F); it takes 3 to 5 solutions a step
+//     where the bare building takes about one.
+//     One pow per damper and iteration; for α = 1 the damper is linear and
+//     exact, without pow.
+//   - A yielding damper across story i is a bilinear spring with kinematic
+//     hardening on the story's drift, in parallel with the story spring: its
+//     shear adds to the story force, its tangent to the story's tangent.
+//   - A tuned mass damper is one more degree of freedom above the roof,
+//     index n, of mass m_d: loaded by −m_d·a_g like every floor, tied to the
+//     roof by its spring k_d and dashpot c_d only. The system stays
+//     tridiagonal, of n + 1 unknowns.
+// With devices each step starts its iterations from the constant-acceleration
+// prediction (u_n + h·u̇_n + h²/2·ü_n) rather than from the committed
+// displacements, which keeps the drift velocities of most iterations on
+// their own side of zero.
+// The Rayleigh damping stays that of the bare building: a0 and a1 from its
+// own modes, C = a0·M + a1·K0 over the building's floors only, without the
+// tuned mass and without the dampers' stiffness, so that adding a device
+// never changes the building's inherent damping.
+// Energies with devices: the input counts the tuned mass's −m_d·a_g·du_d;
+// the kinetic energy includes ½·m_d·u̇_d², the strain energy the tuned mass
+// spring's ½·k_d·s² (s its stroke, u_d − u_roof) and each yielding damper's
+// recoverable F_d²/(2·k_d). E_V is the work of the viscous dampers and the
+// tuned mass's dashpot, each ½(F_n + F_{n+1})·(δ_{n+1} − δ_n) per step in
+// its own deformation δ (the story drift; the stroke), plus each yielding
+// damper's work along its path less its recoverable part. With no devices
+// the run is the one of the bare building, bit for bit.
 //
 // The run is single-threaded and its results depend on nothing but its
 // inputs.
@@ -93,6 +146,7 @@ struct NonlinearEnergy {
   double damping = 0.0;
   double strain = 0.0;
   double hysteretic = 0.0;
+  double devices = 0.0;  // 0 without devices
   double balanceError = 0.0;
 
   // What the structure holds and would give back at rest: kinetic plus
@@ -102,7 +156,8 @@ struct NonlinearEnergy {
 };
 
 // The state at one sample of the record (sub-steps are not shown). The spans
-// hold one value per story, story 1 first, valid only during the Step call.
+// hold one value per story, story 1 first (the tuned mass is not among
+// them), valid only during the Step call.
 // The energies are those from rest up to the sample; at the last sample of a
 // run that reaches the end of the record they are the result's.
 //
@@ -148,6 +203,25 @@ struct NonlinearStoryResult {
   bool yielded = false;
 };
 
+enum class DeviceKind { Viscous, Yielding };
+
+// Peaks and work of one damper over every computed step. The force is the
+// story (horizontal) force of the damper, the velocity the story's drift
+// velocity.
+struct NonlinearDeviceResult {
+  int story = 0;  // 1-based
+  DeviceKind kind = DeviceKind::Viscous;
+  double peakForce = 0.0;
+  std::optional<double> peakVelocity;  // viscous only
+  double energy = 0.0;  // dissipated: the viscous work; a yielding damper's work less its recoverable part
+};
+
+struct NonlinearTmdResult {
+  double peakStroke = 0.0;  // |u_d − u_roof|
+  double peakForce = 0.0;   // |spring plus dashpot|
+  double energy = 0.0;      // the dashpot's work
+};
+
 struct NonlinearResult {
   std::size_t steps = 0;  // samples reached, the first included
   double dt = 0.0;
@@ -163,6 +237,10 @@ struct NonlinearResult {
   double peakBaseShearTime = 0.0;
   std::vector<NonlinearStoryResult> stories;  // story 1 first
   NonlinearEnergy energy;
+  // The dampers by story, a viscous one before a yielding one in the same
+  // story; empty without dampers.
+  std::vector<NonlinearDeviceResult> devices;
+  std::optional<NonlinearTmdResult> tmd;
 };
 
 // The Rayleigh coefficients {a0, a1} for ζ at modes i and j (1-based) of the

@@ -39,9 +39,19 @@ class Pusher {
       for (std::size_t i = 0; i < n; ++i) {
         const SpringTrial t = b_.springs[i].Trial(trial_[i]);
         const int story = static_cast<int>(i);
-        residual_[i] = b_.StoryForce(story, t.shear, trial_[i]) - lambda * s_[i];
-        tangent_[i] = t.tangent - b_.geometric[i];
-        largest = std::max(largest, std::abs(t.shear));
+        double force = b_.StoryForce(story, t.shear, trial_[i]);
+        double tangent = t.tangent - b_.geometric[i];
+        double shear = t.shear;
+        if (i < b_.damperSprings.size() && b_.damperSprings[i]) {
+          // A yielding damper in parallel: on the same drift.
+          const SpringTrial d = b_.damperSprings[i]->Trial(trial_[i]);
+          force += d.shear;
+          tangent += d.tangent;
+          shear += d.shear;
+        }
+        residual_[i] = force - lambda * s_[i];
+        tangent_[i] = tangent;
+        largest = std::max(largest, std::abs(shear));
         worst = std::max(worst, std::abs(residual_[i]));
         sum += trial_[i];
       }
@@ -74,6 +84,9 @@ class Pusher {
   // Makes the state the last Solve found the committed one.
   void Commit() {
     for (StorySpring& spring : b_.springs) spring.Commit();
+    for (std::optional<StorySpring>& damper : b_.damperSprings) {
+      if (damper) damper->Commit();
+    }
     const double noise = Noise();
     for (std::size_t i = 0; i < s_.size(); ++i) {
       const double move = trial_[i] - drift_[i];
@@ -129,12 +142,14 @@ class Pusher {
   // half-way: the report ends at a point of the curve.
   void Save() {
     savedSprings_ = b_.springs;
+    savedDampers_ = b_.damperSprings;
     savedDrift_ = drift_;
     savedLambda_ = lambda_;
     savedDirection_ = direction_;
   }
   void Restore() {
     b_.springs = savedSprings_;
+    b_.damperSprings = savedDampers_;
     drift_ = savedDrift_;
     lambda_ = savedLambda_;
     direction_ = savedDirection_;
@@ -154,6 +169,7 @@ class Pusher {
   double trialLambda_ = 0.0;
   std::vector<int> direction_;  // of each story's last move; 0 before any
   std::vector<StorySpring> savedSprings_;
+  std::vector<std::optional<StorySpring>> savedDampers_;
   std::vector<double> savedDrift_;
   double savedLambda_ = 0.0;
   std::vector<int> savedDirection_;
@@ -225,7 +241,9 @@ PushoverResult RunPushover(NonlinearBuilding building, const std::vector<double>
   }
   for (std::size_t i = 0; i < n; ++i) {
     if (!(s[i] > 0.0)) throw Error("The load pattern must push every story the same way");
-    if (!(building.stiffness[i] > building.geometric[i])) {
+    const double damperStiffness =
+        i < building.damperSprings.size() && building.damperSprings[i] ? building.damperSprings[i]->stiffness() : 0.0;
+    if (!(building.stiffness[i] + damperStiffness > building.geometric[i])) {
       throw Error("Story " + std::to_string(i + 1) + " is unstable under its gravity load (P/h >= k)");
     }
   }
@@ -233,21 +251,28 @@ PushoverResult RunPushover(NonlinearBuilding building, const std::vector<double>
   PushoverResult result;
   result.target = target;
   // Up to the first yield the building is linear: story i drifts
-  // λ·S_i/(k_i − P_i/h_i) and its spring carries k_i times that, which reaches
-  // V_y at λ = V_y·(k_i − P_i/h_i)/(k_i·S_i).
+  // λ·S_i/(k_i + k_d,i − P_i/h_i) (k_d,i its yielding damper's stiffness, 0
+  // without) and its spring reaches V_y at the drift V_y/k_i, which is at
+  // λ = (V_y/k_i)·(k_i + k_d,i − P_i/h_i)/S_i; its damper yields likewise at
+  // the drift F_y/k_d. The first of either ends the linear range.
   double elasticFlexibility = 0.0;
   std::optional<std::size_t> first;
   double firstLambda = 0.0;
   for (std::size_t i = 0; i < n; ++i) {
     const double k = building.stiffness[i];
-    const double kt = k - building.geometric[i];
+    const std::optional<StorySpring>* damper =
+        i < building.damperSprings.size() && building.damperSprings[i] ? &building.damperSprings[i] : nullptr;
+    const double kt = k + (damper != nullptr ? (*damper)->stiffness() : 0.0) - building.geometric[i];
     elasticFlexibility += s[i] / kt;
-    if (!building.springs[i].yields()) continue;
-    const double lambda = building.springs[i].yieldDrift() * kt / s[i];
-    if (!first || lambda < firstLambda) {
-      first = i;
-      firstLambda = lambda;
-    }
+    const auto consider = [&](const StorySpring& spring) {
+      const double lambda = spring.yieldDrift() * kt / s[i];
+      if (!first || lambda < firstLambda) {
+        first = i;
+        firstLambda = lambda;
+      }
+    };
+    if (building.springs[i].yields()) consider(building.springs[i]);
+    if (damper != nullptr) consider(**damper);
   }
 
   Pusher pusher(building, s);

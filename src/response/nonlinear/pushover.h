@@ -9,7 +9,9 @@
 //
 //   F_i(Δ_i) − λ·S_i = 0 (i = 1…n),   Δ_1 + … + Δ_n = D,
 //
-// F_i the story force (spring shear minus P_i·Δ_i/h_i with P-Δ), by
+// F_i the story force (spring shear, plus a yielding damper's shear where the
+// story has one, minus P_i·Δ_i/h_i with P-Δ; viscous dampers and a tuned
+// mass give no static force and are left out), by
 // Newton-Raphson on the springs' tangents from the state of the step before.
 // The system is an arrowhead, solved in O(n) per iteration. The springs move
 // monotonically within a trial from their committed state, so the story
@@ -65,15 +67,16 @@ struct PushoverStory {
   int story = 0;
   double drift = 0.0;
   std::optional<double> driftRatio;  // without heights: none
-  double shear = 0.0;                // the spring's force
+  double shear = 0.0;                // the story spring's force (a yielding damper's is not in it)
   std::optional<double> ductility;   // drift over V_y/k; none for an elastic story
 };
 
 struct PushoverResult {
   double target = 0.0;                // the roof displacement aimed at
   std::vector<PushoverPoint> points;  // step 0 first
-  // Where the first spring reaches its yield shear, exactly: the building is
-  // linear up to there. None when no spring yields before the curve ends.
+  // Where the first spring or yielding damper reaches its yield force,
+  // exactly: the building is linear up to there. None when nothing yields
+  // before the curve ends.
   std::optional<PushoverFirstYield> firstYield;
   std::vector<PushoverStory> stories;  // at the last point, story 1 first
   bool complete = true;                // false: ended before the target
