@@ -241,16 +241,18 @@ void DevicesPage::ShowDevices() {
     if (!s.viscous && !s.yielding) continue;
     QStringList row{QString::number(i + 1)};
     QStringList copy{QString()};
-    const auto add = [&](bool given, double value, int digits) {
-      row << (given ? ShownNumber(value, digits) : none);
+    // The values as the properties give them, not rounded to a count of
+    // digits: they are inputs, not results.
+    const auto add = [&](bool given, double value) {
+      row << (given ? QString::number(value, 'g', 10) : none);
       copy << (given ? CopiedNumber(value) : QString(""));
     };
-    add(s.viscous.has_value(), s.viscous ? s.viscous->coefficient : 0.0, kShownDigits);
-    add(s.viscous.has_value(), s.viscous ? s.viscous->exponent : 0.0, kShownDigits);
-    add(s.viscous.has_value(), s.viscous ? s.viscous->angle : 0.0, kShownDigits);
-    add(s.yielding.has_value(), s.yielding ? s.yielding->stiffness : 0.0, kShownDigits);
-    add(s.yielding.has_value(), s.yielding ? s.yielding->yieldForce : 0.0, kShownDigits);
-    add(s.yielding.has_value(), s.yielding ? s.yielding->postYieldRatio : 0.0, kShownDigits);
+    add(s.viscous.has_value(), s.viscous ? s.viscous->coefficient : 0.0);
+    add(s.viscous.has_value(), s.viscous ? s.viscous->exponent : 0.0);
+    add(s.viscous.has_value(), s.viscous ? s.viscous->angle : 0.0);
+    add(s.yielding.has_value(), s.yielding ? s.yielding->stiffness : 0.0);
+    add(s.yielding.has_value(), s.yielding ? s.yielding->yieldForce : 0.0);
+    add(s.yielding.has_value(), s.yielding ? s.yielding->postYieldRatio : 0.0);
     rows.push_back(row);
     copied.push_back(copy);
   }

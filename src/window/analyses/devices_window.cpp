@@ -62,6 +62,11 @@ void DevicesWindow::BuildControls() {
   page->addLayout(run_->statusRow());
   page->addWidget(Tabs, 1);
   connect(History, &ControlledHistoryPage::recordChosen, this, [this] { Tabs->setCurrentWidget(History); });
+  // On the record's page without a record, the first thing to do is to load
+  // one.
+  connect(Tabs, &QTabWidget::currentChanged, this, [this] {
+    if (Tabs->currentWidget() == History && History->record() == nullptr) History->FocusRecord();
+  });
   // A new tuned mass changes what the time histories computed.
   connect(Devices, &DevicesPage::tmdChanged, this, [this] { guard_.Run([this] { run_->OptionChanged(); }); });
 }
