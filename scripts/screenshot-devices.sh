@@ -11,7 +11,8 @@
 #   scripts/screenshot-devices.sh [OUTPUT.png]
 #
 # SCREEN (1500x1000) sets the virtual screen, QT_SCALE_FACTOR the scale,
-# LANGUAGE_SETTING (zh or en) the interface's language.
+# LANGUAGE_SETTING (zh or en) the interface's language, SCROLL_DOWN (below)
+# how far the page is scrolled.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 output=${1:-docs/screenshot-devices.png}
@@ -92,6 +93,14 @@ xdotool windowfocus --sync "$devices"
 for _ in $(seq 16); do xdotool key Tab; done
 xdotool key End
 sleep "$pause"
+# SCROLL_DOWN=N turns the wheel N notches over the lower part of the page,
+# to look at the comparison, the energies and the tables.
+if [ -n "${SCROLL_DOWN:-}" ]; then
+  eval "$(xdotool getwindowgeometry --shell "$devices")"
+  xdotool mousemove --window "$devices" $((WIDTH / 2)) $((HEIGHT - 40))
+  for _ in $(seq "$SCROLL_DOWN"); do xdotool click 5; done
+  sleep "$pause"
+fi
 
 xwd -silent -id "$devices" | xwdtopnm 2>/dev/null | pnmtopng > "$output"
 echo "screenshot: wrote $output"

@@ -291,6 +291,7 @@ void ControlledHistoryPage::BuildControls() {
   DeviceCaption = new QLabel(LoopBox);
   DeviceBox = new QComboBox(LoopBox);
   DeviceBox->setObjectName(QStringLiteral("DeviceBox"));
+  DeviceBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   DeviceBox->setToolTip(tr("The damper whose force–drift loop is drawn"));
   DeviceCaption->setBuddy(DeviceBox);
   deviceRow->addWidget(DeviceCaption);
@@ -362,7 +363,7 @@ void ControlledHistoryPage::BuildControls() {
   CopyDevicesButton = new QPushButton(TablesBox);
   CopyDevicesButton->setObjectName(QStringLiteral("CopyDeviceResultsButton"));
   StoryTable->setMinimumHeight(150);
-  DeviceTable->setMinimumHeight(150);
+  DeviceTable->setMinimumHeight(120);
   IsolationBox = new QGroupBox(TablesBox);
   IsolationBox->setObjectName(QStringLiteral("IsolationBox"));
   auto* isolationLayout = new QVBoxLayout(IsolationBox);
@@ -373,11 +374,13 @@ void ControlledHistoryPage::BuildControls() {
   IsolationLabel->setObjectName(QStringLiteral("IsolationLabel"));
   isolationLayout->addWidget(IsolationLabel);
   isolationLayout->addWidget(IsolationTable, 1);
-  tablesLayout->addWidget(IsolationBox, 2, 0, 1, 2);
+  // One above the other, each as wide as the page: side by side their
+  // headings would not fit a 1024-pixel screen.
   tablesLayout->addWidget(StoryTable, 0, 0);
-  tablesLayout->addWidget(DeviceTable, 0, 1);
   tablesLayout->addWidget(CopyStoriesButton, 1, 0, Qt::AlignRight);
-  tablesLayout->addWidget(CopyDevicesButton, 1, 1, Qt::AlignRight);
+  tablesLayout->addWidget(DeviceTable, 2, 0);
+  tablesLayout->addWidget(CopyDevicesButton, 3, 0, Qt::AlignRight);
+  tablesLayout->addWidget(IsolationBox, 4, 0);
 
   // The building and the loop side by side, the comparison under them, then
   // the energies and the tables; the options scroll with them, as in the
