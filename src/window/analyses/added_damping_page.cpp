@@ -186,13 +186,14 @@ void AddedDampingPage::ShowSummary() {
   if (!result_) return;
   const AddedDampingResult& r = *result_;
   const UnitSystem units = Units().current();
-  const QString text = tr("附加阻尼比 ξ_a = %1%2；固有阻尼比 %3，总阻尼比 %4；迭代 %5 次；T1 = %6 s；W_s = %7。")
-                     .arg(DampingPercentText(r.addedDamping),
-                          r.limited ? tr("（按 12.3.4 取上限 25 %，未限时 %1）").arg(DampingPercentText(r.unlimitedDamping))
-                                    : QString(),
-                          DampingPercentText(r.inherentDamping), DampingPercentText(r.totalDamping))
-                     .arg(r.iterations)
-                     .arg(ShownNumber(r.period), ShownQuantity(r.strainEnergy, MomentUnit(units)));
+  const QString text =
+      tr("附加阻尼比 ξ_a = %1%2；固有阻尼比 %3，总阻尼比 %4；迭代 %5 次；T1 = %6 s；W_s = %7。")
+          .arg(DampingPercentText(r.addedDamping),
+               r.limited ? tr("（按 12.3.4 取上限 25 %，未限时 %1）").arg(DampingPercentText(r.unlimitedDamping))
+                         : QString(),
+               DampingPercentText(r.inherentDamping), DampingPercentText(r.totalDamping))
+          .arg(r.iterations)
+          .arg(ShownNumber(r.period), ShownQuantity(r.strainEnergy, MomentUnit(units)));
   SummaryLabel->SetMessage(text);
 }
 
@@ -207,9 +208,9 @@ void AddedDampingPage::Retranslate() {
   ComputeButton->setText(tr("计算附加阻尼"));
   ComputeButton->setToolTip(tr("The damping the story dampers add, by the strain-energy method of GB 50011 12.3.4"));
   DampersBox->setTitle(tr("各阻尼器（GB 50011 12.3.4）"));
-  const std::array<QString, kColumns> headings = {tr("楼层"), tr("类型"), WithUnit(tr("层间位移 Δu"), LengthUnit(units)),
-                                                  WithUnit(tr("耗能 W_c"), MomentUnit(units)),
-                                                  WithUnit(tr("有效刚度"), StiffnessUnit(units))};
+  const std::array<QString, kColumns> headings = {
+      tr("楼层"), tr("类型"), WithUnit(tr("层间位移 Δu"), LengthUnit(units)),
+      WithUnit(tr("耗能 W_c"), MomentUnit(units)), WithUnit(tr("有效刚度"), StiffnessUnit(units))};
   for (int c = 0; c < kColumns; ++c) {
     DamperTable->horizontalHeaderItem(c)->setText(headings[static_cast<std::size_t>(c)]);
   }
@@ -217,8 +218,7 @@ void AddedDampingPage::Retranslate() {
   CopyButton->setToolTip(tr("Copy the table to the clipboard as tab-separated text"));
   NameChart(curve_.view, tr("总阻尼比下的设计反应谱"), tr("周期 T (s)"), tr("Sa (g)"));
   givenCurve_->setName(given_ ? tr("给定阻尼 %1").arg(DampingPercentText(given_->damping)) : tr("给定阻尼"));
-  curve_.designCurve->setName(result_ ? tr("总阻尼 %1").arg(DampingPercentText(result_->totalDamping))
-                                      : tr("总阻尼"));
+  curve_.designCurve->setName(result_ ? tr("总阻尼 %1").arg(DampingPercentText(result_->totalDamping)) : tr("总阻尼"));
   curve_.modeMarks->setName(tr("T1"));
   ShowSummary();
 }

@@ -116,8 +116,8 @@ class DeviceRecorder : public NonlinearRecorder {
     for (std::size_t i = 0; i < building.devices.stories.size(); ++i) {
       const StoryDevices& s = building.devices.stories[i];
       if (s.viscous) {
-        dampers.push_back({static_cast<int>(i), DeviceKind::Viscous, s.viscous->StoryCoefficient(),
-                           s.viscous->exponent, std::nullopt});
+        dampers.push_back({static_cast<int>(i), DeviceKind::Viscous, s.viscous->StoryCoefficient(), s.viscous->exponent,
+                           std::nullopt});
       }
       if (s.yielding && i < building.damperSprings.size() && building.damperSprings[i]) {
         dampers.push_back({static_cast<int>(i), DeviceKind::Yielding, 0.0, 1.0, *building.damperSprings[i]});
@@ -221,8 +221,9 @@ struct ControlledHistoryPage::Job : AnalysisJob {
     bare = RunNonlinearHistory(model, bareBuilding, *source, options, bareRecorder.get(),
                                [&](std::size_t reached, std::size_t) { return Report(reached, runs * steps); });
     if (!bare) return;
-    controlled = RunNonlinearHistory(model, controlledBuilding, *source, options, recorder.get(),
-                                     [&](std::size_t reached, std::size_t) { return Report(steps + reached, runs * steps); });
+    controlled =
+        RunNonlinearHistory(model, controlledBuilding, *source, options, recorder.get(),
+                            [&](std::size_t reached, std::size_t) { return Report(steps + reached, runs * steps); });
     if (!controlled || !isolated) return;
     // The isolation's own damping modes: each of its buildings takes its
     // defaults, since the fixed superstructure has a story less.
@@ -297,7 +298,8 @@ void ControlledHistoryPage::BuildControls() {
   deviceRow->addWidget(DeviceCaption);
   deviceRow->addWidget(DeviceBox);
   deviceRow->addStretch(1);
-  LoopChart = MakeXYPlot(LoopBox, "LoopChart", tr("The damper's story force against the story drift up to the instant shown"));
+  LoopChart =
+      MakeXYPlot(LoopBox, "LoopChart", tr("The damper's story force against the story drift up to the instant shown"));
   AddLine(LoopChart, "loop", QPen(QColor(0, 120, 60), 1));
   const QColor nowColour(220, 0, 0);
   AddMarks(LoopChart, "now", 8.0, nowColour, nowColour);
@@ -311,12 +313,15 @@ void ControlledHistoryPage::BuildControls() {
   CompareLegend = new QLabel(CompareBox);
   CompareLegend->setObjectName(QStringLiteral("CompareLegend"));
   CompareLegend->setWordWrap(true);
-  DriftProfile = MakeProfileChart(CompareBox, "DriftProfile", tr("Peak drift (ratio) per story, with and without the devices"));
+  DriftProfile =
+      MakeProfileChart(CompareBox, "DriftProfile", tr("Peak drift (ratio) per story, with and without the devices"));
   ShearProfile = MakeProfileChart(CompareBox, "ShearProfile", tr("Peak story shear, with and without the devices"));
-  RoofChart = MakeTimeChart(CompareBox, "RoofChart", tr("Roof displacement relative to the ground, with and without the devices"));
+  RoofChart = MakeTimeChart(CompareBox, "RoofChart",
+                            tr("Roof displacement relative to the ground, with and without the devices"));
   for (QChartView* view : {DriftProfile, ShearProfile, RoofChart}) {
     AddLine(view, "bare", QPen(kBareColour, 1.2, Qt::DashLine));
-    if (auto* own = NamedSeries(view, view == RoofChart ? "data" : "profile")) own->setPen(QPen(kControlledColour, 1.5));
+    if (auto* own = NamedSeries(view, view == RoofChart ? "data" : "profile"))
+      own->setPen(QPen(kControlledColour, 1.5));
   }
   DriftProfile->setMinimumSize(150, 200);
   ShearProfile->setMinimumSize(150, 200);
@@ -335,7 +340,9 @@ void ControlledHistoryPage::BuildControls() {
   EnergyLegend = new QLabel(EnergyBox);
   EnergyLegend->setObjectName(QStringLiteral("EnergyLegend"));
   EnergyLegend->setWordWrap(true);
-  EnergyChart = MakeXYPlot(EnergyBox, "EnergyChart", tr("Energy dissipated from rest, stacked: inherent damping, hysteresis of the stories, devices"));
+  EnergyChart =
+      MakeXYPlot(EnergyBox, "EnergyChart",
+                 tr("Energy dissipated from rest, stacked: inherent damping, hysteresis of the stories, devices"));
   QLineSeries* below = nullptr;
   for (std::size_t i = 0; i < kEnergyBands.size(); ++i) {
     auto* upper = new QLineSeries(EnergyChart->chart());
@@ -416,7 +423,8 @@ void ControlledHistoryPage::BuildControls() {
   OptionsBox->FollowRunOptions();
   connect(CopyStoriesButton, &QPushButton::clicked, this, [this] {
     guard_.Run([this] {
-      run_.Copy(StoryTableText(), [rows = StoryTable->rowCount()] { return tr("已复制 %1 层的结果到剪贴板。").arg(rows); });
+      run_.Copy(StoryTableText(),
+                [rows = StoryTable->rowCount()] { return tr("已复制 %1 层的结果到剪贴板。").arg(rows); });
     });
   });
   connect(CopyDevicesButton, &QPushButton::clicked, this, [this] {
@@ -475,23 +483,21 @@ void ControlledHistoryPage::Retranslate() {
   EnergyLegend->setText(legend.join(QStringLiteral(" &nbsp; ")));
   TablesBox->setTitle(tr("各层与装置"));
   const QString drift = ratios ? tr("层间位移角") : WithUnit(tr("层间位移"), length);
-  const std::array<QString, kStoryColumns> storyHeadings = {tr("楼层"), tr("无控") + QChar(' ') + drift,
-                                                            tr("有控") + QChar(' ') + drift,
-                                                            WithUnit(tr("无控 剪力"), force),
-                                                            WithUnit(tr("有控 剪力"), force)};
+  const std::array<QString, kStoryColumns> storyHeadings = {
+      tr("楼层"), tr("无控") + QChar(' ') + drift, tr("有控") + QChar(' ') + drift, WithUnit(tr("无控 剪力"), force),
+      WithUnit(tr("有控 剪力"), force)};
   for (int c = 0; c < kStoryColumns; ++c) {
     StoryTable->horizontalHeaderItem(c)->setText(storyHeadings[static_cast<std::size_t>(c)]);
   }
   const std::array<QString, kDeviceColumns> deviceHeadings = {
-      tr("楼层"), tr("类型"), WithUnit(tr("峰值力"), force),
-      WithUnit(tr("峰值速度"), std::string(length) + "/s"),
+      tr("楼层"), tr("类型"), WithUnit(tr("峰值力"), force), WithUnit(tr("峰值速度"), std::string(length) + "/s"),
       WithUnit(tr("耗能"), units == UnitSystem::None ? std::string_view() : energyUnit)};
   for (int c = 0; c < kDeviceColumns; ++c) {
     DeviceTable->horizontalHeaderItem(c)->setText(deviceHeadings[static_cast<std::size_t>(c)]);
   }
   IsolationBox->setTitle(tr("隔震（GB 50011 12.2）：第 1 层为隔震层"));
-  const std::array<QString, kIsolationColumns> isolationHeadings = {
-      tr("楼层"), WithUnit(tr("隔震 剪力"), force), WithUnit(tr("非隔震 剪力"), force), tr("剪力比")};
+  const std::array<QString, kIsolationColumns> isolationHeadings = {tr("楼层"), WithUnit(tr("隔震 剪力"), force),
+                                                                    WithUnit(tr("非隔震 剪力"), force), tr("剪力比")};
   for (int c = 0; c < kIsolationColumns; ++c) {
     IsolationTable->horizontalHeaderItem(c)->setText(isolationHeadings[static_cast<std::size_t>(c)]);
   }
@@ -504,9 +510,8 @@ void ControlledHistoryPage::Retranslate() {
     const QSignalBlocker blocker(DeviceBox);
     for (int d = 0; d < DeviceBox->count(); ++d) {
       const DeviceRecorder::Damper& damper = series_->dampers[static_cast<std::size_t>(d)];
-      DeviceBox->setItemText(d, tr("%1 层 %2").arg(damper.story + 1).arg(damper.kind == DeviceKind::Viscous
-                                                                            ? tr("黏滞")
-                                                                            : tr("屈服型")));
+      DeviceBox->setItemText(
+          d, tr("%1 层 %2").arg(damper.story + 1).arg(damper.kind == DeviceKind::Viscous ? tr("黏滞") : tr("屈服型")));
     }
   }
   ShowSummary();
@@ -601,12 +606,12 @@ void ControlledHistoryPage::ShowSummary() {
   };
   const double bare = peakDrift(b);
   const double own = peakDrift(c);
-  QString text = tr("最大%1：无控 %2，有控 %3（%4 %）；基底剪力：无控 %5，有控 %6。")
-                     .arg(heights_ ? tr("层间位移角") : tr("层间位移"),
-                          heights_ ? DriftRatioText(bare) : ShownNumber(bare),
-                          heights_ ? DriftRatioText(own) : ShownNumber(own),
-                          ShownNumber(bare > 0.0 ? 100.0 * (own - bare) / bare : 0.0, 3), ShownNumber(b.peakBaseShear),
-                          ShownNumber(c.peakBaseShear));
+  QString text =
+      tr("最大%1：无控 %2，有控 %3（%4 %）；基底剪力：无控 %5，有控 %6。")
+          .arg(heights_ ? tr("层间位移角") : tr("层间位移"), heights_ ? DriftRatioText(bare) : ShownNumber(bare),
+               heights_ ? DriftRatioText(own) : ShownNumber(own),
+               ShownNumber(bare > 0.0 ? 100.0 * (own - bare) / bare : 0.0, 3), ShownNumber(b.peakBaseShear),
+               ShownNumber(c.peakBaseShear));
   const double dissipated = c.energy.damping + c.energy.hysteretic + c.energy.devices;
   if (dissipated > 0.0) {
     text += QChar(' ') + tr("装置耗能占 %1 %。").arg(ShownNumber(100.0 * c.energy.devices / dissipated, 3));
@@ -776,7 +781,8 @@ void ControlledHistoryPage::ShowLoopRange() {
   const auto d = static_cast<std::size_t>(DeviceBox->currentIndex());
   const auto story = static_cast<std::size_t>(series_->dampers[d].story);
   QList<QPointF> all;
-  for (std::size_t f = 0; f < series_->frameCount(); ++f) all.append(QPointF(series_->Drifts(f)[story], series_->Force(f, d)));
+  for (std::size_t f = 0; f < series_->frameCount(); ++f)
+    all.append(QPointF(series_->Drifts(f)[story], series_->Force(f, d)));
   FitAxes(LoopChart, all);
 }
 

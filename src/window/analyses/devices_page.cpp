@@ -140,12 +140,14 @@ void DevicesPage::BuildControls() {
   }
   connect(CopyDevicesButton, &QPushButton::clicked, this, [this] {
     guard_.Run([this] {
-      run_.Copy(DeviceTableText(), [rows = DeviceTable->rowCount()] { return tr("已复制 %1 个阻尼器到剪贴板。").arg(rows); });
+      run_.Copy(DeviceTableText(),
+                [rows = DeviceTable->rowCount()] { return tr("已复制 %1 个阻尼器到剪贴板。").arg(rows); });
     });
   });
   connect(CopyModesButton, &QPushButton::clicked, this, [this] {
     guard_.Run([this] {
-      run_.Copy(ModesTableText(), [rows = ModesTable->rowCount()] { return tr("已复制 %1 个振型到剪贴板。").arg(rows); });
+      run_.Copy(ModesTableText(),
+                [rows = ModesTable->rowCount()] { return tr("已复制 %1 个振型到剪贴板。").arg(rows); });
     });
   });
   connect(&Units(), &UnitSetting::changed, this, [this] { guard_.Run([this] { Refresh(); }); });
@@ -215,14 +217,13 @@ void DevicesPage::Refresh() {
 
 void DevicesPage::ShowDevices() {
   const UnitSystem units = Units().current();
-  const std::array<QString, kDeviceColumns> headings = {
-      tr("楼层"),
-      WithUnit(tr("阻尼系数 C"), ViscousUnit(units)),
-      tr("速度指数 α"),
-      tr("倾角 θ (°)"),
-      WithUnit(tr("屈服型刚度 k_d"), StiffnessUnit(units)),
-      WithUnit(tr("屈服力 F_y"), ForceUnit(units)),
-      tr("屈服后刚度比 r")};
+  const std::array<QString, kDeviceColumns> headings = {tr("楼层"),
+                                                        WithUnit(tr("阻尼系数 C"), ViscousUnit(units)),
+                                                        tr("速度指数 α"),
+                                                        tr("倾角 θ (°)"),
+                                                        WithUnit(tr("屈服型刚度 k_d"), StiffnessUnit(units)),
+                                                        WithUnit(tr("屈服力 F_y"), ForceUnit(units)),
+                                                        tr("屈服后刚度比 r")};
   for (int c = 0; c < kDeviceColumns; ++c) {
     DeviceTable->horizontalHeaderItem(c)->setText(headings[static_cast<std::size_t>(c)]);
   }

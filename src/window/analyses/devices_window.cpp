@@ -44,9 +44,7 @@ void DevicesWindow::BuildControls() {
   hooks.noInput = [] { return tr("请先载入地震记录。"); };
   hooks.start = [this] { History->StartComputation(); };
   hooks.showsResults = [this] { return History->controlled().has_value() || Added->result().has_value(); };
-  hooks.optionsNotice = [] {
-    return tr("参数、调谐质量阻尼器或楼层属性已修改：此处结果仍按原参数。请按“计算”更新。");
-  };
+  hooks.optionsNotice = [] { return tr("参数、调谐质量阻尼器或楼层属性已修改：此处结果仍按原参数。请按“计算”更新。"); };
   hooks.busyChanged = [this](bool busy) { History->ShowBusy(busy); };
   run_ = new RecordAnalysis(this, guard_, dialogs_, std::move(hooks));
 
