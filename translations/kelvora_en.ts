@@ -1857,6 +1857,10 @@ Time step dt (s):</translation>
         <translation>%1 stories have dampers; change them in the Story properties window.</translation>
     </message>
     <message>
+        <source>按质量比调谐：此版本尚不可用。</source>
+        <translation>Tuning to a mass ratio: not available in this build.</translation>
+    </message>
+    <message>
         <source>屋顶不设调谐质量阻尼器。</source>
         <translation>No tuned mass damper on the roof.</translation>
     </message>
@@ -1879,10 +1883,6 @@ Time step dt (s):</translation>
     <message>
         <source>阻尼比</source>
         <translation>Damping ratio</translation>
-    </message>
-    <message>
-        <source>调谐质量阻尼器的参数超出范围：无法求复振型。</source>
-        <translation>A value of the tuned mass damper is out of range: no damped modes.</translation>
     </message>
     <message>
         <source>没有阻尼器或调谐质量阻尼器：复振型即无阻尼振型。</source>

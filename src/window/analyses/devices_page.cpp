@@ -30,6 +30,9 @@
 #if __has_include("response/control/damped_modes.h")
 #include "response/control/damped_modes.h"
 #define KELVORA_DAMPED_MODES 1
+constexpr bool kTuningAvailable = true;
+#else
+constexpr bool kTuningAvailable = false;
 #endif
 
 namespace kelvora {
@@ -164,7 +167,9 @@ std::optional<QString> DevicesPage::TmdRefusal() const {
                            {TmdStiffnessBox, StiffnessCaption->text()},
                            {TmdDampingBox, DampingCaption->text()}});
     case TmdChoice::Tuned:
-      return RangeRefusal({{MassRatioBox, RatioCaption->text()}});
+      if (std::optional<QString> refusal = RangeRefusal({{MassRatioBox, RatioCaption->text()}})) return refusal;
+      if (!kTuningAvailable) return TuningUnavailable();
+      return std::nullopt;
   }
   return std::nullopt;
 }
@@ -267,21 +272,24 @@ void DevicesPage::ShowDevices() {
   }
 }
 
+QString DevicesPage::TuningUnavailable() { return tr("按质量比调谐：此版本尚不可用。"); }
+
 void DevicesPage::ShowTuning() {
   if (tmdChoice() != TmdChoice::Tuned) {
     TuningLabel->SetMessage(tmdChoice() == TmdChoice::None ? tr("屋顶不设调谐质量阻尼器。") : QString());
     return;
   }
-  if (TmdRefusal()) {
+  if (RangeRefusal({{MassRatioBox, RatioCaption->text()}})) {
     TuningLabel->SetMessage(QString());
+    return;
+  }
+  if (!kTuningAvailable) {
+    TuningLabel->SetMessage(TuningUnavailable());
     return;
   }
   try {
     const ModalModel model = MakeModalModel(data_, data_.storyCount);
-#ifndef KELVORA_DAMPED_MODES
-    (void)model;
-    throw Error("The tuning of a tuned mass damper is not available in this build");
-#else
+#ifdef KELVORA_DAMPED_MODES
     const TmdTuning tuning = TuneTmd(model, MassRatioBox->value() / 100.0);
     const UnitSystem units = Units().current();
     TuningLabel->SetMessage(tr("调谐至第一振型：频率比 f = %1，阻尼比 ζ_d = %2；m_d = %3，k_d = %4，c_d = %5。")
@@ -307,8 +315,9 @@ void DevicesPage::ShowModes() {
   modesNote_ = {};
   try {
     const ModalModel model = MakeModalModel(data_, data_.storyCount);
-    if (TmdRefusal()) {
-      modesNote_ = [] { return tr("调谐质量阻尼器的参数超出范围：无法求复振型。"); };
+    if (const std::optional<QString> refusal = TmdRefusal()) {
+      // Composed again with the page's captions on a change of language.
+      modesNote_ = [text = *refusal] { return text; };
     } else {
       const Devices devices = BuildingDevices(model);
       if (devices.Empty()) {

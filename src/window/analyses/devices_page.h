@@ -72,6 +72,9 @@ class DevicesPage : public QWidget {
   void ShowTuning();
   void ShowModes();
   void TmdEdited();
+  // What the page says while the tuning to a mass ratio is missing from the
+  // build.
+  static QString TuningUnavailable();
 
   const ModalData& data_;
   const StoryProperties& properties_;

@@ -116,10 +116,21 @@ TEST_F(DevicesWindowTest, DevicesTableAndTheTunedMassWithItsRefusals) {
   Choose(kind, 2);
   EXPECT_TRUE(ratio->isEnabled());
   Type(ratio, QStringLiteral("5"));
-  // Tuned to mode 1: a frequency ratio below 1 and a damping ratio in %.
   const std::string tuned = BannerText(&window, "TuningLabel");
+#if __has_include("response/control/damped_modes.h")
+  // Tuned to mode 1: a frequency ratio below 1 and a damping ratio in %.
   EXPECT_NE(tuned.find("f = 0.9"), std::string::npos) << tuned;
   EXPECT_NE(tuned.find("%"), std::string::npos) << tuned;
+#else
+  // A build without the tuning says so, and runs nothing with it.
+  EXPECT_NE(tuned.find("不可用"), std::string::npos) << tuned;
+  ShowTab(&window, 2);
+  Load(&window, WriteFile("tuned.AT2", Resonant()));
+  EXPECT_FALSE(window.historyPage()->controlled().has_value());
+  EXPECT_NE(BannerText(&window, "MessageLabel").find("不可用"), std::string::npos);
+  Choose(kind, 1);
+  Choose(kind, 2);
+#endif
 
   // Out of range: the red line names the box, the value and the range.
   Type(ratio, QStringLiteral("150"));
@@ -136,8 +147,8 @@ TEST_F(DevicesWindowTest, DevicesTableAndTheTunedMassWithItsRefusals) {
   // A physical damper: a zero mass is refused as well.
   Choose(kind, 1);
   Type(In<QDoubleSpinBox>(&window, "TmdMassBox"), QStringLiteral("0"));
-  EXPECT_NE(BannerText(&window, "MessageLabel").find("0"), std::string::npos);
-  EXPECT_FALSE(BannerText(&window, "MessageLabel").empty());
+  EXPECT_NE(BannerText(&window, "MessageLabel").find("质量 m_d"), std::string::npos)
+      << BannerText(&window, "MessageLabel");
 }
 
 TEST_F(DevicesWindowTest, AddedDampingOfTheDampersUnderTheCodesSpectrum) {
