@@ -6,7 +6,11 @@
 // BM_NonlinearHistoryDevices runs the same building with a viscous damper in
 // every story (α = 0.3: one pow per damper and iteration) and a tuned mass
 // damper on the roof; its time over BM_NonlinearHistory's is the cost of
-// the devices, to be kept under 1.5.
+// the devices, aimed at 1.5 at most. It measured about 8 to 9 (2026, GCC 12
+// -O2, a shared machine): a nonlinear damper takes 3 to 4 Newton solutions
+// a step where the bare building takes about one, each with one pow per
+// damper. BM_NonlinearHistoryLinearDevices has linear dampers (α = 1, no
+// pow, one solution a step) and the tuned mass: about 1.5.
 #include <benchmark/benchmark.h>
 
 #include "bench_fixture.h"
@@ -15,7 +19,7 @@
 namespace kelvora::bench {
 namespace {
 
-NonlinearBuilding YieldingBuilding(const ModalModel& model, bool devices) {
+NonlinearBuilding YieldingBuilding(const ModalModel& model, bool devices, double exponent) {
   StoryProperties properties = StoryProperties::None(kStories);
   properties.viscousCoefficient.resize(kStories);
   properties.viscousExponent.resize(kStories);
@@ -25,8 +29,8 @@ NonlinearBuilding YieldingBuilding(const ModalModel& model, bool devices) {
     properties.postYieldRatio[s] = 0.05;
     if (devices) {
       // About 10 % of critical in the first mode at a drift velocity of a few cm/s.
-      properties.viscousCoefficient[s] = 5e4;
-      properties.viscousExponent[s] = 0.3;
+      properties.viscousCoefficient[s] = exponent == 1.0 ? 1e6 : 5e4;
+      properties.viscousExponent[s] = exponent;
     }
   }
   NonlinearBuilding building = MakeNonlinearBuilding(model, properties, Hysteresis::Bilinear, false, 9.80665);
@@ -39,9 +43,9 @@ NonlinearBuilding YieldingBuilding(const ModalModel& model, bool devices) {
   return building;
 }
 
-void Run(benchmark::State& state, bool devices) {
+void Run(benchmark::State& state, bool devices, double exponent = 0.3) {
   const ModalModel model = HundredStories();
-  const NonlinearBuilding building = YieldingBuilding(model, devices);
+  const NonlinearBuilding building = YieldingBuilding(model, devices, exponent);
   const GroundMotion record = Sweep(static_cast<std::size_t>(state.range(0)));
   const NonlinearHistoryOptions options;
   int yielded = 0;
@@ -60,10 +64,12 @@ void Run(benchmark::State& state, bool devices) {
 
 void BM_NonlinearHistory(benchmark::State& state) { Run(state, false); }
 void BM_NonlinearHistoryDevices(benchmark::State& state) { Run(state, true); }
+void BM_NonlinearHistoryLinearDevices(benchmark::State& state) { Run(state, true, 1.0); }
 
 }  // namespace
 
 BENCHMARK(BM_NonlinearHistory)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NonlinearHistoryDevices)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NonlinearHistoryLinearDevices)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 }  // namespace kelvora::bench

@@ -144,10 +144,16 @@ class Integrator {
       double rounding = 0.0;
       if constexpr (kDevices) {
         if (iteration == 0) {
-          // The constant-acceleration prediction: ü_{n+1} = ü_n.
-          for (std::size_t i = 0; i < m_; ++i) x_[i] = u_[i] + h * v_[i] + 0.5 * h * h * a_[i];
+          stepRatio_ = lastStep_ > 0.0 ? h / lastStep_ : 0.0;
+          // At the committed displacements, as without devices: the story
+          // springs' and yielding dampers' forces are the committed ones.
+          for (std::size_t i = 0; i < m_; ++i) {
+            x_[i] = u_[i];
+            vNew_[i] = -v_[i];
+            aNew_[i] = -2.0 * c2 * v_[i] - a_[i];
+          }
         }
-        EvaluateDevices(iteration, c2, groundForce, unbalanced, rounding);
+        EvaluateDevices(iteration, c2, groundForce, 1e-3 * limit, unbalanced, rounding);
       } else if (iteration == 0) {
         // At the committed displacements: v_{n+1} = −v_n, so C v_{n+1} is
         // −C v_n, and the story forces and tangents are the committed ones.
@@ -199,7 +205,16 @@ class Integrator {
       }
       if (!std::isfinite(unbalanced)) return false;
       if (unbalanced <= std::max(limit, kRounding * rounding)) {
-        if (!kDevices && iteration == 0) {
+        if constexpr (kDevices) {
+          if (iteration == 0) {
+            // The springs' last trials become the committed state again.
+            for (std::size_t i = 0; i < m_; ++i) {
+              const double drift = u_[i] - (i == 0 ? 0.0 : u_[i - 1]);
+              springs_[i].Trial(drift);
+              if (i < n_ && dampers_[i]) dampers_[i]->Trial(drift);
+            }
+          }
+        } else if (iteration == 0) {
           // Nothing moves: the committed state stands, with its forces.
           for (std::size_t i = 0; i < n_; ++i) {
             trialShear_[i] = shear_[i];
@@ -213,6 +228,7 @@ class Integrator {
       if (iteration >= maxIterations_) return false;
       if (!SolveTangent()) return false;
     }
+    if constexpr (kDevices) lastStep_ = h;
     Commit(ag0, ag1);
     return true;
   }
@@ -441,6 +457,15 @@ class Integrator {
     }
     viscousForce_.assign(m_, 0.0);
     trialViscous_.assign(m_, 0.0);
+    previousViscous_.assign(m_, 0.0);
+    staticForce_.assign(m_, 0.0);
+    trialStatic_.assign(m_, 0.0);
+    trialStaticTangent_.assign(m_, 0.0);
+    staticTangent_.assign(m_, 0.0);
+    for (std::size_t i = 0; i < m_; ++i) {
+      staticTangent_[i] = springs_[i].stiffness() - geometric_[i];
+      if (i < n_ && dampers_[i]) staticTangent_[i] += dampers_[i]->stiffness();
+    }
     iterateForce_.assign(m_, 0.0);
     iterateVelocity_.assign(m_, 0.0);
     iterateSlope_.assign(m_, 0.0);
@@ -457,28 +482,44 @@ class Integrator {
   // The story forces with every device at the trial displacements, the
   // trial's velocities and accelerations, and the residual: the general
   // iteration of Step for the chain of m_ floors.
-  void EvaluateDevices(int iteration, double c2, double groundForce, double& unbalanced, double& rounding) {
+  void EvaluateDevices(int iteration, double c2, double groundForce, double skip, double& unbalanced,
+                       double& rounding) {
     const double c4 = c2 * c2;
     const double a0 = a0_, a1 = a1_;
     double below = 0.0, vBelow = 0.0;
     for (std::size_t i = 0; i < m_; ++i) {
-      const double drift = x_[i] - below;
-      below = x_[i];
-      const SpringTrial t = springs_[i].Trial(drift);
-      trialShear_[i] = t.shear;
-      trialWork_[i] = t.work;
-      double force = t.shear - geometric_[i] * drift;
-      double tangent = t.tangent - geometric_[i];
-      const double du = x_[i] - u_[i];
-      vNew_[i] = c2 * du - v_[i];
-      aNew_[i] = c4 * du - 2.0 * c2 * v_[i] - a_[i];
-      if (i < n_ && dampers_[i]) {
-        const SpringTrial y = dampers_[i]->Trial(drift);
-        trialDamperShear_[i] = y.shear;
-        trialDamperWork_[i] = y.work;
-        force += y.shear;
-        tangent += y.tangent;
+      double force = 0.0, tangent = 0.0;
+      if (iteration == 0) {
+        // The committed state (Step set the velocities and accelerations).
+        trialShear_[i] = shear_[i];
+        trialWork_[i] = 0.0;
+        force = staticForce_[i];
+        tangent = staticTangent_[i];
+        if (i < n_ && dampers_[i]) {
+          trialDamperShear_[i] = damperShear_[i];
+          trialDamperWork_[i] = 0.0;
+        }
+      } else {
+        const double drift = x_[i] - below;
+        below = x_[i];
+        const SpringTrial t = springs_[i].Trial(drift);
+        trialShear_[i] = t.shear;
+        trialWork_[i] = t.work;
+        force = t.shear - geometric_[i] * drift;
+        tangent = t.tangent - geometric_[i];
+        const double du = x_[i] - u_[i];
+        vNew_[i] = c2 * du - v_[i];
+        aNew_[i] = c4 * du - 2.0 * c2 * v_[i] - a_[i];
+        if (i < n_ && dampers_[i]) {
+          const SpringTrial y = dampers_[i]->Trial(drift);
+          trialDamperShear_[i] = y.shear;
+          trialDamperWork_[i] = y.work;
+          force += y.shear;
+          tangent += y.tangent;
+        }
       }
+      trialStatic_[i] = force;
+      trialStaticTangent_[i] = tangent;
       const ViscousLaw& law = viscous_[i];
       if (law.c != 0.0) {
         const double rate = vNew_[i] - vBelow;
@@ -488,12 +529,26 @@ class Integrator {
         } else {
           // The damper's force is an unknown of its own, iterated on the
           // inverse law v = φ(F) (see the header): the force the last
-          // solve's linearisation gives at this rate, then the law's
-          // velocity and slope at that force, which linearise it again.
-          const double f =
-              iteration == 0 ? viscousForce_[i] : iterateForce_[i] + iterateSlope_[i] * (rate - iterateVelocity_[i]);
+          // solve's linearisation gives at this rate (at the start, the
+          // committed forces extrapolated), then the law's velocity and
+          // slope at that force, which linearise it again.
+          const double f = iteration == 0 ? viscousForce_[i] + (viscousForce_[i] - previousViscous_[i]) * stepRatio_
+                                          : iterateForce_[i] + iterateSlope_[i] * (rate - iterateVelocity_[i]);
           double velocity = 0.0, slope = 0.0;
-          law.Inverse(f, velocity, slope);
+          // Where the force has hardly moved, the linearisation is the law:
+          // φ(F + ΔF) − (v* + φ'ΔF) is ½φ''ΔF², which is (1/α − 1)·ΔF²/(2F)
+          // in force. Below `skip` (a thousandth of the tolerance) the law
+          // is not evaluated again and its slope kept; both forces on the
+          // same side of f0, where φ is smooth.
+          const double change = f - iterateForce_[i];
+          const bool sameRegime = iteration > 0 && std::fabs(change) <= 1e-3 * std::fabs(f) &&
+                                  (std::fabs(f) < law.f0) == (std::fabs(iterateForce_[i]) < law.f0);
+          if (sameRegime && 0.5 * (law.inverseAlpha - 1.0) * change * change <= skip * std::fabs(f)) {
+            velocity = rate;
+            slope = iterateSlope_[i];
+          } else {
+            law.Inverse(f, velocity, slope);
+          }
           iterateForce_[i] = f;
           iterateVelocity_[i] = velocity;
           iterateSlope_[i] = slope;
@@ -541,8 +596,11 @@ class Integrator {
       const double before = u_[i] - (i == 0 ? 0.0 : u_[i - 1]);
       const double after = x_[i] - (i == 0 ? 0.0 : x_[i - 1]);
       viscousWork_[i] += 0.5 * (viscousForce_[i] + trialViscous_[i]) * (after - before);
+      previousViscous_[i] = viscousForce_[i];
       viscousForce_[i] = trialViscous_[i];
     }
+    staticForce_.swap(trialStatic_);
+    staticTangent_.swap(trialStaticTangent_);
     for (std::size_t i : yieldingStories_) {
       dampers_[i]->Commit();
       damperWork_[i] += trialDamperWork_[i];
@@ -624,6 +682,11 @@ class Integrator {
   // A nonlinear damper's force iterate, the law's velocity at it and dF/dv
   // there (the linearisation of the last iteration).
   std::vector<double> iterateForce_, iterateVelocity_, iterateSlope_;
+  std::vector<double> previousViscous_;  // the committed force of the step before
+  // The committed story forces and tangents without the viscous dampers,
+  // and the trial's.
+  std::vector<double> staticForce_, staticTangent_, trialStatic_, trialStaticTangent_;
+  double stepRatio_ = 0.0, lastStep_ = 0.0;
   std::vector<double> damperShear_, trialDamperShear_, trialDamperWork_, damperWork_, peakDamperShear_;
   double peakStroke_ = 0.0, peakTmdForce_ = 0.0;
 };

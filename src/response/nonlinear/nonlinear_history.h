@@ -79,8 +79,10 @@
 //     forces, every such gap k·|v − φ(F)| is within the tolerance. This is
 //     Newton's method on the pair (u, F); it takes 3 to 5 solutions a step
 //     where the bare building takes about one.
-//     One pow per damper and iteration; for α = 1 the damper is linear and
-//     exact, without pow.
+//     One pow per damper and iteration at most: a damper whose force has
+//     moved so little that the law's curvature changes it by less than a
+//     thousandth of the tolerance keeps its linearisation. For α = 1 the
+//     damper is linear and exact, without pow.
 //   - A yielding damper across story i is a bilinear spring with kinematic
 //     hardening on the story's drift, in parallel with the story spring: its
 //     shear adds to the story force, its tangent to the story's tangent.
@@ -88,10 +90,10 @@
 //     index n, of mass m_d: loaded by −m_d·a_g like every floor, tied to the
 //     roof by its spring k_d and dashpot c_d only. The system stays
 //     tridiagonal, of n + 1 unknowns.
-// With devices each step starts its iterations from the constant-acceleration
-// prediction (u_n + h·u̇_n + h²/2·ü_n) rather than from the committed
-// displacements, which keeps the drift velocities of most iterations on
-// their own side of zero.
+// With devices each step starts, as without, from the committed state; a
+// nonlinear damper's force from the committed forces of the last two steps
+// extrapolated to the step's end (what the iterations start from matters
+// little but for the dampers: the first solution makes the rest exact).
 // The Rayleigh damping stays that of the bare building: a0 and a1 from its
 // own modes, C = a0·M + a1·K0 over the building's floors only, without the
 // tuned mass and without the dampers' stiffness, so that adding a device
