@@ -63,9 +63,8 @@ TEST_F(AddedDampingRun, JsonReportAndItsSpectrum) {
 
   // The numbers are the analysis's own.
   const ModalModel model = MakeModalModel(held.story.data, held.story.stories);
-  const AddedDampingResult expected = AnalyseAddedDamping(model, std::vector<double>(12, 3.5),
-                                                          DevicesFromProperties(held.story.properties),
-                                                          ParseSpectrum(kGb), {});
+  const AddedDampingResult expected = AnalyseAddedDamping(
+      model, std::vector<double>(12, 3.5), DevicesFromProperties(held.story.properties), ParseSpectrum(kGb), {});
   EXPECT_EQ(json["inherent_damping"].get<double>(), 0.05);
   EXPECT_EQ(json["added_damping"].get<double>(), expected.addedDamping);
   EXPECT_EQ(json["total_damping"].get<double>(), expected.totalDamping);
@@ -79,9 +78,9 @@ TEST_F(AddedDampingRun, JsonReportAndItsSpectrum) {
   // "spectrum" is the object --spectrum writes for the spectrum at the total
   // damping, the text of the spectrum aside.
   const std::string total = FullPrecision(expected.totalDamping);
-  const auto plain = RunBatchJson({"--spectrum", std::string(kGb) + ",damping=" + total, "--combine", "srss",
-                                   "--modes", "5", story},
-                                  held.hooks, err);
+  const auto plain =
+      RunBatchJson({"--spectrum", std::string(kGb) + ",damping=" + total, "--combine", "srss", "--modes", "5", story},
+                   held.hooks, err);
   const auto withDampers =
       RunBatchJson({"--added-damping", kGb, "--combine", "srss", "--modes", "5", story}, held.hooks, err);
   nlohmann::ordered_json a = withDampers["spectrum"];

@@ -209,6 +209,13 @@ TEST(AddedDamping, YieldingLoopAgainstTheSpring) {
     EXPECT_NEAR(YieldingLoopEnergy(damper, c.amplitude), work, 1e-9 * (1.0 + std::abs(work))) << c.amplitude;
     EXPECT_NEAR(YieldingSecantStiffness(damper, c.amplitude), spring.shear() / c.amplitude, 1e-9 * c.k) << c.amplitude;
     EXPECT_EQ(YieldingLoopEnergy(damper, -c.amplitude), YieldingLoopEnergy(damper, c.amplitude));
+
+    // A story spring of 1e5 beside the damper, loaded once to Δ, carries
+    // 1e5·Δ plus the damper's first-loading shear; the drift for that shear
+    // is Δ again.
+    StorySpring fresh(Hysteresis::Bilinear, c.k, c.fy, c.r);
+    const double shear = 1e5 * c.amplitude + fresh.Trial(c.amplitude).shear;
+    EXPECT_NEAR(YieldingStoryDrift(1e5, damper, shear), c.amplitude, 1e-12) << c.amplitude;
   }
 }
 
@@ -239,7 +246,11 @@ TEST(AddedDamping, YieldingDampersStiffenTheBuilding) {
   EXPECT_EQ(r.model.stiffness[2], 1e5 + 5e4);
   EXPECT_EQ(r.period, r.model.period[0]);
   EXPECT_LT(r.period, model.period[0]);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(r.forces.stories[i].drift, r.forces.stories[i].shear / r.model.stiffness[i]);
+  for (int i = 0; i < 3; ++i) {
+    const double drift = r.forces.stories[i].drift;
+    EXPECT_NEAR(drift, r.forces.stories[i].shear / r.model.stiffness[i], 1e-5 * drift);
+  }
+  EXPECT_LT(r.iterations, 20);
 
   // The ratio from the reported energies, as 12.3.4-1 writes it.
   double dissipated = 0.0;

@@ -81,6 +81,15 @@ double YieldingSecantStiffness(const YieldingDamper& damper, double drift) {
   return force / amplitude;
 }
 
+double YieldingStoryDrift(double storyStiffness, const YieldingDamper& damper, double shear) {
+  const double v = std::abs(shear);
+  const double yieldDrift = damper.yieldForce / damper.stiffness;
+  if (!(v > (storyStiffness + damper.stiffness) * yieldDrift)) return v / (storyStiffness + damper.stiffness);
+  // k·Δ + F_y + r·k_d·(Δ − Δy) = V.
+  return (v - (1.0 - damper.postYieldRatio) * damper.yieldForce) /
+         (storyStiffness + damper.postYieldRatio * damper.stiffness);
+}
+
 ModalModel ModelWithStiffness(const ModalModel& model, const std::vector<double>& stiffness) {
   const int n = model.stories;
   if (n < kMinStories || n > kMaxStories || stiffness.size() != static_cast<std::size_t>(n)) {
@@ -152,13 +161,29 @@ AddedDampingResult AnalyseAddedDamping(const ModalModel& model, const std::vecto
     ElfResult forces = AnalyseEquivalentLateralForce(building, heights, damped, elfOptions);
     const double period = forces.period;
 
+    // The story shears follow from the forces alone; a story with a yielding
+    // damper takes the drift at which its spring and the damper's bilinear
+    // curve together carry its shear, rather than the shear over the secant
+    // stiffness of the round before: only T1 and ξ_a are left to settle.
+    std::vector<double> drifts(n);
+    double displacement = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+      ElfStory& s = forces.stories[i];
+      const auto& yielding = devices.stories[i].yielding;
+      if (yielding) {
+        s.drift = YieldingStoryDrift(model.stiffness[i], *yielding, s.shear);
+        s.driftRatio = s.drift / s.height;
+      }
+      displacement += s.drift;
+      s.displacement = displacement;
+      drifts[i] = s.drift;
+    }
+
     // 12.3.4-2: W_s = ½ΣF_i·u_i.
     double strainEnergy = 0.0;
     for (const ElfStory& s : forces.stories) strainEnergy += s.force * s.displacement;
     strainEnergy *= 0.5;
 
-    std::vector<double> drifts(n);
-    for (std::size_t i = 0; i < n; ++i) drifts[i] = forces.stories[i].drift;
     std::vector<DamperWork> dampers;
     double dissipated = 0.0;
     for (std::size_t i = 0; i < n; ++i) {

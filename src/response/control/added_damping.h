@@ -23,7 +23,10 @@
 // The forces depend on ξ_a (through the spectrum) and, with yielding dampers,
 // on the drifts (through the secant stiffness and T1): the whole is repeated
 // from ξ_a = 0 and the dampers' elastic stiffness until ξ_a and every secant
-// stiffness change by less than the tolerance between two rounds. An added
+// stiffness change by less than the tolerance between two rounds. The story
+// shears being statically determined, a story with a yielding damper takes
+// in each round the drift at which story and damper carry its shear (loaded
+// once, bilinear), so that the secant stiffness follows the forces at once. An added
 // ratio above 25 % is taken as 25 % (12.3.4, its last item), in the rounds as
 // in the result.
 //
@@ -91,6 +94,10 @@ double ViscousLoopEnergy(const ViscousDamper& damper, double drift, double perio
 double YieldingLoopEnergy(const YieldingDamper& damper, double drift);
 // The secant stiffness of its loop at the amplitude `drift` (k_d up to yield).
 double YieldingSecantStiffness(const YieldingDamper& damper, double drift);
+
+// The drift at which a story spring of stiffness k and a yielding damper in
+// parallel carry the story shear V together, loaded once from rest.
+double YieldingStoryDrift(double storyStiffness, const YieldingDamper& damper, double shear);
 
 // The building of `model`'s masses with other story stiffnesses, its modes
 // solved as the Calculate command solves them. Throws Error for a stiffness
