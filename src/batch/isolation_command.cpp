@@ -4,6 +4,7 @@
 //               [--collapse-drift R] [--free-vibration SECONDS]
 //               [--design-spectrum gb50011:…] [--bearing-class general|s-a] [--isolation-dampers]
 //               [--format text|json] [--units kN|N|none] STORY_FILE
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
@@ -22,6 +23,14 @@
 namespace kelvora {
 
 namespace {
+
+// What the design spectrum gives; all empty without one.
+struct Reduction {
+  std::optional<double> alphaMax;
+  std::optional<double> fromBeta;  // β·α_max/ψ
+  std::optional<double> reduced;   // not below the floor of item 3
+  std::optional<bool> vertical;
+};
 
 struct RecordReport {
   std::string name;
@@ -91,7 +100,8 @@ class IsolationCommand : public BatchCommand {
            "(a gb50011 frequent-earthquake spectrum) the reduced alpha_max1 =\n"
            "beta alpha_max / psi (12.2.5-1), psi 0.80 for general rubber bearings,\n"
            "0.85 for --bearing-class s-a, 0.05 less with --isolation-dampers or when\n"
-           "story 1 has a damper in the building file.\n" +
+           "story 1 has a damper in the building file; alpha_max1 is not taken below\n"
+           "0.04, intensity 6's alpha_max (12.2.5, item 3).\n" +
            RecordProcessingHelp();
   }
 
@@ -143,12 +153,12 @@ class IsolationCommand : public BatchCommand {
     const SuiteBeta beta = CombineBeta(results);
     const double psi =
         AdjustmentCoefficient(bearingClass_ == "s-a" ? BearingClass::SA : BearingClass::General, dampers);
-    std::optional<double> alphaMax, reduced;
-    std::optional<bool> vertical;
+    Reduction reduction;
     if (spectrum) {
-      alphaMax = spectrum->alphaMax;
-      reduced = ReducedAlphaMax(beta.beta, *alphaMax, psi);
-      vertical = VerticalActionRequired(spectrum->intensity, beta.beta);
+      reduction.alphaMax = spectrum->alphaMax;
+      reduction.fromBeta = ReducedAlphaMax(beta.beta, spectrum->alphaMax, psi);
+      reduction.reduced = std::max(*reduction.fromBeta, ReducedAlphaMaxFloor());
+      reduction.vertical = VerticalActionRequired(spectrum->intensity, beta.beta);
     }
 
     if (json_) {
@@ -159,12 +169,14 @@ class IsolationCommand : public BatchCommand {
       json["beta"] = beta.beta;
       json["beta_rule"] = BetaRuleName(beta.rule);
       json["psi"] = psi;
-      json["alpha_max"] = JsonOrNull(alphaMax);
-      json["alpha_max_reduced"] = JsonOrNull(reduced);
-      json["vertical_action_required"] = vertical ? nlohmann::ordered_json(*vertical) : nlohmann::ordered_json();
+      json["alpha_max"] = JsonOrNull(reduction.alphaMax);
+      json["alpha_max_reduced"] = JsonOrNull(reduction.reduced);
+      json["alpha_max_from_beta"] = JsonOrNull(reduction.fromBeta);
+      json["vertical_action_required"] =
+          reduction.vertical ? nlohmann::ordered_json(*reduction.vertical) : nlohmann::ordered_json();
       WriteOutput(out, JsonReport(std::move(json)));
     } else {
-      WriteOutput(out, Text(reports, beta, psi, alphaMax, reduced, vertical));
+      WriteOutput(out, Text(reports, beta, psi, reduction));
     }
     WriteSummary(err, story);
     return 0;
@@ -175,9 +187,7 @@ class IsolationCommand : public BatchCommand {
     std::optional<IsolationResult> result;
     try {
       result = RunIsolation(building, motion, options_, hooks().progress);
-    } catch (const UsageFault&) {
-      throw;
-    } catch (const Error& error) {
+    } catch (const IncompleteRun& error) {
       throw Error(name + ": " + error.what());
     }
     if (!result) throw Cancelled();
@@ -185,8 +195,7 @@ class IsolationCommand : public BatchCommand {
   }
 
   std::string Text(const std::vector<RecordReport>& reports, const SuiteBeta& beta, double psi,
-                   const std::optional<double>& alphaMax, const std::optional<double>& reduced,
-                   const std::optional<bool>& vertical) const {
+                   const Reduction& reduction) const {
     std::string text = "Base isolation (GB 50011-2010, 12.2): " + std::to_string(reports.size()) +
                        (reports.size() == 1 ? " record" : " records") + ", Rayleigh damping " +
                        Fixed(options_.damping, 3) + " of each building's own modes\n";
@@ -202,11 +211,15 @@ class IsolationCommand : public BatchCommand {
     }
     text += "beta " + Fixed(beta.beta, 4) + " (" + BetaRuleName(beta.rule) + " over " + std::to_string(reports.size()) +
             (reports.size() == 1 ? " record" : " records") + "), psi " + Fixed(psi, 2) + "\n";
-    if (alphaMax) {
-      text += "alpha_max " + Fixed(*alphaMax, 4) + ", reduced alpha_max1 = beta alpha_max / psi " + Fixed(*reduced, 4) +
-              "\n";
+    if (reduction.alphaMax) {
+      text += "alpha_max " + Fixed(*reduction.alphaMax, 4) + ", beta alpha_max / psi " + Fixed(*reduction.fromBeta, 4) +
+              ", reduced alpha_max1 " + Fixed(*reduction.reduced, 4);
+      if (*reduction.reduced > *reduction.fromBeta) text += " (not below intensity 6's, 12.2.5, item 3)";
+      text += "\n";
     }
-    if (vertical && *vertical) text += "The superstructure needs the vertical earthquake action (12.2.5, item 4)\n";
+    if (reduction.vertical && *reduction.vertical) {
+      text += "The superstructure needs the vertical earthquake action (12.2.5, item 4)\n";
+    }
     return text;
   }
 

@@ -7,6 +7,7 @@
 
 #include "analysis/calculation.h"
 #include "platform/errors.h"
+#include "response/spectrum.h"
 
 namespace kelvora {
 
@@ -169,11 +170,11 @@ std::optional<IsolationResult> RunIsolation(const IsolatedBuilding& building, co
   std::optional<NonlinearResult> isolated =
       RunNonlinearHistory(building.model, building.building, record, options, nullptr, progress);
   if (!isolated) return std::nullopt;
-  if (const std::string why = Incomplete(*isolated, "isolated building"); !why.empty()) throw Error(why);
+  if (const std::string why = Incomplete(*isolated, "isolated building"); !why.empty()) throw IncompleteRun(why);
   std::optional<NonlinearResult> fixed =
       RunNonlinearHistory(building.fixedModel, building.fixedBuilding, record, fixedOptions, nullptr, progress);
   if (!fixed) return std::nullopt;
-  if (const std::string why = Incomplete(*fixed, "fixed-base superstructure"); !why.empty()) throw Error(why);
+  if (const std::string why = Incomplete(*fixed, "fixed-base superstructure"); !why.empty()) throw IncompleteRun(why);
 
   IsolationResult result;
   const auto n = static_cast<std::size_t>(building.model.stories);
@@ -181,8 +182,8 @@ std::optional<IsolationResult> RunIsolation(const IsolatedBuilding& building, co
     const NonlinearStoryResult& s = isolated->stories[i];
     if (!building.superstructureHeights.empty() &&
         s.peakDrift / building.superstructureHeights[i - 1] > options.collapseDrift) {
-      throw Error("The isolated building's story " + std::to_string(i + 1) +
-                  " passed the collapse drift ratio: its peaks do not describe a complete run");
+      throw IncompleteRun("The isolated building's story " + std::to_string(i + 1) +
+                          " passed the collapse drift ratio: its peaks do not describe a complete run");
     }
     IsolationStory story;
     story.story = static_cast<int>(i) + 1;
@@ -190,8 +191,8 @@ std::optional<IsolationResult> RunIsolation(const IsolatedBuilding& building, co
     story.shearFixed = fixed->stories[i - 1].peakShear;
     story.ratio = story.shearIsolated / story.shearFixed;
     if (!std::isfinite(story.ratio)) {
-      throw Error("Story " + std::to_string(story.story) +
-                  " of the fixed-base superstructure has no shear under the record: no ratio");
+      throw IncompleteRun("Story " + std::to_string(story.story) +
+                          " of the fixed-base superstructure has no shear under the record: no ratio");
     }
     result.beta = std::max(result.beta, story.ratio);
     result.stories.push_back(story);
@@ -235,6 +236,11 @@ double AdjustmentCoefficient(BearingClass bearing, bool dampers) {
 }
 
 double ReducedAlphaMax(double beta, double alphaMax, double psi) { return beta * alphaMax / psi; }
+
+double ReducedAlphaMaxFloor() {
+  // Any site and group: α_max depends on the intensity alone.
+  return ParseSpectrum("gb50011:intensity=6,site=II,group=1").alphaMax;
+}
 
 std::optional<bool> VerticalActionRequired(double intensity, double beta) {
   if (!(intensity > 0.0)) return std::nullopt;

@@ -26,7 +26,9 @@
 // The isolators' equivalent linear properties at their peak displacement D
 // (story 1's peak drift) are those of the bilinear loop of amplitude D
 // (Naeim and Kelly, Design of Seismic Isolated Structures, 1999, ch. 4;
-// the effective stiffness and damping of ASCE 7-16, 17.8.5.2):
+// ASCE 7-16 defines effective stiffness and damping in 17.1.1, as force over
+// displacement and as the equivalent viscous damping of the loop's energy;
+// its test-loop formulas of 17.8.5 reduce to these for a symmetric loop):
 //   Q_d   = (1 − α)·V_y           characteristic strength (force at zero drift)
 //   D_y   = V_y / k1              yield displacement
 //   K_eff = F(D)/D = Q_d/D + α·k1  for D ≥ D_y (k1 below)
@@ -89,6 +91,13 @@ StoryProperties PropertiesFrom(const StoryProperties& properties, int first);
 // shear (the isolation layer must be the bilinear isolators).
 IsolatedBuilding MakeIsolatedBuilding(const ModalModel& model, const StoryProperties& properties, double gravity);
 
+// A run that gives no β: one that stopped before the end of the record, or
+// a superstructure story without shear in the fixed building.
+class IncompleteRun : public Error {
+ public:
+  using Error::Error;
+};
+
 struct IsolationStory {
   int story = 0;  // the building's story number, 2..n
   double shearIsolated = 0.0;
@@ -107,10 +116,11 @@ struct IsolationResult {
 };
 
 // Runs one record through both buildings. Throws Error for the options'
-// faults (see RunNonlinearHistory), damping modes beyond either building's
-// mode count, and a run that does not reach the end of the record (a step
-// that does not converge, a story of the fixed building or of the isolated
-// superstructure past the collapse drift ratio): β needs complete runs.
+// faults (see RunNonlinearHistory) and damping modes beyond either
+// building's mode count, and IncompleteRun for a run that does not reach the
+// end of the record (a step that does not converge, a story of the fixed
+// building or of the isolated superstructure past the collapse drift ratio):
+// β needs complete runs.
 // Returns nothing when the progress callback cancels.
 std::optional<IsolationResult> RunIsolation(const IsolatedBuilding& building, const GroundMotion& record,
                                             const NonlinearHistoryOptions& options,
@@ -136,6 +146,12 @@ enum class BearingClass : std::uint8_t { General, SA };
 double AdjustmentCoefficient(BearingClass bearing, bool dampers);
 // α_max1 = β·α_max/ψ (12.2.5-1).
 double ReducedAlphaMax(double beta, double alphaMax, double psi);
+// The least α_max1 of 12.2.5, item 3: the superstructure's total horizontal
+// action may not fall below the non-isolated building's at intensity 6. The
+// superstructure is designed on the curve of 5.1.5 at its own period with
+// α_max1 in place of α_max, so that bound is α_max1 >= the frequent α_max of
+// intensity 6 (table 5.1.4-1, 0.04).
+double ReducedAlphaMaxFloor();
 // 12.2.5, item 4: at intensity 9, and at intensity 8 with β <= 0.3, the
 // superstructure needs the vertical earthquake action. Intensity 0 (unknown)
 // gives nothing.
