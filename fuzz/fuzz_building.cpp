@@ -6,27 +6,41 @@
 // Properties:
 //  * a file is either read or refused with a kelvora::Error whose message
 //    names a line or the story count;
-//  * a file read holds 2 to 100 stories, every column one text per story,
-//    no empty mass or stiffness, and its texts pass the writer's check, with
-//    heights and yield shears positive and post-yield ratios in [0, 1);
+//  * a file read holds 2 to 100 stories, every column (the dampers' too,
+//    whichever of them the file has) one text per story, no empty mass or
+//    stiffness, and its texts pass the writer's check, with heights and
+//    yield shears positive and post-yield ratios in [0, 1); every text given
+//    is a value given, and the analyses take the dampers the reader took;
 //  * what the writer makes of the texts reads back to the same texts, and
-//    writes again to the same bytes; behind a byte-order mark it reads the
-//    same.
+//    writes again to the same bytes, with the six columns alone exactly when
+//    no story has a damper; behind a byte-order mark it reads the same.
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "files/building_file.h"
 #include "fuzz_check.h"
 #include "platform/errors.h"
+#include "response/nonlinear/devices.h"
 
 namespace {
 
 bool SameTexts(const kelvora::BuildingTexts& a, const kelvora::BuildingTexts& b) {
   return a.count == b.count && a.mass == b.mass && a.stiffness == b.stiffness && a.height == b.height &&
-         a.yieldShear == b.yieldShear && a.postYieldRatio == b.postYieldRatio;
+         a.yieldShear == b.yieldShear && a.postYieldRatio == b.postYieldRatio &&
+         a.viscousCoefficient == b.viscousCoefficient && a.viscousExponent == b.viscousExponent &&
+         a.damperAngle == b.damperAngle && a.damperStiffness == b.damperStiffness &&
+         a.damperYieldForce == b.damperYieldForce && a.damperPostYieldRatio == b.damperPostYieldRatio;
 }
+
+// Each text column beside the property it gives.
+struct Column {
+  const std::vector<std::string>& texts;
+  const std::vector<std::optional<double>>& values;
+};
 
 }  // namespace
 
@@ -46,16 +60,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   FUZZ_CHECK(texts.count >= 2 && texts.count <= 100);
   const auto n = static_cast<std::size_t>(texts.count);
-  FUZZ_CHECK(texts.mass.size() == n && texts.stiffness.size() == n && texts.height.size() == n &&
-             texts.yieldShear.size() == n && texts.postYieldRatio.size() == n);
+  FUZZ_CHECK(texts.mass.size() == n && texts.stiffness.size() == n);
   for (std::size_t i = 0; i < n; ++i) FUZZ_CHECK(!texts.mass[i].empty() && !texts.stiffness[i].empty());
 
   const kelvora::StoryProperties properties = kelvora::CheckBuildingTexts(texts, sep);
   FUZZ_CHECK(properties.stories() == texts.count);
+  const Column columns[] = {
+      {texts.height, properties.height},
+      {texts.yieldShear, properties.yieldShear},
+      {texts.postYieldRatio, properties.postYieldRatio},
+      {texts.viscousCoefficient, properties.viscousCoefficient},
+      {texts.viscousExponent, properties.viscousExponent},
+      {texts.damperAngle, properties.damperAngle},
+      {texts.damperStiffness, properties.damperStiffness},
+      {texts.damperYieldForce, properties.damperYieldForce},
+      {texts.damperPostYieldRatio, properties.damperPostYieldRatio},
+  };
+  for (const Column& column : columns) {
+    FUZZ_CHECK(column.texts.size() == n && column.values.size() == n);
+    for (std::size_t i = 0; i < n; ++i) FUZZ_CHECK(column.values[i].has_value() == !column.texts[i].empty());
+  }
+  // Throws (and so fails the run) for dampers the reader should have refused.
+  const kelvora::Devices devices = kelvora::DevicesFromProperties(properties);
+  FUZZ_CHECK(devices.Empty() == !texts.HasDampers());
   for (std::size_t i = 0; i < n; ++i) {
-    FUZZ_CHECK(properties.height[i].has_value() == !texts.height[i].empty());
-    FUZZ_CHECK(properties.yieldShear[i].has_value() == !texts.yieldShear[i].empty());
-    FUZZ_CHECK(properties.postYieldRatio[i].has_value() == !texts.postYieldRatio[i].empty());
     if (properties.height[i]) FUZZ_CHECK(std::isfinite(*properties.height[i]) && *properties.height[i] > 0.0);
     if (properties.yieldShear[i]) {
       FUZZ_CHECK(std::isfinite(*properties.yieldShear[i]) && *properties.yieldShear[i] > 0.0);
@@ -66,6 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   const std::string written = kelvora::BuildingFileBytes(texts, sep);
+  const std::string_view header = texts.HasDampers() ? kelvora::kBuildingDevicesHeader : kelvora::kBuildingHeader;
+  FUZZ_CHECK(written.starts_with(std::string(header) + "\n"));
   const kelvora::BuildingTexts reread = kelvora::ParseBuildingFile(written, sep);
   FUZZ_CHECK(SameTexts(reread, texts));
   FUZZ_CHECK(kelvora::BuildingFileBytes(reread, sep) == written);

@@ -154,7 +154,7 @@ std::vector<std::size_t> DeviceColumns(std::string_view names, int line) {
   while (true) {
     const std::size_t comma = names.find(',');
     const std::string_view name = names.substr(0, comma);
-    const auto* found = std::find(kColumnNames.begin() + kBaseColumns, kColumnNames.end(), name);
+    const auto found = std::find(kColumnNames.begin() + kBaseColumns, kColumnNames.end(), name);
     if (found == kColumnNames.end()) {
       throw Error("Line " + std::to_string(line) + ": unknown column " + Quoted(name) +
                   "; after post_yield_ratio may come viscous_coefficient, viscous_exponent, damper_angle, "

@@ -83,6 +83,29 @@ TEST_F(BuildingBatch, TheFileGivesThePropertiesAndTheHeightsOptionOverridesThem)
   EXPECT_EQ(fromDat.properties.height[11], 3.6);
 }
 
+TEST_F(BuildingBatch, TheFilesDampersReachThePropertiesAndLeaveTheModesAlone) {
+  const std::string plain = Path("plain.csv");
+  const std::string dampers = Path("dampers.csv");
+  Write(plain, std::string(kBuildingHeader) + "\n1,2,300,4.2,,\n2,1,200,3.6,,\n");
+  Write(dampers, std::string(kBuildingDevicesHeader) +
+                     "\n1,2,300,4.2,,,2500,0.3,35,,,\n"
+                     "2,1,200,3.6,,,,,,2e5,150,0.02\n");
+  std::ostringstream messages;
+  const CalculatedStory without = CalculateStoryFile(plain, messages);
+  const CalculatedStory with = CalculateStoryFile(dampers, messages);
+  EXPECT_FALSE(without.properties.HasDampers());
+  ASSERT_TRUE(with.properties.HasDampers());
+  EXPECT_EQ(with.properties.viscousCoefficient[0], 2500.0);
+  EXPECT_EQ(with.properties.viscousExponent[0], 0.3);
+  EXPECT_EQ(with.properties.damperAngle[0], 35.0);
+  EXPECT_EQ(with.properties.damperStiffness[1], 2e5);
+  EXPECT_EQ(with.properties.damperYieldForce[1], 150.0);
+  EXPECT_EQ(with.properties.damperPostYieldRatio[1], 0.02);
+  EXPECT_EQ(with.properties.height, without.properties.height);
+  EXPECT_EQ(with.rotations, without.rotations);
+  for (int k = 1; k <= 2; ++k) EXPECT_EQ(with.data.periods[k], without.data.periods[k]) << k;
+}
+
 TEST_F(BuildingBatch, AHeightsTextThatIsNotAListOfPositiveNumbersIsAUsageFault) {
   std::ostringstream messages;
   CalculatedStory calculated = CalculateStoryFile(story, messages);

@@ -68,6 +68,21 @@ def test_building_attributes_and_not_given_values():
     assert list(read.heights[:2]) == [4.2, 3.6] and read.yield_shears[0] == 3200.0
 
 
+def test_a_building_file_with_dampers_reads_and_pickles_whole(tmp_path):
+    header = ("story,mass,stiffness,height,yield_shear,post_yield_ratio,viscous_coefficient,viscous_exponent,"
+              "damper_angle,damper_stiffness,damper_yield_force,damper_post_yield_ratio")
+    path = tmp_path / "dampers.csv"
+    path.write_text(header + "\n1,2,300,4.2,,,2500,0.3,35,,,\n2,1,200,3.6,,,,,,2e5,150,0.02\n")
+    building = kelvora.Building.read(path)
+    assert building.stories == 2 and list(building.heights) == [4.2, 3.6]
+    again = pickle.loads(pickle.dumps(building))
+    np.testing.assert_array_equal(again.modes().periods, building.modes().periods)
+    assert again.__getstate__()["bytes"] == path.read_bytes()
+    path.write_text(header + "\n1,2,300,4.2,,,,,35,,,\n2,1,200,3.6,,,,,,,,\n")
+    with pytest.raises(kelvora.Error, match="Line 2, column damper_angle: '35' needs a viscous_coefficient"):
+        kelvora.Building.read(path)
+
+
 def test_record_attributes():
     record = kelvora.Record.read(RECORD, scale=2.0)
     assert record.dt == 0.01 and len(record.acceleration) == 1001

@@ -99,7 +99,7 @@ class TForm1 : public QMainWindow {
   QAction* N12;                  // 振型参与质量… (modal participation)
   QAction* N13;                  // 反应谱分析… (response spectrum)
   QAction* N14;                  // 时程分析… (time history)
-  QAction* StoryPropertiesItem;  // 分析 > 楼层属性…: heights, yield shears, post-yield ratios
+  QAction* StoryPropertiesItem;  // 分析 > 楼层属性…: heights, yield shears, post-yield ratios, dampers
   QAction* N15;                  // 设计校核… (design checks)
   QAction* N16;                  // 弹塑性分析… (nonlinear time history and pushover)
   QAction* N17;                  // 增量动力分析… (incremental dynamic analysis of a suite)

@@ -3,11 +3,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest/QTest>
 
+#include "files/building_file.h"
 #include "han_text.h"
 #include "window/analyses/story_properties_window.h"
 #include "window/text/language.h"
@@ -43,6 +46,20 @@ TEST(StoryPropertyTextsTest, EachColumnTakesItsOwnRangeAndTheStoryTableSyntax) {
       {C::PostYieldRatio, "0.999", ".", S::Given},
       {C::PostYieldRatio, "1", ".", S::OutOfRange},
       {C::PostYieldRatio, "-0.01", ".", S::OutOfRange},
+      {C::ViscousCoefficient, "2500", ".", S::Given},
+      {C::ViscousCoefficient, "0", ".", S::OutOfRange},
+      {C::ViscousExponent, "0.2", ".", S::Given},
+      {C::ViscousExponent, "1", ".", S::Given},
+      {C::ViscousExponent, "0.19", ".", S::OutOfRange},
+      {C::ViscousExponent, "1.01", ".", S::OutOfRange},
+      {C::DamperAngle, "0", ".", S::Given},
+      {C::DamperAngle, "89,9", ",", S::Given},
+      {C::DamperAngle, "90", ".", S::OutOfRange},
+      {C::DamperAngle, "-1", ".", S::OutOfRange},
+      {C::DamperStiffness, "-2e5", ".", S::OutOfRange},
+      {C::DamperYieldForce, "kN", ".", S::NotANumber},
+      {C::DamperPostYieldRatio, "0", ".", S::Given},
+      {C::DamperPostYieldRatio, "1", ".", S::OutOfRange},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ClassifyPropertyText(c.column, c.text, c.sep), c.state) << c.text << " sep " << c.sep;
@@ -76,6 +93,31 @@ TEST(StoryPropertyTextsTest, NewStoriesCopyTheOneBelowAndStoriesThatComeBackKeep
   EXPECT_EQ(p.postYieldRatio[1], std::nullopt);  // "x" is no ratio
 }
 
+TEST(StoryPropertyTextsTest, DamperTextsGiveTheirOwnPropertiesAndFollowTheStoryCount) {
+  StoryPropertyTexts texts;
+  texts.Resize(2);
+  using C = PropertyColumn;
+  texts.Apply({{C::ViscousCoefficient, 2, "2500"},
+               {C::ViscousExponent, 2, "0.3"},
+               {C::DamperAngle, 2, "35"},
+               {C::DamperStiffness, 1, "2e5"},
+               {C::DamperYieldForce, 1, "150"},
+               {C::DamperPostYieldRatio, 1, "0.02"},
+               {C::DamperAngle, 1, "95"}});
+  texts.Resize(3);
+  EXPECT_EQ(texts.Text(C::ViscousCoefficient, 3), "2500");
+  const StoryProperties p = texts.Properties(".");
+  EXPECT_EQ(p.viscousCoefficient, (std::vector<std::optional<double>>{std::nullopt, 2500.0, 2500.0}));
+  EXPECT_EQ(p.viscousExponent[1], 0.3);
+  EXPECT_EQ(p.damperAngle, (std::vector<std::optional<double>>{std::nullopt, 35.0, 35.0}));  // 95 is no angle
+  EXPECT_EQ(p.damperStiffness[0], 2e5);
+  EXPECT_EQ(p.damperYieldForce[0], 150.0);
+  EXPECT_EQ(p.damperPostYieldRatio[0], 0.02);
+  EXPECT_EQ(p.damperStiffness[1], std::nullopt);
+  // Only the heights, shears and ratios are left without a word.
+  EXPECT_EQ(p.height, (std::vector<std::optional<double>>(3)));
+}
+
 class StoryPropertiesWindowTest : public WindowTest {
  protected:
   void SetUp() override {
@@ -88,6 +130,9 @@ class StoryPropertiesWindowTest : public WindowTest {
   }
   StringGrid* Table() const { return window_->table(); }
   void ClickCell(int column, int story) {
+    // A column beyond the window's width is scrolled to first, as a user
+    // would.
+    Table()->scrollTo(Table()->model()->index(story - 1, column - 1));
     const QPoint at = Table()->visualRect(Table()->model()->index(story - 1, column - 1)).center();
     QTest::mouseClick(Table()->viewport(), Qt::LeftButton, {}, at);
   }
@@ -218,7 +263,7 @@ TEST_F(StoryPropertiesWindowTest, InEnglishNoCaptionMarkOrTooltipIsLeftInChinese
   QSettings settings;
   ChooseLanguage(Language::English, settings);
   std::vector<QString> texts{window_->windowTitle()};
-  for (int c = 1; c <= 3; ++c) texts.push_back(QString::fromStdString(Table()->Cell(c, 0)));
+  for (int c = 1; c <= kPropertyColumns; ++c) texts.push_back(QString::fromStdString(Table()->Cell(c, 0)));
   for (const QLabel* label : window_->findChildren<QLabel*>()) texts.push_back(label->text());
   for (QPushButton* button : window_->findChildren<QPushButton*>()) {
     texts.push_back(button->text());
@@ -233,6 +278,203 @@ TEST_F(StoryPropertiesWindowTest, InEnglishNoCaptionMarkOrTooltipIsLeftInChinese
   ChooseLanguage(Language::Chinese, settings);
   EXPECT_EQ(texts[1], QStringLiteral("Height (m)"));
   for (const QString& text : texts) EXPECT_FALSE(HasHan(text)) << text.toStdString();
+}
+
+TEST_F(StoryPropertiesWindowTest, ADamperTypedIntoItsColumnsReachesTheProperties) {
+  ClickCell(4, 2);
+  Type("2500");
+  ClickCell(5, 2);
+  Type("0.3");
+  ClickCell(6, 2);
+  Type("35");
+  ClickCell(7, 3);
+  Type("2e5");
+  ClickCell(8, 3);
+  Type("150");
+  ClickCell(9, 3);
+  Type("0.02");
+  EXPECT_TRUE(form_->hasUnsavedEdits());
+  const StoryProperties& p = Properties();
+  EXPECT_TRUE(p.HasDampers());
+  EXPECT_EQ(p.viscousCoefficient[1], 2500.0);
+  EXPECT_EQ(p.viscousExponent[1], 0.3);
+  EXPECT_EQ(p.damperAngle[1], 35.0);
+  EXPECT_EQ(p.damperStiffness[2], 2e5);
+  EXPECT_EQ(p.damperYieldForce[2], 150.0);
+  EXPECT_EQ(p.damperPostYieldRatio[2], 0.02);
+  EXPECT_EQ(p.viscousCoefficient[2], std::nullopt);
+  for (int c = 4; c <= 9; ++c) EXPECT_FALSE(CellData(c, 2, Qt::BackgroundRole).isValid()) << c;
+
+  // Beside a damper, a value left out shows what it is taken to be.
+  EXPECT_TRUE(CellData(5, 5, kPlaceholderRole).toString().isEmpty());
+  ClickCell(4, 5);
+  Type("800");
+  EXPECT_EQ(CellData(5, 5, kPlaceholderRole).toString(), QStringLiteral("1"));
+  EXPECT_EQ(CellData(6, 5, kPlaceholderRole).toString(), QStringLiteral("0"));
+  EXPECT_FALSE(CellData(5, 5, Qt::BackgroundRole).isValid());
+  ClickCell(7, 5);
+  Type("1e5");
+  EXPECT_TRUE(CellData(9, 5, kPlaceholderRole).toString().isEmpty());  // no yield force yet
+  ClickCell(8, 5);
+  Type("90");
+  EXPECT_EQ(CellData(9, 5, kPlaceholderRole).toString(), QStringLiteral("0"));
+}
+
+TEST_F(StoryPropertiesWindowTest, ADamperValueOutOfRangeOrWithoutItsPartnerIsTintedAndNotUsed) {
+  const QVariant missing = CellData(1, 4, Qt::BackgroundRole);  // no height yet
+  const QString summary = QStringLiteral("Summary");
+  ClickCell(4, 2);
+  Type("100");
+  ClickCell(5, 2);
+  Type("0.1");
+  EXPECT_TRUE(CellData(5, 2, Qt::BackgroundRole).isValid());
+  EXPECT_NE(CellData(5, 2, Qt::BackgroundRole), missing);
+  EXPECT_FALSE(CellData(5, 2, Qt::ToolTipRole).toString().isEmpty());
+  EXPECT_EQ(Properties().viscousExponent[1], std::nullopt);
+  EXPECT_TRUE(window_->findChild<QLabel*>(summary)->text().contains(QString::fromUtf8("无效的单元格：1 个。")));
+  ClickCell(6, 3);
+  Type("90");
+  EXPECT_NE(CellData(6, 3, Qt::BackgroundRole), missing);
+  EXPECT_TRUE(CellData(6, 3, Qt::BackgroundRole).isValid());
+
+  // An angle without a coefficient: the coefficient is wanted.
+  EXPECT_FALSE(CellData(4, 6, Qt::BackgroundRole).isValid());
+  ClickCell(6, 6);
+  Type("30");
+  EXPECT_EQ(CellData(4, 6, Qt::BackgroundRole), missing);
+  EXPECT_FALSE(CellData(4, 6, Qt::ToolTipRole).toString().isEmpty());
+  // A yielding damper's ratio alone wants both its stiffness and yield
+  // force; the stiffness given, the yield force is still wanted.
+  ClickCell(9, 7);
+  Type("0.1");
+  EXPECT_EQ(CellData(7, 7, Qt::BackgroundRole), missing);
+  EXPECT_EQ(CellData(8, 7, Qt::BackgroundRole), missing);
+  ClickCell(7, 7);
+  Type("5");
+  EXPECT_FALSE(CellData(7, 7, Qt::BackgroundRole).isValid());
+  EXPECT_EQ(CellData(8, 7, Qt::BackgroundRole), missing);
+  ClickCell(8, 7);
+  Type("10");
+  EXPECT_FALSE(CellData(8, 7, Qt::BackgroundRole).isValid());
+  EXPECT_EQ(Properties().damperYieldForce[6], 10.0);
+}
+
+TEST_F(StoryPropertiesWindowTest, TheDamperColumnsAreWideEnoughForTheirCaptionsInEitherLanguage) {
+  // Shown and left in Chinese on return, each tooltip and caption of the
+  // dampers is in English in English.
+  ClickCell(4, 1);
+  Type("0");  // out of range
+  ClickCell(5, 1);
+  Type("2");
+  ClickCell(6, 1);
+  Type("90");
+  ClickCell(4, 2);
+  Type("100");  // placeholders for the exponent and angle
+  ClickCell(6, 3);
+  Type("30");  // the coefficient wanted
+  ClickCell(9, 4);
+  Type("0.5");  // stiffness and yield force wanted
+  ClickCell(7, 5);
+  Type("1e5");
+  ClickCell(8, 5);
+  Type("90");  // the ratio's placeholder
+  QSettings settings;
+  const auto check = [this](const char* language) {
+    QHeaderView* header = Table()->horizontalHeader();
+    for (int c = 1; c <= kPropertyColumns; ++c) {
+      const QString caption = QString::fromStdString(Table()->Cell(c, 0));
+      EXPECT_GE(header->sectionSize(c - 1), header->fontMetrics().horizontalAdvance(caption))
+          << language << ": " << caption.toStdString();
+    }
+  };
+  check("Chinese");
+  ChooseLanguage(Language::English, settings);
+  check("English");
+  std::vector<QString> texts;
+  for (int c = 4; c <= 9; ++c) {
+    texts.push_back(QString::fromStdString(Table()->Cell(c, 0)));
+    for (int s = 1; s <= 5; ++s) {
+      texts.push_back(CellData(c, s, Qt::ToolTipRole).toString());
+      texts.push_back(CellData(c, s, kPlaceholderRole).toString());
+    }
+  }
+  ChooseLanguage(Language::Chinese, settings);
+  EXPECT_EQ(texts[0].toStdString(), "Damping coefficient C (kN·(s/m)^α)");
+  for (const QString& text : texts) EXPECT_FALSE(HasHan(text)) << text.toStdString();
+}
+
+class StoryPropertiesFileTest : public StoryPropertiesWindowTest, public ScratchFolder {
+ protected:
+  void Run(const char* action, std::optional<std::string> answer) {
+    dialogs_->answers.push_back(std::move(answer));
+    Find<QAction>(action)->trigger();
+  }
+};
+
+TEST_F(StoryPropertiesFileTest, ADamperIsSavedInTheBuildingFileAndComesBackWhenItIsOpened) {
+  Spinner()->setValue(3);
+  ClickCell(4, 2);
+  Type("2500");
+  ClickCell(5, 2);
+  Type("0.3");
+  ClickCell(6, 2);
+  Type("35");
+  ClickCell(7, 3);
+  Type("2e5");
+  ClickCell(8, 3);
+  Type("150");
+  const std::string path = Path("dampers.csv");
+  Run("N7", path);
+  ASSERT_TRUE(dialogs_->errors.empty()) << dialogs_->errors.front();
+  const std::string bytes = ReadBytes(path);
+  EXPECT_TRUE(bytes.starts_with(std::string(kBuildingDevicesHeader) + "\n")) << bytes;
+  EXPECT_NE(bytes.find(",,,,2500,0.3,35,,,\n"), std::string::npos) << bytes;
+  EXPECT_TRUE(bytes.ends_with(",,,,,,,2e5,150,\n")) << bytes;
+  EXPECT_FALSE(form_->hasUnsavedEdits());
+
+  // Changed, then opened again without saving: the file's damper is back.
+  ClickCell(4, 2);
+  Key(Qt::Key_End);
+  for (int i = 0; i < 4; ++i) Key(Qt::Key_Backspace);
+  Type("9");
+  ClickCell(8, 3);
+  Key(Qt::Key_End);
+  for (int i = 0; i < 3; ++i) Key(Qt::Key_Backspace);
+  ASSERT_EQ(Properties().viscousCoefficient[1], 9.0);
+  ASSERT_EQ(Properties().damperYieldForce[2], std::nullopt);
+  Run("N6", path);
+  ASSERT_TRUE(dialogs_->errors.empty()) << dialogs_->errors.front();
+  EXPECT_EQ(Table()->Cell(4, 2), "2500");
+  EXPECT_EQ(Table()->Cell(8, 3), "150");
+  EXPECT_EQ(Properties().viscousCoefficient[1], 2500.0);
+  EXPECT_EQ(Properties().damperAngle[1], 35.0);
+  EXPECT_EQ(Properties().damperYieldForce[2], 150.0);
+  EXPECT_FALSE(form_->hasUnsavedEdits());
+  // Saved again, the bytes are those read.
+  const std::string again = Path("again.csv");
+  Run("N7", again);
+  EXPECT_EQ(ReadBytes(again), bytes);
+}
+
+TEST_F(StoryPropertiesFileTest, ADamperTheFileWouldRefuseIsNotSavedAndTheMessageNamesStoryAndColumn) {
+  Spinner()->setValue(3);
+  ClickCell(6, 2);
+  Type("30");
+  const std::string path = Path("refused.csv");
+  Run("N7", path);
+  ASSERT_EQ(dialogs_->errors.size(), 1u);
+  const QString message = QString::fromStdString(dialogs_->errors.front());
+  EXPECT_TRUE(message.contains(QString::fromUtf8("第 2 层")) && message.contains(QString::fromUtf8("阻尼器角度")))
+      << dialogs_->errors.front();
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path)));
+  EXPECT_TRUE(form_->hasUnsavedEdits());
+
+  // Given its coefficient, the damper saves.
+  ClickCell(4, 2);
+  Type("100");
+  Run("N7", path);
+  EXPECT_EQ(dialogs_->errors.size(), 1u);
+  EXPECT_NE(ReadBytes(path).find(",100,,30,,,\n"), std::string::npos);
 }
 
 }  // namespace
