@@ -246,6 +246,54 @@ TEST_F(DevicesWindowTest, RecordRunsTheBuildingWithAndWithoutItsDevicesSideBySid
   EXPECT_TRUE(dialogs_->errors.empty());
 }
 
+TEST_F(DevicesWindowTest, APhysicalTunedMassJoinsTheControlledRunOnly) {
+  StoryProperties properties = Frame();
+  properties.yieldShear[0].reset();
+  DevicesWindow window(form_->data(), properties, *dialogs_, false);
+  window.show();
+  Choose(In<QComboBox>(&window, "TmdKindBox"), 1);
+  // A tenth of the building's mass, tuned near the first mode by hand.
+  Type(In<QDoubleSpinBox>(&window, "TmdMassBox"), QStringLiteral("200"));
+  Type(In<QDoubleSpinBox>(&window, "TmdStiffnessBox"), QStringLiteral("15000"));
+  Type(In<QDoubleSpinBox>(&window, "TmdDampingBox"), QStringLiteral("300"));
+  ShowTab(&window, 2);
+  Load(&window, WriteFile("wave.AT2", Resonant()));
+  const ControlledHistoryPage& page = *window.historyPage();
+  ASSERT_TRUE(page.controlled().has_value()) << BannerText(&window, "MessageLabel");
+  ASSERT_TRUE(page.controlled()->tmd.has_value());
+  EXPECT_FALSE(page.uncontrolled()->tmd.has_value());
+  EXPECT_GT(page.controlled()->tmd->energy, 0.0);
+  // No damper: the tuned mass's row alone, and no loop to draw.
+  const auto* devices = In<CopyableTable>(&window, "DeviceResultTable");
+  ASSERT_EQ(devices->rowCount(), 1);
+  EXPECT_EQ(Cell(devices, 0, 0), "屋顶");
+  EXPECT_EQ(In<QComboBox>(&window, "DeviceBox")->count(), 0);
+
+  // A new tuned mass makes the results shown those of the one before.
+  Type(In<QDoubleSpinBox>(&window, "TmdMassBox"), QStringLiteral("100"));
+  EXPECT_TRUE(BannerShown(&window, "StaleBanner"));
+}
+
+TEST_F(DevicesWindowTest, CancelAndCloseStopTheRuns) {
+  DevicesWindow* window = Open<DevicesWindow>("N18");
+  ASSERT_NE(window, nullptr);
+  ShowTab(window, 2);
+  dialogs_->numbers.push_back(0.005);
+  dialogs_->answers.push_back(WriteFile("long.txt", LongRecord()));
+  QTest::mouseClick(In<QPushButton>(window, "LoadButton"), Qt::LeftButton);
+  ASSERT_TRUE(window->busy());
+  QTest::mouseClick(In<QPushButton>(window, "CancelButton"), Qt::LeftButton);
+  ASSERT_TRUE(WaitUntil([&] { return !window->busy(); }, 2000));
+  EXPECT_FALSE(window->historyPage()->controlled().has_value());
+
+  QTest::mouseClick(In<QPushButton>(window, "ComputeButton"), Qt::LeftButton);
+  ASSERT_TRUE(window->busy());
+  window->close();
+  ASSERT_TRUE(WaitUntil([&] { return !window->busy(); }, 2000));
+  EXPECT_FALSE(window->historyPage()->controlled().has_value());
+  EXPECT_TRUE(dialogs_->errors.empty());
+}
+
 TEST_F(DevicesWindowTest, WithoutAYieldingFirstStoryThereIsNoIsolation) {
   StoryProperties properties = WithDampers();
   properties.yieldShear[0].reset();
