@@ -138,8 +138,8 @@ void AddedDampingPage::Compute() {
     run_.ShowRefusal(error.message());
     return;
   }
-  run_.MarkResultsCurrent();
   run_.SetMessage([] { return tr("附加阻尼已计算。"); }, false);
+  emit computed();
   ShowResult();
 }
 

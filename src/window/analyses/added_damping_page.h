@@ -43,6 +43,10 @@ class AddedDampingPage : public QWidget {
   // the message line and leaves nothing shown.
   void Compute();
 
+ signals:
+  // A result is shown for the form as it stands.
+  void computed();
+
  protected:
   void changeEvent(QEvent* event) override;
 

@@ -65,6 +65,11 @@ void DevicesWindow::BuildControls() {
   connect(Tabs, &QTabWidget::currentChanged, this, [this] {
     if (Tabs->currentWidget() == History && History->record() == nullptr) History->FocusRecord();
   });
+  // The banner speaks for every page: a new added damping leaves it to the
+  // record runs shown, when there are any.
+  connect(Added, &AddedDampingPage::computed, this, [this] {
+    if (!History->controlled()) run_->MarkResultsCurrent();
+  });
   // A new tuned mass changes what the time histories computed.
   connect(Devices, &DevicesPage::tmdChanged, this, [this] { guard_.Run([this] { run_->OptionChanged(); }); });
 }

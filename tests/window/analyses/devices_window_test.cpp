@@ -294,6 +294,35 @@ TEST_F(DevicesWindowTest, CancelAndCloseStopTheRuns) {
   EXPECT_TRUE(dialogs_->errors.empty());
 }
 
+TEST_F(DevicesWindowTest, FollowsCalculateAndFlagsEditsOfTheTableAndTheDampers) {
+  StoryProperties properties = WithDampers();
+  properties.yieldShear[0].reset();
+  DevicesWindow window(form_->data(), properties, *dialogs_, false);
+  QObject::connect(form_.get(), &TForm1::calculationCompleted, &window, &DevicesWindow::CalculationCompleted);
+  QObject::connect(form_.get(), &TForm1::storyDataEdited, &window, &DevicesWindow::StoryDataEdited);
+  window.show();
+  Load(&window, WriteFile("wave.AT2", Resonant(201)));
+  ASSERT_TRUE(window.historyPage()->controlled().has_value());
+  const double energy = window.historyPage()->controlled()->energy.devices;
+  EXPECT_FALSE(BannerShown(&window, "StaleBanner"));
+
+  // Stronger dampers: the table follows at once, the runs shown are stale.
+  for (std::size_t i : {0U, 1U}) properties.viscousCoefficient[i] = 8000.0;
+  window.StoryPropertiesChanged();
+  EXPECT_EQ(Cell(In<CopyableTable>(&window, "DeviceTable"), 0, 1), "8000");
+  EXPECT_TRUE(BannerShown(&window, "StaleBanner"));
+  EXPECT_EQ(window.historyPage()->controlled()->energy.devices, energy);
+
+  // A story edit adds its notice; Calculate runs both buildings again.
+  StoryTable()->SetCell(1, 1, "600");
+  EXPECT_NE(BannerText(&window, "StaleBanner").find("楼层表"), std::string::npos);
+  Find<QPushButton>("Button2")->click();
+  ASSERT_TRUE(WaitUntil([&] { return !window.busy(); }, 30000));
+  ASSERT_TRUE(window.historyPage()->controlled().has_value());
+  EXPECT_FALSE(BannerShown(&window, "StaleBanner"));
+  EXPECT_NE(window.historyPage()->controlled()->energy.devices, energy);
+}
+
 TEST_F(DevicesWindowTest, WithoutAYieldingFirstStoryThereIsNoIsolation) {
   StoryProperties properties = WithDampers();
   properties.yieldShear[0].reset();
