@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev qt6-tools-dev qt6-l10n-tools libgl-dev
   qt6-translations-l10n
-  libcli11-dev nlohmann-json3-dev
+  libcli11-dev nlohmann-json3-dev libeigen3-dev
   pybind11-dev python3-dev python3-numpy
   python3-pytest python3-dask python3-distributed python3-matplotlib
   libgtest-dev libbenchmark-dev
