@@ -1857,10 +1857,6 @@ Time step dt (s):</translation>
         <translation>%1 stories have dampers; change them in the Story properties window.</translation>
     </message>
     <message>
-        <source>按质量比调谐：此版本尚不可用。</source>
-        <translation>Tuning to a mass ratio: not available in this build.</translation>
-    </message>
-    <message>
         <source>屋顶不设调谐质量阻尼器。</source>
         <translation>No tuned mass damper on the roof.</translation>
     </message>
@@ -1889,8 +1885,16 @@ Time step dt (s):</translation>
         <translation>No dampers and no tuned mass damper: the damped modes are the undamped ones.</translation>
     </message>
     <message>
-        <source>复振型：此版本尚不可用。</source>
-        <translation>Damped modes: not available in this build.</translation>
+        <source>固有阻尼 %1（Rayleigh，振型 %2 与 %3）。</source>
+        <translation>Inherent damping %1 (Rayleigh, modes %2 and %3).</translation>
+    </message>
+    <message>
+        <source>第 %1 层的黏滞阻尼器 α &lt; 1，非线性，不计入。</source>
+        <translation>The viscous dampers of stories %1 have α &lt; 1, are not linear and are left out.</translation>
+    </message>
+    <message>
+        <source>%1 个过阻尼根。</source>
+        <translation>%1 overdamped roots.</translation>
     </message>
     <message>
         <source>楼层阻尼器（来自楼层属性）</source>

@@ -14,7 +14,9 @@
 #include <utility>
 #include <vector>
 
+#include "response/control/damped_modes.h"
 #include "response/control/tmd_tuning.h"
+#include "response/nonlinear/nonlinear_history.h"
 #include "response/units.h"
 #include "window/parts/bounded_spin_box.h"
 #include "window/parts/copyable_table.h"
@@ -25,15 +27,6 @@
 #include "window/text/engine_messages.h"
 #include "window/text/shown_number.h"
 #include "window/text/unit_setting.h"
-
-// The tuning and the damped modes come with the control analyses' modes.
-#if __has_include("response/control/damped_modes.h")
-#include "response/control/damped_modes.h"
-#define KELVORA_DAMPED_MODES 1
-constexpr bool kTuningAvailable = true;
-#else
-constexpr bool kTuningAvailable = false;
-#endif
 
 namespace kelvora {
 
@@ -167,9 +160,7 @@ std::optional<QString> DevicesPage::TmdRefusal() const {
                            {TmdStiffnessBox, StiffnessCaption->text()},
                            {TmdDampingBox, DampingCaption->text()}});
     case TmdChoice::Tuned:
-      if (std::optional<QString> refusal = RangeRefusal({{MassRatioBox, RatioCaption->text()}})) return refusal;
-      if (!kTuningAvailable) return TuningUnavailable();
-      return std::nullopt;
+      return RangeRefusal({{MassRatioBox, RatioCaption->text()}});
   }
   return std::nullopt;
 }
@@ -181,12 +172,7 @@ std::optional<TunedMassDamper> DevicesPage::Tmd(const ModalModel& model) const {
     case TmdChoice::Physical:
       return TunedMassDamper{TmdMassBox->value(), TmdStiffnessBox->value(), TmdDampingBox->value()};
     case TmdChoice::Tuned:
-#ifdef KELVORA_DAMPED_MODES
       return TuneTmd(model, MassRatioBox->value() / 100.0).tmd;
-#else
-      (void)model;
-      throw Error("The tuning of a tuned mass damper is not available in this build");
-#endif
   }
   return std::nullopt;
 }
@@ -272,8 +258,6 @@ void DevicesPage::ShowDevices() {
   }
 }
 
-QString DevicesPage::TuningUnavailable() { return tr("按质量比调谐：此版本尚不可用。"); }
-
 void DevicesPage::ShowTuning() {
   if (tmdChoice() != TmdChoice::Tuned) {
     TuningLabel->SetMessage(tmdChoice() == TmdChoice::None ? tr("屋顶不设调谐质量阻尼器。") : QString());
@@ -283,13 +267,8 @@ void DevicesPage::ShowTuning() {
     TuningLabel->SetMessage(QString());
     return;
   }
-  if (!kTuningAvailable) {
-    TuningLabel->SetMessage(TuningUnavailable());
-    return;
-  }
   try {
     const ModalModel model = MakeModalModel(data_, data_.storyCount);
-#ifdef KELVORA_DAMPED_MODES
     const TmdTuning tuning = TuneTmd(model, MassRatioBox->value() / 100.0);
     const UnitSystem units = Units().current();
     TuningLabel->SetMessage(tr("调谐至第一振型：频率比 f = %1，阻尼比 ζ_d = %2；m_d = %3，k_d = %4，c_d = %5。")
@@ -298,7 +277,6 @@ void DevicesPage::ShowTuning() {
                                      ShownQuantity(tuning.tmd.stiffness, StiffnessUnit(units)),
                                      ShownQuantity(tuning.tmd.damping, std::string(ForceUnit(units)) + "·s/" +
                                                                            std::string(LengthUnit(units)))));
-#endif
   } catch (const Error& error) {
     // Without results of the story count there is nothing to tune to.
     TuningLabel->SetMessage(TranslateEngineMessage(error.message()));
@@ -323,12 +301,38 @@ void DevicesPage::ShowModes() {
       if (devices.Empty()) {
         modesNote_ = [] { return tr("没有阻尼器或调谐质量阻尼器：复振型即无阻尼振型。"); };
       } else {
-#ifdef KELVORA_DAMPED_MODES
-        (void)devices;
-#else
-        (void)devices;
-        modesNote_ = [] { return tr("复振型：此版本尚不可用。"); };
-#endif
+        // The inherent damping the nonlinear runs take by default: 5 % at
+        // the default Rayleigh modes.
+        const DampedModesResult result = ComputeDampedModes(model, devices);
+        std::vector<double> periods, frequencies;
+        for (const DampedMode& m : result.modes) {
+          periods.push_back(m.period);
+          frequencies.push_back(m.frequency);
+        }
+        const int periodDecimals = ColumnDecimals(periods);
+        const int frequencyDecimals = ColumnDecimals(frequencies);
+        for (const DampedMode& m : result.modes) {
+          rows.push_back({QString::number(m.mode), FixedNumber(m.period, periodDecimals),
+                          FixedNumber(m.frequency, frequencyDecimals), DampingPercentText(m.dampingRatio)});
+          copied.push_back(
+              {QString(), CopiedNumber(m.period), CopiedNumber(m.frequency), CopiedNumber(m.dampingRatio)});
+        }
+        modesNote_ = [result] {
+          QString text = tr("固有阻尼 %1（Rayleigh，振型 %2 与 %3）。")
+                             .arg(DampingPercentText(result.damping))
+                             .arg(result.dampingModes[0])
+                             .arg(result.dampingModes[1]);
+          if (!result.excludedDampers.empty()) {
+            QStringList stories;
+            for (int story : result.excludedDampers) stories << QString::number(story);
+            text +=
+                QChar(' ') + tr("第 %1 层的黏滞阻尼器 α < 1，非线性，不计入。").arg(stories.join(QStringLiteral(", ")));
+          }
+          if (!result.overdamped.empty()) {
+            text += QChar(' ') + tr("%1 个过阻尼根。").arg(result.overdamped.size());
+          }
+          return text;
+        };
       }
     }
   } catch (const Error& error) {

@@ -72,9 +72,6 @@ class DevicesPage : public QWidget {
   void ShowTuning();
   void ShowModes();
   void TmdEdited();
-  // What the page says while the tuning to a mass ratio is missing from the
-  // build.
-  static QString TuningUnavailable();
 
   const ModalData& data_;
   const StoryProperties& properties_;

@@ -110,6 +110,13 @@ TEST_F(DevicesWindowTest, DevicesTableAndTheTunedMassWithItsRefusals) {
   EXPECT_EQ(Cell(table, 2, 1), "—");
   ExpectWholeTexts(table);
 
+  // The damped modes of the building with its linear dampers: one a story,
+  // over the inherent Rayleigh damping the line names.
+  const auto* modes = In<CopyableTable>(&window, "ModesTable");
+  ASSERT_EQ(modes->rowCount(), kStories);
+  EXPECT_NE(BannerText(&window, "ModesNote").find("Rayleigh"), std::string::npos);
+  ExpectWholeTexts(modes);
+
   auto* kind = In<QComboBox>(&window, "TmdKindBox");
   auto* ratio = In<QDoubleSpinBox>(&window, "MassRatioBox");
   EXPECT_FALSE(ratio->isEnabled());
@@ -117,20 +124,12 @@ TEST_F(DevicesWindowTest, DevicesTableAndTheTunedMassWithItsRefusals) {
   EXPECT_TRUE(ratio->isEnabled());
   Type(ratio, QStringLiteral("5"));
   const std::string tuned = BannerText(&window, "TuningLabel");
-#if __has_include("response/control/damped_modes.h")
-  // Tuned to mode 1: a frequency ratio below 1 and a damping ratio in %.
-  EXPECT_NE(tuned.find("f = 0.9"), std::string::npos) << tuned;
+  // Tuned to mode 1 (Den Hartog): f = 1/(1 + μ) = 0.952 for μ = 5 %, and a
+  // damping ratio in %.
+  EXPECT_NE(tuned.find("f = 0.952"), std::string::npos) << tuned;
   EXPECT_NE(tuned.find("%"), std::string::npos) << tuned;
-#else
-  // A build without the tuning says so, and runs nothing with it.
-  EXPECT_NE(tuned.find("不可用"), std::string::npos) << tuned;
-  ShowTab(&window, 2);
-  Load(&window, WriteFile("tuned.AT2", Resonant()));
-  EXPECT_FALSE(window.historyPage()->controlled().has_value());
-  EXPECT_NE(BannerText(&window, "MessageLabel").find("不可用"), std::string::npos);
-  Choose(kind, 1);
-  Choose(kind, 2);
-#endif
+  // The tuned mass is one more degree of freedom: one more mode.
+  EXPECT_EQ(modes->rowCount(), kStories + 1);
 
   // Out of range: the red line names the box, the value and the range.
   Type(ratio, QStringLiteral("150"));
