@@ -1702,7 +1702,7 @@ Time step dt (s):</translation>
     </message>
 </context>
 <context>
-    <name>kelvora::IdaSuiteBox</name>
+    <name>kelvora::RecordSuiteBox</name>
     <message>
         <source>起始强度</source>
         <translation>The first level</translation>
