@@ -1809,6 +1809,10 @@ Time step dt (s):</translation>
         <source>时程对比</source>
         <translation>Controlled history</translation>
     </message>
+    <message>
+        <source>隔震</source>
+        <translation>Isolation</translation>
+    </message>
 </context>
 <context>
     <name>kelvora::DevicesPage</name>
@@ -2225,6 +2229,109 @@ Time step dt (s):</translation>
     <message>
         <source>水平向减震系数 β = %1（各层隔震与非隔震剪力比的最大值，12.2.5）；隔震层位移 D = %2，等效刚度 %3，等效阻尼比 %4。</source>
         <translation>Horizontal reduction coefficient β = %1 (the largest ratio of the isolated to the fixed story shears, 12.2.5); isolator displacement D = %2, equivalent stiffness %3, equivalent damping %4.</translation>
+    </message>
+</context>
+<context>
+    <name>kelvora::IsolationPage</name>
+    <message>
+        <source>支座</source>
+        <translation>Bearings</translation>
+    </message>
+    <message>
+        <source>设防烈度</source>
+        <translation>Intensity</translation>
+    </message>
+    <message>
+        <source>已复制 %1 条记录的结果到剪贴板。</source>
+        <translation>Copied the results of %1 records to the clipboard.</translation>
+    </message>
+    <message>
+        <source>已复制 %1 层的结果到剪贴板。</source>
+        <translation>Copied the results of %1 stories to the clipboard.</translation>
+    </message>
+    <message>
+        <source>请先在套件中添加地震记录。</source>
+        <translation>Add ground-motion records to the suite first.</translation>
+    </message>
+    <message>
+        <source>正在计算 %1 条记录的隔震与非隔震结构…</source>
+        <translation>Computing the isolated and the fixed building under %1 records…</translation>
+    </message>
+    <message>
+        <source>完成：%1 条记录。</source>
+        <translation>Done: %1 records.</translation>
+    </message>
+    <message>
+        <source>套件 β = %1（%2 条记录，各层剪力比取%3，5.1.2）；ψ = %4；%5 度多遇 α_max = %6，α_max1 = β·α_max/ψ = %7。</source>
+        <translation>Suite β = %1 (%2 records, the story-shear ratios combined by their %3, 5.1.2); ψ = %4; frequent α_max of intensity %5 = %6, α_max1 = β·α_max/ψ = %7.</translation>
+    </message>
+    <message>
+        <source>平均值</source>
+        <translation>mean</translation>
+    </message>
+    <message>
+        <source>最大值</source>
+        <translation>maximum</translation>
+    </message>
+    <message>
+        <source>低于 12.2.5 第 3 款的下限 %1。</source>
+        <translation>Below the least value %1 of 12.2.5, item 3.</translation>
+    </message>
+    <message>
+        <source>上部结构应计入竖向地震作用（12.2.5 第 4 款）。</source>
+        <translation>The superstructure needs the vertical earthquake action (12.2.5, item 4).</translation>
+    </message>
+    <message>
+        <source>隔震分析参数（第 1 层为隔震层）</source>
+        <translation>Isolation options (story 1 is the isolation layer)</translation>
+    </message>
+    <message>
+        <source>一般橡胶支座</source>
+        <translation>General rubber bearings</translation>
+    </message>
+    <message>
+        <source>S-A 类支座</source>
+        <translation>Class S-A bearings</translation>
+    </message>
+    <message>
+        <source>隔震层设阻尼器</source>
+        <translation>Dampers in the isolation layer</translation>
+    </message>
+    <message>
+        <source>水平向减震系数</source>
+        <translation>Horizontal reduction coefficient</translation>
+    </message>
+    <message>
+        <source>隔震/非隔震 剪力比</source>
+        <translation>Isolated/fixed shear ratio</translation>
+    </message>
+    <message>
+        <source>楼层</source>
+        <translation>Story</translation>
+    </message>
+    <message>
+        <source>记录</source>
+        <translation>Record</translation>
+    </message>
+    <message>
+        <source>隔震层位移 D</source>
+        <translation>Isolator displacement D</translation>
+    </message>
+    <message>
+        <source>等效阻尼比</source>
+        <translation>Equivalent damping</translation>
+    </message>
+    <message>
+        <source>剪力比（组合）</source>
+        <translation>Shear ratio (combined)</translation>
+    </message>
+    <message>
+        <source>复制记录表格</source>
+        <translation>Copy record table</translation>
+    </message>
+    <message>
+        <source>复制各层表格</source>
+        <translation>Copy story table</translation>
     </message>
 </context>
 </TS>

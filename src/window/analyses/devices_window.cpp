@@ -9,9 +9,11 @@
 #include "window/analyses/added_damping_page.h"
 #include "window/analyses/controlled_history_page.h"
 #include "window/analyses/devices_page.h"
+#include "window/analyses/isolation_page.h"
 #include "window/parts/nonlinear_options_box.h"
 #include "window/parts/plot_export.h"
 #include "window/parts/record_analysis.h"
+#include "window/parts/record_suite_box.h"
 #include "window/parts/screen_fit.h"
 
 namespace kelvora {
@@ -43,9 +45,14 @@ void DevicesWindow::BuildControls() {
   hooks.hasInput = [this] { return History->record() != nullptr; };
   hooks.noInput = [] { return tr("请先载入地震记录。"); };
   hooks.start = [this] { History->StartComputation(); };
-  hooks.showsResults = [this] { return History->controlled().has_value() || Added->result().has_value(); };
+  hooks.showsResults = [this] {
+    return History->controlled().has_value() || Added->result().has_value() || Isolation->shown().has_value();
+  };
   hooks.optionsNotice = [] { return tr("参数、调谐质量阻尼器或楼层属性已修改：此处结果仍按原参数。请按“计算”更新。"); };
-  hooks.busyChanged = [this](bool busy) { History->ShowBusy(busy); };
+  hooks.busyChanged = [this](bool busy) {
+    History->ShowBusy(busy);
+    Isolation->ShowBusy(busy);
+  };
   run_ = new RecordAnalysis(this, guard_, dialogs_, std::move(hooks));
 
   Tabs = new QTabWidget(this);
@@ -56,6 +63,8 @@ void DevicesWindow::BuildControls() {
   Tabs->addTab(Added, QString());
   History = new ControlledHistoryPage(data_, properties_, dialogs_, guard_, *run_, *Devices);
   Tabs->addTab(History, QString());
+  Isolation = new IsolationPage(data_, properties_, dialogs_, guard_, *run_);
+  Tabs->addTab(Isolation, QString());
   auto* page = new QVBoxLayout(this);
   page->addLayout(run_->statusRow());
   page->addWidget(Tabs, 1);
@@ -84,18 +93,26 @@ void DevicesWindow::Retranslate() {
   Tabs->setTabText(0, tr("装置"));
   Tabs->setTabText(1, tr("附加阻尼"));
   Tabs->setTabText(2, tr("时程对比"));
+  Tabs->setTabText(3, tr("隔震"));
   run_->worker()->progressBar()->setToolTip(tr("Progress of the time histories with and without the devices"));
   run_->Retranslate();
 }
 
 void DevicesWindow::CalculationCompleted() {
+  // The suite's isolation describes the building as it was: it runs again
+  // on the new one, unless a record's runs start, which would stop it.
+  bool isolationShown = false;
   run_->CalculationCompleted(
-      [this] {
+      [this, &isolationShown] {
         History->options().SetStories(data_.resultStories());
         Devices->Refresh();
+        Isolation->suite().UpdateSuite();
+        isolationShown = Isolation->shown().has_value();
+        if (isolationShown) Isolation->ClearResults();
       },
-      [this] {
+      [this, &isolationShown] {
         if (Added->result()) Added->Compute();
+        if (isolationShown && History->record() == nullptr) Isolation->Compute();
       });
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 // The devices and isolation window (减震与隔震): the building with its
-// energy-dissipation devices, on three pages: 装置, the dampers of the story
+// energy-dissipation devices, on four pages: 装置, the dampers of the story
 // properties, the tuned mass damper on the roof and the damped modes
 // (DevicesPage); 附加阻尼, the damping the dampers add by the strain-energy
 // method of GB 50011 (AddedDampingPage); 时程对比, the building with and
 // without its devices under a ground-motion record, with the isolation's β
-// when story 1 is an isolation layer (ControlledHistoryPage).
+// when story 1 is an isolation layer (ControlledHistoryPage); 隔震, the
+// isolation's β over a suite of records (IsolationPage).
 //
 // It follows the main window as the nonlinear window does: after a
 // Calculate it shows the devices of the new results and computes again what
@@ -28,6 +29,7 @@ namespace kelvora {
 class AddedDampingPage;
 class ControlledHistoryPage;
 class DevicesPage;
+class IsolationPage;
 class Playback;
 class RecordAnalysis;
 
@@ -46,6 +48,7 @@ class DevicesWindow : public QWidget {
   DevicesPage* devicesPage() const { return Devices; }
   AddedDampingPage* addedDampingPage() const { return Added; }
   ControlledHistoryPage* historyPage() const { return History; }
+  IsolationPage* isolationPage() const { return Isolation; }
 
  public slots:
   void CalculationCompleted();
@@ -70,6 +73,7 @@ class DevicesWindow : public QWidget {
   DevicesPage* Devices;
   AddedDampingPage* Added;
   ControlledHistoryPage* History;
+  IsolationPage* Isolation;
 };
 
 }  // namespace kelvora

@@ -27,9 +27,9 @@
 #include "response/ground_motion.h"
 #include "response/ida.h"
 #include "response/story_properties.h"
-#include "window/parts/record_suite_box.h"
 #include "window/parts/dialogs.h"
 #include "window/parts/handler_guard.h"
+#include "window/parts/record_suite_box.h"
 
 class QChartView;
 class QGroupBox;

@@ -99,8 +99,8 @@ RecordSuiteBox::RecordSuiteBox(const ModalData& store, Dialogs& dialogs, Handler
   suiteLayout->addWidget(Processing);
   suiteLayout->addWidget(SuiteTable, 1);
   suiteLayout->addLayout(levels);
-  for (QWidget* w : std::initializer_list<QWidget*>{LevelsCaption, FromCaption, StepCaption, ToCaption, FromBox,
-                                                    StepBox, ToBox}) {
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{LevelsCaption, FromCaption, StepCaption, ToCaption, FromBox, StepBox, ToBox}) {
     w->setVisible(levels_);
   }
 

@@ -22,6 +22,7 @@
 #include "record_fixture.h"
 #include "window/analyses/added_damping_page.h"
 #include "window/analyses/controlled_history_page.h"
+#include "window/analyses/isolation_page.h"
 #include "window/parts/playback.h"
 #include "window/text/language.h"
 
@@ -320,6 +321,63 @@ TEST_F(DevicesWindowTest, FollowsCalculateAndFlagsEditsOfTheTableAndTheDampers) 
   ASSERT_TRUE(window.historyPage()->controlled().has_value());
   EXPECT_FALSE(BannerShown(&window, "StaleBanner"));
   EXPECT_NE(window.historyPage()->controlled()->energy.devices, energy);
+}
+
+TEST_F(DevicesWindowTest, IsolationOfASuiteCombinesTheRecordsRatios) {
+  const StoryProperties properties = Frame();
+  DevicesWindow window(form_->data(), properties, *dialogs_, false);
+  QObject::connect(form_.get(), &TForm1::calculationCompleted, &window, &DevicesWindow::CalculationCompleted);
+  window.show();
+  ShowTab(&window, 3);
+  dialogs_->answerLists.push_back({WriteFile("a.AT2", testing::PeerRecord(301, 0.01, 0.3, 1.5)),
+                                   WriteFile("b.AT2", testing::PeerRecord(301, 0.01, 0.2, 3.0))});
+  QTest::mouseClick(In<QPushButton>(&window, "AddButton"), Qt::LeftButton);
+  QTest::mouseClick(In<QPushButton>(&window, "IsolationComputeButton"), Qt::LeftButton);
+  ASSERT_TRUE(WaitUntil([&] { return !window.busy(); }, 30000));
+  const auto& shown = window.isolationPage()->shown();
+  ASSERT_TRUE(shown.has_value()) << BannerText(&window, "MessageLabel");
+  ASSERT_EQ(shown->results.size(), 2U);
+  EXPECT_EQ(In<CopyableTable>(&window, "IsolationRecordTable")->rowCount(), 2);
+  EXPECT_EQ(In<CopyableTable>(&window, "IsolationStoryTable")->rowCount(), kStories - 1);
+  // Fewer than seven records: per story the larger ratio (5.1.2), and β the
+  // largest of those.
+  ASSERT_EQ(shown->suite.rule, BetaRule::Maximum);
+  for (std::size_t i = 0; i < shown->suite.ratio.size(); ++i) {
+    EXPECT_EQ(shown->suite.ratio[i], std::max(shown->results[0].stories[i].ratio, shown->results[1].stories[i].ratio));
+  }
+  EXPECT_EQ(shown->suite.beta, *std::max_element(shown->suite.ratio.begin(), shown->suite.ratio.end()));
+  EXPECT_EQ(Points(&window, "RatioProfile", "profile"), kStories - 1);
+  EXPECT_EQ(Points(&window, "RatioProfile", "record2"), kStories - 1);
+  // α_max1 = β·α_max/ψ: 8 度 frequent α_max 0.16, ψ 0.80 for general bearings.
+  const std::string summary = BannerText(&window, "IsolationSummaryLabel");
+  EXPECT_NE(summary.find("ψ = 0.8"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("α_max = 0.16"), std::string::npos) << summary;
+  Choose(In<QComboBox>(&window, "BearingBox"), 1);
+  EXPECT_NE(BannerText(&window, "IsolationSummaryLabel").find("ψ = 0.85"), std::string::npos);
+
+  // A new Calculate runs the suite again on the new building.
+  const double beta = shown->suite.beta;
+  ScaleMassesAndCalculate(1.2);
+  ASSERT_TRUE(WaitUntil([&] { return !window.busy(); }, 30000));
+  ASSERT_TRUE(window.isolationPage()->shown().has_value());
+  EXPECT_NE(window.isolationPage()->shown()->suite.beta, beta);
+}
+
+TEST_F(DevicesWindowTest, IsolationNeedsAYieldingFirstStoryAndASuite) {
+  StoryProperties properties = Frame();
+  properties.yieldShear[0].reset();
+  DevicesWindow window(form_->data(), properties, *dialogs_, false);
+  window.show();
+  ShowTab(&window, 3);
+  QTest::mouseClick(In<QPushButton>(&window, "IsolationComputeButton"), Qt::LeftButton);
+  EXPECT_NE(BannerText(&window, "MessageLabel").find("套件"), std::string::npos);
+  dialogs_->answerLists.push_back({WriteFile("a.AT2", Resonant(201))});
+  QTest::mouseClick(In<QPushButton>(&window, "AddButton"), Qt::LeftButton);
+  QTest::mouseClick(In<QPushButton>(&window, "IsolationComputeButton"), Qt::LeftButton);
+  ASSERT_TRUE(WaitUntil([&] { return !window.busy(); }, 30000));
+  EXPECT_FALSE(window.isolationPage()->shown().has_value());
+  EXPECT_FALSE(BannerText(&window, "MessageLabel").empty());
+  EXPECT_EQ(dialogs_->errors.size(), 1U);
 }
 
 TEST_F(DevicesWindowTest, WithoutAYieldingFirstStoryThereIsNoIsolation) {
