@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <array>
@@ -24,6 +25,7 @@
 #include "window/parts/handler_guard.h"
 #include "window/parts/message_line.h"
 #include "window/parts/record_analysis.h"
+#include "window/parts/screen_fit.h"
 #include "window/text/engine_messages.h"
 #include "window/text/shown_number.h"
 #include "window/text/unit_setting.h"
@@ -125,10 +127,19 @@ void DevicesPage::BuildControls() {
   modesRow->addWidget(CopyModesButton);
   modesLayout->addLayout(modesRow);
 
+  // On a screen too low for the three boxes they scroll.
+  auto* content = new QWidget;
+  content->setObjectName(QStringLiteral("DevicesContent"));
+  auto* contentLayout = new QVBoxLayout(content);
+  contentLayout->setContentsMargins(0, 0, 0, 0);
+  contentLayout->addWidget(DevicesBox, 2);
+  contentLayout->addWidget(TmdBox);
+  contentLayout->addWidget(ModesBox, 2);
+  DeviceTable->setMinimumHeight(110);
+  ModesTable->setMinimumHeight(140);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(DevicesBox, 2);
-  layout->addWidget(TmdBox);
-  layout->addWidget(ModesBox, 2);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(ScrollingArea(this, QStringLiteral("DevicesArea"), content), 1);
 
   connect(TmdKindBox, &QComboBox::currentIndexChanged, this, [this] { TmdEdited(); });
   for (BoundedDoubleSpinBox* box : {TmdMassBox, TmdStiffnessBox, TmdDampingBox, MassRatioBox}) {

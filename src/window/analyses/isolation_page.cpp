@@ -98,8 +98,9 @@ IsolationPage::IsolationPage(const ModalData& store, const StoryProperties& prop
   BuildControls();
   // Dampers in the isolation layer lower ψ by 0.05 (12.2.5): checked when
   // the story properties give story 1 one, the user's choice from then on.
-  LayerDampersBox->setChecked(!properties_.viscousCoefficient.empty() &&
-                              (properties_.viscousCoefficient[0].has_value() || properties_.damperStiffness[0].has_value()));
+  LayerDampersBox->setChecked(
+      !properties_.viscousCoefficient.empty() &&
+      (properties_.viscousCoefficient[0].has_value() || properties_.damperStiffness[0].has_value()));
   ClearResults();
   Retranslate();
 }
@@ -188,12 +189,14 @@ void IsolationPage::BuildControls() {
   connect(LayerDampersBox, &QCheckBox::toggled, this, [this] { guard_.Run([this] { ShowSummary(); }); });
   connect(CopyRecordsButton, &QPushButton::clicked, this, [this] {
     guard_.Run([this] {
-      run_.Copy(RecordTableText(), [rows = RecordTable->rowCount()] { return tr("已复制 %1 条记录的结果到剪贴板。").arg(rows); });
+      run_.Copy(RecordTableText(),
+                [rows = RecordTable->rowCount()] { return tr("已复制 %1 条记录的结果到剪贴板。").arg(rows); });
     });
   });
   connect(CopyStoriesButton, &QPushButton::clicked, this, [this] {
     guard_.Run([this] {
-      run_.Copy(StoryTableText(), [rows = StoryTable->rowCount()] { return tr("已复制 %1 层的结果到剪贴板。").arg(rows); });
+      run_.Copy(StoryTableText(),
+                [rows = StoryTable->rowCount()] { return tr("已复制 %1 层的结果到剪贴板。").arg(rows); });
     });
   });
   connect(&Units(), &UnitSetting::changed, this, [this] {
@@ -258,8 +261,8 @@ void IsolationPage::ShowResults() {
     const IsolationResult& r = s.results[i];
     rows.push_back({QString::fromStdString(s.names[i]), FixedNumber(r.beta, 3),
                     FixedNumber(r.isolatorDisplacement, displacementDecimals), DampingPercentText(r.isolatorDamping)});
-    copied.push_back({QString(), CopiedNumber(r.beta), CopiedNumber(r.isolatorDisplacement),
-                      CopiedNumber(r.isolatorDamping)});
+    copied.push_back(
+        {QString(), CopiedNumber(r.beta), CopiedNumber(r.isolatorDisplacement), CopiedNumber(r.isolatorDamping)});
   }
   RecordTable->SetRows(rows, copied);
   rows.clear();
@@ -312,16 +315,17 @@ void IsolationPage::ShowSummary() {
   const char* intensity = kIntensities[static_cast<std::size_t>(std::max(0, IntensityBox->currentIndex()))];
   const double alphaMax = FrequentAlphaMax(intensity);
   const double reduced = ReducedAlphaMax(suite.beta, alphaMax, psi);
-  QString text = tr("套件 β = %1（%2 条记录，各层剪力比取%3，5.1.2）；ψ = %4；%5 度多遇 α_max = %6，α_max1 = β·α_max/ψ = %7。")
-                     .arg(ShownNumber(suite.beta, 3))
-                     .arg(shown_->results.size())
-                     .arg(suite.rule == BetaRule::Mean ? tr("平均值") : tr("最大值"))
-                     .arg(ShownNumber(psi, 3), QString::fromLatin1(intensity), ShownNumber(alphaMax, 3),
-                          ShownNumber(reduced, 3));
+  QString text =
+      tr("套件 β = %1（%2 条记录，各层剪力比取%3，5.1.2）；ψ = %4；%5 度多遇 α_max = %6，α_max1 = β·α_max/ψ = %7。")
+          .arg(ShownNumber(suite.beta, 3))
+          .arg(shown_->results.size())
+          .arg(suite.rule == BetaRule::Mean ? tr("平均值") : tr("最大值"))
+          .arg(ShownNumber(psi, 3), QString::fromLatin1(intensity), ShownNumber(alphaMax, 3), ShownNumber(reduced, 3));
   if (reduced < ReducedAlphaMaxFloor()) {
     text += QChar(' ') + tr("低于 12.2.5 第 3 款的下限 %1。").arg(ShownNumber(ReducedAlphaMaxFloor(), 3));
   }
-  if (const std::optional<bool> vertical = VerticalActionRequired(std::stod(intensity), suite.beta); vertical && *vertical) {
+  if (const std::optional<bool> vertical = VerticalActionRequired(std::stod(intensity), suite.beta);
+      vertical && *vertical) {
     text += QChar(' ') + tr("上部结构应计入竖向地震作用（12.2.5 第 4 款）。");
   }
   SummaryLabel->SetMessage(text);
@@ -341,9 +345,8 @@ void IsolationPage::Retranslate() {
   LayerDampersBox->setToolTip(tr("Dampers in the isolation layer lower ψ by 0.05 (12.2.5)"));
   ResultsBox->setTitle(tr("水平向减震系数"));
   NameChart(RatioProfile, tr("隔震/非隔震 剪力比"), QString(), tr("楼层"));
-  const std::array<QString, kRecordColumns> recordHeadings = {tr("记录"), tr("β"),
-                                                              WithUnit(tr("隔震层位移 D"), LengthUnit(units)),
-                                                              tr("等效阻尼比")};
+  const std::array<QString, kRecordColumns> recordHeadings = {
+      tr("记录"), tr("β"), WithUnit(tr("隔震层位移 D"), LengthUnit(units)), tr("等效阻尼比")};
   for (int c = 0; c < kRecordColumns; ++c) {
     RecordTable->horizontalHeaderItem(c)->setText(recordHeadings[static_cast<std::size_t>(c)]);
   }
