@@ -17,6 +17,7 @@
 #include <QtCharts/QXYSeries>
 #include <QtTest/QTest>
 #include <algorithm>
+#include <cmath>
 
 #include "han_text.h"
 #include "record_fixture.h"
@@ -234,6 +235,20 @@ TEST_F(DevicesWindowTest, RecordRunsTheBuildingWithAndWithoutItsDevicesSideBySid
   EXPECT_EQ(Points(&window, "LoopChart", "loop"), 11);
   window.playback()->Seek(200);
   EXPECT_EQ(Points(&window, "LoopChart", "loop"), 201);
+  // The whole loop reaches the engine's peak force of each damper: the
+  // yielding one driven through the sampled drifts, the linear viscous one
+  // from their central differences, both within a few per cent of the peaks
+  // taken over every step.
+  for (int d : {0, 2}) {
+    Choose(devices, d);
+    window.playback()->Seek(1000000);
+    double largest = 0.0;
+    for (const QPointF& p : Series(&window, "LoopChart", "loop")->points())
+      largest = std::max(largest, std::fabs(p.y()));
+    const double peakForce = page.controlled()->devices[static_cast<std::size_t>(d)].peakForce;
+    EXPECT_LE(largest, peakForce * 1.02) << d;
+    EXPECT_GE(largest, peakForce * 0.95) << d;
+  }
 
   // Story 1 of the frame yields: it is taken as an isolation layer, and the
   // superstructure's stories get their shear ratios and β the largest.
