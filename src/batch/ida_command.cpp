@@ -90,25 +90,30 @@ nlohmann::ordered_json BuildingJson(const NonlinearBuilding& building, const Sto
 
 nlohmann::ordered_json AnalysisJson(const RecordArguments& record, const NonlinearHistoryOptions& o,
                                     const NonlinearOptions& building) {
-  return {{"dt", record.dt},
-          {"scale", record.scale},
-          {"record_format", record.format ? nlohmann::ordered_json(std::string(RecordFormatName(*record.format)))
-                                          : nlohmann::ordered_json(nullptr)},
-          {"baseline_order", record.processing.baselineOrder ? nlohmann::ordered_json(*record.processing.baselineOrder)
-                                                             : nlohmann::ordered_json(nullptr)},
-          {"filter", record.processing.filtered()
-                         ? nlohmann::ordered_json::array({*record.processing.lowHz, *record.processing.highHz})
-                         : nlohmann::ordered_json(nullptr)},
-          {"hysteresis", building.hysteresis == Hysteresis::Clough ? "clough" : "bilinear"},
-          {"p_delta", building.pDelta},
-          {"damping", o.damping},
-          {"damping_modes", o.dampingModes},
-          {"gravity", o.gravity},
-          {"substeps", o.substeps},
-          {"collapse_drift", o.collapseDrift},
-          {"free_vibration", o.freeVibration},
-          {"tolerance", o.tolerance},
-          {"max_iterations", o.maxIterations}};
+  nlohmann::ordered_json json = {
+      {"dt", record.dt},
+      {"scale", record.scale},
+      {"record_format", record.format ? nlohmann::ordered_json(std::string(RecordFormatName(*record.format)))
+                                      : nlohmann::ordered_json(nullptr)},
+      {"baseline_order", record.processing.baselineOrder ? nlohmann::ordered_json(*record.processing.baselineOrder)
+                                                         : nlohmann::ordered_json(nullptr)},
+      {"filter", record.processing.filtered()
+                     ? nlohmann::ordered_json::array({*record.processing.lowHz, *record.processing.highHz})
+                     : nlohmann::ordered_json(nullptr)},
+      {"hysteresis", building.hysteresis == Hysteresis::Clough ? "clough" : "bilinear"},
+      {"p_delta", building.pDelta},
+      {"damping", o.damping},
+      {"damping_modes", o.dampingModes},
+      {"gravity", o.gravity},
+      {"substeps", o.substeps},
+      {"collapse_drift", o.collapseDrift},
+      {"free_vibration", o.freeVibration},
+      {"tolerance", o.tolerance},
+      {"max_iterations", o.maxIterations}};
+  // Shards merge only with the same tuned mass; without one the analysis
+  // reads as before.
+  if (!building.tmd.empty()) json["tmd"] = building.tmd;
+  return json;
 }
 
 class IdaCommand : public BatchCommand {
@@ -123,7 +128,7 @@ class IdaCommand : public BatchCommand {
            "                     [--hysteresis bilinear|clough] [--p-delta] [--g G]\n"
            "                     [--damping Z] [--damping-modes i,j] [--substeps N]\n"
            "                     [--collapse-drift R] [--free-vibration SECONDS]\n"
-           "                     [--heights H|h1,...,hn] [--jobs N] [--shard K/N]\n"
+           "                     [--heights H|h1,...,hn] [--tmd ...] [--jobs N] [--shard K/N]\n"
            "                     [--format text|json] [--csv FILE.csv] STORY_FILE\n"
            "\n"
            "Incremental dynamic analysis: each record of the suite file SUITE (read\n"
@@ -182,8 +187,9 @@ class IdaCommand : public BatchCommand {
     ApplyNonlinearOptions(story, building_);
     (void)story.properties.Heights("The incremental dynamic analysis");
     const ModalModel model = MakeModalModel(story.data, story.stories);
-    const NonlinearBuilding building =
+    NonlinearBuilding building =
         MakeNonlinearBuilding(model, story.properties, building_.hysteresis, building_.pDelta, options_.gravity);
+    (void)ApplyTmdOption(building, model, building_);
     const double period = model.period.front();
 
     // Every shard reads the whole suite, so that each refuses a broken one

@@ -4,6 +4,7 @@
 //               [--hysteresis bilinear|clough] [--damping Z] [--damping-modes i,j]
 //               [--substeps N] [--p-delta] [--collapse-drift R]
 //               [--free-vibration SECONDS] [--heights …] [--format text|csv|json]
+//               [--tmd mass=M,stiffness=K,damping=C | --tmd mass-ratio=MU]
 //               [--units kN|N|none] [--series FILE.csv] STORY_FILE
 // kelvora-batch --nonlinear SUITE.suite [the options above but --series]
 //               [--scale-to SPECTRUM [--scale-range A:B]]
@@ -40,9 +41,37 @@ std::string StatusText(const NonlinearResult& r) {
   return "";
 }
 
+std::string DeviceKindName(DeviceKind kind) { return kind == DeviceKind::Viscous ? "viscous" : "yielding"; }
+
+// The dampers' table and the tuned mass's line; nothing without devices.
+std::string DevicesText(const NonlinearResult& r, const std::optional<TmdOption>& tmd, const ReportUnits& units) {
+  std::string text;
+  const std::string energyUnit = EnergyUnit(units);
+  if (!r.devices.empty()) {
+    TextTable table({"Story", "Damper", "Peak force", "Peak velocity", "Energy"},
+                    {"", "", units.Force(), "[" + std::string(LengthUnit(units.system)) + "/s]", energyUnit});
+    for (const NonlinearDeviceResult& d : r.devices) {
+      table.AddRow({std::to_string(d.story), DeviceKindName(d.kind), Fixed(d.peakForce, 3),
+                    d.peakVelocity ? Fixed(*d.peakVelocity, 6) : "-", Fixed(d.energy, 3)});
+    }
+    text += "\n" + table.Text();
+  }
+  if (r.tmd) {
+    text += "\nTuned mass damper";
+    if (tmd && tmd->tuning) {
+      text += " (mass ratio " + Fixed(tmd->tuning->massRatio, 4) + ", frequency ratio " +
+              Fixed(tmd->tuning->frequencyRatio, 4) + ", damping ratio " + Fixed(tmd->tuning->dampingRatio, 4) + ")";
+    }
+    text += ": peak stroke " + Fixed(r.tmd->peakStroke, 6) + " " + std::string(LengthUnit(units.system)) +
+            ", peak force " + Fixed(r.tmd->peakForce, 3) + " " + std::string(ForceUnit(units.system)) + ", energy " +
+            Fixed(r.tmd->energy, 3) + "\n";
+  }
+  return text;
+}
+
 std::string NonlinearText(const std::string& recordFile, const GroundMotion& record, const NonlinearResult& r,
                           const std::string& hysteresis, double damping, const std::string& processing,
-                          const ReportUnits& units) {
+                          const ReportUnits& units, const std::optional<TmdOption>& tmd) {
   std::string text = "Nonlinear time history " + recordFile + ": " + std::to_string(r.steps) + " steps of " +
                      FullPrecision(r.dt) + " s";
   if (r.substeps > 1) text += " in " + std::to_string(r.substeps) + " sub-steps";
@@ -72,13 +101,16 @@ std::string NonlinearText(const std::string& recordFile, const GroundMotion& rec
     if (withHeights) row.insert(row.begin() + 3, DriftRatioText(*s.peakDriftRatio));
     table.AddRow(row);
   }
-  text += table.Text() + "\n";
+  text += table.Text();
+  text += DevicesText(r, tmd, units);
+  text += "\n";
   text += "Peak base shear " + Fixed(r.peakBaseShear, 3) + " " + std::string(ForceUnit(units.system)) + " at " +
           Fixed(r.peakBaseShearTime, 3) + " s\n";
   const NonlinearEnergy& e = r.energy;
   text += "Energy: input " + Fixed(e.input, 3) + ", kinetic " + Fixed(e.kinetic, 3) + ", damping " +
-          Fixed(e.damping, 3) + ", strain " + Fixed(e.strain, 3) + ", hysteretic " + Fixed(e.hysteretic, 3) +
-          ", balance error " + FullPrecision(e.balanceError) + "\n";
+          Fixed(e.damping, 3) + ", strain " + Fixed(e.strain, 3) + ", hysteretic " + Fixed(e.hysteretic, 3);
+  if (!r.devices.empty() || r.tmd) text += ", devices " + Fixed(e.devices, 3);
+  text += ", balance error " + FullPrecision(e.balanceError) + "\n";
   return text;
 }
 
@@ -108,7 +140,7 @@ std::string NonlinearCsv(const NonlinearResult& r, const ReportUnits& units) {
   return csv;
 }
 
-nlohmann::ordered_json NonlinearJson(const NonlinearResult& r) {
+nlohmann::ordered_json NonlinearJson(const NonlinearResult& r, const std::optional<TmdOption>& tmd) {
   nlohmann::ordered_json stories = nlohmann::ordered_json::array();
   for (const NonlinearStoryResult& s : r.stories) {
     stories.push_back({{"story", s.story},
@@ -130,8 +162,38 @@ nlohmann::ordered_json NonlinearJson(const NonlinearResult& r) {
   json["peak_base_shear"] = r.peakBaseShear;
   json["peak_base_shear_time"] = r.peakBaseShearTime;
   json["stories"] = stories;
-  json["energy"] = {{"input", e.input},   {"kinetic", e.kinetic},       {"damping", e.damping},
-                    {"strain", e.strain}, {"hysteretic", e.hysteretic}, {"balance_error", e.balanceError}};
+  const bool anyDevice = !r.devices.empty() || r.tmd;
+  json["energy"] = {{"input", e.input},
+                    {"kinetic", e.kinetic},
+                    {"damping", e.damping},
+                    {"strain", e.strain},
+                    {"hysteretic", e.hysteretic},
+                    {"devices", anyDevice ? nlohmann::ordered_json(e.devices) : nlohmann::ordered_json(nullptr)},
+                    {"balance_error", e.balanceError}};
+  nlohmann::ordered_json devices(nullptr);
+  if (!r.devices.empty()) {
+    devices = nlohmann::ordered_json::array();
+    for (const NonlinearDeviceResult& d : r.devices) {
+      devices.push_back({{"story", d.story},
+                         {"kind", DeviceKindName(d.kind)},
+                         {"peak_force", d.peakForce},
+                         {"peak_velocity", JsonOrNull(d.peakVelocity)},
+                         {"energy", d.energy}});
+    }
+  }
+  json["devices"] = devices;
+  nlohmann::ordered_json damper(nullptr);
+  if (r.tmd) {
+    const std::optional<TmdTuning>& tuning = tmd ? tmd->tuning : std::nullopt;
+    damper = {
+        {"peak_stroke", r.tmd->peakStroke},
+        {"peak_force", r.tmd->peakForce},
+        {"energy", r.tmd->energy},
+        {"mass_ratio", tuning ? nlohmann::ordered_json(tuning->massRatio) : nlohmann::ordered_json(nullptr)},
+        {"frequency_ratio", tuning ? nlohmann::ordered_json(tuning->frequencyRatio) : nlohmann::ordered_json(nullptr)},
+        {"damping_ratio", tuning ? nlohmann::ordered_json(tuning->dampingRatio) : nlohmann::ordered_json(nullptr)}};
+  }
+  json["tmd"] = damper;
   return json;
 }
 
@@ -147,6 +209,7 @@ class NonlinearCommand : public BatchCommand {
            "                     [--hysteresis bilinear|clough] [--damping Z] [--damping-modes i,j]\n"
            "                     [--substeps N] [--p-delta] [--collapse-drift R]\n"
            "                     [--free-vibration SECONDS] [--heights H|h1,...,hn]\n"
+           "                     [--tmd mass=M,stiffness=K,damping=C | --tmd mass-ratio=MU]\n"
            "                     [--format text|csv|json] [--units kN|N|none]\n"
            "                     [--series FILE.csv] [--scale-to SPECTRUM [--scale-range A:B]]\n"
            "                     [--reference-spectrum SPECTRUM [--combine srss|cqc]] STORY_FILE\n"
@@ -163,9 +226,15 @@ class NonlinearCommand : public BatchCommand {
            "loads' P-delta effect (needs heights). With heights, a story drift ratio\n"
            "above R (0.1) ends the run as a collapse. --free-vibration appends that\n"
            "many seconds without ground motion before the residual drifts are read.\n"
+           "The building file's viscous and yielding dampers act across their\n"
+           "stories; --tmd puts a tuned mass damper on the roof, given by its mass,\n"
+           "stiffness and damping or by a mass ratio MU tuned to the first mode.\n"
+           "Rayleigh damping stays that of the bare building.\n"
            "Writes each story's peak drift and its time, drift ratio, ductility,\n"
            "residual drift, peak shear and hysteretic energy, the peak base shear\n"
-           "and the energy balance. --series writes every sample as CSV: time,\n"
+           "and the energy balance; with devices each damper's peak force, peak\n"
+           "velocity (viscous) and energy, and the tuned mass's peak stroke, force\n"
+           "and energy. --series writes every sample as CSV: time,\n"
            "ground acceleration, floor displacements, base shear, each story's\n"
            "spring force, the energies from rest (input_energy, stored_energy =\n"
            "kinetic plus recoverable strain, damping_energy, hysteretic_energy;\n"
@@ -205,8 +274,9 @@ class NonlinearCommand : public BatchCommand {
     // Some heights but not all is refused, as by every report that uses them.
     (void)KnownHeights(story, "The nonlinear time history");
     const ModalModel model = MakeModalModel(story.data, story.stories);
-    const NonlinearBuilding building =
+    NonlinearBuilding building =
         MakeNonlinearBuilding(model, story.properties, building_.hysteresis, building_.pDelta, options_.gravity);
+    tmd_ = ApplyTmdOption(building, model, building_);
     if (suite) {
       WriteOutput(out, RunSuite(model, building));
       WriteSummary(err, story);
@@ -226,13 +296,13 @@ class NonlinearCommand : public BatchCommand {
     switch (format_) {
       case ReportFormat::Text:
         report = NonlinearText(record_.file, record, *result, HysteresisName(), options_.damping,
-                               record_.ProcessingLine(record, options_.gravity, units_), units_);
+                               record_.ProcessingLine(record, options_.gravity, units_), units_, tmd_);
         break;
       case ReportFormat::Csv:
         report = NonlinearCsv(*result, units_);
         break;
       case ReportFormat::Json:
-        report = JsonReport(NonlinearJson(*result));
+        report = JsonReport(NonlinearJson(*result, tmd_));
         break;
     }
     WriteOutput(out, report);
@@ -255,8 +325,8 @@ class NonlinearCommand : public BatchCommand {
           RunNonlinearHistory(model, building, r.motion, options_, nullptr, hooks().progress);
       if (!result) throw Cancelled();
       runs.push_back({NonlinearText(r.entry.path, r.motion, *result, HysteresisName(), options_.damping,
-                                    record_.ProcessingLine(r.motion, options_.gravity, units_), units_),
-                      NonlinearCsv(*result, units_), NonlinearJson(*result), result->peakBaseShear});
+                                    record_.ProcessingLine(r.motion, options_.gravity, units_), units_, tmd_),
+                      NonlinearCsv(*result, units_), NonlinearJson(*result, tmd_), result->peakBaseShear});
       if (!suite_.reference.empty()) elasticShears.push_back(RunTimeHistory(model, r.motion, elastic)->peakBaseShear);
     }
     std::optional<SuiteCheck> check;
@@ -274,6 +344,7 @@ class NonlinearCommand : public BatchCommand {
   std::string seriesFile_;
   std::string storyFile_;
   std::string heights_;
+  std::optional<TmdOption> tmd_;
 };
 
 }  // namespace

@@ -1,6 +1,10 @@
 #include "batch/nonlinear_options.h"
 
+#include <cmath>
+#include <map>
 #include <stdexcept>
+
+#include "platform/number_text.h"
 
 namespace kelvora {
 
@@ -18,6 +22,57 @@ void AddNonlinearOptions(OptionSet& opts, NonlinearOptions& options) {
           "bilinear (kinematic hardening, the default) or clough (peak-oriented)")
       .OneOf({"bilinear", "clough"});
   opts.AddFlag("--p-delta", options.pDelta, "the geometric stiffness of the gravity loads (needs heights)");
+  opts.Add("--tmd", options.tmd,
+           "a tuned mass damper on the roof: mass=M,stiffness=K,damping=C, or mass-ratio=MU tuned to mode 1")
+      .TypeName("KEY=VALUE,...");
+}
+
+std::optional<TmdOption> ParseTmdOption(const std::string& text, const ModalModel& model) {
+  if (text.empty()) return std::nullopt;
+  const auto refuse = [&](const std::string& why) -> UsageFault {
+    return UsageFault("--tmd: '" + text + "' " + why + "; give mass=M,stiffness=K,damping=C or mass-ratio=MU");
+  };
+  std::map<std::string, double> values;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = text.find(',', start);
+    const std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    const std::size_t equals = item.find('=');
+    if (equals == std::string::npos) throw refuse("has '" + item + "' without a value");
+    const std::string key = item.substr(0, equals);
+    if (key != "mass" && key != "stiffness" && key != "damping" && key != "mass-ratio") {
+      throw refuse("has the unknown key '" + key + "'");
+    }
+    // A full stop as every number of the batch tool's options.
+    const std::optional<ext> value = ParseNumber(item.substr(equals + 1), ".");
+    const double x = value ? static_cast<double>(*value) : 0.0;
+    if (!value || !std::isfinite(x)) throw refuse("gives " + key + " a value that is not a number");
+    if (!values.emplace(key, x).second) throw refuse("gives " + key + " twice");
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  TmdOption option;
+  if (values.count("mass-ratio") != 0) {
+    if (values.size() != 1) throw refuse("mixes mass-ratio with physical values");
+    const double mu = values["mass-ratio"];
+    if (!(mu > 0.0 && mu <= 1.0)) throw refuse("needs a mass ratio above 0 and at most 1");
+    option.tuning = TuneTmd(model, mu);
+    option.tmd = option.tuning->tmd;
+    return option;
+  }
+  if (values.size() != 3) throw refuse("needs all of mass, stiffness and damping");
+  option.tmd = {values["mass"], values["stiffness"], values["damping"]};
+  if (!(option.tmd.mass > 0.0)) throw refuse("needs a positive mass");
+  if (!(option.tmd.stiffness > 0.0)) throw refuse("needs a positive stiffness");
+  if (!(option.tmd.damping >= 0.0)) throw refuse("needs a damping of zero or more");
+  return option;
+}
+
+std::optional<TmdOption> ApplyTmdOption(NonlinearBuilding& building, const ModalModel& model,
+                                        const NonlinearOptions& options) {
+  std::optional<TmdOption> option = ParseTmdOption(options.tmd, model);
+  building.SetTmd(option ? std::optional<TunedMassDamper>(option->tmd) : std::nullopt);
+  return option;
 }
 
 void ApplyNonlinearOptions(CalculatedStory& story, const NonlinearOptions& options) {

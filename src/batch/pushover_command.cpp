@@ -112,8 +112,8 @@ class PushoverCommand : public BatchCommand {
            "                     (--target-drift R | --target D) [--steps N] [--p-delta]\n"
            "                     [--hysteresis bilinear|clough] [--yield-shear V|v1,...,vn]\n"
            "                     [--post-yield-ratio A|a1,...,an] [--heights H|h1,...,hn]\n"
-           "                     [--g G] [--format text|csv|json] [--units kN|N|none]\n"
-           "                     STORY_FILE\n"
+           "                     [--g G] [--tmd ...] [--format text|csv|json]\n"
+           "                     [--units kN|N|none] STORY_FILE\n"
            "\n"
            "Pushes the building with lateral forces in proportion to the floor masses\n"
            "(uniform), to mass times elevation (triangular, needs heights) or to mass\n"
@@ -126,7 +126,10 @@ class PushoverCommand : public BatchCommand {
            "heights, g from --g). Reports the capacity curve (roof displacement, base\n"
            "shear = the sum of the lateral forces), the first yield and each story's\n"
            "drift, drift ratio, shear and ductility at the last point. Past a peak the\n"
-           "curve goes on descending and unloading stories follow their hysteresis.\n";
+           "curve goes on descending and unloading stories follow their hysteresis.\n"
+           "The building file's yielding dampers push back beside their stories'\n"
+           "springs; viscous dampers and a tuned mass (--tmd, checked as by\n"
+           "--nonlinear) give no static force and have no part in it.\n";
   }
 
   void AddOptions(OptionSet& opts) override {
@@ -152,6 +155,9 @@ class PushoverCommand : public BatchCommand {
     const ModalModel model = MakeModalModel(story.data, story.stories);
     const NonlinearBuilding building =
         MakeNonlinearBuilding(model, story.properties, nonlinear_.hysteresis, nonlinear_.pDelta, g_);
+    // A tuned mass gives no static force: --tmd is checked, as by every
+    // nonlinear command, and has no part in the pushover.
+    (void)ParseTmdOption(nonlinear_.tmd, model);
     PushoverOptions options;
     options.pattern = pattern_ == "triangular" ? LoadPattern::Triangular
                       : pattern_ == "mode1"    ? LoadPattern::Mode1

@@ -248,6 +248,7 @@ TEST_F(IdaBatch, Refusals) {
       {{"--shard", "1/2", "--format", "text"}, 2, "--shard writes a partial JSON report"},
       {{"--jobs", "0"}, 2, "--jobs"},
       {{"--format", "csv"}, 2, ""},
+      {{"--tmd", "mass-ratio=-1"}, 2, "--tmd: 'mass-ratio=-1' needs a mass ratio above 0"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Run(Args(c.options)), c.status) << c.options.front();
@@ -273,6 +274,7 @@ TEST_F(IdaBatch, MergeRefusesPartsThatDoNotMakeOneAnalysis) {
   const std::string one = part("one.json", {"--shard", "1/2"});
   const std::string two = part("two.json", {"--shard", "2/2"});
   const std::string otherDamping = part("other.json", {"--shard", "2/2", "--damping", "0.03"});
+  const std::string withTmd = part("tmd.json", {"--shard", "2/2", "--tmd", "mass-ratio=0.02"});
   const std::string ofThree = part("three.json", {"--shard", "2/3"});
   // The records read with another step: the same names, other motions.
   std::vector<std::string> stepArgs = Args({"--shard", "2/2"});
@@ -287,6 +289,7 @@ TEST_F(IdaBatch, MergeRefusesPartsThatDoNotMakeOneAnalysis) {
   };
   const std::vector<Case> cases = {
       {{one, otherDamping}, otherDamping + ": does not belong with " + one + ": its analysis differs"},
+      {{one, withTmd}, withTmd + ": does not belong with " + one + ": its analysis differs"},
       {{one, ofThree}, ofThree + ": does not belong with " + one + ": its shard count differs"},
       {{one, otherStep}, otherStep + ": does not belong with " + one + ": its analysis differs"},
       {{one, two, one}, one + ": shard 1/2 is also in " + one},

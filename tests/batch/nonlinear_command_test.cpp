@@ -10,6 +10,7 @@
 
 #include "batch/command.h"
 #include "batch_fixture.h"
+#include "response/control/tmd_tuning.h"
 #include "response/modal_model.h"
 #include "response/nonlinear/nonlinear_history.h"
 
@@ -48,14 +49,19 @@ TEST_F(Nonlinear, JsonHasTheFixedKeys) {
             0)
       << err.str();
   const nlohmann::ordered_json json = nlohmann::ordered_json::parse(out.str());
-  EXPECT_EQ(Keys(json), (std::vector<std::string>{"steps", "dt", "converged", "collapsed", "end_time",
-                                                  "peak_base_shear", "peak_base_shear_time", "stories", "energy"}));
+  EXPECT_EQ(Keys(json),
+            (std::vector<std::string>{"steps", "dt", "converged", "collapsed", "end_time", "peak_base_shear",
+                                      "peak_base_shear_time", "stories", "energy", "devices", "tmd"}));
   ASSERT_EQ(json["stories"].size(), 12u);
   EXPECT_EQ(Keys(json["stories"][0]),
             (std::vector<std::string>{"story", "peak_drift", "peak_drift_time", "peak_drift_ratio", "ductility",
                                       "residual_drift", "peak_shear", "hysteretic_energy"}));
-  EXPECT_EQ(Keys(json["energy"]),
-            (std::vector<std::string>{"input", "kinetic", "damping", "strain", "hysteretic", "balance_error"}));
+  EXPECT_EQ(Keys(json["energy"]), (std::vector<std::string>{"input", "kinetic", "damping", "strain", "hysteretic",
+                                                            "devices", "balance_error"}));
+  // Without devices: their keys are null.
+  EXPECT_TRUE(json["energy"]["devices"].is_null());
+  EXPECT_TRUE(json["devices"].is_null());
+  EXPECT_TRUE(json["tmd"].is_null());
   EXPECT_EQ(json["stories"][0]["story"], 1);
   EXPECT_TRUE(json["stories"][0]["peak_drift_ratio"].is_number());
   EXPECT_TRUE(json["stories"][0]["ductility"].is_number());
@@ -185,6 +191,60 @@ TEST_F(Nonlinear, SeriesEnergiesAreTheReportsAndDriftsTheFloorDifferences) {
   }
 }
 
+// --tmd with physical values and with a mass ratio: the tuned mass's object
+// (the tuning's ratios for a tuned one, nulls for one given), the devices'
+// energy its dashpot's, the figures the engine's with that damper; the text
+// report's line of it and the devices' energy.
+TEST_F(Nonlinear, TunedMassDamperReportsItsPeaksAndTuning) {
+  std::ostringstream ignored;
+  const CalculatedStory calculated = CalculateStoryFile(story, ignored);
+  const ModalModel model = MakeModalModel(calculated.data, calculated.stories);
+  const GroundMotion motion = ParseRecord(Read(record), record, {RecordFormat::OneColumn, 0.02, 1.0});
+  const TmdTuning tuning = TuneTmd(model, 0.03);
+  struct Case {
+    std::string text;
+    TunedMassDamper tmd;
+    bool tuned;
+  };
+  for (const Case& c : {Case{"mass=40,stiffness=2.5e3,damping=30", {40.0, 2.5e3, 30.0}, false},
+                        Case{"mass-ratio=0.03", tuning.tmd, true}}) {
+    SCOPED_TRACE(c.text);
+    ASSERT_EQ(Run(Args({"--tmd", c.text, "--format", "json"})), 0) << err.str();
+    const nlohmann::ordered_json json = nlohmann::ordered_json::parse(out.str());
+    EXPECT_TRUE(json["devices"].is_null());
+    const nlohmann::ordered_json& tmd = json["tmd"];
+    EXPECT_EQ(Keys(tmd), (std::vector<std::string>{"peak_stroke", "peak_force", "energy", "mass_ratio",
+                                                   "frequency_ratio", "damping_ratio"}));
+    NonlinearBuilding building =
+        MakeNonlinearBuilding(model, StoryProperties::None(12), Hysteresis::Bilinear, false, 9.80665);
+    building.SetTmd(c.tmd);
+    const std::optional<NonlinearResult> r = RunNonlinearHistory(model, building, motion, NonlinearHistoryOptions{});
+    ASSERT_TRUE(r.has_value() && r->tmd.has_value());
+    EXPECT_EQ(tmd["peak_stroke"].get<double>(), r->tmd->peakStroke);
+    EXPECT_EQ(tmd["peak_force"].get<double>(), r->tmd->peakForce);
+    EXPECT_EQ(tmd["energy"].get<double>(), r->tmd->energy);
+    EXPECT_EQ(json["energy"]["devices"].get<double>(), r->energy.devices);
+    EXPECT_EQ(json["peak_base_shear"].get<double>(), r->peakBaseShear);
+    if (c.tuned) {
+      EXPECT_EQ(tmd["mass_ratio"].get<double>(), 0.03);
+      EXPECT_EQ(tmd["frequency_ratio"].get<double>(), tuning.frequencyRatio);
+      EXPECT_EQ(tmd["damping_ratio"].get<double>(), tuning.dampingRatio);
+    } else {
+      EXPECT_TRUE(tmd["mass_ratio"].is_null());
+      EXPECT_TRUE(tmd["frequency_ratio"].is_null());
+      EXPECT_TRUE(tmd["damping_ratio"].is_null());
+    }
+    ASSERT_EQ(Run(Args({"--tmd", c.text})), 0) << err.str();
+    EXPECT_NE(out.str().find("\nTuned mass damper"), std::string::npos) << out.str();
+    EXPECT_EQ(out.str().find("(mass ratio 0.0300,") != std::string::npos, c.tuned) << out.str();
+    EXPECT_NE(out.str().find(", devices "), std::string::npos);
+  }
+  // Without one, the text has neither.
+  ASSERT_EQ(Run(Args({})), 0) << err.str();
+  EXPECT_EQ(out.str().find("Tuned mass"), std::string::npos);
+  EXPECT_EQ(out.str().find("devices"), std::string::npos);
+}
+
 TEST_F(Nonlinear, Refusals) {
   struct Case {
     std::vector<std::string> options;
@@ -200,6 +260,17 @@ TEST_F(Nonlinear, Refusals) {
       {{"--hysteresis", "takeda"}, 2, ""},
       {{"--damping-modes", "1,13"}, 1, "The damping mode 13 is outside 1 to 12"},
       {{"--p-delta", "--yield-shear", "100"}, 1, "P-delta needs the story heights"},
+      {{"--tmd", "mass=1,stiffness=2"}, 2, "--tmd: 'mass=1,stiffness=2' needs all of mass, stiffness and damping"},
+      {{"--tmd", "mass=1,stiffness=2,damping=-1"}, 2, "--tmd: 'mass=1,stiffness=2,damping=-1' needs a damping of"},
+      {{"--tmd", "mass=0,stiffness=2,damping=1"}, 2, "needs a positive mass"},
+      {{"--tmd", "mass=1,stiffness=0,damping=1"}, 2, "needs a positive stiffness"},
+      {{"--tmd", "mass=1,stiffness=k,damping=1"}, 2, "--tmd: 'mass=1,stiffness=k,damping=1' gives stiffness a value"},
+      {{"--tmd", "mass=1,mass=1,damping=1"}, 2, "gives mass twice"},
+      {{"--tmd", "mass-ratio=0"}, 2, "--tmd: 'mass-ratio=0' needs a mass ratio above 0 and at most 1"},
+      {{"--tmd", "mass-ratio=1.5"}, 2, "needs a mass ratio above 0 and at most 1"},
+      {{"--tmd", "mass-ratio=0.02,damping=3"}, 2, "mixes mass-ratio with physical values"},
+      {{"--tmd", "ratio=0.02"}, 2, "--tmd: 'ratio=0.02' has the unknown key 'ratio'"},
+      {{"--tmd", "0.02"}, 2, "--tmd: '0.02' has '0.02' without a value"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Run(Args(c.options)), c.status) << c.options.front();

@@ -94,6 +94,18 @@ TEST_F(PushoverRun, ElasticBuildingWithoutHeights) {
   EXPECT_NE(out.str().find("Capacity curve\n"), std::string::npos);
 }
 
+// A tuned mass gives no static force: the curve is the building's without it.
+TEST_F(PushoverRun, TunedMassDamperHasNoPartInIt) {
+  ASSERT_EQ(Run({"--pushover", "uniform", "--target", "0.3", "--yield-shear", "2000", "--format", "json", story}), 0)
+      << err.str();
+  const std::string without = out.str();
+  ASSERT_EQ(Run({"--pushover", "uniform", "--target", "0.3", "--yield-shear", "2000", "--format", "json", "--tmd",
+                 "mass-ratio=0.05", story}),
+            0)
+      << err.str();
+  EXPECT_EQ(out.str(), without);
+}
+
 // A wrong call exits 2, a report without the heights it needs 1; neither
 // writes a report.
 TEST_F(PushoverRun, Refusals) {
@@ -118,6 +130,7 @@ TEST_F(PushoverRun, Refusals) {
       {{"--pushover", "triangular", "--target", "0.3"}, 1, "triangular load pattern needs every story's height"},
       {{"--pushover", "uniform", "--target-drift", "0.01"}, 1, "target drift ratio needs every story's height"},
       {{"--pushover", "uniform", "--target", "0.3", "--p-delta"}, 1, "P-delta"},
+      {{"--pushover", "uniform", "--target", "0.3", "--tmd", "mass=1"}, 2, "--tmd: 'mass=1' needs all of"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = c.args;

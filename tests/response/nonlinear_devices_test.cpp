@@ -303,6 +303,43 @@ TEST(NonlinearDevices, NonlinearViscousDamperDissipatesLambdaCOmegaDeltaPerCycle
   }
 }
 
+// A yielding damper (bilinear, kinematic hardening: yield force F_y, yield
+// drift u_y = F_y/k_d, post-yield ratio r) cycled between ±Δu dissipates the
+// area of its loop, 4·(1 − r)·F_y·(Δu − u_y) (Chopra, Dynamics of Structures,
+// 7.1, the bilinear hysteresis loop); kinematic hardening moves the loop
+// along the line, so the same holds between any two extremes with Δu half
+// their distance. In the periodic motion under a harmonic ground motion the
+// damper's energy over one forcing cycle is that area.
+TEST(NonlinearDevices, YieldingDamperDissipatesItsLoopPerCycle) {
+  const double m = 100.0, k = 100.0 * 4.0 * kPi * kPi;
+  const ModalModel model = Calculate({m, 1e-4 * m, 1e-4 * m}, {k, 1e5 * k, 1e5 * k});
+  const double omega = kPi, period = 2.0;
+  for (double r : {0.0, 0.1}) {
+    SCOPED_TRACE(r);
+    const double kd = 0.5 * k, fy = 20.0;
+    const NonlinearBuilding building = MakeNonlinearBuilding(
+        model, WithDampers(StoryProperties::None(3), {{.stiffness = kd, .yieldForce = fy, .ratio = r}, {}, {}}),
+        Hysteresis::Bilinear, false, kG);
+    const GroundMotion record = Harmonic(period / 1000.0, 40.0, 0.1, omega);
+    Series series;
+    const NonlinearResult r0 = RunToEnd(model, building, record, NonlinearHistoryOptions{}, &series);
+    const std::size_t end = series.u.size() - 1, start = end - 1000;
+    double high = -1e300, low = 1e300;
+    for (std::size_t s = start; s <= end; ++s) {
+      high = std::max(high, series.u[s][0]);
+      low = std::min(low, series.u[s][0]);
+    }
+    const double amplitude = 0.5 * (high - low), uy = fy / kd;
+    ASSERT_GT(amplitude, 2.0 * uy);
+    const double work = series.energy[end].devices - series.energy[start].devices;
+    EXPECT_NEAR(work, 4.0 * (1.0 - r) * fy * (amplitude - uy), 1e-9 * work);
+    EXPECT_LT(std::fabs(r0.energy.balanceError), 1e-3);
+    ASSERT_EQ(r0.devices.size(), 1u);
+    EXPECT_EQ(r0.devices[0].kind, DeviceKind::Yielding);
+    EXPECT_NEAR(r0.devices[0].peakForce, fy + r * kd * (r0.stories[0].peakDrift - uy), 1e-9 * fy);
+  }
+}
+
 // The energy balance closes with every device under the synthetic record of
 // the examples: the five-story frame of examples/frame5.csv with its
 // springs, viscous dampers of α = 0.3, yielding dampers and a tuned mass;

@@ -76,7 +76,9 @@
 //     gives at the new drift velocity, then the law's velocity φ(F) and
 //     slope k = dF/dv there; the story sees F + k·(v − φ(F)) with the
 //     tangent (2/h)·k. A step has converged when, besides the floor
-//     forces, every such gap k·|v − φ(F)| is within the tolerance. This is
+//     forces, every such gap k·|v − φ(F)| is within the tolerance (or
+//     within its rounding: k times that of the drift velocity, which the
+//     rounding bound above then includes). This is
 //     Newton's method on the pair (u, F); it takes 3 to 5 solutions a step
 //     where the bare building takes about one.
 //     One pow per damper and iteration at most: a damper whose force has
