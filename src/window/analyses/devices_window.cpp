@@ -68,16 +68,21 @@ void DevicesWindow::BuildControls() {
   auto* page = new QVBoxLayout(this);
   page->addLayout(run_->statusRow());
   page->addWidget(Tabs, 1);
-  connect(History, &ControlledHistoryPage::recordChosen, this, [this] { Tabs->setCurrentWidget(History); });
+  connect(History, &ControlledHistoryPage::recordChosen, this,
+          [this] { guard_.Run([this] { Tabs->setCurrentWidget(History); }); });
   // On the record's page without a record, the first thing to do is to load
   // one.
   connect(Tabs, &QTabWidget::currentChanged, this, [this] {
-    if (Tabs->currentWidget() == History && History->record() == nullptr) History->FocusRecord();
+    guard_.Run([this] {
+      if (Tabs->currentWidget() == History && History->record() == nullptr) History->FocusRecord();
+    });
   });
   // The banner speaks for every page: a new added damping leaves it to the
   // record runs shown, when there are any.
   connect(Added, &AddedDampingPage::computed, this, [this] {
-    if (!History->controlled()) run_->MarkResultsCurrent();
+    guard_.Run([this] {
+      if (!History->controlled()) run_->MarkResultsCurrent();
+    });
   });
   // A new tuned mass changes what the time histories computed.
   connect(Devices, &DevicesPage::tmdChanged, this, [this] { guard_.Run([this] { run_->OptionChanged(); }); });
