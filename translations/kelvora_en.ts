@@ -196,6 +196,10 @@
         <translation>Incremental dynamic analysis…</translation>
     </message>
     <message>
+        <source>减震与隔震…</source>
+        <translation>Devices and isolation…</translation>
+    </message>
+    <message>
         <source>记录套件 (*.suite);;所有文件 (*)</source>
         <translation>Record suites (*.suite);;All files (*)</translation>
     </message>
@@ -1730,7 +1734,7 @@ Time step dt (s):</translation>
     </message>
 </context>
 <context>
-    <name>kelvora::IdaSuiteBox</name>
+    <name>kelvora::RecordSuiteBox</name>
     <message>
         <source>起始强度</source>
         <translation>The first level</translation>
@@ -1809,6 +1813,557 @@ Time step dt (s):</translation>
     <message>
         <source>计算</source>
         <translation>Compute</translation>
+    </message>
+</context>
+<context>
+    <name>kelvora::DevicesWindow</name>
+    <message>
+        <source>请先载入地震记录。</source>
+        <translation>Load a ground-motion record first.</translation>
+    </message>
+    <message>
+        <source>参数、调谐质量阻尼器或楼层属性已修改：此处结果仍按原参数。请按“计算”更新。</source>
+        <translation>An option, the tuned mass damper or the story properties have changed: the results shown are those of the previous values. Press Compute to update them.</translation>
+    </message>
+    <message>
+        <source>减震与隔震</source>
+        <translation>Devices and isolation</translation>
+    </message>
+    <message>
+        <source>装置</source>
+        <translation>Devices</translation>
+    </message>
+    <message>
+        <source>附加阻尼</source>
+        <translation>Added damping</translation>
+    </message>
+    <message>
+        <source>时程对比</source>
+        <translation>Controlled history</translation>
+    </message>
+    <message>
+        <source>隔震</source>
+        <translation>Isolation</translation>
+    </message>
+</context>
+<context>
+    <name>kelvora::DevicesPage</name>
+    <message>
+        <source>已复制 %1 个阻尼器到剪贴板。</source>
+        <translation>Copied %1 dampers to the clipboard.</translation>
+    </message>
+    <message>
+        <source>已复制 %1 个振型到剪贴板。</source>
+        <translation>Copied %1 modes to the clipboard.</translation>
+    </message>
+    <message>
+        <source>楼层</source>
+        <translation>Story</translation>
+    </message>
+    <message>
+        <source>阻尼系数 C</source>
+        <translation>Coefficient C</translation>
+    </message>
+    <message>
+        <source>速度指数 α</source>
+        <translation>Exponent α</translation>
+    </message>
+    <message>
+        <source>倾角 θ (°)</source>
+        <translation>Angle θ (°)</translation>
+    </message>
+    <message>
+        <source>屈服型刚度 k_d</source>
+        <translation>Yielding damper k_d</translation>
+    </message>
+    <message>
+        <source>屈服力 F_y</source>
+        <translation>Yield force F_y</translation>
+    </message>
+    <message>
+        <source>屈服后刚度比 r</source>
+        <translation>Post-yield ratio r</translation>
+    </message>
+    <message>
+        <source>楼层属性中没有阻尼器。阻尼器在“楼层属性”窗口中输入。</source>
+        <translation>The story properties hold no damper. Dampers are entered in the Story properties window.</translation>
+    </message>
+    <message>
+        <source>%1 层设有阻尼器；在“楼层属性”窗口中修改。</source>
+        <translation>%1 stories have dampers; change them in the Story properties window.</translation>
+    </message>
+    <message>
+        <source>屋顶不设调谐质量阻尼器。</source>
+        <translation>No tuned mass damper on the roof.</translation>
+    </message>
+    <message>
+        <source>调谐至第一振型：频率比 f = %1，阻尼比 ζ_d = %2；m_d = %3，k_d = %4，c_d = %5。</source>
+        <translation>Tuned to mode 1: frequency ratio f = %1, damping ratio ζ_d = %2; m_d = %3, k_d = %4, c_d = %5.</translation>
+    </message>
+    <message>
+        <source>振型</source>
+        <translation>Mode</translation>
+    </message>
+    <message>
+        <source>周期 (s)</source>
+        <translation>Period (s)</translation>
+    </message>
+    <message>
+        <source>频率 (Hz)</source>
+        <translation>Frequency (Hz)</translation>
+    </message>
+    <message>
+        <source>阻尼比</source>
+        <translation>Damping ratio</translation>
+    </message>
+    <message>
+        <source>没有阻尼器或调谐质量阻尼器：复振型即无阻尼振型。</source>
+        <translation>No dampers and no tuned mass damper: the damped modes are the undamped ones.</translation>
+    </message>
+    <message>
+        <source>固有阻尼 %1（Rayleigh，振型 %2 与 %3）。</source>
+        <translation>Inherent damping %1 (Rayleigh, modes %2 and %3).</translation>
+    </message>
+    <message>
+        <source>第 %1 层的黏滞阻尼器 α &lt; 1，非线性，不计入。</source>
+        <translation>The viscous dampers of stories %1 have α &lt; 1, are not linear and are left out.</translation>
+    </message>
+    <message>
+        <source>%1 个过阻尼根。</source>
+        <translation>%1 overdamped roots.</translation>
+    </message>
+    <message>
+        <source>楼层阻尼器（来自楼层属性）</source>
+        <translation>Story dampers (from the story properties)</translation>
+    </message>
+    <message>
+        <source>复制表格</source>
+        <translation>Copy table</translation>
+    </message>
+    <message>
+        <source>屋顶调谐质量阻尼器 (TMD)</source>
+        <translation>Tuned mass damper (TMD) on the roof</translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>给定质量、刚度、阻尼</source>
+        <translation>Given mass, stiffness and damping</translation>
+    </message>
+    <message>
+        <source>给定质量比 μ，调谐至第一振型</source>
+        <translation>Mass ratio μ, tuned to mode 1</translation>
+    </message>
+    <message>
+        <source>质量 m_d</source>
+        <translation>Mass m_d</translation>
+    </message>
+    <message>
+        <source>刚度 k_d</source>
+        <translation>Stiffness k_d</translation>
+    </message>
+    <message>
+        <source>阻尼 c_d</source>
+        <translation>Damping c_d</translation>
+    </message>
+    <message>
+        <source>质量比 μ</source>
+        <translation>Mass ratio μ</translation>
+    </message>
+    <message>
+        <source>复振型（含阻尼器）</source>
+        <translation>Damped modes (with the devices)</translation>
+    </message>
+</context>
+<context>
+    <name>kelvora::AddedDampingPage</name>
+    <message>
+        <source>已复制 %1 个阻尼器到剪贴板。</source>
+        <translation>Copied %1 dampers to the clipboard.</translation>
+    </message>
+    <message>
+        <source>附加阻尼已计算。</source>
+        <translation>Added damping computed.</translation>
+    </message>
+    <message>
+        <source>黏滞</source>
+        <translation>viscous</translation>
+    </message>
+    <message>
+        <source>屈服型</source>
+        <translation>yielding</translation>
+    </message>
+    <message>
+        <source>附加阻尼比 ξ_a = %1%2；固有阻尼比 %3，总阻尼比 %4；迭代 %5 次；T1 = %6 s；W_s = %7。</source>
+        <translation>Added damping ratio ξ_a = %1%2; inherent damping %3, total damping %4; %5 iterations; T1 = %6 s; W_s = %7.</translation>
+    </message>
+    <message>
+        <source>（按 12.3.4 取上限 25 %，未限时 %1）</source>
+        <translation> (taken as the 25 % limit of 12.3.4; %1 without it)</translation>
+    </message>
+    <message>
+        <source>计算附加阻尼</source>
+        <translation>Compute added damping</translation>
+    </message>
+    <message>
+        <source>各阻尼器（GB 50011 12.3.4）</source>
+        <translation>Dampers (GB 50011 12.3.4)</translation>
+    </message>
+    <message>
+        <source>楼层</source>
+        <translation>Story</translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>层间位移 Δu</source>
+        <translation>Drift Δu</translation>
+    </message>
+    <message>
+        <source>耗能 W_c</source>
+        <translation>Energy W_c</translation>
+    </message>
+    <message>
+        <source>有效刚度</source>
+        <translation>Effective stiffness</translation>
+    </message>
+    <message>
+        <source>复制表格</source>
+        <translation>Copy table</translation>
+    </message>
+    <message>
+        <source>总阻尼比下的设计反应谱</source>
+        <translation>Design spectrum at the total damping</translation>
+    </message>
+    <message>
+        <source>周期 T (s)</source>
+        <translation>Period T (s)</translation>
+    </message>
+    <message>
+        <source>给定阻尼 %1</source>
+        <translation>Given damping %1</translation>
+    </message>
+    <message>
+        <source>给定阻尼</source>
+        <translation>Given damping</translation>
+    </message>
+    <message>
+        <source>总阻尼 %1</source>
+        <translation>Total damping %1</translation>
+    </message>
+    <message>
+        <source>总阻尼</source>
+        <translation>Total damping</translation>
+    </message>
+</context>
+<context>
+    <name>kelvora::ControlledHistoryPage</name>
+    <message>
+        <source>已复制 %1 层的结果到剪贴板。</source>
+        <translation>Copied the results of %1 stories to the clipboard.</translation>
+    </message>
+    <message>
+        <source>已复制 %1 个阻尼器的结果到剪贴板。</source>
+        <translation>Copied the results of %1 dampers to the clipboard.</translation>
+    </message>
+    <message>
+        <source>记录与参数</source>
+        <translation>Record and options</translation>
+    </message>
+    <message>
+        <source>运动（有控结构）</source>
+        <translation>Motion (with the devices)</translation>
+    </message>
+    <message>
+        <source>阻尼器滞回曲线</source>
+        <translation>Damper loop</translation>
+    </message>
+    <message>
+        <source>阻尼器</source>
+        <translation>Damper</translation>
+    </message>
+    <message>
+        <source>层间位移</source>
+        <translation>Drift</translation>
+    </message>
+    <message>
+        <source>阻尼力</source>
+        <translation>Damper force</translation>
+    </message>
+    <message>
+        <source>有控与无控</source>
+        <translation>With and without the devices</translation>
+    </message>
+    <message>
+        <source>有控（含装置）</source>
+        <translation>Controlled (with the devices)</translation>
+    </message>
+    <message>
+        <source>无控（无装置）</source>
+        <translation>Uncontrolled (without them)</translation>
+    </message>
+    <message>
+        <source>峰值层间位移角</source>
+        <translation>Peak drift ratio</translation>
+    </message>
+    <message>
+        <source>峰值层间位移</source>
+        <translation>Peak drift</translation>
+    </message>
+    <message>
+        <source>楼层</source>
+        <translation>Story</translation>
+    </message>
+    <message>
+        <source>峰值层剪力</source>
+        <translation>Peak story shear</translation>
+    </message>
+    <message>
+        <source>顶层位移</source>
+        <translation>Roof displacement</translation>
+    </message>
+    <message>
+        <source>耗能分配</source>
+        <translation>Energy dissipated</translation>
+    </message>
+    <message>
+        <source>固有阻尼</source>
+        <translation>Inherent damping</translation>
+    </message>
+    <message>
+        <source>楼层滞回</source>
+        <translation>Story hysteresis</translation>
+    </message>
+    <message>
+        <source>装置</source>
+        <translation>Devices</translation>
+    </message>
+    <message>
+        <source>各层与装置</source>
+        <translation>Stories and devices</translation>
+    </message>
+    <message>
+        <source>层间位移角</source>
+        <translation>drift ratio</translation>
+    </message>
+    <message>
+        <source>无控</source>
+        <translation>Uncontrolled</translation>
+    </message>
+    <message>
+        <source>有控</source>
+        <translation>Controlled</translation>
+    </message>
+    <message>
+        <source>无控 剪力</source>
+        <translation>Uncontrolled shear</translation>
+    </message>
+    <message>
+        <source>有控 剪力</source>
+        <translation>Controlled shear</translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>峰值力</source>
+        <translation>Peak force</translation>
+    </message>
+    <message>
+        <source>峰值速度</source>
+        <translation>Peak velocity</translation>
+    </message>
+    <message>
+        <source>耗能</source>
+        <translation>Energy</translation>
+    </message>
+    <message>
+        <source>隔震（GB 50011 12.2）：第 1 层为隔震层</source>
+        <translation>Isolation (GB 50011 12.2): story 1 is the isolation layer</translation>
+    </message>
+    <message>
+        <source>隔震 剪力</source>
+        <translation>Isolated shear</translation>
+    </message>
+    <message>
+        <source>非隔震 剪力</source>
+        <translation>Fixed-base shear</translation>
+    </message>
+    <message>
+        <source>剪力比</source>
+        <translation>Shear ratio</translation>
+    </message>
+    <message>
+        <source>复制各层表格</source>
+        <translation>Copy story table</translation>
+    </message>
+    <message>
+        <source>复制装置表格</source>
+        <translation>Copy device table</translation>
+    </message>
+    <message>
+        <source>%1 层 %2</source>
+        <translation>Story %1, %2</translation>
+    </message>
+    <message>
+        <source>黏滞</source>
+        <translation>viscous</translation>
+    </message>
+    <message>
+        <source>屈服型</source>
+        <translation>yielding</translation>
+    </message>
+    <message>
+        <source>正在计算有控与无控结构，各 %1 步…</source>
+        <translation>Computing the building with and without its devices, %1 steps each…</translation>
+    </message>
+    <message>
+        <source>完成：有控与无控各 %1 步。</source>
+        <translation>Done: %1 steps with and without the devices.</translation>
+    </message>
+    <message>
+        <source>正在计算…</source>
+        <translation>Computing…</translation>
+    </message>
+    <message>
+        <source>最大%1：无控 %2，有控 %3（%4 %）；基底剪力：无控 %5，有控 %6。</source>
+        <translation>Largest %1: uncontrolled %2, controlled %3 (%4 %); base shear: uncontrolled %5, controlled %6.</translation>
+    </message>
+    <message>
+        <source>装置耗能占 %1 %。</source>
+        <translation>The devices dissipate %1 % of the energy.</translation>
+    </message>
+    <message>
+        <source>有结构倒塌：结果截至倒塌时刻。</source>
+        <translation>A building collapsed: its results end at the collapse.</translation>
+    </message>
+    <message>
+        <source>有计算未收敛：结果截至该时刻。</source>
+        <translation>A run did not converge: its results end there.</translation>
+    </message>
+    <message>
+        <source>结构没有装置：两者相同。</source>
+        <translation>The building has no devices: both runs are the same.</translation>
+    </message>
+    <message>
+        <source>屋顶</source>
+        <translation>Roof</translation>
+    </message>
+    <message>
+        <source>隔震分析未完成：%1</source>
+        <translation>The isolation analysis did not complete: %1</translation>
+    </message>
+    <message>
+        <source>水平向减震系数 β = %1（各层隔震与非隔震剪力比的最大值，12.2.5）；隔震层位移 D = %2，等效刚度 %3，等效阻尼比 %4。</source>
+        <translation>Horizontal reduction coefficient β = %1 (the largest ratio of the isolated to the fixed story shears, 12.2.5); isolator displacement D = %2, equivalent stiffness %3, equivalent damping %4.</translation>
+    </message>
+</context>
+<context>
+    <name>kelvora::IsolationPage</name>
+    <message>
+        <source>支座</source>
+        <translation>Bearings</translation>
+    </message>
+    <message>
+        <source>设防烈度</source>
+        <translation>Intensity</translation>
+    </message>
+    <message>
+        <source>已复制 %1 条记录的结果到剪贴板。</source>
+        <translation>Copied the results of %1 records to the clipboard.</translation>
+    </message>
+    <message>
+        <source>已复制 %1 层的结果到剪贴板。</source>
+        <translation>Copied the results of %1 stories to the clipboard.</translation>
+    </message>
+    <message>
+        <source>请先在套件中添加地震记录。</source>
+        <translation>Add ground-motion records to the suite first.</translation>
+    </message>
+    <message>
+        <source>正在计算 %1 条记录的隔震与非隔震结构…</source>
+        <translation>Computing the isolated and the fixed building under %1 records…</translation>
+    </message>
+    <message>
+        <source>完成：%1 条记录。</source>
+        <translation>Done: %1 records.</translation>
+    </message>
+    <message>
+        <source>套件 β = %1（%2 条记录，各层剪力比取%3，5.1.2）；ψ = %4；%5 度多遇 α_max = %6，α_max1 = β·α_max/ψ = %7。</source>
+        <translation>Suite β = %1 (%2 records, the story-shear ratios combined by their %3, 5.1.2); ψ = %4; frequent α_max of intensity %5 = %6, α_max1 = β·α_max/ψ = %7.</translation>
+    </message>
+    <message>
+        <source>平均值</source>
+        <translation>mean</translation>
+    </message>
+    <message>
+        <source>最大值</source>
+        <translation>maximum</translation>
+    </message>
+    <message>
+        <source>低于 12.2.5 第 3 款的下限 %1。</source>
+        <translation>Below the least value %1 of 12.2.5, item 3.</translation>
+    </message>
+    <message>
+        <source>上部结构应计入竖向地震作用（12.2.5 第 4 款）。</source>
+        <translation>The superstructure needs the vertical earthquake action (12.2.5, item 4).</translation>
+    </message>
+    <message>
+        <source>隔震分析参数（第 1 层为隔震层）</source>
+        <translation>Isolation options (story 1 is the isolation layer)</translation>
+    </message>
+    <message>
+        <source>一般橡胶支座</source>
+        <translation>General rubber bearings</translation>
+    </message>
+    <message>
+        <source>S-A 类支座</source>
+        <translation>Class S-A bearings</translation>
+    </message>
+    <message>
+        <source>隔震层设阻尼器</source>
+        <translation>Dampers in the isolation layer</translation>
+    </message>
+    <message>
+        <source>水平向减震系数</source>
+        <translation>Horizontal reduction coefficient</translation>
+    </message>
+    <message>
+        <source>隔震/非隔震 剪力比</source>
+        <translation>Isolated/fixed shear ratio</translation>
+    </message>
+    <message>
+        <source>楼层</source>
+        <translation>Story</translation>
+    </message>
+    <message>
+        <source>记录</source>
+        <translation>Record</translation>
+    </message>
+    <message>
+        <source>隔震层位移 D</source>
+        <translation>Isolator displacement D</translation>
+    </message>
+    <message>
+        <source>等效阻尼比</source>
+        <translation>Equivalent damping</translation>
+    </message>
+    <message>
+        <source>剪力比（组合）</source>
+        <translation>Shear ratio (combined)</translation>
+    </message>
+    <message>
+        <source>复制记录表格</source>
+        <translation>Copy record table</translation>
+    </message>
+    <message>
+        <source>复制各层表格</source>
+        <translation>Copy story table</translation>
     </message>
 </context>
 </TS>

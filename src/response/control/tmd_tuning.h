@@ -4,8 +4,9 @@
 // The building is reduced to its first mode with the shape scaled to 1 at the
 // roof, φ_n = 1: modal mass M1 = Σ m_i·φ_i², stiffness M1·ω1². The damper's
 // mass is m_d = μ·M1; its frequency ratio f = ω_d/ω1 and damping ratio ζ_d
-// follow the classical optimum for an undamped main system under a harmonic
-// force (the optimum and its source are named in tmd_tuning.cpp), and then
+// follow the published optimum for an undamped main system under harmonic
+// ground acceleration (the optimum and its source are named in
+// tmd_tuning.cpp), and then
 // k_d = m_d·(f·ω1)², c_d = 2·ζ_d·m_d·f·ω1.
 #include "response/modal_model.h"
 #include "response/nonlinear/devices.h"

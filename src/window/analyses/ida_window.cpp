@@ -120,7 +120,7 @@ void IdaWindow::BuildControls() {
       Options->row(0), tr("Run every record of the suite at every level on the last calculated building"));
   Options->row(1)->addStretch(1);
 
-  Suite = new IdaSuiteBox(data_, dialogs_, guard_, *run_);
+  Suite = new RecordSuiteBox(data_, dialogs_, guard_, *run_);
 
   ResultBox = new QGroupBox;
   ResultBox->setObjectName(QStringLiteral("ResultBox"));

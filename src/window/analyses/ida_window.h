@@ -27,9 +27,9 @@
 #include "response/ground_motion.h"
 #include "response/ida.h"
 #include "response/story_properties.h"
-#include "window/analyses/ida_suite_box.h"
 #include "window/parts/dialogs.h"
 #include "window/parts/handler_guard.h"
+#include "window/parts/record_suite_box.h"
 
 class QChartView;
 class QGroupBox;
@@ -63,7 +63,7 @@ class IdaWindow : public QWidget {
   // or its processing is refused).
   const std::vector<IdaRecord>& suite() const;
   // The suite table's columns: record, scale, steps × dt, S_pa(T1).
-  static constexpr int kSuiteColumns = IdaSuiteBox::kColumns;
+  static constexpr int kSuiteColumns = RecordSuiteBox::kColumns;
 
   // What was computed last.
   struct Shown {
@@ -113,7 +113,7 @@ class IdaWindow : public QWidget {
   RunOptionsBox* OptionsBox;
   NonlinearOptionsBox* Options;
   QPushButton* ComputeButton;
-  IdaSuiteBox* Suite;
+  RecordSuiteBox* Suite;
   MessageLine* SummaryLabel;
   QChartView* IdaChart;
   QChartView* FragilityChart;

@@ -46,6 +46,7 @@ class DesignCheckWindow;
 class HistoryWindow;
 class NonlinearWindow;
 class IdaWindow;
+class DevicesWindow;
 class ImageView;
 class LanguageMenu;
 class RecentFiles;
@@ -102,6 +103,7 @@ class TForm1 : public QMainWindow {
   QAction* N15;                  // 设计校核… (design checks)
   QAction* N16;                  // 弹塑性分析… (nonlinear time history and pushover)
   QAction* N17;                  // 增量动力分析… (incremental dynamic analysis of a suite)
+  QAction* N18;                  // 减震与隔震… (energy-dissipation devices and base isolation)
   QMenu* N9;
   QAction* N10;
   QAction* ExportPicture;  // 文件 > 导出图片…: the drawing as a PNG picture
@@ -147,6 +149,7 @@ class TForm1 : public QMainWindow {
   void N15Click();
   void N16Click();
   void N17Click();
+  void N18Click();
 
   // Draws the mode-shape scene of result row `row` with a sideways amplitude
   // in pixels, for the stories the stored results cover.
@@ -249,6 +252,7 @@ class TForm1 : public QMainWindow {
   DesignCheckWindow* designCheckWindow_ = nullptr;
   NonlinearWindow* nonlinearWindow_ = nullptr;
   IdaWindow* idaWindow_ = nullptr;
+  DevicesWindow* devicesWindow_ = nullptr;
   bool unsavedEdits_ = false;
   StoryProperties storyProperties_;
   StoryPropertyTexts propertyTexts_;

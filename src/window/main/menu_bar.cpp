@@ -10,6 +10,7 @@
 #include <QMenuBar>
 
 #include "window/analyses/design_check_window.h"
+#include "window/analyses/devices_window.h"
 #include "window/analyses/history_window.h"
 #include "window/analyses/ida_window.h"
 #include "window/analyses/nonlinear_window.h"
@@ -96,6 +97,10 @@ void TForm1::BuildMenu() {
   N16->setToolTip(QStringLiteral("Nonlinear analysis: time history past yield with hysteresis loops, and pushover"));
   N17 = MakeAction(N11, "N17", "增量动力分析…");
   N17->setToolTip(QStringLiteral("Incremental dynamic analysis: a suite of records scaled up to collapse"));
+  N18 = MakeAction(N11, "N18", "减震与隔震…");
+  N18->setToolTip(QStringLiteral(
+      "Devices and isolation: dampers and a tuned mass damper, their added damping, the building with and without "
+      "them under a record, and the isolation's beta"));
   // The unit system every analysis window names and takes g from.
   N11->addSeparator();
   unitMenu_ = new UnitMenu(N11);
@@ -122,6 +127,7 @@ void TForm1::BuildMenu() {
   connect(N15, &QAction::triggered, this, [this] { N15Click(); });
   connect(N16, &QAction::triggered, this, [this] { N16Click(); });
   connect(N17, &QAction::triggered, this, [this] { N17Click(); });
+  connect(N18, &QAction::triggered, this, [this] { N18Click(); });
   connect(this, &TForm1::storyDataEdited, this, [this] {
     storyEdited_ = true;
     MarkEdited();
@@ -176,6 +182,10 @@ void TForm1::N16Click() {
 
 void TForm1::N17Click() {
   guard_.Run([this] { OpenAnalysisWindow(this, idaWindow_, *dialogs_, storyEdited_); });
+}
+
+void TForm1::N18Click() {
+  guard_.Run([this] { OpenAnalysisWindow(this, devicesWindow_, *dialogs_, storyEdited_); });
 }
 
 }  // namespace kelvora

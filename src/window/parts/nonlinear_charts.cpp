@@ -1,4 +1,4 @@
-#include "window/analyses/nonlinear_charts.h"
+#include "window/parts/nonlinear_charts.h"
 
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>

@@ -1,5 +1,5 @@
 #pragma once
-// What the two pages of the nonlinear window draw alike: axes fitted to a
+// What the windows of the nonlinear building draw alike: axes fitted to a
 // curve, a caption on two lines, and the drift profile against the
 // elastoplastic drift limit.
 #include <QList>

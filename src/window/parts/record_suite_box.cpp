@@ -1,4 +1,4 @@
-#include "window/analyses/ida_suite_box.h"
+#include "window/parts/record_suite_box.h"
 
 #include <QDoubleSpinBox>
 #include <QEvent>
@@ -34,7 +34,8 @@ constexpr double kImDamping = 0.05;
 
 }  // namespace
 
-IdaSuiteBox::IdaSuiteBox(const ModalData& store, Dialogs& dialogs, HandlerGuard& guard, RecordAnalysis& run)
+RecordSuiteBox::RecordSuiteBox(const ModalData& store, Dialogs& dialogs, HandlerGuard& guard, RecordAnalysis& run,
+                               bool withLevels)
     : data_(store),
       dialogs_(dialogs),
       guard_(guard),
@@ -42,7 +43,8 @@ IdaSuiteBox::IdaSuiteBox(const ModalData& store, Dialogs& dialogs, HandlerGuard&
       // The filters are translated when the dialog opens, as every file
       // dialog's.
       recordDialog_{"RecordDialog", "地震记录 (*.AT2 *.at2 *.txt *.dat *.csv *.acc);;所有文件 (*)", "", {}},
-      suiteDialog_{"SuiteDialog", "记录套件 (*.suite);;所有文件 (*)", "", {}} {
+      suiteDialog_{"SuiteDialog", "记录套件 (*.suite);;所有文件 (*)", "", {}},
+      levels_(withLevels) {
   setObjectName(QStringLiteral("SuiteBox"));
   auto* suiteLayout = new QVBoxLayout(this);
   auto* buttons = new QHBoxLayout;
@@ -97,6 +99,10 @@ IdaSuiteBox::IdaSuiteBox(const ModalData& store, Dialogs& dialogs, HandlerGuard&
   suiteLayout->addWidget(Processing);
   suiteLayout->addWidget(SuiteTable, 1);
   suiteLayout->addLayout(levels);
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{LevelsCaption, FromCaption, StepCaption, ToCaption, FromBox, StepBox, ToBox}) {
+    w->setVisible(levels_);
+  }
 
   connect(AddButton, &QPushButton::clicked, this, [this] { AddButtonClick(); });
   connect(RecentButton, &RecentRecordButton::chosen, this,
@@ -115,32 +121,33 @@ IdaSuiteBox::IdaSuiteBox(const ModalData& store, Dialogs& dialogs, HandlerGuard&
   Retranslate();
 }
 
-IdaSuiteBox::~IdaSuiteBox() = default;
+RecordSuiteBox::~RecordSuiteBox() = default;
 
-std::vector<QWidget*> IdaSuiteBox::tabOrder() const {
+std::vector<QWidget*> RecordSuiteBox::tabOrder() const {
   std::vector<QWidget*> order = {AddButton, RecentButton, RemoveButton, OpenSuiteButton};
   const std::vector<QWidget*> processingBoxes = Processing->tabOrder();
   order.insert(order.end(), processingBoxes.begin(), processingBoxes.end());
-  order.insert(order.end(), {SuiteTable, FromBox, StepBox, ToBox});
+  order.push_back(SuiteTable);
+  if (levels_) order.insert(order.end(), {FromBox, StepBox, ToBox});
   return order;
 }
 
-std::optional<QString> IdaSuiteBox::LevelsRefusal() const {
+std::optional<QString> RecordSuiteBox::LevelsRefusal() const {
   return RangeRefusal({{FromBox, tr("起始强度")}, {StepBox, tr("强度步长")}, {ToBox, tr("最高强度")}});
 }
 
-std::vector<double> IdaSuiteBox::Levels() const {
+std::vector<double> RecordSuiteBox::Levels() const {
   // The boxes show their values to their decimals; so are the levels.
   return ImLevels(FromBox->value(), StepBox->value(), ToBox->value(),
                   std::max(FromBox->decimals(), StepBox->decimals()));
 }
 
-void IdaSuiteBox::changeEvent(QEvent* event) {
+void RecordSuiteBox::changeEvent(QEvent* event) {
   if (event->type() == QEvent::LanguageChange) Retranslate();
   QGroupBox::changeEvent(event);
 }
 
-void IdaSuiteBox::Retranslate() {
+void RecordSuiteBox::Retranslate() {
   setTitle(tr("记录套件"));
   AddButton->setText(tr("添加…"));
   RemoveButton->setText(tr("移除"));
@@ -154,7 +161,7 @@ void IdaSuiteBox::Retranslate() {
   UpdateSuite();
 }
 
-std::optional<double> IdaSuiteBox::Period() const {
+std::optional<double> RecordSuiteBox::Period() const {
   if (data_.resultStories() <= 0) return std::nullopt;
   try {
     return MakeModalModel(data_, data_.storyCount).period.front();
@@ -163,7 +170,7 @@ std::optional<double> IdaSuiteBox::Period() const {
   }
 }
 
-std::vector<IdaRecord> IdaSuiteBox::ProcessedSuite() const {
+std::vector<IdaRecord> RecordSuiteBox::ProcessedSuite() const {
   std::vector<IdaRecord> records = suite_;
   const RecordProcessing processing = Processing->processing();
   if (processing.any()) {
@@ -172,7 +179,7 @@ std::vector<IdaRecord> IdaSuiteBox::ProcessedSuite() const {
   return records;
 }
 
-void IdaSuiteBox::UpdateSuite() {
+void RecordSuiteBox::UpdateSuite() {
   const std::optional<double> period = Period();
   const RecordProcessing processing = Processing->processing();
   // A processing the record refuses leaves it without an intensity: the run
@@ -212,7 +219,7 @@ void IdaSuiteBox::UpdateSuite() {
   setToolTip(period ? tr("T1 = %1 s").arg(ShownNumber(*period)) : tr("Calculate the building first: T1 is needed"));
 }
 
-void IdaSuiteBox::AddButtonClick() {
+void RecordSuiteBox::AddButtonClick() {
   guard_.Run([this] {
     std::vector<std::string> paths;
     {
@@ -261,7 +268,7 @@ void IdaSuiteBox::AddButtonClick() {
   });
 }
 
-void IdaSuiteBox::AddToSuite(const LoadedRecord& loaded) {
+void RecordSuiteBox::AddToSuite(const LoadedRecord& loaded) {
   IdaRecord record;
   record.name = loaded.name.toStdString();
   record.motion = *loaded.record;
@@ -272,7 +279,7 @@ void IdaSuiteBox::AddToSuite(const LoadedRecord& loaded) {
   run_.SetMessage({}, false);
 }
 
-void IdaSuiteBox::RemoveButtonClick() {
+void RecordSuiteBox::RemoveButtonClick() {
   guard_.Run([this] {
     std::vector<int> rows;
     for (const QModelIndex& index : SuiteTable->selectionModel()->selectedRows()) rows.push_back(index.row());
@@ -290,7 +297,7 @@ void IdaSuiteBox::RemoveButtonClick() {
   });
 }
 
-void IdaSuiteBox::OpenSuiteButtonClick() {
+void RecordSuiteBox::OpenSuiteButtonClick() {
   guard_.Run([this] {
     std::optional<std::string> path;
     {

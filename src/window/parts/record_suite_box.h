@@ -1,11 +1,12 @@
 #pragma once
-// The record suite of the IDA window (记录套件): the records, added one by
-// one (添加… takes several at once, 最近 one of another window) or read from
-// a suite file, each shown with the scale factor of its suite line and its
-// S_pa(T1, 5 %) in g at the building's fundamental period; the processing
-// that acts on every record, as the batch tool's options do; and the ladder
-// of intensity levels the IDA runs them at. Every change of the suite, its
-// processing or the levels is a changed option of the window's run.
+// The record suite of the windows that run several records (记录套件): the
+// records, added one by one (添加… takes several at once, 最近 one of another
+// window) or read from a suite file, each shown with the scale factor of its
+// suite line and its S_pa(T1, 5 %) in g at the building's fundamental
+// period; the processing that acts on every record, as the batch tool's
+// options do; and, for the IDA, the ladder of intensity levels it runs them
+// at. Every change of the suite, its processing or the levels is a changed
+// option of the window's run.
 #include <QGroupBox>
 #include <optional>
 #include <vector>
@@ -27,16 +28,18 @@ class RecordAnalysis;
 class RecordProcessingBox;
 struct LoadedRecord;
 
-class IdaSuiteBox : public QGroupBox {
+class RecordSuiteBox : public QGroupBox {
   Q_OBJECT
 
  public:
   // The suite table's columns: record, scale, steps × dt, S_pa(T1).
   static constexpr int kColumns = 4;
 
-  // The window's results, dialogs, guard and run, all outliving the box.
-  IdaSuiteBox(const ModalData& store, Dialogs& dialogs, HandlerGuard& guard, RecordAnalysis& run);
-  ~IdaSuiteBox() override;
+  // The window's results, dialogs, guard and run, all outliving the box;
+  // `withLevels`, the box shows the intensity levels.
+  RecordSuiteBox(const ModalData& store, Dialogs& dialogs, HandlerGuard& guard, RecordAnalysis& run,
+                 bool withLevels = true);
+  ~RecordSuiteBox() override;
 
   // The suite, each record as read and its sa_t1 at the T1 of the last
   // Calculate as processed (0 when there are no results or its processing is
@@ -76,6 +79,7 @@ class IdaSuiteBox : public QGroupBox {
   FileDialogSettings recordDialog_;
   FileDialogSettings suiteDialog_;
   double lastTimeStep_ = 0.01;
+  bool levels_ = true;
 
   std::vector<IdaRecord> suite_;
   // Each record's scale factor as its suite line gives it (1 for a record

@@ -1,0 +1,808 @@
+#include "window/analyses/controlled_history_page.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+#include <QtCharts/QAreaSeries>
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QValueAxis>
+#include <QtCharts/QXYSeries>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <iterator>
+
+#include "response/control/isolation.h"
+#include "response/modal_model.h"
+#include "response/nonlinear/devices.h"
+#include "response/nonlinear/nonlinear_building.h"
+#include "response/nonlinear/story_spring.h"
+#include "response/units.h"
+#include "window/analyses/devices_page.h"
+#include "window/parts/bounded_spin_box.h"
+#include "window/parts/building_view.h"
+#include "window/parts/chart_axes.h"
+#include "window/parts/copyable_table.h"
+#include "window/parts/damping_box.h"
+#include "window/parts/drift_ratio.h"
+#include "window/parts/handler_guard.h"
+#include "window/parts/message_line.h"
+#include "window/parts/motion_box.h"
+#include "window/parts/nonlinear_charts.h"
+#include "window/parts/nonlinear_options_box.h"
+#include "window/parts/playback.h"
+#include "window/parts/playback_bar.h"
+#include "window/parts/record_analysis.h"
+#include "window/parts/record_loader.h"
+#include "window/parts/run_options_box.h"
+#include "window/parts/screen_fit.h"
+#include "window/parts/time_plot.h"
+#include "window/parts/xy_chart.h"
+#include "window/text/engine_messages.h"
+#include "window/text/shown_number.h"
+#include "window/text/unit_setting.h"
+
+namespace kelvora {
+
+using nonlinear_charts::FitAxes;
+using nonlinear_charts::TwoLines;
+
+namespace {
+
+constexpr int kStoryColumns = 5;
+constexpr int kDeviceColumns = 5;
+constexpr int kIsolationColumns = 4;
+
+// The energy plot's bands, bottom up, in the order of their colours and
+// captions.
+constexpr std::array<const char*, 3> kEnergyBands = {"damping", "hysteretic", "devices"};
+const std::array<QColor, 3> kEnergyColours = {QColor(90, 130, 220), QColor(220, 90, 70), QColor(60, 170, 90)};
+// The building without devices, drawn against the controlled one.
+const QColor kBareColour(120, 120, 120);
+const QColor kControlledColour(0, 0, 170);
+
+QString ColourSwatch(const QColor& colour, const QString& text) {
+  return QStringLiteral("<span style=\"color:%1\">■</span>&nbsp;%2").arg(colour.name(), text.toHtmlEscaped());
+}
+
+// The same properties without any damper: the building as it would stand
+// without its devices.
+StoryProperties WithoutDampers(StoryProperties properties) {
+  const int n = properties.stories();
+  const StoryProperties none = StoryProperties::None(n);
+  properties.viscousCoefficient = none.viscousCoefficient;
+  properties.viscousExponent = none.viscousExponent;
+  properties.damperAngle = none.damperAngle;
+  properties.damperStiffness = none.damperStiffness;
+  properties.damperYieldForce = none.damperYieldForce;
+  properties.damperPostYieldRatio = none.damperPostYieldRatio;
+  return properties;
+}
+
+}  // namespace
+
+// What the window keeps of the controlled run beyond a NonlinearRecorder:
+// the devices' dissipated energy at every sample and each damper's story
+// force at every frame, for its loop against the story drift.
+//
+// The engine hands its sink the displacements of each sample, not the
+// velocities. A yielding damper's force follows from its drift alone: a copy
+// of its spring is driven through the sampled drifts (exact at the samples
+// of a run of one sub-step; with several, a reversal between two samples is
+// smoothed over). A viscous damper's force needs the drift velocity, taken
+// as the central difference of the sampled drifts, (Δ_{n+1} − Δ_{n−1}) /
+// (t_{n+1} − t_{n−1}), the backward difference at the last sample and 0 at
+// rest at the first: second-order accurate in the step, and a picture of the
+// loop, never a reported figure (the peaks are the engine's).
+class DeviceRecorder : public NonlinearRecorder {
+ public:
+  struct Damper {
+    int story = 0;  // 0-based
+    DeviceKind kind = DeviceKind::Viscous;
+    double coefficient = 0.0;  // on the story's drift velocity
+    double exponent = 1.0;
+    std::optional<StorySpring> spring;
+  };
+
+  DeviceRecorder(const NonlinearBuilding& building, std::size_t maxFrames) : NonlinearRecorder(building, maxFrames) {
+    for (std::size_t i = 0; i < building.devices.stories.size(); ++i) {
+      const StoryDevices& s = building.devices.stories[i];
+      if (s.viscous) {
+        dampers.push_back({static_cast<int>(i), DeviceKind::Viscous, s.viscous->StoryCoefficient(), s.viscous->exponent,
+                           std::nullopt});
+      }
+      if (s.yielding && i < building.damperSprings.size() && building.damperSprings[i]) {
+        dampers.push_back({static_cast<int>(i), DeviceKind::Yielding, 0.0, 1.0, *building.damperSprings[i]});
+      }
+    }
+  }
+
+  void Step(const NonlinearStep& step) override {
+    const std::size_t framesBefore = frameCount();
+    NonlinearRecorder::Step(step);
+    devicesEnergy.push_back(step.energy.devices);
+    std::vector<double> drift(dampers.size());
+    for (std::size_t d = 0; d < dampers.size(); ++d) {
+      const auto i = static_cast<std::size_t>(dampers[d].story);
+      drift[d] = step.displacement[i] - (i == 0 ? 0.0 : step.displacement[i - 1]);
+    }
+    // The frame waiting for this sample's drifts to know its velocities.
+    if (pending_) {
+      for (std::size_t d = 0; d < dampers.size(); ++d) {
+        if (dampers[d].kind != DeviceKind::Viscous) continue;
+        const double span = step.time - beforeTime_;
+        const double v = span > 0.0 ? (drift[d] - beforeDrift_[d]) / span : 0.0;
+        forces[*pending_ * dampers.size() + d] = ViscousForce(dampers[d], v);
+      }
+      pending_.reset();
+    }
+    const bool frame = frameCount() > framesBefore;
+    if (frame) {
+      for (std::size_t d = 0; d < dampers.size(); ++d) {
+        double force = 0.0;
+        if (dampers[d].kind == DeviceKind::Yielding) {
+          force = dampers[d].spring->Trial(drift[d]).shear;
+          dampers[d].spring->Commit();
+        } else if (!lastDrift_.empty()) {
+          // The backward difference, until the next sample gives the central one.
+          const double span = step.time - lastTime_;
+          force = ViscousForce(dampers[d], span > 0.0 ? (drift[d] - lastDrift_[d]) / span : 0.0);
+        }
+        forces.push_back(force);
+      }
+      if (!lastDrift_.empty()) pending_ = frameCount() - 1;
+    } else {
+      for (Damper& d : dampers) {
+        if (d.kind == DeviceKind::Yielding) {
+          d.spring->Trial(drift[static_cast<std::size_t>(&d - dampers.data())]);
+          d.spring->Commit();
+        }
+      }
+    }
+    beforeDrift_ = lastDrift_.empty() ? drift : lastDrift_;
+    beforeTime_ = lastDrift_.empty() ? step.time : lastTime_;
+    lastDrift_ = std::move(drift);
+    lastTime_ = step.time;
+  }
+
+  // Damper d's story force at frame f.
+  double Force(std::size_t frame, std::size_t d) const { return forces[frame * dampers.size() + d]; }
+
+  std::vector<Damper> dampers;
+  std::vector<double> devicesEnergy;  // every sample, from rest
+  std::vector<double> forces;         // forces[f × dampers + d]
+
+ private:
+  static double ViscousForce(const Damper& d, double velocity) {
+    return d.coefficient * std::copysign(std::pow(std::fabs(velocity), d.exponent), velocity);
+  }
+
+  std::optional<std::size_t> pending_;
+  std::vector<double> lastDrift_;
+  double lastTime_ = 0.0;
+  std::vector<double> beforeDrift_;
+  double beforeTime_ = 0.0;
+};
+
+// Both runs in the worker, on copies of what they need: the building
+// without devices first, then with them.
+struct ControlledHistoryPage::Job : AnalysisJob {
+  ModalModel model;
+  NonlinearBuilding controlledBuilding;
+  NonlinearBuilding bareBuilding;
+  std::shared_ptr<const GroundMotion> record;
+  double scale = 1.0;
+  NonlinearHistoryOptions options;
+  std::unique_ptr<DeviceRecorder> recorder;
+  std::unique_ptr<NonlinearRecorder> bareRecorder;
+  std::optional<NonlinearResult> controlled;
+  std::optional<NonlinearResult> bare;
+  // With story 1 an isolation layer: the building and its superstructure
+  // fixed at the isolation floor, run after the other two. A run the
+  // isolation refuses (one that does not reach the end of the record) leaves
+  // its reason and the other two results.
+  std::optional<IsolatedBuilding> isolated;
+  std::optional<IsolationResult> isolation;
+  std::string isolationFailure;
+
+  void Compute() override {
+    const std::shared_ptr<const GroundMotion> source = ScaledRecord(record, scale);
+    const std::size_t steps = source->steps();
+    const std::size_t runs = isolated ? 3 : 2;
+    total = runs * steps;
+    bare = RunNonlinearHistory(model, bareBuilding, *source, options, bareRecorder.get(),
+                               [&](std::size_t reached, std::size_t) { return Report(reached, runs * steps); });
+    if (!bare) return;
+    controlled =
+        RunNonlinearHistory(model, controlledBuilding, *source, options, recorder.get(),
+                            [&](std::size_t reached, std::size_t) { return Report(steps + reached, runs * steps); });
+    if (!controlled || !isolated) return;
+    // The isolation's own damping modes: each of its buildings takes its
+    // defaults, since the fixed superstructure has a story less.
+    NonlinearHistoryOptions own = options;
+    own.dampingModes = {0, 0};
+    try {
+      isolation = RunIsolation(*isolated, *source, own, [&](std::size_t reached, std::size_t all) {
+        return Report(2 * steps + (all > 0 ? reached * steps / all : 0), runs * steps);
+      });
+      if (!isolation) controlled.reset();
+    } catch (const Error& refusal) {
+      isolationFailure = refusal.message();
+    }
+  }
+  bool produced() const override { return bare.has_value() && controlled.has_value(); }
+};
+
+ControlledHistoryPage::ControlledHistoryPage(const ModalData& store, const StoryProperties& properties,
+                                             Dialogs& dialogs, HandlerGuard& guard, RecordAnalysis& run,
+                                             const DevicesPage& devices)
+    : data_(store), properties_(properties), dialogs_(dialogs), guard_(guard), run_(run), devices_(devices) {
+  setObjectName(QStringLiteral("HistoryTab"));
+  BuildControls();
+  ClearResults();
+  Retranslate();
+}
+
+ControlledHistoryPage::~ControlledHistoryPage() = default;
+
+const GroundMotion* ControlledHistoryPage::record() const { return Loader->record().get(); }
+Playback* ControlledHistoryPage::playback() const { return Motion->player()->playback(); }
+void ControlledHistoryPage::FocusRecord() { Loader->button()->setFocus(); }
+
+void ControlledHistoryPage::ShowBusy(bool busy) {
+  ComputeButton->setEnabled(!busy);
+  ShowSummary();
+}
+
+QString ControlledHistoryPage::StoryTableText() const {
+  return StoryTable->AllText().replace(QChar(0x2014), QString());
+}
+QString ControlledHistoryPage::DeviceTableText() const {
+  return DeviceTable->AllText().replace(QChar(0x2014), QString());
+}
+
+void ControlledHistoryPage::BuildControls() {
+  OptionsBox = new RunOptionsBox(run_, guard_, this);
+  Loader = OptionsBox->AddLoader(dialogs_, [this] { return Options->gravity(); });
+  Options = new NonlinearOptionsBox(OptionsBox);
+  OptionsBox->lines()->addWidget(Options);
+  Options->SetStories(data_.resultStories());
+  ComputeButton = OptionsBox->AddComputeButton(
+      Options->row(0), tr("Compute the building with its devices and without them under the record"));
+  ScaleBox = OptionsBox->AddScale(Options->row(1));
+  Options->row(1)->addStretch(1);
+
+  SummaryLabel = new MessageLine(MessageLine::Kind::Plain, this);
+  SummaryLabel->setObjectName(QStringLiteral("SummaryLabel"));
+
+  Motion = new MotionBox(guard_, nullptr);
+
+  LoopBox = new QGroupBox;
+  LoopBox->setObjectName(QStringLiteral("LoopBox"));
+  auto* loopLayout = new QVBoxLayout(LoopBox);
+  auto* deviceRow = new QHBoxLayout;
+  DeviceCaption = new QLabel(LoopBox);
+  DeviceBox = new QComboBox(LoopBox);
+  DeviceBox->setObjectName(QStringLiteral("DeviceBox"));
+  DeviceBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  DeviceBox->setToolTip(tr("The damper whose force–drift loop is drawn"));
+  DeviceCaption->setBuddy(DeviceBox);
+  deviceRow->addWidget(DeviceCaption);
+  deviceRow->addWidget(DeviceBox);
+  deviceRow->addStretch(1);
+  LoopChart =
+      MakeXYPlot(LoopBox, "LoopChart", tr("The damper's story force against the story drift up to the instant shown"));
+  AddLine(LoopChart, "loop", QPen(QColor(0, 120, 60), 1));
+  const QColor nowColour(220, 0, 0);
+  AddMarks(LoopChart, "now", 8.0, nowColour, nowColour);
+  LoopChart->setMinimumSize(200, 170);
+  loopLayout->addLayout(deviceRow);
+  loopLayout->addWidget(LoopChart, 1);
+
+  CompareBox = new QGroupBox;
+  CompareBox->setObjectName(QStringLiteral("CompareBox"));
+  auto* compareLayout = new QGridLayout(CompareBox);
+  CompareLegend = new QLabel(CompareBox);
+  CompareLegend->setObjectName(QStringLiteral("CompareLegend"));
+  CompareLegend->setWordWrap(true);
+  DriftProfile =
+      MakeProfileChart(CompareBox, "DriftProfile", tr("Peak drift (ratio) per story, with and without the devices"));
+  ShearProfile = MakeProfileChart(CompareBox, "ShearProfile", tr("Peak story shear, with and without the devices"));
+  RoofChart = MakeTimeChart(CompareBox, "RoofChart",
+                            tr("Roof displacement relative to the ground, with and without the devices"));
+  for (QChartView* view : {DriftProfile, ShearProfile, RoofChart}) {
+    AddLine(view, "bare", QPen(kBareColour, 1.2, Qt::DashLine));
+    if (auto* own = NamedSeries(view, view == RoofChart ? "data" : "profile"))
+      own->setPen(QPen(kControlledColour, 1.5));
+  }
+  DriftProfile->setMinimumSize(150, 200);
+  ShearProfile->setMinimumSize(150, 200);
+  RoofChart->setMinimumSize(260, 200);
+  compareLayout->addWidget(CompareLegend, 0, 0, 1, 3);
+  compareLayout->addWidget(DriftProfile, 1, 0);
+  compareLayout->addWidget(ShearProfile, 1, 1);
+  compareLayout->addWidget(RoofChart, 1, 2);
+  compareLayout->setColumnStretch(0, 1);
+  compareLayout->setColumnStretch(1, 1);
+  compareLayout->setColumnStretch(2, 2);
+
+  EnergyBox = new QGroupBox;
+  EnergyBox->setObjectName(QStringLiteral("EnergyBox"));
+  auto* energyLayout = new QVBoxLayout(EnergyBox);
+  EnergyLegend = new QLabel(EnergyBox);
+  EnergyLegend->setObjectName(QStringLiteral("EnergyLegend"));
+  EnergyLegend->setWordWrap(true);
+  EnergyChart =
+      MakeXYPlot(EnergyBox, "EnergyChart",
+                 tr("Energy dissipated from rest, stacked: inherent damping, hysteresis of the stories, devices"));
+  QLineSeries* below = nullptr;
+  for (std::size_t i = 0; i < kEnergyBands.size(); ++i) {
+    auto* upper = new QLineSeries(EnergyChart->chart());
+    auto* band = new QAreaSeries(upper, below);
+    band->setObjectName(QString::fromLatin1(kEnergyBands[i]));
+    band->setColor(kEnergyColours[i]);
+    band->setBorderColor(kEnergyColours[i].darker(130));
+    AddSeries(EnergyChart, band);
+    below = upper;
+  }
+  AddLine(EnergyChart, "cursor", QPen(QColor(220, 0, 0), 1.5));
+  EnergyChart->setMinimumSize(260, 170);
+  energyLayout->addWidget(EnergyLegend);
+  energyLayout->addWidget(EnergyChart, 1);
+
+  TablesBox = new QGroupBox;
+  TablesBox->setObjectName(QStringLiteral("TablesBox"));
+  auto* tablesLayout = new QGridLayout(TablesBox);
+  StoryTable = new CopyableTable(QStringList(kStoryColumns, QString()), TablesBox);
+  StoryTable->setObjectName(QStringLiteral("StoryTable"));
+  DeviceTable = new CopyableTable(QStringList(kDeviceColumns, QString()), TablesBox);
+  DeviceTable->setObjectName(QStringLiteral("DeviceResultTable"));
+  CopyStoriesButton = new QPushButton(TablesBox);
+  CopyStoriesButton->setObjectName(QStringLiteral("CopyStoriesButton"));
+  CopyDevicesButton = new QPushButton(TablesBox);
+  CopyDevicesButton->setObjectName(QStringLiteral("CopyDeviceResultsButton"));
+  StoryTable->setMinimumHeight(150);
+  DeviceTable->setMinimumHeight(120);
+  IsolationBox = new QGroupBox(TablesBox);
+  IsolationBox->setObjectName(QStringLiteral("IsolationBox"));
+  auto* isolationLayout = new QVBoxLayout(IsolationBox);
+  IsolationTable = new CopyableTable(QStringList(kIsolationColumns, QString()), IsolationBox);
+  IsolationTable->setObjectName(QStringLiteral("IsolationTable"));
+  IsolationTable->setMinimumHeight(120);
+  IsolationLabel = new MessageLine(MessageLine::Kind::Plain, IsolationBox, 3);
+  IsolationLabel->setObjectName(QStringLiteral("IsolationLabel"));
+  isolationLayout->addWidget(IsolationLabel);
+  isolationLayout->addWidget(IsolationTable, 1);
+  // One above the other, each as wide as the page: side by side their
+  // headings would not fit a 1024-pixel screen.
+  tablesLayout->addWidget(StoryTable, 0, 0);
+  tablesLayout->addWidget(CopyStoriesButton, 1, 0, Qt::AlignRight);
+  tablesLayout->addWidget(DeviceTable, 2, 0);
+  tablesLayout->addWidget(CopyDevicesButton, 3, 0, Qt::AlignRight);
+  tablesLayout->addWidget(IsolationBox, 4, 0);
+
+  // The building and the loop side by side, the comparison under them, then
+  // the energies and the tables; the options scroll with them, as in the
+  // nonlinear window, so that a small screen shows the building with its
+  // loop once the options are scrolled away.
+  auto* plots = new QWidget;
+  plots->setObjectName(QStringLiteral("PlotsPage"));
+  auto* top = new QHBoxLayout;
+  top->addWidget(Motion, 1);
+  top->addWidget(LoopBox, 1);
+  auto* plotLayout = new QVBoxLayout(plots);
+  plotLayout->setContentsMargins(0, 0, 0, 0);
+  plotLayout->addWidget(OptionsBox);
+  plotLayout->addWidget(SummaryLabel);
+  plotLayout->addLayout(top, 3);
+  plotLayout->addWidget(CompareBox, 3);
+  plotLayout->addWidget(EnergyBox, 2);
+  plotLayout->addWidget(TablesBox, 2);
+  auto* scroll = ScrollingArea(this, QStringLiteral("PlotsArea"), plots);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(scroll, 1);
+
+  std::vector<QWidget*> order = Loader->tabOrder();
+  std::ranges::copy(Options->tabOrder(ComputeButton), std::back_inserter(order));
+  order.push_back(ScaleBox);
+  std::ranges::copy(Motion->player()->tabOrder(), std::back_inserter(order));
+  order.insert(order.end(), {DeviceBox, StoryTable, DeviceTable, CopyStoriesButton, CopyDevicesButton});
+  for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+
+  connect(OptionsBox, &RunOptionsBox::recordChosen, this, &ControlledHistoryPage::recordChosen);
+  connect(Options, &NonlinearOptionsBox::changed, OptionsBox, &RunOptionsBox::OptionChanged);
+  OptionsBox->FollowRunOptions();
+  connect(CopyStoriesButton, &QPushButton::clicked, this, [this] {
+    guard_.Run([this] {
+      run_.Copy(StoryTableText(),
+                [rows = StoryTable->rowCount()] { return tr("已复制 %1 层的结果到剪贴板。").arg(rows); });
+    });
+  });
+  connect(CopyDevicesButton, &QPushButton::clicked, this, [this] {
+    guard_.Run([this] {
+      run_.Copy(DeviceTableText(),
+                [rows = DeviceTable->rowCount()] { return tr("已复制 %1 个阻尼器的结果到剪贴板。").arg(rows); });
+    });
+  });
+  connect(DeviceBox, &QComboBox::currentIndexChanged, this, [this] {
+    guard_.Run([this] {
+      ShowLoopRange();
+      ShowFrame(static_cast<int>(playback()->frame()));
+    });
+  });
+  connect(Motion->player(), &PlaybackBar::frameChanged, this,
+          [this](int frame) { guard_.Run([&] { ShowFrame(frame); }); });
+  connect(&Units(), &UnitSetting::changed, this, [this] {
+    guard_.Run([this] {
+      Retranslate();
+      if (controlled_ && series_) ShowResults();
+    });
+  });
+}
+
+void ControlledHistoryPage::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange) Retranslate();
+  QWidget::changeEvent(event);
+}
+
+void ControlledHistoryPage::Retranslate() {
+  OptionsBox->setTitle(tr("记录与参数"));
+  const UnitSystem units = Units().current();
+  const std::string_view length = LengthUnit(units);
+  const std::string_view force = ForceUnit(units);
+  Motion->setTitle(tr("运动（有控结构）"));
+  LoopBox->setTitle(tr("阻尼器滞回曲线"));
+  DeviceCaption->setText(tr("阻尼器"));
+  NameChart(LoopChart, QString(), WithUnit(tr("层间位移"), length), WithUnit(tr("阻尼力"), force));
+  CompareBox->setTitle(tr("有控与无控"));
+  CompareLegend->setText(ColourSwatch(kControlledColour, tr("有控（含装置）")) + QStringLiteral(" &nbsp; ") +
+                         ColourSwatch(kBareColour, tr("无控（无装置）")));
+  const bool ratios = heights_.has_value() || !controlled_;
+  NameChart(DriftProfile, ratios ? tr("峰值层间位移角") : TwoLines(tr("峰值层间位移"), length), QString(), tr("楼层"));
+  NameChart(ShearProfile, TwoLines(tr("峰值层剪力"), force), QString(), tr("楼层"));
+  NameChart(RoofChart, WithUnit(tr("顶层位移"), length), tr("t (s)"), WithUnit(tr("u"), length));
+  EnergyBox->setTitle(tr("耗能分配"));
+  const std::string energyUnit = std::string(force) + "·" + std::string(length);
+  NameChart(EnergyChart, QString(), tr("t (s)"),
+            WithUnit(tr("E"), units == UnitSystem::None ? std::string_view() : energyUnit));
+  const std::array<QString, 3> bands = {tr("固有阻尼"), tr("楼层滞回"), tr("装置")};
+  QStringList legend;
+  for (std::size_t i = 0; i < kEnergyBands.size(); ++i) {
+    NamedSeries<QAreaSeries>(EnergyChart, kEnergyBands[i])->setName(bands[i]);
+    legend << ColourSwatch(kEnergyColours[i], bands[i]);
+  }
+  EnergyLegend->setText(legend.join(QStringLiteral(" &nbsp; ")));
+  TablesBox->setTitle(tr("各层与装置"));
+  const QString drift = ratios ? tr("层间位移角") : WithUnit(tr("层间位移"), length);
+  const std::array<QString, kStoryColumns> storyHeadings = {
+      tr("楼层"), tr("无控") + QChar(' ') + drift, tr("有控") + QChar(' ') + drift, WithUnit(tr("无控 剪力"), force),
+      WithUnit(tr("有控 剪力"), force)};
+  for (int c = 0; c < kStoryColumns; ++c) {
+    StoryTable->horizontalHeaderItem(c)->setText(storyHeadings[static_cast<std::size_t>(c)]);
+  }
+  const std::array<QString, kDeviceColumns> deviceHeadings = {
+      tr("楼层"), tr("类型"), WithUnit(tr("峰值力"), force), WithUnit(tr("峰值速度"), std::string(length) + "/s"),
+      WithUnit(tr("耗能"), units == UnitSystem::None ? std::string_view() : energyUnit)};
+  for (int c = 0; c < kDeviceColumns; ++c) {
+    DeviceTable->horizontalHeaderItem(c)->setText(deviceHeadings[static_cast<std::size_t>(c)]);
+  }
+  IsolationBox->setTitle(tr("隔震（GB 50011 12.2）：第 1 层为隔震层"));
+  const std::array<QString, kIsolationColumns> isolationHeadings = {tr("楼层"), WithUnit(tr("隔震 剪力"), force),
+                                                                    WithUnit(tr("非隔震 剪力"), force), tr("剪力比")};
+  for (int c = 0; c < kIsolationColumns; ++c) {
+    IsolationTable->horizontalHeaderItem(c)->setText(isolationHeadings[static_cast<std::size_t>(c)]);
+  }
+  ShowIsolationSummary();
+  CopyStoriesButton->setText(tr("复制各层表格"));
+  CopyDevicesButton->setText(tr("复制装置表格"));
+  CopyStoriesButton->setToolTip(tr("Copy the table to the clipboard as tab-separated text"));
+  CopyDevicesButton->setToolTip(tr("Copy the table to the clipboard as tab-separated text"));
+  if (series_) {
+    const QSignalBlocker blocker(DeviceBox);
+    for (int d = 0; d < DeviceBox->count(); ++d) {
+      const DeviceRecorder::Damper& damper = series_->dampers[static_cast<std::size_t>(d)];
+      DeviceBox->setItemText(
+          d, tr("%1 层 %2").arg(damper.story + 1).arg(damper.kind == DeviceKind::Viscous ? tr("黏滞") : tr("屈服型")));
+    }
+  }
+  ShowSummary();
+}
+
+void ControlledHistoryPage::StartComputation() {
+  std::shared_ptr<const GroundMotion> source = Loader->Processed();
+  ModalModel model = MakeModalModel(data_, data_.storyCount);
+  Options->SetStories(model.stories);
+  if (run_.Refuse(OptionsBox->RangeRefusal())) return;
+  if (run_.Refuse(devices_.TmdRefusal())) return;
+  NonlinearBuilding controlled =
+      MakeNonlinearBuilding(model, properties_, Options->hysteresis(), Options->pDelta(), Options->gravity());
+  controlled.SetTmd(devices_.Tmd(model));
+  NonlinearBuilding bare = MakeNonlinearBuilding(model, WithoutDampers(properties_), Options->hysteresis(),
+                                                 Options->pDelta(), Options->gravity());
+  ClearResults();
+  auto job = std::make_shared<Job>();
+  job->options = Options->Options(model);
+  job->model = std::move(model);
+  job->recorder = std::make_unique<DeviceRecorder>(controlled, kMaxFrames);
+  job->bareRecorder = std::make_unique<NonlinearRecorder>(bare, kMaxFrames);
+  // Story 1 with a yield shear is an isolation layer, its springs the
+  // isolators (GB 50011 12.2).
+  if (job->model.stories >= 2 && properties_.yieldShear[0]) {
+    job->isolated = MakeIsolatedBuilding(job->model, properties_, Options->gravity());
+  }
+  job->controlledBuilding = std::move(controlled);
+  job->bareBuilding = std::move(bare);
+  job->record = std::move(source);
+  job->scale = ScaleBox->value();
+  job->total = 2 * job->record->steps();
+  run_.Launch(
+      job, [steps = job->record->steps()] { return tr("正在计算有控与无控结构，各 %1 步…").arg(steps); },
+      [this](const std::shared_ptr<Job>& done) { ShowRuns(done); });
+}
+
+void ControlledHistoryPage::ShowRuns(const std::shared_ptr<Job>& job) {
+  controlled_ = std::move(job->controlled);
+  uncontrolled_ = std::move(job->bare);
+  series_ = std::move(job->recorder);
+  bareSeries_ = std::move(job->bareRecorder);
+  heights_.reset();
+  if (job->controlledBuilding.HasHeights()) heights_ = job->controlledBuilding.height;
+  hasTmd_ = job->controlledBuilding.devices.tmd.has_value();
+  isolated_ = job->isolated.has_value();
+  isolation_ = std::move(job->isolation);
+  isolationFailure_ = job->isolationFailure;
+  run_.MarkResultsCurrent();
+  ShowResults();
+  run_.SetMessage([steps = controlled_->steps] { return tr("完成：有控与无控各 %1 步。").arg(steps); }, false);
+}
+
+void ControlledHistoryPage::ClearResults() {
+  Motion->Clear();
+  controlled_.reset();
+  uncontrolled_.reset();
+  series_.reset();
+  bareSeries_.reset();
+  hasTmd_ = false;
+  isolated_ = false;
+  isolation_.reset();
+  isolationFailure_.clear();
+  IsolationTable->SetRows({});
+  IsolationBox->setVisible(false);
+  run_.MarkResultsCurrent();
+  for (QChartView* view : {DriftProfile, ShearProfile, RoofChart, LoopChart}) ClearChart(view);
+  for (const char* band : kEnergyBands) NamedSeries<QAreaSeries>(EnergyChart, band)->upperSeries()->clear();
+  NamedSeries(EnergyChart, "cursor")->clear();
+  StoryTable->SetRows({});
+  DeviceTable->SetRows({});
+  {
+    const QSignalBlocker blocker(DeviceBox);
+    DeviceBox->clear();
+  }
+  ShowSummary();
+}
+
+void ControlledHistoryPage::ShowSummary() {
+  if (!controlled_ || !uncontrolled_) {
+    SummaryLabel->SetMessage(run_.busy() ? tr("正在计算…") : QString());
+    return;
+  }
+  const NonlinearResult& c = *controlled_;
+  const NonlinearResult& b = *uncontrolled_;
+  const auto peakDrift = [this](const NonlinearResult& r) {
+    double peak = 0.0;
+    for (std::size_t i = 0; i < r.stories.size(); ++i) {
+      peak = std::max(peak, heights_ ? r.stories[i].peakDrift / (*heights_)[i] : r.stories[i].peakDrift);
+    }
+    return peak;
+  };
+  const double bare = peakDrift(b);
+  const double own = peakDrift(c);
+  QString text =
+      tr("最大%1：无控 %2，有控 %3（%4 %）；基底剪力：无控 %5，有控 %6。")
+          .arg(heights_ ? tr("层间位移角") : tr("层间位移"), heights_ ? DriftRatioText(bare) : ShownNumber(bare),
+               heights_ ? DriftRatioText(own) : ShownNumber(own),
+               ShownNumber(bare > 0.0 ? 100.0 * (own - bare) / bare : 0.0, 3), ShownNumber(b.peakBaseShear),
+               ShownNumber(c.peakBaseShear));
+  const double dissipated = c.energy.damping + c.energy.hysteretic + c.energy.devices;
+  if (dissipated > 0.0) {
+    text += QChar(' ') + tr("装置耗能占 %1 %。").arg(ShownNumber(100.0 * c.energy.devices / dissipated, 3));
+  }
+  if (c.collapsed || b.collapsed) text += QChar(' ') + tr("有结构倒塌：结果截至倒塌时刻。");
+  if (!c.converged || !b.converged) text += QChar(' ') + tr("有计算未收敛：结果截至该时刻。");
+  if (c.devices.empty() && !hasTmd_) text += QChar(' ') + tr("结构没有装置：两者相同。");
+  SummaryLabel->SetMessage(text);
+}
+
+void ControlledHistoryPage::ShowResults() {
+  const DeviceRecorder& series = *series_;
+  const NonlinearRecorder& bareSeries = *bareSeries_;
+  const NonlinearResult& c = *controlled_;
+  const NonlinearResult& b = *uncontrolled_;
+
+  // The roof of both, on one pair of axes.
+  ShowSeries(RoofChart, series.time, series.roofDisplacement);
+  NamedSeries(RoofChart, "bare")->replace(PlotPoints(bareSeries.time, bareSeries.roofDisplacement));
+  {
+    double low = 0.0;
+    double high = 0.0;
+    for (const std::vector<double>* u : {&series.roofDisplacement, &bareSeries.roofDisplacement}) {
+      for (double v : *u) {
+        low = std::min(low, v);
+        high = std::max(high, v);
+      }
+    }
+    const auto [y0, y1] = PaddedRange(low, high);
+    SetNiceRange(AxisOf(RoofChart, Qt::Vertical), y0, y1, 4);
+  }
+
+  // The profiles of both, on the axes that hold the larger.
+  std::vector<double> drift, bareDrift, shear, bareShear;
+  for (std::size_t i = 0; i < c.stories.size(); ++i) {
+    const double h = heights_ ? (*heights_)[i] : 1.0;
+    drift.push_back(c.stories[i].peakDrift / h);
+    bareDrift.push_back(b.stories[i].peakDrift / h);
+    shear.push_back(c.stories[i].peakShear);
+    bareShear.push_back(b.stories[i].peakShear);
+  }
+  const auto overlay = [](QChartView* view, const std::vector<double>& own, const std::vector<double>& other) {
+    std::vector<double> larger(own.size());
+    for (std::size_t i = 0; i < own.size(); ++i) larger[i] = std::max(own[i], other[i]);
+    ShowProfile(view, larger);
+    QList<QPointF> ownPoints, otherPoints;
+    for (std::size_t i = 0; i < own.size(); ++i) {
+      ownPoints.append(QPointF(own[i], static_cast<double>(i + 1)));
+      otherPoints.append(QPointF(other[i], static_cast<double>(i + 1)));
+    }
+    NamedSeries(view, "profile")->replace(ownPoints);
+    NamedSeries(view, "bare")->replace(otherPoints);
+  };
+  overlay(DriftProfile, drift, bareDrift);
+  overlay(ShearProfile, shear, bareShear);
+
+  // The energies dissipated, stacked.
+  std::vector<double> level(series.time.size(), 0.0);
+  const std::array<const std::vector<double>*, 3> parts = {&series.dampingEnergy, &series.hystereticEnergy,
+                                                           &series.devicesEnergy};
+  double high = 0.0;
+  for (std::size_t k = 0; k < parts.size(); ++k) {
+    for (std::size_t s = 0; s < level.size() && s < parts[k]->size(); ++s) level[s] += (*parts[k])[s];
+    NamedSeries<QAreaSeries>(EnergyChart, kEnergyBands[k])->upperSeries()->replace(PlotPoints(series.time, level));
+  }
+  for (double e : level) high = std::max(high, e);
+  NamedSeries(EnergyChart, "cursor")->clear();
+  if (!series.time.empty()) {
+    SetNiceRange(AxisOf(EnergyChart, Qt::Horizontal), series.time.front(),
+                 series.time.size() > 1 ? series.time.back() : series.time.front() + 1.0, 8);
+    SetNiceRange(AxisOf(EnergyChart, Qt::Vertical), 0.0, high > 0.0 ? high * 1.05 : 1.0, 4);
+  }
+
+  // The tables: one count of decimals a column, every digit copied.
+  const int driftDecimals = ColumnDecimals(bareDrift);
+  const int shearDecimals = ColumnDecimals(bareShear);
+  std::vector<QStringList> rows, copied;
+  for (std::size_t i = 0; i < c.stories.size(); ++i) {
+    const auto driftText = [&](double v) { return heights_ ? DriftRatioText(v) : FixedNumber(v, driftDecimals); };
+    rows.push_back({QString::number(i + 1), driftText(bareDrift[i]), driftText(drift[i]),
+                    FixedNumber(bareShear[i], shearDecimals), FixedNumber(shear[i], shearDecimals)});
+    copied.push_back({QString(), CopiedNumber(bareDrift[i]), CopiedNumber(drift[i]), CopiedNumber(bareShear[i]),
+                      CopiedNumber(shear[i])});
+  }
+  StoryTable->SetRows(rows, copied);
+  rows.clear();
+  copied.clear();
+  std::vector<double> forces, velocities, energies;
+  for (const NonlinearDeviceResult& d : c.devices) {
+    forces.push_back(d.peakForce);
+    velocities.push_back(d.peakVelocity.value_or(0.0));
+    energies.push_back(d.energy);
+  }
+  const int forceDecimals = ColumnDecimals(forces);
+  const int velocityDecimals = ColumnDecimals(velocities);
+  const int energyDecimals = ColumnDecimals(energies);
+  for (const NonlinearDeviceResult& d : c.devices) {
+    rows.push_back({QString::number(d.story), d.kind == DeviceKind::Viscous ? tr("黏滞") : tr("屈服型"),
+                    FixedNumber(d.peakForce, forceDecimals),
+                    d.peakVelocity ? FixedNumber(*d.peakVelocity, velocityDecimals) : QStringLiteral("—"),
+                    FixedNumber(d.energy, energyDecimals)});
+    copied.push_back({QString(), QString(), CopiedNumber(d.peakForce),
+                      d.peakVelocity ? CopiedNumber(*d.peakVelocity) : QString(""), CopiedNumber(d.energy)});
+  }
+  if (c.tmd) {
+    rows.push_back({tr("屋顶"), tr("TMD"), FixedNumber(c.tmd->peakForce, forceDecimals), QStringLiteral("—"),
+                    FixedNumber(c.tmd->energy, energyDecimals)});
+    copied.push_back({QString(), QString(), CopiedNumber(c.tmd->peakForce), QString(""), CopiedNumber(c.tmd->energy)});
+  }
+  DeviceTable->SetRows(rows, copied);
+
+  rows.clear();
+  copied.clear();
+  if (isolation_) {
+    std::vector<double> isolatedShear, fixedShear;
+    for (const IsolationStory& s : isolation_->stories) {
+      isolatedShear.push_back(s.shearIsolated);
+      fixedShear.push_back(s.shearFixed);
+    }
+    const int isolationDecimals = ColumnDecimals(fixedShear);
+    for (const IsolationStory& s : isolation_->stories) {
+      rows.push_back({QString::number(s.story), FixedNumber(s.shearIsolated, isolationDecimals),
+                      FixedNumber(s.shearFixed, isolationDecimals), FixedNumber(s.ratio, 3)});
+      copied.push_back({QString(), CopiedNumber(s.shearIsolated), CopiedNumber(s.shearFixed), CopiedNumber(s.ratio)});
+    }
+  }
+  IsolationTable->SetRows(rows, copied);
+  IsolationBox->setVisible(isolated_);
+
+  {
+    const QSignalBlocker blocker(DeviceBox);
+    const int chosen = DeviceBox->currentIndex();
+    DeviceBox->clear();
+    for (std::size_t d = 0; d < series.dampers.size(); ++d) DeviceBox->addItem(QString());
+    DeviceBox->setCurrentIndex(chosen >= 0 && chosen < DeviceBox->count() ? chosen : 0);
+  }
+  Retranslate();
+  ShowLoopRange();
+
+  double peak = 0.0;
+  for (std::size_t f = 0; f < series.frameCount(); ++f) {
+    for (double u : series.Displacements(f)) peak = std::max(peak, std::fabs(u));
+  }
+  Motion->Show(series.stories, peak, series.frameCount(), static_cast<double>(series.frameStride) * series.dt);
+}
+
+void ControlledHistoryPage::ShowIsolationSummary() {
+  if (!isolated_) {
+    IsolationLabel->SetMessage(QString());
+    return;
+  }
+  if (!isolation_) {
+    IsolationLabel->SetMessage(tr("隔震分析未完成：%1").arg(TranslateEngineMessage(isolationFailure_)));
+    return;
+  }
+  const IsolationResult& r = *isolation_;
+  const UnitSystem units = Units().current();
+  IsolationLabel->SetMessage(tr("水平向减震系数 β = %1（各层隔震与非隔震剪力比的最大值，12.2.5）；隔震层位移 D = %2，"
+                                "等效刚度 %3，等效阻尼比 %4。")
+                                 .arg(ShownNumber(r.beta, 3), ShownQuantity(r.isolatorDisplacement, LengthUnit(units)),
+                                      ShownQuantity(r.isolatorStiffness, StiffnessUnit(units)),
+                                      DampingPercentText(r.isolatorDamping)));
+}
+
+void ControlledHistoryPage::ShowLoopRange() {
+  if (!series_ || DeviceBox->currentIndex() < 0) return;
+  const auto d = static_cast<std::size_t>(DeviceBox->currentIndex());
+  const auto story = static_cast<std::size_t>(series_->dampers[d].story);
+  QList<QPointF> all;
+  for (std::size_t f = 0; f < series_->frameCount(); ++f)
+    all.append(QPointF(series_->Drifts(f)[story], series_->Force(f, d)));
+  FitAxes(LoopChart, all);
+}
+
+void ControlledHistoryPage::ShowFrame(int frame) {
+  if (!series_ || frame < 0 || static_cast<std::size_t>(frame) >= series_->frameCount()) return;
+  const auto f = static_cast<std::size_t>(frame);
+  const double time = series_->time[series_->FrameSample(f)];
+  Motion->ShowFrame(frame, series_->Displacements(f), time);
+  ShowCursor(RoofChart, time);
+  const QValueAxis* y = AxisOf(EnergyChart, Qt::Vertical);
+  NamedSeries(EnergyChart, "cursor")->replace({QPointF(time, y->min()), QPointF(time, y->max())});
+  if (DeviceBox->currentIndex() >= 0) {
+    const auto d = static_cast<std::size_t>(DeviceBox->currentIndex());
+    const auto story = static_cast<std::size_t>(series_->dampers[d].story);
+    QList<QPointF> loop;
+    loop.reserve(static_cast<qsizetype>(f) + 1);
+    for (std::size_t k = 0; k <= f; ++k) loop.append(QPointF(series_->Drifts(k)[story], series_->Force(k, d)));
+    NamedSeries<QXYSeries>(LoopChart, "now")->replace({loop.back()});
+    NamedSeries(LoopChart, "loop")->replace(loop);
+  }
+}
+
+}  // namespace kelvora
