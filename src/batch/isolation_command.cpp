@@ -97,7 +97,7 @@ std::string RecordText(const RecordReport& r, const ReportUnits& units) {
   text += "beta " + Fixed(r.result.beta, 4);
   if (moments) {
     text += " (shear " + Fixed(r.result.betaShear, 4) + ", moment " + Fixed(*r.result.betaMoment, 4) +
-            (r.result.highRise ? ", the larger for a high-rise building)" : ", shear alone: not high-rise)");
+            (r.result.highRise ? "; the larger, high-rise building)" : "; the shears', not --high-rise)");
   }
   text += "; isolators: peak displacement " + Fixed(r.result.isolatorDisplacement, 6) + " " +
           std::string(LengthUnit(units.system)) + ", equivalent stiffness " + Fixed(r.result.isolatorStiffness, 3) +
