@@ -44,9 +44,13 @@ std::string SuiteHelp() {
          "--combine srss), and their mean at least 80 %.\n";
 }
 
-void SuiteArguments::AddOptions(OptionSet& opts) {
+void SuiteArguments::AddScalingOptions(OptionSet& opts) {
   opts.Add("--scale-to", scaleTo, "scale a suite's records to this design spectrum at T1");
   opts.Add("--scale-range", scaleRange, "one factor for the suite over A*T1 to B*T1");
+}
+
+void SuiteArguments::AddOptions(OptionSet& opts) {
+  AddScalingOptions(opts);
   opts.Add("--reference-spectrum", reference, "check the suite's base shears against this gb50011 spectrum");
   opts.Add("--combine", combine, "srss or cqc for the reference spectrum").OneOf({"srss", "cqc"});
 }
@@ -180,7 +184,9 @@ std::string StatText(const std::optional<double>& x, int decimals) {
 
 std::string Optional(const std::optional<double>& x) { return x ? FullPrecision(*x) : std::string(); }
 
-std::string ScalingText(const Suite& suite) {
+}  // namespace
+
+std::string SuiteScalingText(const Suite& suite) {
   if (suite.scaleTo.empty()) return "";
   std::string text = "Scaled to " + suite.scaleTo + ", T1 = " + Fixed(suite.period, 4) + " s, records' damping " +
                      Fixed(kScalingDamping, 2) + ": ";
@@ -190,6 +196,20 @@ std::string ScalingText(const Suite& suite) {
          Fixed(*suite.rangeFrom * suite.period, 4) + " to " + Fixed(*suite.rangeTo * suite.period, 4) + " s), set at " +
          Fixed(suite.range->governingPeriod, 4) + " s\n";
 }
+
+nlohmann::ordered_json SuiteScalingJson(const Suite& suite) {
+  if (suite.scaleTo.empty()) return nullptr;
+  return {{"spectrum", suite.scaleTo},
+          {"period", suite.period},
+          {"damping", kScalingDamping},
+          {"sa", suite.targetSa},
+          {"range", suite.range ? nlohmann::ordered_json::array({*suite.rangeFrom, *suite.rangeTo})
+                                : nlohmann::ordered_json(nullptr)},
+          {"factor", suite.range ? nlohmann::ordered_json(suite.range->factor) : nullptr},
+          {"governing_period", suite.range ? nlohmann::ordered_json(suite.range->governingPeriod) : nullptr}};
+}
+
+namespace {
 
 std::string CheckHeading(const SuiteCheck& c) {
   return "Base shear check (GB 50011 5.1.2): response spectrum " + c.spectrum + ", " +
@@ -201,7 +221,7 @@ std::string SuiteText(const std::string& title, const Suite& suite, const std::v
                       const ReportUnits& units) {
   const std::size_t count = runs.size();
   std::string text = title + " suite " + suite.file + ": " + std::to_string(count) + " records\n";
-  text += ScalingText(suite);
+  text += SuiteScalingText(suite);
   for (std::size_t k = 0; k < count; ++k) {
     const SuiteRecord& r = suite.records[k];
     text += "\nRecord " + std::to_string(k + 1) + " of " + std::to_string(count) + ", line " +
@@ -338,19 +358,7 @@ nlohmann::ordered_json SuiteJson(const Suite& suite, const std::vector<SuiteRun>
   }
   nlohmann::ordered_json json;
   json["records"] = records;
-  if (suite.scaleTo.empty()) {
-    json["scaling"] = nullptr;
-  } else {
-    json["scaling"] = {
-        {"spectrum", suite.scaleTo},
-        {"period", suite.period},
-        {"damping", kScalingDamping},
-        {"sa", suite.targetSa},
-        {"range", suite.range ? nlohmann::ordered_json::array({*suite.rangeFrom, *suite.rangeTo})
-                              : nlohmann::ordered_json(nullptr)},
-        {"factor", suite.range ? nlohmann::ordered_json(suite.range->factor) : nullptr},
-        {"governing_period", suite.range ? nlohmann::ordered_json(suite.range->governingPeriod) : nullptr}};
-  }
+  json["scaling"] = SuiteScalingJson(suite);
   nlohmann::ordered_json stories = nlohmann::ordered_json::array();
   const std::size_t count = runs.front().json["stories"].size();
   for (std::size_t i = 0; i < count; ++i) {

@@ -27,6 +27,9 @@ struct SuiteArguments {
 
   // Registers --scale-to, --scale-range, --reference-spectrum and --combine.
   void AddOptions(OptionSet& opts);
+  // Registers --scale-to and --scale-range alone, for a command whose
+  // suites are scaled but not checked against a reference spectrum.
+  void AddScalingOptions(OptionSet& opts);
   // Refuses (UsageFault) the suite's options for a single record, and
   // --scale-range without --scale-to or with a text that is not A:B with
   // 0 < A <= B.
@@ -60,6 +63,11 @@ struct Suite {
 // none), processes each as --baseline and --filter say (a refusal names the
 // suite's line), then scales the records as the arguments ask.
 Suite LoadSuite(const RecordArguments& record, const SuiteArguments& arguments, const ModalModel& model);
+
+// The line on the scaling of the report's text (empty without --scale-to),
+// and its JSON object "scaling" (null without).
+std::string SuiteScalingText(const Suite& suite);
+nlohmann::ordered_json SuiteScalingJson(const Suite& suite);
 
 // One record's run as its single-record report would show it, and its peak
 // base shear.

@@ -190,6 +190,94 @@ TEST(Isolation, FlexibleIsolationReducesTheShears) {
   for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(r->stories[i].shearFixed, alone->stories[i].peakShear);
 }
 
+// Three stories of heights 3, 4, 5 with shears 30, 20, 10: the floor forces
+// are 10 each, at 3, 7 and 12 above the base, so by statics the moments at
+// the stories' feet are 10·(3 + 7 + 12) = 220, 10·(4 + 9) = 130 and
+// 10·5 = 50: the story shears' form Σ V_j·h_j gives the same.
+TEST(Isolation, OverturningMomentsByStatics) {
+  const std::vector<double> shears = {30.0, 20.0, 10.0};
+  const std::vector<double> heights = {3.0, 4.0, 5.0};
+  EXPECT_EQ(OverturningMoments(shears, heights), (std::vector<double>{220.0, 130.0, 50.0}));
+  // Shears of either sign: the moment at story 1's foot of forces 50, −30, 10.
+  EXPECT_EQ(OverturningMoments(std::vector<double>{30.0, -20.0, 10.0}, heights),
+            (std::vector<double>{30.0 * 3.0 - 20.0 * 4.0 + 10.0 * 5.0, -20.0 * 4.0 + 10.0 * 5.0, 50.0}));
+  EXPECT_FALSE(ErrorOf([&] { (void)OverturningMoments(shears, std::vector<double>{3.0}); }).empty());
+}
+
+StoryProperties WithHeights(StoryProperties p, const std::vector<double>& heights) {
+  for (std::size_t i = 0; i < heights.size(); ++i) p.height[i] = heights[i];
+  return p;
+}
+
+// The moments come beside the shears and change nothing of them; each is
+// bounded by the sum of the peak shears times the heights above its foot; the
+// top story's moment is its shear times its height, so its moment ratio is
+// its shear ratio. β takes the moments for a high-rise building alone.
+TEST(Isolation, OverturningMomentRatios) {
+  const ModalModel model = Calculate(With(300.0, kMass), With(5.0e4, kStiffness));
+  const StoryProperties isolators = Isolators(4, 0.03 * kG * model.TotalMass(), 0.1);
+  const std::vector<double> heights = {1.5, 3.6, 3.0, 4.2};
+  const std::optional<IsolationResult> bare = RunIsolation(MakeIsolatedBuilding(model, isolators, kG), Quake(), {});
+  IsolatedBuilding building = MakeIsolatedBuilding(model, WithHeights(isolators, heights), kG);
+  const std::optional<IsolationResult> low = RunIsolation(building, Quake(), {});
+  building.highRise = true;
+  const std::optional<IsolationResult> high = RunIsolation(building, Quake(), {});
+  ASSERT_TRUE(bare && low && high);
+
+  EXPECT_FALSE(bare->betaMoment);
+  for (const IsolationStory& s : bare->stories) EXPECT_FALSE(s.momentIsolated || s.momentFixed || s.momentRatio);
+  EXPECT_EQ(bare->beta, bare->betaShear);
+
+  ASSERT_EQ(low->stories.size(), 3u);
+  double largest = 0.0;
+  for (std::size_t k = 0; k < 3; ++k) {
+    const IsolationStory& s = low->stories[k];
+    EXPECT_EQ(s.shearIsolated, bare->stories[k].shearIsolated);
+    EXPECT_EQ(s.shearFixed, bare->stories[k].shearFixed);
+    ASSERT_TRUE(s.momentIsolated && s.momentFixed && s.momentRatio);
+    double isolatedBound = 0.0, fixedBound = 0.0;
+    for (std::size_t j = k; j < 3; ++j) {
+      isolatedBound += low->isolated.stories[j + 1].peakShear * heights[j + 1];
+      fixedBound += low->fixed.stories[j].peakShear * heights[j + 1];
+    }
+    EXPECT_GT(*s.momentIsolated, 0.0);
+    EXPECT_LE(*s.momentIsolated, isolatedBound * (1.0 + 1e-15)) << s.story;
+    EXPECT_LE(*s.momentFixed, fixedBound * (1.0 + 1e-15)) << s.story;
+    EXPECT_DOUBLE_EQ(*s.momentRatio, *s.momentIsolated / *s.momentFixed);
+    EXPECT_LT(*s.momentRatio, 0.6) << s.story;
+    largest = std::max(largest, *s.momentRatio);
+  }
+  const IsolationStory& top = low->stories.back();
+  EXPECT_DOUBLE_EQ(*top.momentIsolated, top.shearIsolated * heights[3]);
+  EXPECT_DOUBLE_EQ(*top.momentFixed, top.shearFixed * heights[3]);
+  EXPECT_DOUBLE_EQ(*top.momentRatio, top.ratio);
+  EXPECT_EQ(low->betaMoment, largest);
+  EXPECT_EQ(low->betaShear, bare->betaShear);
+  EXPECT_EQ(low->beta, low->betaShear);
+  EXPECT_FALSE(low->highRise);
+  EXPECT_TRUE(high->highRise);
+  EXPECT_EQ(high->betaMoment, low->betaMoment);
+  EXPECT_EQ(high->beta, std::max(low->betaShear, largest));
+
+  // A high-rise building needs the heights.
+  IsolatedBuilding none = MakeIsolatedBuilding(model, isolators, kG);
+  none.highRise = true;
+  EXPECT_NE(ErrorOf([&] { (void)RunIsolation(none, Quake(), {}); }).find("heights"), std::string::npos);
+}
+
+// A rigid isolation story: the superstructure moves as the fixed one, so the
+// overturning moments agree as the shears do.
+TEST(Isolation, RigidIsolationStoryGivesTheFixedBaseMoments) {
+  const ModalModel model = Calculate(With(300.0, kMass), With(6.0e11, kStiffness));
+  const IsolatedBuilding building =
+      MakeIsolatedBuilding(model, WithHeights(Isolators(4, 1e15, 0.1), {1.0, 3.0, 3.0, 3.0}), kG);
+  NonlinearHistoryOptions options;
+  options.substeps = 2;
+  const std::optional<IsolationResult> r = RunIsolation(building, Quake(), options);
+  ASSERT_TRUE(r);
+  for (const IsolationStory& s : r->stories) EXPECT_NEAR(*s.momentRatio, 1.0, 1e-5) << s.story;
+}
+
 TEST(Isolation, Refusals) {
   const ModalModel model = Calculate(With(300.0, kMass), With(5.0e4, kStiffness));
   EXPECT_NE(ErrorOf([&] { (void)MakeIsolatedBuilding(model, StoryProperties::None(4), kG); }).find("Story 1"),
@@ -217,10 +305,57 @@ TEST(Isolation, Refusals) {
 IsolationResult Ratios(std::vector<double> ratios) {
   IsolationResult r;
   for (std::size_t i = 0; i < ratios.size(); ++i) {
-    r.stories.push_back({static_cast<int>(i) + 2, ratios[i], 1.0, ratios[i]});
+    IsolationStory s;
+    s.story = static_cast<int>(i) + 2;
+    s.shearIsolated = ratios[i];
+    s.shearFixed = 1.0;
+    s.ratio = ratios[i];
+    r.stories.push_back(s);
     r.beta = std::max(r.beta, ratios[i]);
   }
+  r.betaShear = r.beta;
   return r;
+}
+
+// With the moment ratios of each story too, for a high-rise building or not.
+IsolationResult Ratios(std::vector<double> ratios, const std::vector<double>& moments, bool highRise) {
+  IsolationResult r = Ratios(std::move(ratios));
+  for (std::size_t i = 0; i < moments.size(); ++i) {
+    r.stories[i].momentIsolated = moments[i];
+    r.stories[i].momentFixed = 1.0;
+    r.stories[i].momentRatio = moments[i];
+    r.betaMoment = std::max(r.betaMoment.value_or(0.0), moments[i]);
+  }
+  r.highRise = highRise;
+  if (highRise) r.beta = std::max(r.betaShear, *r.betaMoment);
+  return r;
+}
+
+// The moment ratios combine per story by the same rule; β takes the larger
+// combined ratio of either kind for a high-rise building only.
+TEST(Isolation, SuiteCombinesTheMomentRatios) {
+  for (const bool highRise : {false, true}) {
+    const std::vector<IsolationResult> three = {Ratios({0.30, 0.20}, {0.32, 0.25}, highRise),
+                                                Ratios({0.25, 0.40}, {0.45, 0.40}, highRise),
+                                                Ratios({0.35, 0.10}, {0.30, 0.10}, highRise)};
+    const SuiteBeta maximum = CombineBeta(three);
+    EXPECT_EQ(maximum.momentRatio, (std::vector<double>{0.45, 0.40}));
+    EXPECT_EQ(maximum.betaShear, 0.40);
+    EXPECT_EQ(maximum.betaMoment, 0.45);
+    EXPECT_EQ(maximum.beta, highRise ? 0.45 : 0.40) << highRise;
+
+    std::vector<IsolationResult> seven(6, Ratios({0.3, 0.15}, {0.2, 0.3}, highRise));
+    seven.push_back(Ratios({0.3, 0.15}, {0.2, 0.72}, highRise));
+    const SuiteBeta mean = CombineBeta(seven);
+    EXPECT_NEAR(mean.momentRatio[1], 0.36, 1e-15);
+    EXPECT_NEAR(*mean.betaMoment, 0.36, 1e-15);
+    EXPECT_NEAR(mean.beta, highRise ? 0.36 : 0.3, 1e-15) << highRise;
+  }
+  EXPECT_TRUE(CombineBeta({Ratios({0.3})}).momentRatio.empty());
+  EXPECT_FALSE(CombineBeta({Ratios({0.3})}).betaMoment);
+  // Moments in some results alone, or high-rise in some alone.
+  EXPECT_FALSE(ErrorOf([] { (void)CombineBeta({Ratios({0.3}), Ratios({0.3}, {0.2}, false)}); }).empty());
+  EXPECT_FALSE(ErrorOf([] { (void)CombineBeta({Ratios({0.3}, {0.2}, true), Ratios({0.3}, {0.2}, false)}); }).empty());
 }
 
 // Fewer than seven records: per story the largest ratio; seven or more: the

@@ -43,7 +43,41 @@ std::string Incomplete(const NonlinearResult& r, const char* which) {
   return {};
 }
 
+// The peak |M_i| of the superstructure's stories over the samples of a run:
+// the shears of stories first+1.. of the run's building are those of the
+// superstructure's stories 2..n.
+class MomentPeaks : public NonlinearSink {
+ public:
+  MomentPeaks(const std::vector<double>& heights, std::size_t first)
+      : heights_(heights), first_(first), peak_(heights.size(), 0.0) {}
+
+  void Step(const NonlinearStep& step) override {
+    double moment = 0.0;
+    for (std::size_t i = heights_.size(); i-- > 0;) {
+      moment += step.springForce[first_ + i] * heights_[i];
+      peak_[i] = std::max(peak_[i], std::abs(moment));
+    }
+  }
+  const std::vector<double>& peak() const { return peak_; }
+
+ private:
+  const std::vector<double>& heights_;
+  std::size_t first_;
+  std::vector<double> peak_;
+};
+
 }  // namespace
+
+std::vector<double> OverturningMoments(std::span<const double> shears, std::span<const double> heights) {
+  if (shears.size() != heights.size()) throw Error("The overturning moments need one height per story shear");
+  std::vector<double> moments(shears.size(), 0.0);
+  double moment = 0.0;
+  for (std::size_t i = shears.size(); i-- > 0;) {
+    moment += shears[i] * heights[i];
+    moments[i] = moment;
+  }
+  return moments;
+}
 
 double BilinearIsolator::Force(double displacement) const {
   const double d = std::abs(displacement);
@@ -167,12 +201,24 @@ std::optional<IsolationResult> RunIsolation(const IsolatedBuilding& building, co
       }
     }
   }
+  const std::vector<double>& heights = building.superstructureHeights;
+  if (building.highRise && heights.empty()) {
+    throw Error(
+        "The overturning moments of a high-rise building need the heights of the stories above the isolation layer");
+  }
+  // Without heights no sink: the runs are those without moments.
+  std::optional<MomentPeaks> isolatedMoments, fixedMoments;
+  if (!heights.empty()) {
+    isolatedMoments.emplace(heights, 1);
+    fixedMoments.emplace(heights, 0);
+  }
+  const auto sink = [](std::optional<MomentPeaks>& m) -> NonlinearSink* { return m ? &*m : nullptr; };
   std::optional<NonlinearResult> isolated =
-      RunNonlinearHistory(building.model, building.building, record, options, nullptr, progress);
+      RunNonlinearHistory(building.model, building.building, record, options, sink(isolatedMoments), progress);
   if (!isolated) return std::nullopt;
   if (const std::string why = Incomplete(*isolated, "isolated building"); !why.empty()) throw IncompleteRun(why);
-  std::optional<NonlinearResult> fixed =
-      RunNonlinearHistory(building.fixedModel, building.fixedBuilding, record, fixedOptions, nullptr, progress);
+  std::optional<NonlinearResult> fixed = RunNonlinearHistory(building.fixedModel, building.fixedBuilding, record,
+                                                             fixedOptions, sink(fixedMoments), progress);
   if (!fixed) return std::nullopt;
   if (const std::string why = Incomplete(*fixed, "fixed-base superstructure"); !why.empty()) throw IncompleteRun(why);
 
@@ -194,9 +240,18 @@ std::optional<IsolationResult> RunIsolation(const IsolatedBuilding& building, co
       throw IncompleteRun("Story " + std::to_string(story.story) +
                           " of the fixed-base superstructure has no shear under the record: no ratio");
     }
-    result.beta = std::max(result.beta, story.ratio);
+    result.betaShear = std::max(result.betaShear, story.ratio);
+    if (isolatedMoments) {
+      story.momentIsolated = isolatedMoments->peak()[i - 1];
+      story.momentFixed = fixedMoments->peak()[i - 1];
+      story.momentRatio = *story.momentIsolated / *story.momentFixed;
+      // A story with shear in the fixed building has a moment there too.
+      result.betaMoment = std::max(result.betaMoment.value_or(0.0), *story.momentRatio);
+    }
     result.stories.push_back(story);
   }
+  result.highRise = building.highRise;
+  result.beta = result.highRise ? std::max(result.betaShear, *result.betaMoment) : result.betaShear;
   result.isolatorDisplacement = isolated->stories[0].peakDrift;
   result.isolatorStiffness = building.isolator.EquivalentStiffness(result.isolatorDisplacement);
   result.isolatorDamping = building.isolator.EquivalentDamping(result.isolatorDisplacement);
@@ -214,18 +269,33 @@ SuiteBeta CombineBeta(const std::vector<IsolationResult>& results) {
   SuiteBeta suite;
   suite.rule = SuiteBetaRule(results.size());
   const std::size_t stories = results.front().stories.size();
+  const bool moments = results.front().betaMoment.has_value();
+  const bool highRise = results.front().highRise;
+  if (highRise && !moments) throw Error("The β of a high-rise building needs the overturning moments");
   suite.ratio.assign(stories, 0.0);
+  if (moments) suite.momentRatio.assign(stories, 0.0);
+  const auto add = [&suite](double& combined, double ratio) {
+    combined = suite.rule == BetaRule::Mean ? combined + ratio : std::max(combined, ratio);
+  };
   for (const IsolationResult& r : results) {
     if (r.stories.size() != stories) throw Error("The records' results hold different story counts");
+    if (r.betaMoment.has_value() != moments) throw Error("Some of the records' results have no overturning moments");
+    if (r.highRise != highRise) throw Error("The records' results are not all of a high-rise building, or none");
     for (std::size_t i = 0; i < stories; ++i) {
-      const double ratio = r.stories[i].ratio;
-      suite.ratio[i] = suite.rule == BetaRule::Mean ? suite.ratio[i] + ratio : std::max(suite.ratio[i], ratio);
+      add(suite.ratio[i], r.stories[i].ratio);
+      if (moments) add(suite.momentRatio[i], *r.stories[i].momentRatio);
     }
   }
+  const double count = static_cast<double>(results.size());
   for (double& ratio : suite.ratio) {
-    if (suite.rule == BetaRule::Mean) ratio /= static_cast<double>(results.size());
-    suite.beta = std::max(suite.beta, ratio);
+    if (suite.rule == BetaRule::Mean) ratio /= count;
+    suite.betaShear = std::max(suite.betaShear, ratio);
   }
+  for (double& ratio : suite.momentRatio) {
+    if (suite.rule == BetaRule::Mean) ratio /= count;
+    suite.betaMoment = std::max(suite.betaMoment.value_or(0.0), ratio);
+  }
+  suite.beta = highRise ? std::max(suite.betaShear, *suite.betaMoment) : suite.betaShear;
   return suite;
 }
 

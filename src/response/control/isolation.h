@@ -19,9 +19,32 @@
 // β of a record is the largest ratio, over the superstructure's stories, of
 // the peak story shear of the isolated building to that of the fixed one
 // (12.2.5: for multistory buildings the largest ratio of the story shears,
-// isolated to non-isolated). Over a suite, per story the ratios are combined
-// as 5.1.2 allows (the mean of seven or more records, else the maximum, the
-// envelope 12.2.2 asks for by default) and β is the largest combined ratio.
+// isolated to non-isolated). For high-rise buildings 12.2.5 also takes the
+// largest ratio of the stories' overturning moments, and β is the larger of
+// the two ratios. The code leaves "high-rise" to the building standards (JGJ
+// 3-2010, 2.1.1: ten stories or more, or taller than 28 m, for dwellings;
+// taller than 24 m for other buildings), which a story table cannot tell
+// apart, so the caller says it (IsolatedBuilding::highRise).
+//
+// The overturning moment at the foot of superstructure story i (2..n) is
+// that of the floor forces above it about that level,
+//   M_i(t) = Σ_{j≥i} f_j(t)·(H_j − H_{i−1}),
+// with H_j the height of floor j above the isolation floor and f_j the floor
+// forces that the story shears carry, f_j = V_j − V_{j+1} (V_{n+1} = 0).
+// Summation by parts turns it into the story shears' form
+//   M_i(t) = Σ_{j≥i} V_j(t)·h_j,          h_j = H_j − H_{j−1},
+// which is what is computed, from the same spring shears V_j the shear
+// ratios compare, so that the two ratios describe one set of forces (the
+// floors' absolute inertial forces would add the Rayleigh damping's
+// mass-proportional part, which no story carries). The peak is |M_i| over
+// the samples of the record and its free vibration. Both buildings measure
+// from the isolation floor with the same story heights; at the top story
+// M = V·h, so its moment ratio is its shear ratio.
+//
+// Over a suite, per story the ratios are combined as 5.1.2 allows (the mean
+// of seven or more records, else the maximum, the envelope 12.2.2 asks for
+// by default), the moment ratios alike, and β is the largest combined ratio
+// (of either kind for a high-rise building).
 //
 // The isolators' equivalent linear properties at their peak displacement D
 // (story 1's peak drift) are those of the bilinear loop of amplitude D
@@ -36,6 +59,7 @@
 // with E_loop = 4·Q_d·(D − D_y), the area of the loop; 0 below yield.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -71,8 +95,11 @@ struct IsolatedBuilding {
   NonlinearBuilding fixedBuilding;
   BilinearIsolator isolator;
   // Heights of stories 2..n when every story has one, for the collapse check
-  // of the isolated superstructure; else empty.
+  // of the isolated superstructure and the overturning moments; else empty.
   std::vector<double> superstructureHeights;
+  // The overturning moment ratios enter β (12.2.5, high-rise buildings);
+  // they need superstructureHeights.
+  bool highRise = false;
 };
 
 // The superstructure's modal model: stories 2..n of `model` as a building of
@@ -86,7 +113,11 @@ ModalModel SuperstructureModel(const ModalModel& model);
 // n−first+1 stories.
 StoryProperties PropertiesFrom(const StoryProperties& properties, int first);
 
-// Builds both buildings. Throws Error for a building of fewer than two
+// The overturning moments M_i = Σ_{j≥i} V_j·h_j at the feet of the stories
+// of `shears` (V_j) and `heights` (h_j), of equal size.
+std::vector<double> OverturningMoments(std::span<const double> shears, std::span<const double> heights);
+
+// Builds both buildings (not high-rise). Throws Error for a building of fewer than two
 // stories, properties of another story count, and a story 1 without a yield
 // shear (the isolation layer must be the bilinear isolators).
 IsolatedBuilding MakeIsolatedBuilding(const ModalModel& model, const StoryProperties& properties, double gravity);
@@ -103,11 +134,19 @@ struct IsolationStory {
   double shearIsolated = 0.0;
   double shearFixed = 0.0;
   double ratio = 0.0;  // isolated / fixed
+  // Peak overturning moments at the story's foot and their ratio; with the
+  // superstructure's heights only.
+  std::optional<double> momentIsolated;
+  std::optional<double> momentFixed;
+  std::optional<double> momentRatio;
 };
 
 struct IsolationResult {
   std::vector<IsolationStory> stories;
-  double beta = 0.0;
+  double beta = 0.0;                  // betaShear, or the larger of both for a high-rise building
+  double betaShear = 0.0;             // the largest shear ratio
+  std::optional<double> betaMoment;   // the largest moment ratio, with heights
+  bool highRise = false;              // the building's highRise
   double isolatorDisplacement = 0.0;  // D, story 1's peak drift
   double isolatorStiffness = 0.0;     // K_eff at D
   double isolatorDamping = 0.0;       // ζ_eq at D
@@ -116,8 +155,9 @@ struct IsolationResult {
 };
 
 // Runs one record through both buildings. Throws Error for the options'
-// faults (see RunNonlinearHistory) and damping modes beyond either
-// building's mode count, and IncompleteRun for a run that does not reach the
+// faults (see RunNonlinearHistory), damping modes beyond either building's
+// mode count and a high-rise building without the superstructure's heights,
+// and IncompleteRun for a run that does not reach the
 // end of the record (a step that does not converge, a story of the fixed
 // building or of the isolated superstructure past the collapse drift ratio):
 // β needs complete runs.
@@ -134,9 +174,14 @@ std::string BetaRuleName(BetaRule rule);  // "mean", "maximum"
 struct SuiteBeta {
   BetaRule rule = BetaRule::Maximum;
   std::vector<double> ratio;  // per superstructure story, combined over the records
-  double beta = 0.0;
+  // Likewise the moment ratios, when every result has them; else empty.
+  std::vector<double> momentRatio;
+  double beta = 0.0;  // as IsolationResult::beta, of the combined ratios
+  double betaShear = 0.0;
+  std::optional<double> betaMoment;
 };
-// Throws Error for no results, or results of different story counts.
+// Throws Error for no results, or results of different story counts, of
+// moments in some but not all, or of high-rise and not.
 SuiteBeta CombineBeta(const std::vector<IsolationResult>& results);
 
 enum class BearingClass : std::uint8_t { General, SA };
