@@ -9,7 +9,6 @@
 #include "batch/command.h"
 #include "batch/nonlinear_options.h"
 #include "batch/report.h"
-#include "batch/nonlinear_options.h"
 #include "platform/errors.h"
 #include "response/control/damped_modes.h"
 #include "response/modal_model.h"
