@@ -3,36 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <numbers>
 #include <string>
 #include <vector>
 
-#include "analysis/calculation.h"
 #include "platform/errors.h"
 #include "response/control/tmd_tuning.h"
 #include "response/nonlinear/nonlinear_history.h"
+#include "support/calculated_model.h"
 #include "support/recording_box.h"
 
 namespace kelvora {
 namespace {
 
-using testing::RecordingBox;
-
-ModalModel Calculate(const std::vector<double>& mass, const std::vector<double>& stiffness) {
-  const int n = static_cast<int>(mass.size());
-  ModalData data;
-  RecordingBox box;
-  RunCalculation(
-      data, n,
-      [&](int column, int row) {
-        char text[64];
-        std::snprintf(text, sizeof text, "%.17g", (column == 1 ? mass : stiffness)[static_cast<std::size_t>(row - 1)]);
-        return std::string(text);
-      },
-      ".", box);
-  return MakeModalModel(data, n);
-}
+using testing::CalculateModel;
 
 // Twelve stories of unequal masses and stiffnesses, softer upwards.
 ModalModel TwelveStories() {
@@ -41,7 +25,7 @@ ModalModel TwelveStories() {
     mass.push_back(400.0 - 15.0 * i);
     stiffness.push_back(6e5 - 3.5e4 * i);
   }
-  return Calculate(mass, stiffness);
+  return CalculateModel(mass, stiffness);
 }
 
 Devices NoDevices(int stories) {
@@ -127,7 +111,7 @@ TEST(DampedModes, RayleighDampingAboveCriticalMakesOverdampedModes) {
 // one oscillator of mass m_total on story 1's springs and dashpots.
 TEST(DampedModes, StoryOneDampersOfANearSingleOscillator) {
   const double m1 = 100.0, tiny = 1e-3, k1 = 1e4;
-  const ModalModel model = Calculate({m1, tiny, tiny}, {k1, 1e7, 1e7});
+  const ModalModel model = CalculateModel({m1, tiny, tiny}, {k1, 1e7, 1e7});
   const double mTotal = m1 + 2.0 * tiny;
   struct Case {
     double coefficient, angle, damperStiffness;

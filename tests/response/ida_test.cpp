@@ -5,21 +5,20 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <numbers>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "analysis/calculation.h"
+#include "support/calculated_model.h"
 #include "support/recording_box.h"
 
 namespace kelvora {
 namespace {
 
+using testing::CalculateModel;
 using testing::ErrorOf;
-using testing::RecordingBox;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
@@ -187,21 +186,6 @@ TEST(ShardRecords, ShardsPartitionTheSuite) {
 // ---------------------------------------------------------------------------
 // The analysis
 
-ModalModel Calculate(const std::vector<double>& mass, const std::vector<double>& stiffness) {
-  const int n = static_cast<int>(mass.size());
-  ModalData data;
-  RecordingBox box;
-  RunCalculation(
-      data, n,
-      [&](int column, int row) {
-        char text[64];
-        std::snprintf(text, sizeof text, "%.17g", (column == 1 ? mass : stiffness)[static_cast<std::size_t>(row - 1)]);
-        return std::string(text);
-      },
-      ".", box);
-  return MakeModalModel(data, n);
-}
-
 GroundMotion Shaking(double seconds, double frequency, double peak) {
   GroundMotion record;
   record.dt = 0.01;
@@ -216,7 +200,7 @@ GroundMotion Shaking(double seconds, double frequency, double peak) {
 
 class Ida : public ::testing::Test {
  protected:
-  Ida() : model(Calculate({100, 100, 80}, {60000, 50000, 40000})) {
+  Ida() : model(CalculateModel({100, 100, 80}, {60000, 50000, 40000})) {
     StoryProperties p = StoryProperties::None(3);
     for (std::size_t i = 0; i < 3; ++i) {
       p.height[i] = 3.0;

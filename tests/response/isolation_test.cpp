@@ -3,37 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <numbers>
 #include <string>
 #include <vector>
 
-#include "analysis/calculation.h"
 #include "response/nonlinear/story_spring.h"
+#include "support/calculated_model.h"
 #include "support/recording_box.h"
 
 namespace kelvora {
 namespace {
 
+using testing::CalculateModel;
 using testing::ErrorOf;
-using testing::RecordingBox;
 
 constexpr double kG = 9.80665;
-
-ModalModel Calculate(const std::vector<double>& mass, const std::vector<double>& stiffness) {
-  const int n = static_cast<int>(mass.size());
-  ModalData data;
-  RecordingBox box;
-  RunCalculation(
-      data, n,
-      [&](int column, int row) {
-        char text[64];
-        std::snprintf(text, sizeof text, "%.17g", (column == 1 ? mass : stiffness)[static_cast<std::size_t>(row - 1)]);
-        return std::string(text);
-      },
-      ".", box);
-  return MakeModalModel(data, n);
-}
 
 // Story 1 the isolators (yield shear and ratio), the rest elastic.
 StoryProperties Isolators(int stories, double yieldShear, double ratio) {
@@ -115,16 +99,16 @@ TEST(BilinearIsolator, DampingIsTheSpringsLoopEnergy) {
 // Stories 2..n as their own building: the same modal model as calculating
 // those stories directly; a one-story superstructure in closed form.
 TEST(Isolation, SuperstructureModelIsStoriesTwoToN) {
-  const ModalModel full = Calculate(With(300.0, kMass), With(5.0e4, kStiffness));
+  const ModalModel full = CalculateModel(With(300.0, kMass), With(5.0e4, kStiffness));
   const ModalModel fixed = SuperstructureModel(full);
-  const ModalModel direct = Calculate(kMass, kStiffness);
+  const ModalModel direct = CalculateModel(kMass, kStiffness);
   ASSERT_EQ(fixed.stories, 3);
   EXPECT_EQ(fixed.mass, direct.mass);
   EXPECT_EQ(fixed.stiffness, direct.stiffness);
   EXPECT_EQ(fixed.period, direct.period);
   EXPECT_EQ(fixed.shape, direct.shape);
 
-  const ModalModel one = SuperstructureModel(Calculate({300.0, 400.0}, {5.0e4, 6.0e5}));
+  const ModalModel one = SuperstructureModel(CalculateModel({300.0, 400.0}, {5.0e4, 6.0e5}));
   ASSERT_EQ(one.stories, 1);
   EXPECT_DOUBLE_EQ(one.period[0], 2.0 * std::numbers::pi * std::sqrt(400.0 / 6.0e5));
   EXPECT_DOUBLE_EQ(one.omega[0], std::sqrt(6.0e5 / 400.0));
@@ -140,7 +124,7 @@ TEST(Isolation, RigidIsolationStoryGivesTheFixedBaseShears) {
   options.substeps = 2;
   for (const std::vector<double>& mass : {kMass, std::vector<double>{400.0}}) {
     const std::vector<double> stiffness(kStiffness.begin(), kStiffness.begin() + static_cast<long>(mass.size()));
-    const ModalModel model = Calculate(With(300.0, mass), With(6.0e11, stiffness));
+    const ModalModel model = CalculateModel(With(300.0, mass), With(6.0e11, stiffness));
     const int n = model.stories;
     const IsolatedBuilding building = MakeIsolatedBuilding(model, Isolators(n, 1e15, 0.1), kG);
     const std::optional<IsolationResult> r = RunIsolation(building, Quake(), options);
@@ -163,7 +147,7 @@ TEST(Isolation, RigidIsolationStoryGivesTheFixedBaseShears) {
 // pass yield, and their equivalent properties are those of the loop at the
 // peak displacement.
 TEST(Isolation, FlexibleIsolationReducesTheShears) {
-  const ModalModel model = Calculate(With(300.0, kMass), With(5.0e4, kStiffness));
+  const ModalModel model = CalculateModel(With(300.0, kMass), With(5.0e4, kStiffness));
   const double weight = kG * model.TotalMass();
   const IsolatedBuilding building = MakeIsolatedBuilding(model, Isolators(4, 0.03 * weight, 0.1), kG);
   const std::optional<IsolationResult> r = RunIsolation(building, Quake(), {});
@@ -182,7 +166,7 @@ TEST(Isolation, FlexibleIsolationReducesTheShears) {
   EXPECT_GT(r->isolatorDamping, 0.0);
   EXPECT_LT(r->isolatorDamping, 2.0 / std::numbers::pi);
   // The fixed run is the superstructure's own nonlinear history.
-  const ModalModel fixedModel = Calculate(kMass, kStiffness);
+  const ModalModel fixedModel = CalculateModel(kMass, kStiffness);
   const NonlinearBuilding fixed =
       MakeNonlinearBuilding(fixedModel, StoryProperties::None(3), Hysteresis::Bilinear, false, kG);
   const std::optional<NonlinearResult> alone = RunNonlinearHistory(fixedModel, fixed, Quake(), {});
@@ -214,7 +198,7 @@ StoryProperties WithHeights(StoryProperties p, const std::vector<double>& height
 // top story's moment is its shear times its height, so its moment ratio is
 // its shear ratio. β takes the moments for a high-rise building alone.
 TEST(Isolation, OverturningMomentRatios) {
-  const ModalModel model = Calculate(With(300.0, kMass), With(5.0e4, kStiffness));
+  const ModalModel model = CalculateModel(With(300.0, kMass), With(5.0e4, kStiffness));
   const StoryProperties isolators = Isolators(4, 0.03 * kG * model.TotalMass(), 0.1);
   const std::vector<double> heights = {1.5, 3.6, 3.0, 4.2};
   const std::optional<IsolationResult> bare = RunIsolation(MakeIsolatedBuilding(model, isolators, kG), Quake(), {});
@@ -268,7 +252,7 @@ TEST(Isolation, OverturningMomentRatios) {
 // A rigid isolation story: the superstructure moves as the fixed one, so the
 // overturning moments agree as the shears do.
 TEST(Isolation, RigidIsolationStoryGivesTheFixedBaseMoments) {
-  const ModalModel model = Calculate(With(300.0, kMass), With(6.0e11, kStiffness));
+  const ModalModel model = CalculateModel(With(300.0, kMass), With(6.0e11, kStiffness));
   const IsolatedBuilding building =
       MakeIsolatedBuilding(model, WithHeights(Isolators(4, 1e15, 0.1), {1.0, 3.0, 3.0, 3.0}), kG);
   NonlinearHistoryOptions options;
@@ -279,7 +263,7 @@ TEST(Isolation, RigidIsolationStoryGivesTheFixedBaseMoments) {
 }
 
 TEST(Isolation, Refusals) {
-  const ModalModel model = Calculate(With(300.0, kMass), With(5.0e4, kStiffness));
+  const ModalModel model = CalculateModel(With(300.0, kMass), With(5.0e4, kStiffness));
   EXPECT_NE(ErrorOf([&] { (void)MakeIsolatedBuilding(model, StoryProperties::None(4), kG); }).find("Story 1"),
             std::string::npos);
   EXPECT_NE(ErrorOf([&] { (void)MakeIsolatedBuilding(model, Isolators(3, 100.0, 0.1), kG); }).find("3 stories"),
