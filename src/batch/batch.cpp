@@ -106,6 +106,10 @@ std::optional<std::string> UnknownOption(const std::vector<std::unique_ptr<Batch
 }  // namespace
 
 int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  return RunBatch(args, BatchHooks{}, out, err);
+}
+
+int RunBatch(const std::vector<std::string>& args, const BatchHooks& hooks, std::ostream& out, std::ostream& err) {
   const auto commands = MakeCommands();
   const std::string usage = UsageText(commands);
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
@@ -149,6 +153,7 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     return 2;
   }
 
+  command->SetHooks(hooks);
   try {
     return command->Run(out, err);
   } catch (const UsageFault& error) {

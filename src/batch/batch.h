@@ -32,6 +32,9 @@ struct BatchHooks {
   // --series would write them.
   HistorySink* historySeries = nullptr;
   NonlinearSink* nonlinearSeries = nullptr;
+  // Receives the records of a --nonlinear suite as its runs took them
+  // (scaled and processed), in the suite's order.
+  std::vector<GroundMotion>* suiteRecords = nullptr;
   // The story file named `storyFile` as CalculateStoryFile gives it, and the
   // record file named `recordFile` as read (and scaled) with the options the
   // arguments give it: held by a caller that runs many analyses of them, so
@@ -41,6 +44,11 @@ struct BatchHooks {
   const GroundMotion* record = nullptr;
   std::string recordFile;
 };
+
+// RunBatch with the hooks' additions to the run: what a window that holds
+// its building and record in memory hands to a command such as --report,
+// which passes them on to the analyses it runs.
+int RunBatch(const std::vector<std::string>& args, const BatchHooks& hooks, std::ostream& out, std::ostream& err);
 
 // A run stopped by the progress hook.
 class Cancelled : public Error {

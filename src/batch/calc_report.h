@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "response/modal_model.h"
+#include "response/nonlinear/devices.h"
 #include "response/spectrum.h"
 #include "response/story_properties.h"
 #include "response/units.h"
@@ -100,6 +101,11 @@ struct Document {
   std::vector<Section> sections;
 };
 
+struct SuiteRecordSpectrum {
+  double pga = 0.0;                // g
+  std::vector<FigPoint> spectrum;  // period [s], S_pa [g]
+};
+
 // What the report shows, each part only when present.
 struct ReportInputs {
   Language language = Language::Zh;
@@ -125,6 +131,17 @@ struct ReportInputs {
   std::vector<double> time, ground, roof, baseShear;
   std::optional<nlohmann::ordered_json> pushover;
   std::string pushoverPattern;
+  // The --tmd text (empty: none) and the damper it gives the building.
+  std::string tmd;
+  std::optional<TunedMassDamper> tmdOption;
+  // The --nonlinear SUITE document, with each record's PGA and response
+  // spectrum at `suiteDamping`; `recordName` names the suite file. The
+  // records' spectra are drawn over `design`, or over `suiteDesign` (the
+  // spectrum the records were scaled to) when there is no `design`.
+  std::optional<nlohmann::ordered_json> suite;
+  std::vector<SuiteRecordSpectrum> suiteRecords;
+  std::optional<Spectrum> suiteDesign;
+  double suiteDamping = 0.05;
 };
 
 Document BuildReport(const ReportInputs& inputs);

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 
 #include "batch/calc_report.h"
@@ -50,6 +51,8 @@ class Builder {
     if (in_.elf) ElfSection();
     if ((in_.spectrum && in_.spectrum->contains("checks")) || (in_.elf && in_.elf->contains("checks"))) Checks();
     if (in_.nonlinear) Nonlinear();
+    if (in_.suite) SuiteSection();
+    if (in_.properties.HasDampers() || in_.tmdOption) Devices();
     if (in_.pushover) Pushover();
     doc_.sections[summary].blocks = SummaryBlocks();
     return doc_;
@@ -146,35 +149,58 @@ class Builder {
                   Unit(T("Height", "层高"), Length()),
                   Unit(T("Yield shear", "屈服剪力"), Force()),
                   T("Post-yield ratio", "屈服后刚度比")};
-    const bool dampers = p.HasDampers();
-    if (dampers) header.push_back(T("Damper", "阻尼器"));
-    Table& t = AddTable(T("Stories", "楼层参数"), header);
-    if (dampers) {
-      t.leftAligned.back() = true;
-      t.widths.back() = 2.5;
+    // The dampers' columns, each kind's only when some story has one.
+    const auto any = [](const std::vector<std::optional<double>>& v) {
+      return std::any_of(v.begin(), v.end(), [](const std::optional<double>& x) { return x.has_value(); });
+    };
+    const bool viscous = any(p.viscousCoefficient);
+    const bool yielding = any(p.damperStiffness);
+    if (viscous) {
+      header.insert(header.end(), {Unit("C", Force() + "·(s/" + Length() + ")^α"), "α", "θ [°]"});
     }
+    if (yielding) {
+      header.insert(header.end(), {Unit("k_d", Force() + "/" + Length()), Unit("F_y,d", Force()), "r_d"});
+    }
+    Table& t = AddTable(T("Stories", "楼层参数"), header);
     const auto at = [](const std::vector<std::optional<double>>& v, int i, int decimals) {
       const auto k = static_cast<std::size_t>(i);
       return k < v.size() && v[k] ? Fixed(*v[k], decimals) : std::string("-");
+    };
+    // A damper's value not given takes its default when the story has the
+    // damper, and shows "-" when it has none.
+    const auto device = [](const std::vector<std::optional<double>>& has, const std::vector<std::optional<double>>& v,
+                           int i, double fallback) {
+      const auto k = static_cast<std::size_t>(i);
+      if (k >= has.size() || !has[k]) return std::string("-");
+      return FormatGeneral(k < v.size() && v[k] ? *v[k] : fallback);
     };
     for (int i = 0; i < n; ++i) {
       const auto k = static_cast<std::size_t>(i);
       Row row = {std::to_string(i + 1), Fixed(in_.model.mass[k], 3), FormatGeneral(in_.model.stiffness[k]),
                  at(p.height, i, 3),    at(p.yieldShear, i, 3),      at(p.postYieldRatio, i, 3)};
-      if (dampers) {
-        std::string d;
-        if (k < p.viscousCoefficient.size() && p.viscousCoefficient[k]) {
-          d = T("viscous C ", "黏滞 C ") + FormatGeneral(*p.viscousCoefficient[k]) + ", alpha " +
-              (p.viscousExponent[k] ? FormatGeneral(*p.viscousExponent[k]) : "1");
-        }
-        if (k < p.damperStiffness.size() && p.damperStiffness[k]) {
-          if (!d.empty()) d += "; ";
-          d += T("yielding k_d ", "金属 k_d ") + FormatGeneral(*p.damperStiffness[k]) + ", F_y " +
-               (p.damperYieldForce[k] ? FormatGeneral(*p.damperYieldForce[k]) : "-");
-        }
-        row.push_back(d.empty() ? "-" : d);
+      if (viscous) {
+        row.insert(row.end(), {device(p.viscousCoefficient, p.viscousCoefficient, i, 0.0),
+                               device(p.viscousCoefficient, p.viscousExponent, i, 1.0),
+                               device(p.viscousCoefficient, p.damperAngle, i, 0.0)});
+      }
+      if (yielding) {
+        row.insert(row.end(), {device(p.damperStiffness, p.damperStiffness, i, 0.0),
+                               device(p.damperStiffness, p.damperYieldForce, i, 0.0),
+                               device(p.damperStiffness, p.damperPostYieldRatio, i, 0.0)});
       }
       AddRow(t, row);
+    }
+    if (viscous) {
+      Para(T("C, α, θ: the viscous damper across the story, F = C·sign(v)·|v|^α on the drift velocity v, its brace "
+             "at θ to the floor.",
+             "C、α、θ：层间黏滞阻尼器，F = C·sign(v)·|v|^α（v 为层间速度），支撑与楼面夹角 θ。"),
+           Tone::Note);
+    }
+    if (yielding) {
+      Para(T("k_d, F_y,d, r_d: the metallic yielding damper beside the story spring, bilinear with kinematic "
+             "hardening.",
+             "k_d、F_y,d、r_d：与层间弹簧并联的金属屈服阻尼器，双线性随动强化。"),
+           Tone::Note);
     }
     Para(T("Total mass ", "总质量 ") + Fixed(in_.model.TotalMass(), 3) + " " + Mass());
     AddFigure(T("Elevation of the building with the story numbers", "结构立面示意（标注楼层号）"),
@@ -557,6 +583,9 @@ class Builder {
     AddRow(en, {T("Damping", "阻尼耗能"), Fixed(e["damping"].get<double>(), 3)});
     AddRow(en, {T("Strain", "应变能"), Fixed(e["strain"].get<double>(), 3)});
     AddRow(en, {T("Hysteretic", "滞回耗能"), Fixed(e["hysteretic"].get<double>(), 3)});
+    if (e.contains("devices") && !e["devices"].is_null()) {
+      AddRow(en, {T("Devices", "减震装置耗能"), Fixed(e["devices"].get<double>(), 3)});
+    }
     AddRow(en, {T("Balance error", "能量平衡误差"), FullPrecision(e["balance_error"].get<double>())});
     if (!in_.time.empty()) {
       ChartSpec g;
@@ -595,6 +624,363 @@ class Builder {
       limit.points = {{in_.elastoplasticLimit, 0.0}, {in_.elastoplasticLimit, top}};
       profile.series = {d, limit};
       AddFigure(T("Peak drift ratios against the elastoplastic limit", "最大层间位移角与弹塑性限值"), XyChart(profile));
+    }
+  }
+
+  static std::string Status(const Json& run, const std::function<std::string(const char*, const char*)>& t) {
+    if (run["collapsed"].get<bool>()) return t("collapsed", "倒塌");
+    if (!run["converged"].get<bool>()) return t("did not converge", "未收敛");
+    return t("completed", "完成");
+  }
+
+  // A mean and maximum of the suite's summary ({"mean", "max"} or null).
+  std::string StatText(const Json& stat, const char* key, int decimals) const {
+    if (stat.is_null()) return "-";
+    return decimals == 0 ? RatioText(stat[key]) : Opt(stat[key], decimals);
+  }
+
+  void SuiteSection() {
+    const Json& doc = *in_.suite;
+    const Json& records = doc["records"];
+    const std::function<std::string(const char*, const char*)> t = [this](const char* en, const char* zh) {
+      return T(en, zh);
+    };
+    NewSection(T("Nonlinear time history of a suite of records", "弹塑性时程分析（多条地震记录）"));
+    SubSection(T("Records", "地震记录"));
+    Para(zh_ ? "记录组文件 " + in_.recordName + "，共 " + std::to_string(records.size()) + " 条记录。"
+             : "Suite file " + in_.recordName + " of " + std::to_string(records.size()) + " records.");
+    const Json& scaling = doc["scaling"];
+    if (!scaling.is_null()) {
+      std::string text = zh_ ? "按反应谱 " + scaling["spectrum"].get<std::string>() +
+                                   " 调幅，T1 = " + Fixed(scaling["period"].get<double>(), 4) +
+                                   " s，Sa(T1) = " + Fixed(scaling["sa"].get<double>(), 5) + " g"
+                             : "Scaled to the spectrum " + scaling["spectrum"].get<std::string>() +
+                                   ", T1 = " + Fixed(scaling["period"].get<double>(), 4) +
+                                   " s, Sa(T1) = " + Fixed(scaling["sa"].get<double>(), 5) + " g";
+      if (!scaling["factor"].is_null()) {
+        text += T(", one factor ", "，统一系数 ") + FullPrecision(scaling["factor"].get<double>()) +
+                T(" over the period range ", "，周期范围 ") + FullPrecision(scaling["range"][0].get<double>()) +
+                " T1 - " + FullPrecision(scaling["range"][1].get<double>()) + " T1";
+      }
+      Para(text + T(".", "。"));
+    }
+    Table& r =
+        AddTable(T("Records and runs", "地震记录与计算概况"),
+                 {T("No.", "序号"), T("Record", "记录"), T("Scale", "调幅系数"), "PGA [g]", T("Steps", "步数"),
+                  Unit(T("Peak base shear", "最大基底剪力"), Force()), T("at [s]", "时刻 [s]"), T("Status", "状态")});
+    r.leftAligned[1] = true;
+    r.leftAligned[7] = true;
+    r.widths[1] = 2.4;
+    for (std::size_t k = 0; k < records.size(); ++k) {
+      const Json& run = records[k];
+      const double pga = k < in_.suiteRecords.size() ? in_.suiteRecords[k].pga : 0.0;
+      const bool bad = run["collapsed"].get<bool>() || !run["converged"].get<bool>();
+      AddRow(
+          r,
+          {std::to_string(k + 1), run["record"].get<std::string>(), FullPrecision(run["scale"].get<double>()),
+           Fixed(pga, 4), std::to_string(run["steps"].get<long long>()), Fixed(run["peak_base_shear"].get<double>(), 3),
+           Fixed(run["peak_base_shear_time"].get<double>(), 3), Status(run, t)},
+          bad);
+    }
+    const std::optional<Spectrum>& design = in_.design ? in_.design : in_.suiteDesign;
+    if (!in_.suiteRecords.empty()) {
+      static const char* kColors[] = {"#7f8c8d", "#27ae60", "#d35400", "#8e44ad", "#16a085", "#2c3e50", "#b7950b"};
+      ChartSpec chart;
+      chart.height = 260.0;
+      chart.xLabel = T("Period T [s]", "周期 T [s]");
+      chart.yLabel = "S_pa [g]";
+      std::vector<FigPoint> mean;
+      for (std::size_t k = 0; k < in_.suiteRecords.size(); ++k) {
+        const std::vector<FigPoint>& sp = in_.suiteRecords[k].spectrum;
+        chart.series.push_back({sp, kColors[k % std::size(kColors)], false, std::to_string(k + 1)});
+        if (mean.empty()) mean.assign(sp.size(), {0.0, 0.0});
+        for (std::size_t i = 0; i < sp.size() && i < mean.size(); ++i) {
+          mean[i].x = sp[i].x;
+          mean[i].y += sp[i].y / static_cast<double>(in_.suiteRecords.size());
+        }
+      }
+      chart.series.push_back({mean, "#1f4e9c", false, T("mean", "平均")});
+      if (design) {
+        ChartSeries curve;
+        curve.color = "#c0392b";
+        curve.dashed = true;
+        curve.label = T("design", "设计谱");
+        for (const FigPoint& point : mean) curve.points.push_back({point.x, design->Sa(point.x)});
+        chart.series.push_back(curve);
+      }
+      const std::string damping = Fixed(in_.suiteDamping, 3);
+      AddFigure(
+          design ? (zh_ ? "各记录的拟加速度反应谱（阻尼比 " + damping + "）与设计反应谱"
+                        : "The records' pseudo-acceleration spectra (damping " + damping + ") over the design spectrum")
+                 : (zh_ ? "各记录的拟加速度反应谱（阻尼比 " + damping + "）"
+                        : "The records' pseudo-acceleration spectra (damping " + damping + ")"),
+          XyChart(chart));
+    }
+
+    SubSection(T("Envelope and mean over the suite", "地震记录组的包络值与平均值"));
+    const Json& stories = doc["suite"]["stories"];
+    const bool heights = !stories.front()["peak_drift_ratio"].is_null();
+    Row header = {T("Story", "楼层")};
+    if (heights) {
+      header.insert(header.end(), {T("Mean drift ratio", "平均层间位移角"), T("Envelope drift ratio", "包络层间位移角"),
+                                   T("Verdict", "结论")});
+    } else {
+      header.insert(header.end(), {Unit(T("Mean peak drift", "平均最大层间位移"), Length()),
+                                   Unit(T("Envelope peak drift", "包络最大层间位移"), Length())});
+    }
+    header.insert(header.end(), {T("Mean ductility", "平均延性系数"), T("Envelope ductility", "包络延性系数"),
+                                 Unit(T("Mean residual drift", "平均残余层间位移"), Length()),
+                                 Unit(T("Envelope residual drift", "包络残余层间位移"), Length())});
+    Table& env = AddTable(T("Peaks per story over the suite", "各楼层响应的平均值与包络值"), header);
+    int over = 0;
+    for (const Json& st : stories) {
+      Row row = {std::to_string(st["story"].get<int>())};
+      bool fails = false;
+      if (heights) {
+        fails = st["peak_drift_ratio"]["max"].get<double>() > in_.elastoplasticLimit;
+        if (fails) ++over;
+        row.insert(row.end(), {StatText(st["peak_drift_ratio"], "mean", 0), StatText(st["peak_drift_ratio"], "max", 0),
+                               fails ? "✗ " + T("FAIL", "不满足") : "✓ " + T("pass", "满足")});
+      } else {
+        row.insert(row.end(), {StatText(st["peak_drift"], "mean", 6), StatText(st["peak_drift"], "max", 6)});
+      }
+      row.insert(row.end(), {StatText(st["ductility"], "mean", 3), StatText(st["ductility"], "max", 3),
+                             StatText(st["residual_drift"], "mean", 6), StatText(st["residual_drift"], "max", 6)});
+      AddRow(env, row, fails);
+    }
+    const Json& shear = doc["suite"]["peak_base_shear"];
+    Para(T("Peak base shear: mean ", "最大基底剪力：平均 ") + Fixed(shear["mean"].get<double>(), 3) +
+         T(", envelope ", "，包络 ") + Fixed(shear["max"].get<double>(), 3) + " " + Force() + T(".", "。"));
+    if (heights) {
+      // The envelope is the larger of the two and the one set against the
+      // limit.
+      const std::string verdict =
+          zh_ ? "弹塑性层间位移角限值 " + DriftRatioText(in_.elastoplasticLimit) +
+                    "（GB 50011-2010 5.5.5），按各记录的包络值：" +
+                    (over == 0 ? "各楼层均满足。" : std::to_string(over) + " 个楼层超限。")
+              : "Elastoplastic drift limit " + DriftRatioText(in_.elastoplasticLimit) +
+                    " (GB 50011-2010 5.5.5) against the envelope over the records: " +
+                    (over == 0 ? "every story keeps within it." : std::to_string(over) + " stories exceed it.");
+      Para(verdict, over == 0 ? Tone::Pass : Tone::Fail);
+      if (over > 0) failures_.push_back(verdict);
+      nonlinearVerdict_ = verdict;
+      ChartSpec profile;
+      profile.integerY = true;
+      profile.width = 300.0;
+      profile.xLabel = T("Peak drift ratio", "最大层间位移角");
+      profile.yLabel = T("Story", "楼层");
+      const auto steps = [](const std::vector<double>& values) {
+        std::vector<FigPoint> points;
+        for (std::size_t i = 0; i < values.size(); ++i) {
+          points.push_back({values[i], static_cast<double>(i)});
+          points.push_back({values[i], static_cast<double>(i + 1)});
+        }
+        return points;
+      };
+      for (std::size_t k = 0; k < records.size(); ++k) {
+        std::vector<double> ratios;
+        for (const Json& st : records[k]["stories"]) ratios.push_back(st["peak_drift_ratio"].get<double>());
+        profile.series.push_back({steps(ratios), "#b0b0b0", false, k == 0 ? T("records", "各记录") : ""});
+      }
+      std::vector<double> mean, max;
+      for (const Json& st : stories) {
+        mean.push_back(st["peak_drift_ratio"]["mean"].get<double>());
+        max.push_back(st["peak_drift_ratio"]["max"].get<double>());
+      }
+      profile.series.push_back({steps(mean), "#1f4e9c", false, T("mean", "平均值")});
+      profile.series.push_back({steps(max), "#000000", false, T("envelope", "包络值")});
+      const double top = static_cast<double>(stories.size());
+      profile.series.push_back({{{in_.elastoplasticLimit, 0.0}, {in_.elastoplasticLimit, top}},
+                                "#c0392b",
+                                true,
+                                T("limit ", "限值 ") + DriftRatioText(in_.elastoplasticLimit)});
+      AddFigure(T("Peak drift ratios of the records, their mean and envelope against the elastoplastic limit",
+                  "各记录最大层间位移角及其平均值、包络值与弹塑性限值"),
+                XyChart(profile));
+    }
+    const Json& check = doc["base_shear_check"];
+    if (!check.is_null()) {
+      Table& c = AddTable(
+          T("Base shear against the response spectrum analysis (GB 50011-2010 5.1.2)",
+            "基底剪力与振型分解反应谱法的比较（GB 50011-2010 5.1.2）"),
+          {T("Record", "记录"), Unit(T("Base shear", "基底剪力"), Force()), T("Ratio", "比值"), T("Verdict", "结论")});
+      c.leftAligned[0] = true;
+      for (const Json& rec : check["records"]) {
+        const bool passes = rec["passes"].get<bool>();
+        AddRow(c,
+               {rec["record"].get<std::string>(), Fixed(rec["base_shear"].get<double>(), 3),
+                Fixed(rec["ratio"].get<double>(), 4), passes ? "✓ " + T("pass", "满足") : "✗ " + T("FAIL", "不满足")},
+               !passes);
+      }
+      const bool passes = check["passes"].get<bool>();
+      const std::string text =
+          zh_ ? "反应谱 " + check["spectrum"].get<std::string>() + " 的基底剪力 " +
+                    Fixed(check["spectrum_base_shear"].get<double>(), 3) + "，平均比值 " +
+                    Fixed(check["mean_ratio"].get<double>(), 4) + "：" + (passes ? "满足。" : "不满足。")
+              : "Base shear of the spectrum " + check["spectrum"].get<std::string>() + " " +
+                    Fixed(check["spectrum_base_shear"].get<double>(), 3) + ", mean ratio " +
+                    Fixed(check["mean_ratio"].get<double>(), 4) + ": " + (passes ? "passes." : "fails.");
+      Para(text, passes ? Tone::Pass : Tone::Fail);
+      if (!passes) failures_.push_back(text);
+    }
+
+    SubSection(T("Results per record", "各记录计算结果"));
+    const bool devices = !records.front()["energy"]["devices"].is_null();
+    Row energyHeader = {T("Record", "记录"), Unit(T("Input", "输入能"), Force() + " " + Length()),
+                        Unit(T("Damping", "阻尼耗能"), Force() + " " + Length()),
+                        Unit(T("Hysteretic", "滞回耗能"), Force() + " " + Length())};
+    if (devices) energyHeader.push_back(Unit(T("Devices", "减震装置耗能"), Force() + " " + Length()));
+    energyHeader.push_back(T("Balance error", "能量平衡误差"));
+    Table& en = AddTable(T("Energies at the end of each run", "各记录结束时刻能量"), energyHeader);
+    en.leftAligned[0] = true;
+    en.widths[0] = 2.0;
+    for (const Json& run : records) {
+      const Json& e = run["energy"];
+      Row row = {run["record"].get<std::string>(), Fixed(e["input"].get<double>(), 3),
+                 Fixed(e["damping"].get<double>(), 3), Fixed(e["hysteretic"].get<double>(), 3)};
+      if (devices) row.push_back(Fixed(e["devices"].get<double>(), 3));
+      row.push_back(FullPrecision(e["balance_error"].get<double>()));
+      AddRow(en, row);
+    }
+    Row storyHeader = {T("Record", "记录"), T("Story", "楼层"), Unit(T("Peak drift", "最大层间位移"), Length())};
+    if (heights) storyHeader.push_back(T("Drift ratio", "层间位移角"));
+    storyHeader.insert(storyHeader.end(),
+                       {T("Ductility", "延性系数"), Unit(T("Residual drift", "残余层间位移"), Length()),
+                        Unit(T("Peak shear", "最大层剪力"), Force()),
+                        Unit(T("Hysteretic energy", "滞回耗能"), Force() + " " + Length())});
+    Table& per = AddTable(T("Envelopes per story of each record", "各记录的楼层响应包络"), storyHeader);
+    per.leftAligned[0] = true;
+    per.widths[0] = 2.0;
+    for (const Json& run : records) {
+      bool first = true;
+      for (const Json& st : run["stories"]) {
+        Row row = {first ? run["record"].get<std::string>() : "", std::to_string(st["story"].get<int>()),
+                   Fixed(st["peak_drift"].get<double>(), 6)};
+        bool fails = false;
+        if (heights) {
+          fails = st["peak_drift_ratio"].get<double>() > in_.elastoplasticLimit;
+          row.push_back(RatioText(st["peak_drift_ratio"]));
+        }
+        row.insert(row.end(),
+                   {Opt(st["ductility"], 3), Fixed(st["residual_drift"].get<double>(), 6),
+                    Fixed(st["peak_shear"].get<double>(), 3), Fixed(st["hysteretic_energy"].get<double>(), 3)});
+        AddRow(per, row, fails);
+        first = false;
+      }
+    }
+  }
+
+  std::string DeviceKind(const std::string& kind) const {
+    return kind == "viscous" ? T("viscous", "黏滞阻尼器") : T("yielding", "金属屈服阻尼器");
+  }
+
+  void Devices() {
+    NewSection(T("Energy-dissipation devices", "消能减震装置"));
+    const StoryProperties& p = in_.properties;
+    if (p.HasDampers()) {
+      Table& d = AddTable(T("Dampers", "阻尼器"), {T("Story", "楼层"), T("Damper", "类型"), T("Values", "参数")});
+      d.leftAligned = {false, true, true};
+      d.widths = {0.6, 1.4, 3.0};
+      for (int i = 0; i < p.stories(); ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        if (k < p.viscousCoefficient.size() && p.viscousCoefficient[k]) {
+          AddRow(d, {std::to_string(i + 1), DeviceKind("viscous"),
+                     "C = " + FormatGeneral(*p.viscousCoefficient[k]) +
+                         ", α = " + FormatGeneral(p.viscousExponent[k].value_or(1.0)) +
+                         ", θ = " + FormatGeneral(p.damperAngle[k].value_or(0.0)) + "°"});
+        }
+        if (k < p.damperStiffness.size() && p.damperStiffness[k]) {
+          AddRow(d, {std::to_string(i + 1), DeviceKind("yielding"),
+                     "k_d = " + FormatGeneral(*p.damperStiffness[k]) +
+                         ", F_y = " + FormatGeneral(p.damperYieldForce[k].value_or(0.0)) +
+                         ", r = " + FormatGeneral(p.damperPostYieldRatio[k].value_or(0.0))});
+        }
+      }
+    }
+    const Json* tmdResult = nullptr;
+    if (in_.nonlinear && !(*in_.nonlinear)["tmd"].is_null()) tmdResult = &(*in_.nonlinear)["tmd"];
+    if (in_.tmdOption) {
+      Table& t =
+          AddTable(T("Tuned mass damper on the roof", "顶层调谐质量阻尼器"), {T("Item", "项目"), T("Value", "数值")});
+      t.leftAligned = {true, false};
+      t.widths = {2.0, 1.5};
+      AddRow(t, {Unit(T("Mass m_d", "质量 m_d"), Mass()), FormatGeneral(in_.tmdOption->mass)});
+      AddRow(t,
+             {Unit(T("Stiffness k_d", "刚度 k_d"), Force() + "/" + Length()), FormatGeneral(in_.tmdOption->stiffness)});
+      AddRow(t, {Unit(T("Damping c_d", "阻尼系数 c_d"), Force() + "·s/" + Length()),
+                 FormatGeneral(in_.tmdOption->damping)});
+      const Json* tuned = tmdResult;
+      if (in_.suite && !(*in_.suite)["records"].front()["tmd"].is_null())
+        tuned = &(*in_.suite)["records"].front()["tmd"];
+      if (tuned != nullptr && !(*tuned)["mass_ratio"].is_null()) {
+        AddRow(t, {T("Mass ratio μ", "质量比 μ"), Fixed((*tuned)["mass_ratio"].get<double>(), 4)});
+        AddRow(t, {T("Frequency ratio f", "频率比 f"), Fixed((*tuned)["frequency_ratio"].get<double>(), 4)});
+        AddRow(t, {T("Damping ratio ζ_d", "阻尼比 ζ_d"), Fixed((*tuned)["damping_ratio"].get<double>(), 4)});
+      }
+    }
+    if (in_.nonlinear) {
+      const Json& r = *in_.nonlinear;
+      if (r["devices"].is_array()) {
+        Table& f = AddTable(T("Dampers in the time history", "时程分析中的阻尼器响应"),
+                            {T("Story", "楼层"), T("Damper", "类型"), Unit(T("Peak force", "最大出力"), Force()),
+                             Unit(T("Peak velocity", "最大速度"), Length() + "/s"),
+                             Unit(T("Energy", "耗能"), Force() + " " + Length())});
+        f.leftAligned[1] = true;
+        for (const Json& d : r["devices"]) {
+          AddRow(f, {std::to_string(d["story"].get<int>()), DeviceKind(d["kind"].get<std::string>()),
+                     Fixed(d["peak_force"].get<double>(), 3), Opt(d["peak_velocity"], 6),
+                     Fixed(d["energy"].get<double>(), 3)});
+        }
+      }
+      if (tmdResult != nullptr) {
+        Para(zh_ ? "调谐质量阻尼器：最大行程 " + Fixed((*tmdResult)["peak_stroke"].get<double>(), 6) + " " + Length() +
+                       "，最大出力 " + Fixed((*tmdResult)["peak_force"].get<double>(), 3) + " " + Force() + "，耗能 " +
+                       Fixed((*tmdResult)["energy"].get<double>(), 3) + " " + Force() + " " + Length() + "。"
+                 : "Tuned mass damper: peak stroke " + Fixed((*tmdResult)["peak_stroke"].get<double>(), 6) + " " +
+                       Length() + ", peak force " + Fixed((*tmdResult)["peak_force"].get<double>(), 3) + " " + Force() +
+                       ", energy " + Fixed((*tmdResult)["energy"].get<double>(), 3) + " " + Force() + " " + Length() +
+                       ".");
+      }
+      const Json& e = r["energy"];
+      if (!e["devices"].is_null()) {
+        const double input = e["input"].get<double>();
+        const double devices = e["devices"].get<double>();
+        Para(zh_ ? "减震装置耗能 " + Fixed(devices, 3) + " " + Force() + " " + Length() + "，输入能 " +
+                       Fixed(input, 3) + (input > 0.0 ? "，占 " + Fixed(100.0 * devices / input, 1) + " %" : "") + "。"
+                 : "The devices dissipate " + Fixed(devices, 3) + " " + Force() + " " + Length() + " of the input " +
+                       Fixed(input, 3) + (input > 0.0 ? " (" + Fixed(100.0 * devices / input, 1) + " %)" : "") + ".");
+      }
+    } else if (in_.suite) {
+      const Json& records = (*in_.suite)["records"];
+      const bool tmd = !records.front()["tmd"].is_null();
+      Row header = {T("Record", "记录"), Unit(T("Devices' energy", "减震装置耗能"), Force() + " " + Length())};
+      if (records.front()["devices"].is_array()) {
+        header.push_back(Unit(T("Largest damper force", "阻尼器最大出力"), Force()));
+      }
+      if (tmd) {
+        header.insert(header.end(),
+                      {Unit(T("TMD stroke", "TMD 最大行程"), Length()), Unit(T("TMD force", "TMD 最大出力"), Force())});
+      }
+      Table& f = AddTable(T("Devices per record", "各记录的减震装置响应"), header);
+      f.leftAligned[0] = true;
+      f.widths[0] = 2.0;
+      for (const Json& run : records) {
+        Row row = {run["record"].get<std::string>(), Opt(run["energy"]["devices"], 3)};
+        if (run["devices"].is_array()) {
+          double peak = 0.0;
+          for (const Json& d : run["devices"]) peak = std::max(peak, d["peak_force"].get<double>());
+          row.push_back(Fixed(peak, 3));
+        }
+        if (tmd) {
+          row.insert(row.end(), {Fixed(run["tmd"]["peak_stroke"].get<double>(), 6),
+                                 Fixed(run["tmd"]["peak_force"].get<double>(), 3)});
+        }
+        AddRow(f, row);
+      }
+    } else {
+      Para(T("The devices' forces and energies come with the nonlinear time history (--record).",
+             "阻尼器的出力与耗能见弹塑性时程分析（--record）。"),
+           Tone::Note);
     }
   }
 

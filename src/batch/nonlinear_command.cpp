@@ -315,6 +315,9 @@ class NonlinearCommand : public BatchCommand {
 
   std::string RunSuite(const ModalModel& model, const NonlinearBuilding& building) const {
     const Suite suite = LoadSuite(record_, suite_, model);
+    if (hooks().suiteRecords != nullptr) {
+      for (const SuiteRecord& r : suite.records) hooks().suiteRecords->push_back(r.motion);
+    }
     std::vector<SuiteRun> runs;
     std::vector<double> elasticShears;
     HistoryOptions elastic;

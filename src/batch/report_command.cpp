@@ -22,6 +22,8 @@
 #include "platform/sha256.h"
 #include "response/modal_model.h"
 #include "response/nonlinear/nonlinear_history.h"
+#include "response/record_scaling.h"
+#include "response/record_spectrum.h"
 #include "response/record_suite.h"
 #include "response/spectrum.h"
 
@@ -34,7 +36,8 @@ namespace kelvora {
 namespace {
 
 // Which analyses an option is handed to.
-enum Target : unsigned { kSpectrum = 1, kElf = 2, kNonlinear = 4, kPushover = 8, kParticipation = 16 };
+// kSuite: the nonlinear runs of a suite, beyond those of one record.
+enum Target : unsigned { kSpectrum = 1, kElf = 2, kNonlinear = 4, kPushover = 8, kParticipation = 16, kSuite = 32 };
 
 struct Forwarded {
   const char* name;
@@ -45,7 +48,7 @@ struct Forwarded {
 // The options of the analyses, handed over as given: each command parses
 // and checks its own, so that a wrong value is refused with its message.
 constexpr Forwarded kForwarded[] = {
-    {"--combine", false, kSpectrum},
+    {"--combine", false, kSpectrum | kSuite},
     {"--modes", false, kSpectrum},
     {"--checks", true, kSpectrum | kElf},
     {"--structure", false, kSpectrum | kElf},
@@ -69,9 +72,17 @@ constexpr Forwarded kForwarded[] = {
     {"--substeps", false, kNonlinear},
     {"--collapse-drift", false, kNonlinear},
     {"--free-vibration", false, kNonlinear},
+    {"--tmd", false, kNonlinear},
+    {"--scale-to", false, kSuite},
+    {"--scale-range", false, kSuite},
+    {"--reference-spectrum", false, kSuite},
     {"--target-drift", false, kPushover},
     {"--target", false, kPushover},
     {"--steps", false, kPushover},
+    // The pushover's own gravity and P-delta, over --g and --p-delta, for a
+    // window whose pushover page holds other values than its time history.
+    {"--pushover-g", false, kPushover},
+    {"--pushover-p-delta", false, kPushover},
 };
 
 // The nonlinear run's samples that the report draws.
@@ -119,9 +130,10 @@ class ReportCommand : public BatchCommand {
     return "Usage: kelvora-batch --report OUT.pdf|OUT.html [--spectrum SPECTRUM\n"
            "                     [--combine srss|cqc] [--modes N] [--checks\n"
            "                     [--structure ...] [--risk-category ...] [--nonstructural ...]\n"
-           "                     [--drift-limit X]]] [--record RECORD [the options of\n"
-           "                     --nonlinear]] [--pushover uniform|triangular|mode1\n"
-           "                     (--target-drift R | --target D) [--steps N]]\n"
+           "                     [--drift-limit X]]] [--record RECORD|SUITE.suite [the\n"
+           "                     options of --nonlinear]] [--pushover uniform|triangular|mode1\n"
+           "                     (--target-drift R | --target D) [--steps N] [--pushover-g G]\n"
+           "                     [--pushover-p-delta on|off]]\n"
            "                     [--heights H|h1,...,hn] [--g G] [--units kN|N|none]\n"
            "                     [--language zh|en] [--title TEXT] [--date YYYY-MM-DD]\n"
            "                     STORY_FILE\n"
@@ -134,7 +146,11 @@ class ReportCommand : public BatchCommand {
            "parameters and clauses, the equivalent lateral force method (with\n"
            "heights), the design checks (--checks; failures listed first in the\n"
            "summary), the nonlinear time history of RECORD (options as for\n"
-           "--nonlinear) and the pushover (options as for --pushover). Its numbers\n"
+           "--nonlinear, --tmd included; a suite file gives the suite's records,\n"
+           "their spectra, the mean and envelope of their peaks and their energies),\n"
+           "the dampers and the tuned mass with their forces and energies, and the\n"
+           "pushover (options as for --pushover; --pushover-g and --pushover-p-delta\n"
+           "in place of --g and --p-delta for it alone). Its numbers\n"
            "are those of the JSON reports of the same commands. Chinese (zh, the\n"
            "default) or English captions. The date line is today's unless --date\n"
            "gives it; with --date the same input gives the same bytes. The report is\n"
@@ -172,18 +188,22 @@ class ReportCommand : public BatchCommand {
     if (!date_.empty() && !ValidDate(date_)) throw UsageFault("--date: '" + date_ + "' is not a date YYYY-MM-DD");
     unsigned asked = kParticipation;
     if (!spectrum_.empty()) asked |= kSpectrum | kElf;
+    const bool suite = !record_.empty() && IsSuiteFileName(record_);
     if (!record_.empty()) asked |= kNonlinear;
+    if (suite) asked |= kSuite;
     if (!pattern_.empty()) asked |= kPushover;
     for (std::size_t i = 0; i < std::size(kForwarded); ++i) {
       if (handles_[i].Count() != 0 && (kForwarded[i].targets & asked) == 0) {
         throw UsageFault(std::string(kForwarded[i].name) + " belongs to an analysis the report is not asked for" +
                          ((kForwarded[i].targets & kSpectrum) != 0    ? " (--spectrum)"
                           : (kForwarded[i].targets & kNonlinear) != 0 ? " (--record)"
+                          : (kForwarded[i].targets & kSuite) != 0     ? " (--record SUITE.suite)"
                                                                       : " (--pushover)"));
       }
     }
-    if (!record_.empty() && IsSuiteFileName(record_)) {
-      throw UsageFault("--record: the report takes one record; '" + record_ + "' is a suite");
+    const std::string pushoverPDelta = Value("--pushover-p-delta");
+    if (!pushoverPDelta.empty() && pushoverPDelta != "on" && pushoverPDelta != "off") {
+      throw UsageFault("--pushover-p-delta: '" + pushoverPDelta + "' is neither on nor off");
     }
 
     const CalculatedStory story = Story(storyFile_, err);
@@ -193,7 +213,14 @@ class ReportCommand : public BatchCommand {
     const auto run = [&](std::vector<std::string> args, unsigned target) {
       for (std::size_t i = 0; i < std::size(kForwarded); ++i) {
         if (handles_[i].Count() == 0 || (kForwarded[i].targets & target) == 0) continue;
-        args.push_back(kForwarded[i].name);
+        const std::string name = kForwarded[i].name;
+        if (name == "--pushover-p-delta") {
+          if (values_[i] == "on") args.push_back("--p-delta");
+          continue;
+        }
+        if (target == kPushover && name == "--p-delta" && !pushoverPDelta.empty()) continue;
+        if (target == kPushover && name == "--g" && !Value("--pushover-g").empty()) continue;
+        args.push_back(name == "--pushover-g" ? std::string("--g") : name);
         if (!kForwarded[i].flag) args.push_back(values_[i]);
       }
       args.push_back(storyFile_);
@@ -238,7 +265,18 @@ class ReportCommand : public BatchCommand {
         in.elf = run({"--elf", spectrum_}, kElf);
       }
     }
-    if (!record_.empty()) {
+    in.tmd = Value("--tmd");
+    if (!in.tmd.empty()) {
+      if (const std::optional<TmdOption> tmd = ParseTmdOption(in.tmd, in.model)) in.tmdOption = tmd->tmd;
+    }
+    if (suite) {
+      std::vector<GroundMotion> records;
+      hooks.suiteRecords = &records;
+      in.suite = run({"--nonlinear", record_}, kNonlinear | kSuite);
+      hooks.suiteRecords = nullptr;
+      in.recordName = record_;
+      SuiteSpectra(in, records);
+    } else if (!record_.empty()) {
       SeriesSink sink;
       hooks.nonlinearSeries = &sink;
       in.nonlinear = run({"--nonlinear", record_}, kNonlinear);
@@ -269,6 +307,30 @@ class ReportCommand : public BatchCommand {
       if (name == kForwarded[i].name) return values_[i];
     }
     return "";
+  }
+
+  // Each record's PGA and its response spectrum, at the design spectrum's
+  // damping (that of --spectrum, else of --scale-to; 5 % without either),
+  // over the periods the design spectrum is drawn for.
+  void SuiteSpectra(calc::ReportInputs& in, const std::vector<GroundMotion>& records) const {
+    if (!in.design && !Value("--scale-to").empty()) in.suiteDesign = ParseSpectrum(Value("--scale-to"));
+    const std::optional<Spectrum>& design = in.design ? in.design : in.suiteDesign;
+    const double damping = design && design->code == SpectrumCode::Gb50011 ? design->damping : kScalingDamping;
+    const double end = design && std::isfinite(design->CurveEnd()) ? design->CurveEnd() : 6.0;
+    const double last = std::max(end, 1.1 * in.model.period.front());
+    std::vector<double> periods;
+    for (int i = 0; i <= 150; ++i) periods.push_back(last * i / 150.0);
+    // S_pa does not depend on g; the runs have checked --g.
+    const double gravity = NonlinearHistoryOptions{}.gravity;
+    in.suiteDamping = damping;
+    for (const GroundMotion& motion : records) {
+      calc::SuiteRecordSpectrum r;
+      for (double a : motion.acceleration) r.pga = std::max(r.pga, std::abs(a));
+      for (const SpectralOrdinate& o : RecordSpectrum(motion, periods, damping, gravity)) {
+        r.spectrum.push_back({o.period, o.psa});
+      }
+      in.suiteRecords.push_back(std::move(r));
+    }
   }
 
   // The date line shown and the PDF's dates: --date's day, or now.

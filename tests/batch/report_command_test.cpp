@@ -240,6 +240,110 @@ TEST_F(ReportCommand, RecordAndPushoverSections) {
   EXPECT_NE(pushPart.find(Fixed(push["first_yield"]["base_shear"].get<double>(), 3)), std::string::npos);
 }
 
+// A decaying sine of `samples` one-column samples.
+std::string Motion(double amplitude, double rate, int samples) {
+  std::string record;
+  for (int i = 0; i < samples; ++i) {
+    record += Fixed(amplitude * std::sin(rate * i) * std::exp(-0.004 * i), 6) + "\n";
+  }
+  return record;
+}
+
+TEST_F(ReportCommand, SuiteSectionHoldsTheSuiteJsonNumbers) {
+  if (!HasPdfToText()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+  Write(Path("a.txt"), Motion(0.35, 0.08, 800));
+  Write(Path("b.txt"), Motion(0.25, 0.05, 600));
+  const std::string suite = Path("set.suite");
+  Write(suite, "# two records\na.txt dt=0.01\nb.txt dt=0.01 scale=1.5\n");
+  const std::vector<std::string> nonlinear = {"--yield-shear", "2500", "--post-yield-ratio", "0.05"};
+  std::vector<std::string> extra = {"--record", suite, "--language", "en"};
+  extra.insert(extra.end(), nonlinear.begin(), nonlinear.end());
+  const std::string pdf = Path("report.pdf");
+  ASSERT_EQ(Run(Report(pdf, extra)), 0) << err.str();
+  const std::string text = PdfText(pdf);
+
+  std::vector<std::string> args = {"--nonlinear", suite, "--heights", "3.5"};
+  args.insert(args.end(), nonlinear.begin(), nonlinear.end());
+  args.push_back(story);
+  const auto json = Json(args);
+  ASSERT_EQ(json["records"].size(), 2u);
+  const std::string part = SectionText(text, "8 Nonlinear time history of a suite", "");
+  ASSERT_FALSE(part.empty());
+  // The PGA of each record as --record-spectrum reads it with the suite's
+  // scale.
+  const auto a = Json({"--record-spectrum", Path("a.txt"), "--dt", "0.01", "--periods", "1"});
+  const auto b = Json({"--record-spectrum", Path("b.txt"), "--dt", "0.01", "--scale", "1.5", "--periods", "1"});
+  EXPECT_NE(part.find("a.txt 1 " + Fixed(a["pga"].get<double>(), 4)), std::string::npos);
+  EXPECT_NE(part.find("b.txt 1.5 " + Fixed(b["pga"].get<double>(), 4)), std::string::npos);
+  EXPECT_NE(part.find("pseudo-acceleration spectra"), std::string::npos);
+  for (const auto& s : json["suite"]["stories"]) {
+    EXPECT_NE(part.find(DriftRatioText(s["peak_drift_ratio"]["mean"].get<double>())), std::string::npos) << s;
+    EXPECT_NE(part.find(DriftRatioText(s["peak_drift_ratio"]["max"].get<double>())), std::string::npos) << s;
+    if (!s["ductility"].is_null()) {
+      EXPECT_NE(part.find(Fixed(s["ductility"]["mean"].get<double>(), 3)), std::string::npos) << s;
+    }
+    EXPECT_NE(part.find(Fixed(s["residual_drift"]["max"].get<double>(), 6)), std::string::npos) << s;
+  }
+  for (const auto& r : json["records"]) {
+    EXPECT_NE(part.find(Fixed(r["energy"]["input"].get<double>(), 3)), std::string::npos) << r["record"];
+    EXPECT_NE(part.find(Fixed(r["energy"]["hysteretic"].get<double>(), 3)), std::string::npos) << r["record"];
+    for (const auto& s : r["stories"]) {
+      EXPECT_NE(part.find(Fixed(s["residual_drift"].get<double>(), 6)), std::string::npos) << s;
+      if (!s["ductility"].is_null()) {
+        EXPECT_NE(part.find(Fixed(s["ductility"].get<double>(), 3)), std::string::npos) << s;
+      }
+    }
+  }
+  EXPECT_NE(part.find("against the envelope over the records"), std::string::npos);
+  EXPECT_NE(SectionText(text, "1 Summary", "2 Project information").find("against the envelope"), std::string::npos);
+}
+
+TEST_F(ReportCommand, DevicesShowInTheStoryTableAndTheirOwnSection) {
+  if (!HasPdfToText()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+  const std::string building = Path("dampers.csv");
+  Write(building,
+        "story,mass,stiffness,height,yield_shear,post_yield_ratio,viscous_coefficient,viscous_exponent,damper_angle,"
+        "damper_stiffness,damper_yield_force,damper_post_yield_ratio\n"
+        "1,473.900,1.427E+06,4.5,1200,0.05,2500,0.3,35,,,\n"
+        "2,700.303,8.168E+05,3.3,,0,800,,,2.0E+05,150,0.02\n"
+        "3,508.505,7.418E+05,3.3,900,,,,,1e5,90,\n");
+  Write(Path("motion.txt"), Motion(0.35, 0.08, 800));
+  const std::string pdf = Path("devices.pdf");
+  ASSERT_EQ(Run({"--report", pdf, "--record", Path("motion.txt"), "--dt", "0.01", "--tmd", "mass-ratio=0.02",
+                 "--language", "en", "--date", "2026-03-04", building}),
+            0)
+      << err.str();
+  const std::string text = PdfText(pdf);
+  const std::string stories = SectionText(text, "3 Building", "4 Modes");
+  EXPECT_NE(stories.find("the viscous damper across the story"), std::string::npos);
+  EXPECT_NE(stories.find("F_y,d [kN]"), std::string::npos);
+  // Story 2's viscous damper with the default exponent and angle, story 3's
+  // yielding damper with the default ratio.
+  EXPECT_NE(stories.find("2 700.303 816800 3.300 - 0.000 800 1 0 200000 150 0.02"), std::string::npos) << stories;
+  EXPECT_NE(stories.find("3 508.505 741800 3.300 900.000 - - - - 100000 90 0"), std::string::npos) << stories;
+
+  const auto json = Json({"--nonlinear", Path("motion.txt"), "--dt", "0.01", "--tmd", "mass-ratio=0.02", building});
+  ASSERT_TRUE(json["devices"].is_array());
+  const std::string devices = SectionText(text, "6 Energy-dissipation devices", "");
+  ASSERT_FALSE(devices.empty());
+  for (const auto& d : json["devices"]) {
+    EXPECT_NE(devices.find(Fixed(d["peak_force"].get<double>(), 3)), std::string::npos) << d;
+    EXPECT_NE(devices.find(Fixed(d["energy"].get<double>(), 3)), std::string::npos) << d;
+  }
+  EXPECT_NE(devices.find("peak stroke " + Fixed(json["tmd"]["peak_stroke"].get<double>(), 6)), std::string::npos);
+  EXPECT_NE(devices.find(Fixed(json["tmd"]["frequency_ratio"].get<double>(), 4)), std::string::npos);
+  EXPECT_NE(devices.find("dissipate " + Fixed(json["energy"]["devices"].get<double>(), 3)), std::string::npos);
+  EXPECT_NE(SectionText(text, "5 Nonlinear time history", "6 Energy")
+                .find("Devices " + Fixed(json["energy"]["devices"].get<double>(), 3)),
+            std::string::npos);
+
+  // Without devices: no damper column and no devices section.
+  ASSERT_EQ(Run(Report(pdf)), 0) << err.str();
+  const std::string bare = PdfText(pdf);
+  EXPECT_EQ(bare.find("阻尼器"), std::string::npos);
+  EXPECT_EQ(bare.find("消能减震"), std::string::npos);
+}
+
 TEST_F(ReportCommand, BadCallsNameTheOptionAndLeaveNothingAtOut) {
   struct Case {
     std::vector<std::string> args;
@@ -253,6 +357,11 @@ TEST_F(ReportCommand, BadCallsNameTheOptionAndLeaveNothingAtOut) {
       {{"--report", Path("report.txt"), story}, 2, "--report"},
       {{"--report", pdf, "--date", "2026-13-01", story}, 2, "--date"},
       {{"--report", pdf, "--steps", "10", story}, 2, "--steps"},
+      {{"--report", pdf, "--record", Path("one.txt"), "--scale-to", kSpectrum, story}, 2, "--scale-to"},
+      {{"--report", pdf, "--tmd", "mass-ratio=0.02", story}, 2, "--tmd"},
+      {{"--report", pdf, "--pushover", "uniform", "--target-drift", "0.01", "--pushover-p-delta", "yes", story},
+       2,
+       "--pushover-p-delta"},
       {{"--report", pdf, "--spectrum", "gb50011:intensity=11,site=II,group=1", story}, 1, "intensity '11'"},
       {{"--report", pdf, "--spectrum", kSpectrum, "--modes", "many", story}, 2, "--modes"},
       {{"--report", pdf, bad}, 1, "Line 3, column mass"},

@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "files/csv_file.h"
 #include "platform/errors.h"
 #include "platform/locale_info.h"
 #include "platform/number_text.h"
@@ -306,6 +307,20 @@ QString DesignCheckWindow::CheckName(const std::string& check) const {
   if (check == "minimum_shear") return tr("最小剪重比");
   return QString::fromStdString(check);
 }
+
+std::vector<std::string> DesignCheckWindow::ReportCheckOptions() const {
+  const CheckOptions o = Options(9.80665);
+  static const char* const kStructures[] = {"frame", "frame-wall", "wall", "steel"};
+  static const char* const kRisks[] = {"I", "II", "III", "IV"};
+  static const char* const kNonstructural[] = {"brittle", "ductile", "none"};
+  std::vector<std::string> args = {"--structure",     kStructures[static_cast<int>(o.structure)],
+                                   "--risk-category", kRisks[static_cast<int>(o.riskCategory)],
+                                   "--nonstructural", kNonstructural[static_cast<int>(o.nonstructural)]};
+  if (o.driftLimit) args.insert(args.end(), {"--drift-limit", FullPrecision(*o.driftLimit)});
+  return args;
+}
+
+std::string DesignCheckWindow::ReportSpectrumText() const { return form_->ComposeSpectrumText(); }
 
 CheckOptions DesignCheckWindow::Options(double g) const {
   CheckOptions options;

@@ -47,6 +47,11 @@ class DesignCheckWindow : public AnalysisWindow {
   // The items of the checks table, the equivalent lateral force ones first.
   const std::vector<CheckItem>& elfChecks() const { return elfChecks_; }
   const std::vector<CheckItem>& spectrumChecks() const { return spectrumChecks_; }
+  // kelvora-batch's limit options as the window holds them, for the report;
+  // throws Error for a drift limit the window would refuse.
+  std::vector<std::string> ReportCheckOptions() const;
+  // The spectrum text of the window's form; throws Error when it is refused.
+  std::string ReportSpectrumText() const;
 
  protected:
   void Recompute() override;

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "files/csv_file.h"
 #include "files/nonlinear_series_csv.h"
 #include "response/modal_model.h"
 #include "response/nonlinear/nonlinear_building.h"
@@ -74,6 +75,9 @@ struct NonlinearHistoryPage::Job : AnalysisJob {
   std::shared_ptr<const GroundMotion> record;
   double scale = 1.0;
   NonlinearHistoryOptions options;
+  Hysteresis hysteresis = Hysteresis::Bilinear;
+  bool pDelta = false;
+  std::string recordName;
   std::unique_ptr<NonlinearRecorder> recorder;
   std::optional<NonlinearResult> result;
 
@@ -111,6 +115,30 @@ void NonlinearHistoryPage::FocusRecord() { Loader->button()->setFocus(); }
 void NonlinearHistoryPage::ShowBusy(bool busy) {
   ComputeButton->setEnabled(!busy);
   ShowSummary();
+}
+
+std::optional<ReportSettings> NonlinearHistoryPage::ShownReportSettings() const {
+  if (!shownRun_) return std::nullopt;
+  const Job& job = *shownRun_;
+  ReportSettings settings;
+  settings.record = ScaledRecord(job.record, job.scale);
+  settings.recordName = job.recordName.empty() ? std::string("record.txt") : job.recordName;
+  const NonlinearHistoryOptions& o = job.options;
+  std::vector<std::string>& args = settings.options;
+  args = {"--damping",        FullPrecision(o.damping),
+          "--hysteresis",     job.hysteresis == Hysteresis::Clough ? "clough" : "bilinear",
+          "--substeps",       std::to_string(o.substeps),
+          "--collapse-drift", FullPrecision(o.collapseDrift),
+          "--free-vibration", FullPrecision(o.freeVibration)};
+  if (o.dampingModes[0] > 0) {
+    args.insert(args.end(),
+                {"--damping-modes", std::to_string(o.dampingModes[0]) + "," + std::to_string(o.dampingModes[1])});
+  }
+  if (job.pDelta) args.push_back("--p-delta");
+  // g also sets the spectrum's displacements in the report: given only when
+  // the run's differs from the default.
+  if (o.gravity != NonlinearHistoryOptions{}.gravity) args.insert(args.end(), {"--g", FullPrecision(o.gravity)});
+  return settings;
 }
 
 QString NonlinearHistoryPage::TableText() const { return ResultTable->AllText().replace(QChar(0x2014), QString()); }
@@ -363,6 +391,9 @@ void NonlinearHistoryPage::StartComputation() {
   job->building = std::move(building);
   job->record = std::move(source);
   job->scale = ScaleBox->value();
+  job->hysteresis = Options->hysteresis();
+  job->pDelta = Options->pDelta();
+  job->recordName = Loader->recordName().toStdString();
   job->total = job->record->steps();
   run_.Launch(
       job, [steps = job->record->steps()] { return tr("正在计算 %1 步…").arg(steps); },

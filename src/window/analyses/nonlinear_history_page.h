@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "analysis/modal_data.h"
@@ -42,6 +43,15 @@ class RecordAnalysis;
 class RecordLoader;
 class RunOptionsBox;
 
+// What the calculation report needs to run an analysis as a window shows
+// it: kelvora-batch's options for it and, for a time history, the record as
+// the run took it (processed and scaled) under its file name.
+struct ReportSettings {
+  std::vector<std::string> options;
+  std::shared_ptr<const GroundMotion> record;
+  std::string recordName;
+};
+
 class NonlinearHistoryPage : public QWidget {
   Q_OBJECT
 
@@ -61,6 +71,8 @@ class NonlinearHistoryPage : public QWidget {
   const NonlinearRecorder* series() const { return series_.get(); }
   // The stories' table as tab-separated lines, a header line first.
   QString TableText() const;
+  // The run shown, for the report; none before a run.
+  std::optional<ReportSettings> ShownReportSettings() const;
   // The options of the run, whose hysteresis the pushover shares.
   NonlinearOptionsBox& options() const { return *Options; }
   // Focus on 载入记录…, the first thing to do.

@@ -96,3 +96,11 @@ void NonlinearWindow::StoryPropertiesChanged() {
 }
 
 }  // namespace kelvora
+
+namespace kelvora {
+
+std::optional<ReportSettings> NonlinearWindow::HistoryReportSettings() const { return History->ShownReportSettings(); }
+
+std::vector<std::string> NonlinearWindow::PushoverReportOptions() const { return Pushover->ShownReportOptions(); }
+
+}  // namespace kelvora

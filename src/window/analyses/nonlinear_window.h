@@ -20,6 +20,7 @@
 #include "response/nonlinear/nonlinear_recorder.h"
 #include "response/nonlinear/pushover.h"
 #include "response/story_properties.h"
+#include "window/analyses/nonlinear_history_page.h"
 #include "window/parts/dialogs.h"
 #include "window/parts/handler_guard.h"
 
@@ -53,6 +54,10 @@ class NonlinearWindow : public QWidget {
   // header line first.
   QString TableText() const;
   QString PushoverText() const;
+  // What the calculation report needs to show the time history and the
+  // pushover as the pages do (NonlinearHistoryPage, PushoverPage).
+  std::optional<ReportSettings> HistoryReportSettings() const;
+  std::vector<std::string> PushoverReportOptions() const;
 
  public slots:
   void CalculationCompleted();

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 
+#include "files/csv_file.h"
 #include "response/modal_model.h"
 #include "response/nonlinear/nonlinear_building.h"
 #include "response/units.h"
@@ -209,6 +210,24 @@ void PushoverPage::Retranslate() {
   } else {
     NameChart(PushoverDriftProfile, tr("层间位移角"), QString(), tr("楼层"));
   }
+}
+
+std::vector<std::string> PushoverPage::ShownReportOptions() const {
+  if (!pushover_) return {};
+  static const char* const kPatterns[] = {"uniform", "triangular", "mode1"};
+  std::vector<std::string> args = {"--pushover",
+                                   kPatterns[std::clamp(PatternBox->currentIndex(), 0, 2)],
+                                   TargetKindBox->currentIndex() == 0 ? "--target-drift" : "--target",
+                                   FullPrecision(TargetBox->value()),
+                                   "--steps",
+                                   std::to_string(StepsBox->value()),
+                                   "--hysteresis",
+                                   historyOptions_.hysteresis() == Hysteresis::Clough ? "clough" : "bilinear",
+                                   "--pushover-p-delta",
+                                   PushoverPDeltaBox->isChecked() ? "on" : "off",
+                                   "--pushover-g",
+                                   FullPrecision(PushoverGravityBox->value())};
+  return args;
 }
 
 void PushoverPage::ComputePushover() {

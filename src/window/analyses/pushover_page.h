@@ -7,6 +7,7 @@
 // RecordAnalysis, which the time history shares.
 #include <QWidget>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "analysis/modal_data.h"
@@ -45,6 +46,9 @@ class PushoverPage : public QWidget {
   const std::optional<PushoverResult>& pushover() const { return pushover_; }
   // The capacity curve as tab-separated lines, a header line first.
   QString CurveText() const;
+  // kelvora-batch's --pushover and its options as the page shows them, for
+  // the report; empty before a curve.
+  std::vector<std::string> ShownReportOptions() const;
   // Pushes the building with the options shown; a refused option leaves the
   // curve shown as it is. Throws Error when the stored results cannot be
   // used.

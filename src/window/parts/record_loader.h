@@ -47,6 +47,8 @@ class RecordLoader : public QWidget {
   // The processing's refusal in the engine's words; empty when there is none.
   const std::string& processingFailure() const { return processingFailure_; }
   RecordProcessing processing() const;
+  // The loaded record's file name; empty before a record.
+  const QString& recordName() const { return recordName_; }
   // The scale and g of the window's run, for the PGA, PGV and PGD shown.
   void SetRunOptions(double scale, double gravity);
 

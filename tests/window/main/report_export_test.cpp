@@ -7,14 +7,20 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
 #include <functional>
 #include <string>
 
+#include "batch/report.h"
+#include "record_fixture.h"
+#include "window/analyses/nonlinear_window.h"
+#include "window/parts/copyable_table.h"
 #include "window_fixture.h"
 
 namespace kelvora::testing {
@@ -104,6 +110,60 @@ TEST_F(ReportExportTest, CancelWritesNothingAndARefusedSpectrumIsReported) {
   ASSERT_EQ(dialogs_->errors.size(), 1u);
   EXPECT_NE(dialogs_->errors[0].find("intensity '11'"), std::string::npos) << dialogs_->errors[0];
   EXPECT_TRUE(QDir(dir_.path()).isEmpty());
+}
+
+// The report of the main window carries the nonlinear window's run: the
+// record it holds, with its options, gives the numbers of its table.
+class ReportFromWindowsTest : public FrameWindowTest {};
+
+TEST_F(ReportFromWindowsTest, TheNonlinearSectionHoldsTheNonlinearWindowsNumbers) {
+  auto* window = Open<NonlinearWindow>("N16");
+  ASSERT_NE(window, nullptr);
+  In<QDoubleSpinBox>(window, "DampingBox")->setValue(3.0);
+  In<QComboBox>(window, "HysteresisBox")->setCurrentIndex(1);
+  In<QDoubleSpinBox>(window, "ScaleBox")->setValue(1.5);
+  Load(window, WriteFile("wave.AT2", PeerRecord(301, 0.01, 0.4, 1.5)));
+  ASSERT_TRUE(window->result().has_value());
+  const NonlinearResult shown = *window->result();
+
+  const std::string path = Path("report.html");
+  dialogs_->answers.push_back(path);
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    seen = true;
+    auto* nonlinear = dialog->findChild<QCheckBox*>(QStringLiteral("ReportNonlinear"));
+    ASSERT_NE(nonlinear, nullptr);
+    EXPECT_TRUE(nonlinear->isChecked());
+    EXPECT_NE(nonlinear->text().indexOf(QStringLiteral("wave.AT2")), -1);
+    const QString options = dialog->findChild<QLineEdit*>(QStringLiteral("ReportNonlinearOptions"))->text();
+    EXPECT_NE(options.indexOf(QStringLiteral("--damping 0.03")), -1) << options.toStdString();
+    EXPECT_NE(options.indexOf(QStringLiteral("--hysteresis clough")), -1) << options.toStdString();
+    // The frame has no heights for the checks.
+    QTest::mouseClick(dialog->findChild<QCheckBox*>(QStringLiteral("ReportSpectrum")), Qt::LeftButton);
+    dialog->findChild<QComboBox*>(QStringLiteral("ReportType"))->setCurrentIndex(1);
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("ReportOk")), Qt::LeftButton);
+  });
+  form_->activateWindow();
+  Find<QAction>("ExportReport")->trigger();
+  ASSERT_TRUE(seen);
+  ASSERT_TRUE(dialogs_->errors.empty()) << dialogs_->errors[0];
+  const std::string html = ReadBytes(path);
+  EXPECT_NE(html.find("wave.AT2"), std::string::npos);
+  auto* table = In<CopyableTable>(window, "ResultTable");
+  for (std::size_t i = 0; i < shown.stories.size(); ++i) {
+    const NonlinearStoryResult& s = shown.stories[i];
+    SCOPED_TRACE(s.story);
+    EXPECT_NE(html.find(">" + Fixed(s.peakDrift, 6) + "</td>"), std::string::npos);
+    EXPECT_NE(html.find(">" + Fixed(s.peakShear, 3) + "</td>"), std::string::npos);
+    // The window's table to its own decimals.
+    const std::string drift = Cell(table, static_cast<int>(i), 1);
+    const int decimals = static_cast<int>(drift.size() - drift.find('.') - 1);
+    EXPECT_NEAR(std::stod(drift), s.peakDrift, 0.5 * std::pow(10.0, -decimals) * (1.0 + 1e-9));
+  }
+  EXPECT_NE(html.find(Fixed(shown.peakBaseShear, 3)), std::string::npos);
+  EXPECT_NE(html.find(Fixed(shown.energy.input, 3)), std::string::npos);
 }
 
 }  // namespace
