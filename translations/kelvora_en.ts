@@ -44,6 +44,18 @@
         <translation>Story heights</translation>
     </message>
     <message>
+        <source>校核选项</source>
+        <translation>Check options</translation>
+    </message>
+    <message>
+        <source>弹塑性时程分析</source>
+        <translation>Nonlinear time history</translation>
+    </message>
+    <message>
+        <source>推覆分析</source>
+        <translation>Pushover</translation>
+    </message>
+    <message>
         <source>标题</source>
         <translation>Title</translation>
     </message>
