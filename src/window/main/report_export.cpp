@@ -34,6 +34,7 @@ std::vector<std::string> ReportArguments(const ReportChoice& choice, const std::
   if (!choice.heights.empty()) args.insert(args.end(), {"--heights", choice.heights});
   if (choice.spectrum) {
     args.insert(args.end(), {"--spectrum", choice.spectrumText});
+    args.insert(args.end(), choice.spectrumOptions.begin(), choice.spectrumOptions.end());
     if (choice.checks) {
       args.push_back("--checks");
       args.insert(args.end(), choice.checkOptions.begin(), choice.checkOptions.end());
@@ -161,6 +162,7 @@ ReportChoice ReportExportDialog::Choice() const {
   ReportChoice choice;
   choice.spectrum = spectrum_->isChecked();
   choice.spectrumText = spectrumText_->text().trimmed().toStdString();
+  choice.spectrumOptions = initial_.spectrumOptions;
   choice.checks = choice.spectrum && checks_->isChecked();
   choice.checkOptions = Split(checkOptions_->text());
   choice.nonlinear = nonlinear_->isChecked() && initial_.record != nullptr;
@@ -184,6 +186,10 @@ void TForm1::ExportReportClick() {
     if (spectrumWindow_ != nullptr) {
       try {
         initial.spectrumText = spectrumWindow_->ComposeSpectrumText();
+        if (const std::optional<ResponseSpectrumResult>& shown = spectrumWindow_->result()) {
+          initial.spectrumOptions = {"--combine", shown->combination == Combination::Cqc ? "cqc" : "srss", "--modes",
+                                     std::to_string(shown->modesUsed)};
+        }
       } catch (const Error&) {
       }
     }

@@ -19,6 +19,9 @@ struct GroundMotion;
 struct ReportChoice {
   bool spectrum = true;
   std::string spectrumText = "gb50011:intensity=8,site=II,group=1";
+  // The combination and mode count the spectrum window shows (--combine,
+  // --modes), so that the report's spectrum section has its numbers.
+  std::vector<std::string> spectrumOptions;
   bool checks = true;
   std::string heights;  // empty: the building's own
   // The analysis windows' sections with their options (kelvora-batch's),

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 #include <cmath>
@@ -20,6 +21,7 @@
 #include "batch/report.h"
 #include "record_fixture.h"
 #include "window/analyses/nonlinear_window.h"
+#include "window/analyses/spectrum_window.h"
 #include "window/parts/copyable_table.h"
 #include "window_fixture.h"
 
@@ -164,6 +166,44 @@ TEST_F(ReportFromWindowsTest, TheNonlinearSectionHoldsTheNonlinearWindowsNumbers
   }
   EXPECT_NE(html.find(Fixed(shown.peakBaseShear, 3)), std::string::npos);
   EXPECT_NE(html.find(Fixed(shown.energy.input, 3)), std::string::npos);
+}
+
+// The spectrum section takes the combination and the mode count the
+// spectrum window shows, so its base shear is the window's.
+TEST_F(ReportFromWindowsTest, TheSpectrumSectionHoldsTheSpectrumWindowsCombination) {
+  auto* window = Open<SpectrumWindow>("N13");
+  ASSERT_NE(window, nullptr);
+  auto* combination = In<QComboBox>(window, "CombinationBox");
+  combination->setCurrentIndex(combination->findData(QStringLiteral("srss")));
+  auto* modes = In<QSpinBox>(window, "ModesSpin");
+  modes->setFocus();
+  modes->selectAll();
+  QTest::keyClicks(modes, QStringLiteral("2"));
+  QTest::keyClick(modes, Qt::Key_Enter);
+  ASSERT_TRUE(window->result().has_value());
+  ASSERT_EQ(window->result()->combination, Combination::Srss);
+  ASSERT_EQ(window->result()->modesUsed, 2);
+  const double shown = window->result()->baseShear;
+
+  const std::string path = Path("spectrum.html");
+  dialogs_->answers.push_back(path);
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->findChild<QComboBox*>(QStringLiteral("ReportType"))->setCurrentIndex(1);
+    // The frame has no heights for the checks.
+    auto* checks = dialog->findChild<QCheckBox*>(QStringLiteral("ReportChecks"));
+    ASSERT_TRUE(checks->isChecked());
+    QTest::keyClick(checks, Qt::Key_Space);
+    ASSERT_FALSE(checks->isChecked());
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("ReportOk")), Qt::LeftButton);
+  });
+  form_->activateWindow();
+  Find<QAction>("ExportReport")->trigger();
+  ASSERT_TRUE(dialogs_->errors.empty()) << dialogs_->errors[0];
+  const std::string html = ReadBytes(path);
+  EXPECT_NE(html.find("SRSS"), std::string::npos);
+  EXPECT_NE(html.find(Fixed(shown, 3)), std::string::npos) << Fixed(shown, 3);
 }
 
 }  // namespace
