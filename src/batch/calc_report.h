@@ -129,6 +129,11 @@ struct ReportInputs {
   std::string recordName;
   double pga = 0.0;  // g
   std::vector<double> time, ground, roof, baseShear;
+  // Each story's drift and spring shear at every sample of the same run.
+  std::vector<std::vector<double>> storyDrift, storyShear;
+  // The --record-spectrum document of the record (with `design`), read and
+  // processed as for the run, at the design spectrum's periods and damping.
+  std::optional<nlohmann::ordered_json> recordSpectrum;
   std::optional<nlohmann::ordered_json> pushover;
   std::string pushoverPattern;
   // The --tmd text (empty: none) and the damper it gives the building.

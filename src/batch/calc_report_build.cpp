@@ -521,6 +521,95 @@ class Builder {
     return points;
   }
 
+  // Records' pseudo-acceleration spectra, drawn in order, with the design
+  // spectrum (when given) dashed over the last one's periods and the marks
+  // on top.
+  Figure RecordSpectraFigure(std::vector<ChartSeries> spectra, const std::optional<Spectrum>& design,
+                             std::vector<ChartMark> marks) const {
+    ChartSpec chart;
+    chart.height = 260.0;
+    chart.xLabel = T("Period T [s]", "周期 T [s]");
+    chart.yLabel = "S_pa [g]";
+    chart.series = std::move(spectra);
+    if (design && !chart.series.empty()) {
+      ChartSeries curve;
+      curve.color = "#c0392b";
+      curve.dashed = true;
+      curve.label = T("design", "设计谱");
+      for (const FigPoint& point : chart.series.back().points) curve.points.push_back({point.x, design->Sa(point.x)});
+      chart.series.push_back(curve);
+    }
+    chart.marks = std::move(marks);
+    return XyChart(chart);
+  }
+
+  // The record's spectrum of --record-spectrum over the design spectrum, the
+  // periods of modes 1 to 3 marked on the latter.
+  void RecordSpectrumFigure() {
+    const Json& doc = *in_.recordSpectrum;
+    ChartSeries record{{}, "#1f4e9c", false, T("record", "记录")};
+    for (const Json& o : doc["periods"]) record.points.push_back({o["period"].get<double>(), o["psa"].get<double>()});
+    std::vector<ChartMark> marks;
+    for (std::size_t k = 0; k < in_.model.period.size() && k < 3; ++k) {
+      const double period = in_.model.period[k];
+      marks.push_back({{period, in_.design->Sa(period)}, "T" + std::to_string(k + 1)});
+    }
+    const std::string damping = Fixed(doc["damping"].get<double>(), 3);
+    AddFigure(zh_ ? "地震记录的拟加速度反应谱（阻尼比 " + damping + "）与设计反应谱（标注第 1～3 阶周期）"
+                  : "The record's pseudo-acceleration spectrum (damping " + damping +
+                        ") over the design spectrum with the periods of modes 1 to 3",
+              RecordSpectraFigure({record}, in_.design, marks));
+  }
+
+  // Every sample up to a few thousand; beyond, every k-th one and each where
+  // the drift or the shear turns (a reversal, a peak), so that the loop keeps
+  // its turning points and its extremes.
+  static std::vector<FigPoint> LoopPoints(const std::vector<double>& x, const std::vector<double>& y) {
+    const std::size_t n = std::min(x.size(), y.size());
+    const std::size_t every = n <= 6000 ? 1 : n / 3000;
+    const auto sign = [](double d) { return (d > 0.0 ? 1 : 0) - (d < 0.0 ? 1 : 0); };
+    std::vector<FigPoint> points;
+    for (std::size_t i = 0; i < n; ++i) {
+      const bool keep = i == 0 || i + 1 == n || i % every == 0 || sign(x[i] - x[i - 1]) != sign(x[i + 1] - x[i]) ||
+                        sign(y[i] - y[i - 1]) != sign(y[i + 1] - y[i]);
+      if (keep) points.push_back({x[i], y[i]});
+    }
+    return points;
+  }
+
+  // The spring shear against the drift of the story with the largest peak
+  // drift ratio (the largest peak drift without heights) of the run's
+  // report, the largest shear marked with its value.
+  void HysteresisFigure(const Json& stories, bool heights) {
+    std::size_t critical = 0;
+    double largest = -1.0;
+    for (std::size_t k = 0; k < stories.size(); ++k) {
+      const double value = stories[k][heights ? "peak_drift_ratio" : "peak_drift"].get<double>();
+      if (value > largest) {
+        largest = value;
+        critical = k;
+      }
+    }
+    if (critical >= in_.storyDrift.size() || critical >= in_.storyShear.size()) return;
+    ChartSpec c;
+    c.width = 360.0;
+    c.height = 260.0;
+    c.xLabel = Unit(T("Story drift", "层间位移"), Length());
+    c.yLabel = Unit(T("Spring shear", "层剪力"), Force());
+    ChartSeries loop{LoopPoints(in_.storyDrift[critical], in_.storyShear[critical]), "#1f4e9c", false, ""};
+    if (loop.points.empty()) return;
+    const FigPoint peak = *std::max_element(loop.points.begin(), loop.points.end(),
+                                            [](FigPoint a, FigPoint b) { return std::abs(a.y) < std::abs(b.y); });
+    c.series.push_back(std::move(loop));
+    c.marks.push_back({peak, T("peak ", "最大 ") + Fixed(std::abs(peak.y), 3) + " " + Force()});
+    const std::string story = std::to_string(stories[critical]["story"].get<int>());
+    AddFigure(zh_ ? "第 " + story + " 层（" + (heights ? "最大层间位移角" : "最大层间位移") +
+                        "所在楼层）的滞回曲线：层剪力–层间位移"
+                  : "Hysteresis loop of story " + story + ", the story with the largest peak drift" +
+                        (heights ? " ratio" : "") + ": spring shear against story drift",
+              XyChart(c));
+  }
+
   void Nonlinear() {
     const Json& r = *in_.nonlinear;
     NewSection(T("Nonlinear time history", "弹塑性时程分析"));
@@ -587,6 +676,7 @@ class Builder {
       AddRow(en, {T("Devices", "减震装置耗能"), Fixed(e["devices"].get<double>(), 3)});
     }
     AddRow(en, {T("Balance error", "能量平衡误差"), FullPrecision(e["balance_error"].get<double>())});
+    if (in_.recordSpectrum && in_.design) RecordSpectrumFigure();
     if (!in_.time.empty()) {
       ChartSpec g;
       g.height = 170.0;
@@ -602,6 +692,7 @@ class Builder {
       base.yLabel = Unit(T("Story 1 shear", "首层层剪力"), Force());
       base.series = {{Thin(in_.time, in_.baseShear), "#8e44ad", false, ""}};
       AddFigure(T("Shear of story 1", "首层层剪力时程"), XyChart(base));
+      HysteresisFigure(r["stories"], heights);
     }
     if (heights) {
       ChartSpec profile;
@@ -685,36 +776,25 @@ class Builder {
     const std::optional<Spectrum>& design = in_.design ? in_.design : in_.suiteDesign;
     if (!in_.suiteRecords.empty()) {
       static const char* kColors[] = {"#7f8c8d", "#27ae60", "#d35400", "#8e44ad", "#16a085", "#2c3e50", "#b7950b"};
-      ChartSpec chart;
-      chart.height = 260.0;
-      chart.xLabel = T("Period T [s]", "周期 T [s]");
-      chart.yLabel = "S_pa [g]";
+      std::vector<ChartSeries> spectra;
       std::vector<FigPoint> mean;
       for (std::size_t k = 0; k < in_.suiteRecords.size(); ++k) {
         const std::vector<FigPoint>& sp = in_.suiteRecords[k].spectrum;
-        chart.series.push_back({sp, kColors[k % std::size(kColors)], false, std::to_string(k + 1)});
+        spectra.push_back({sp, kColors[k % std::size(kColors)], false, std::to_string(k + 1)});
         if (mean.empty()) mean.assign(sp.size(), {0.0, 0.0});
         for (std::size_t i = 0; i < sp.size() && i < mean.size(); ++i) {
           mean[i].x = sp[i].x;
           mean[i].y += sp[i].y / static_cast<double>(in_.suiteRecords.size());
         }
       }
-      chart.series.push_back({mean, "#1f4e9c", false, T("mean", "平均")});
-      if (design) {
-        ChartSeries curve;
-        curve.color = "#c0392b";
-        curve.dashed = true;
-        curve.label = T("design", "设计谱");
-        for (const FigPoint& point : mean) curve.points.push_back({point.x, design->Sa(point.x)});
-        chart.series.push_back(curve);
-      }
+      spectra.push_back({mean, "#1f4e9c", false, T("mean", "平均")});
       const std::string damping = Fixed(in_.suiteDamping, 3);
       AddFigure(
           design ? (zh_ ? "各记录的拟加速度反应谱（阻尼比 " + damping + "）与设计反应谱"
                         : "The records' pseudo-acceleration spectra (damping " + damping + ") over the design spectrum")
                  : (zh_ ? "各记录的拟加速度反应谱（阻尼比 " + damping + "）"
                         : "The records' pseudo-acceleration spectra (damping " + damping + ")"),
-          XyChart(chart));
+          RecordSpectraFigure(std::move(spectra), design, {}));
     }
 
     SubSection(T("Envelope and mean over the suite", "地震记录组的包络值与平均值"));

@@ -17,6 +17,7 @@
 #include "batch/calc_report.h"
 #include "batch/command.h"
 #include "batch/nonlinear_options.h"
+#include "files/csv_file.h"
 #include "files/file_io.h"
 #include "platform/errors.h"
 #include "platform/sha256.h"
@@ -37,7 +38,17 @@ namespace {
 
 // Which analyses an option is handed to.
 // kSuite: the nonlinear runs of a suite, beyond those of one record.
-enum Target : unsigned { kSpectrum = 1, kElf = 2, kNonlinear = 4, kPushover = 8, kParticipation = 16, kSuite = 32 };
+// kRecordSpectrum: the spectrum of the one record, read and processed as its
+// nonlinear run reads it.
+enum Target : unsigned {
+  kSpectrum = 1,
+  kElf = 2,
+  kNonlinear = 4,
+  kPushover = 8,
+  kParticipation = 16,
+  kSuite = 32,
+  kRecordSpectrum = 64
+};
 
 struct Forwarded {
   const char* name;
@@ -55,14 +66,14 @@ constexpr Forwarded kForwarded[] = {
     {"--risk-category", false, kSpectrum | kElf},
     {"--nonstructural", false, kSpectrum | kElf},
     {"--drift-limit", false, kSpectrum | kElf},
-    {"--g", false, kSpectrum | kElf | kNonlinear | kPushover},
+    {"--g", false, kSpectrum | kElf | kNonlinear | kPushover | kRecordSpectrum},
     {"--heights", false, kSpectrum | kElf | kNonlinear | kPushover},
     {"--units", false, kSpectrum | kElf | kNonlinear | kPushover | kParticipation},
-    {"--dt", false, kNonlinear},
-    {"--scale", false, kNonlinear},
-    {"--record-format", false, kNonlinear},
-    {"--baseline", false, kNonlinear},
-    {"--filter", false, kNonlinear},
+    {"--dt", false, kNonlinear | kRecordSpectrum},
+    {"--scale", false, kNonlinear | kRecordSpectrum},
+    {"--record-format", false, kNonlinear | kRecordSpectrum},
+    {"--baseline", false, kNonlinear | kRecordSpectrum},
+    {"--filter", false, kNonlinear | kRecordSpectrum},
     {"--yield-shear", false, kNonlinear | kPushover},
     {"--post-yield-ratio", false, kNonlinear | kPushover},
     {"--hysteresis", false, kNonlinear | kPushover},
@@ -85,17 +96,36 @@ constexpr Forwarded kForwarded[] = {
     {"--pushover-p-delta", false, kPushover},
 };
 
-// The nonlinear run's samples that the report draws.
+// The nonlinear run's samples that the report draws. Every story's drift and
+// shear are kept: which story's loop is drawn is known only from the run's
+// peaks at its end.
 class SeriesSink : public NonlinearSink {
  public:
+  void Begin(const NonlinearLayout& layout) override {
+    const auto stories = static_cast<std::size_t>(layout.stories);
+    drift.assign(stories, {});
+    storyShear.assign(stories, {});
+    for (std::size_t i = 0; i < stories; ++i) {
+      drift[i].reserve(layout.steps);
+      storyShear[i].reserve(layout.steps);
+    }
+  }
   void Step(const NonlinearStep& step) override {
     time.push_back(step.time);
     ground.push_back(step.groundAcceleration);
     roof.push_back(step.displacement.empty() ? 0.0 : step.displacement.back());
     shear.push_back(step.springForce.empty() ? 0.0 : step.springForce.front());
     pga = std::max(pga, std::abs(step.groundAcceleration));
+    const std::size_t stories = std::min({drift.size(), step.displacement.size(), step.springForce.size()});
+    double below = 0.0;
+    for (std::size_t i = 0; i < stories; ++i) {
+      drift[i].push_back(step.displacement[i] - below);
+      below = step.displacement[i];
+      storyShear[i].push_back(step.springForce[i]);
+    }
   }
   std::vector<double> time, ground, roof, shear;
+  std::vector<std::vector<double>> drift, storyShear;
   double pga = 0.0;
 };
 
@@ -210,7 +240,7 @@ class ReportCommand : public BatchCommand {
     BatchHooks hooks = hooks_copy();
     hooks.story = &story;
     hooks.storyFile = storyFile_;
-    const auto run = [&](std::vector<std::string> args, unsigned target) {
+    const auto run = [&](std::vector<std::string> args, unsigned target, bool onStory = true) {
       for (std::size_t i = 0; i < std::size(kForwarded); ++i) {
         if (handles_[i].Count() == 0 || (kForwarded[i].targets & target) == 0) continue;
         const std::string name = kForwarded[i].name;
@@ -223,7 +253,7 @@ class ReportCommand : public BatchCommand {
         args.push_back(name == "--pushover-g" ? std::string("--g") : name);
         if (!kForwarded[i].flag) args.push_back(values_[i]);
       }
-      args.push_back(storyFile_);
+      if (onStory) args.push_back(storyFile_);
       // The story was read once above, with its messages and its summary;
       // the analyses' own summaries would only repeat it.
       std::ostringstream quiet;
@@ -287,6 +317,16 @@ class ReportCommand : public BatchCommand {
       in.ground = std::move(sink.ground);
       in.roof = std::move(sink.roof);
       in.baseShear = std::move(sink.shear);
+      in.storyDrift = std::move(sink.drift);
+      in.storyShear = std::move(sink.storyShear);
+      if (in.design) {
+        const SpectrumPeriods periods = DesignPeriods(in);
+        std::string list;
+        for (double period : periods.periods) list += (list.empty() ? "" : ",") + FullPrecision(period);
+        in.recordSpectrum =
+            run({"--record-spectrum", record_, "--damping", FullPrecision(periods.damping), "--periods", list},
+                kRecordSpectrum, false);
+      }
     }
     if (!pattern_.empty()) {
       in.pushover = run({"--pushover", pattern_}, kPushover);
@@ -309,24 +349,35 @@ class ReportCommand : public BatchCommand {
     return "";
   }
 
-  // Each record's PGA and its response spectrum, at the design spectrum's
-  // damping (that of --spectrum, else of --scale-to; 5 % without either),
-  // over the periods the design spectrum is drawn for.
-  void SuiteSpectra(calc::ReportInputs& in, const std::vector<GroundMotion>& records) const {
-    if (!in.design && !Value("--scale-to").empty()) in.suiteDesign = ParseSpectrum(Value("--scale-to"));
+  struct SpectrumPeriods {
+    double damping = kScalingDamping;
+    std::vector<double> periods;
+  };
+
+  // The records' spectra are taken at the design spectrum's damping (that
+  // of --spectrum, else of --scale-to; 5 % without either), over the periods
+  // the design spectrum is drawn for.
+  static SpectrumPeriods DesignPeriods(const calc::ReportInputs& in) {
     const std::optional<Spectrum>& design = in.design ? in.design : in.suiteDesign;
-    const double damping = design && design->code == SpectrumCode::Gb50011 ? design->damping : kScalingDamping;
+    SpectrumPeriods p;
+    if (design && design->code == SpectrumCode::Gb50011) p.damping = design->damping;
     const double end = design && std::isfinite(design->CurveEnd()) ? design->CurveEnd() : 6.0;
     const double last = std::max(end, 1.1 * in.model.period.front());
-    std::vector<double> periods;
-    for (int i = 0; i <= 150; ++i) periods.push_back(last * i / 150.0);
+    for (int i = 0; i <= 150; ++i) p.periods.push_back(last * i / 150.0);
+    return p;
+  }
+
+  // Each record's PGA and its response spectrum.
+  void SuiteSpectra(calc::ReportInputs& in, const std::vector<GroundMotion>& records) const {
+    if (!in.design && !Value("--scale-to").empty()) in.suiteDesign = ParseSpectrum(Value("--scale-to"));
+    const SpectrumPeriods periods = DesignPeriods(in);
     // S_pa does not depend on g; the runs have checked --g.
     const double gravity = NonlinearHistoryOptions{}.gravity;
-    in.suiteDamping = damping;
+    in.suiteDamping = periods.damping;
     for (const GroundMotion& motion : records) {
       calc::SuiteRecordSpectrum r;
       for (double a : motion.acceleration) r.pga = std::max(r.pga, std::abs(a));
-      for (const SpectralOrdinate& o : RecordSpectrum(motion, periods, damping, gravity)) {
+      for (const SpectralOrdinate& o : RecordSpectrum(motion, periods.periods, periods.damping, gravity)) {
         r.spectrum.push_back({o.period, o.psa});
       }
       in.suiteRecords.push_back(std::move(r));
