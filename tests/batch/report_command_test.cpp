@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -247,6 +248,103 @@ std::string Motion(double amplitude, double rate, int samples) {
     record += Fixed(amplitude * std::sin(rate * i) * std::exp(-0.004 * i), 6) + "\n";
   }
   return record;
+}
+
+struct HtmlFigure {
+  std::string caption;
+  std::vector<std::string> texts;  // the SVG's text elements
+};
+
+// The figures of a well-formed XHTML report, each with its SVG's texts and
+// the caption after it; none when the XML is broken.
+std::vector<HtmlFigure> HtmlFigures(const std::string& bytes) {
+  QXmlStreamReader xml(QByteArray::fromStdString(bytes));
+  std::vector<HtmlFigure> figures;
+  bool inSvg = false;
+  bool captionNext = false;
+  while (!xml.atEnd()) {
+    const QXmlStreamReader::TokenType token = xml.readNext();
+    if (token == QXmlStreamReader::EndElement && xml.name() == QLatin1String("svg")) {
+      inSvg = false;
+      captionNext = true;
+    }
+    if (token != QXmlStreamReader::StartElement) continue;
+    if (xml.name() == QLatin1String("svg")) {
+      figures.emplace_back();
+      inSvg = true;
+    } else if (inSvg && xml.name() == QLatin1String("text")) {
+      figures.back().texts.push_back(xml.readElementText().toStdString());
+    } else if (captionNext && xml.name() == QLatin1String("p")) {
+      figures.back().caption = xml.readElementText().toStdString();
+      captionNext = false;
+    }
+  }
+  if (xml.hasError()) return {};
+  return figures;
+}
+
+TEST_F(ReportCommand, RecordSpectrumAndHysteresisLoopOfTheCriticalStory) {
+  struct Case {
+    bool heights;
+    int samples;  // beyond a few thousand the loop is thinned
+  };
+  const bool pdfText = HasPdfToText();
+  for (const Case& c : {Case{true, 800}, Case{false, 800}, Case{true, 20000}}) {
+    const std::string label = std::string(c.heights ? "heights, " : "no heights, ") + std::to_string(c.samples);
+    Write(Path("motion.txt"), Motion(0.35, 0.08, c.samples));
+    std::vector<std::string> options = {"--dt", "0.01", "--yield-shear", "2500", "--post-yield-ratio", "0.05"};
+    if (c.heights) options.insert(options.end(), {"--heights", "3.5"});
+    std::vector<std::string> args = {"--nonlinear", Path("motion.txt")};
+    args.insert(args.end(), options.begin(), options.end());
+    args.push_back(story);
+    const auto json = Json(args);
+    // The story the loop must show: the largest peak drift ratio, or drift.
+    const char* key = c.heights ? "peak_drift_ratio" : "peak_drift";
+    const auto& stories = json["stories"];
+    std::size_t critical = 0;
+    for (std::size_t k = 1; k < stories.size(); ++k) {
+      if (stories[k][key].get<double>() > stories[critical][key].get<double>()) critical = k;
+    }
+    const std::string loopCaption =
+        "Hysteresis loop of story " + std::to_string(stories[critical]["story"].get<int>()) +
+        ", the story with the largest peak drift" + (c.heights ? " ratio" : "") + ": spring shear against story drift";
+    const std::string spectrumCaption =
+        "The record's pseudo-acceleration spectrum (damping 0.050) over the design spectrum";
+
+    for (const std::string kind : {".html", ".pdf"}) {
+      if (kind == ".pdf" && !pdfText) continue;
+      const std::string file = Path("record" + kind);
+      std::vector<std::string> report = {"--report",         file,         "--spectrum", kSpectrum, "--record",
+                                         Path("motion.txt"), "--language", "en",         "--date",  "2026-03-04"};
+      report.insert(report.end(), options.begin(), options.end());
+      report.push_back(story);
+      ASSERT_EQ(Run(report), 0) << err.str();
+      if (kind == ".pdf") {
+        const std::string text = PdfText(file);
+        EXPECT_NE(text.find(spectrumCaption), std::string::npos) << label;
+        EXPECT_NE(text.find(loopCaption), std::string::npos) << label;
+        continue;
+      }
+      const std::string bytes = Read(file);
+      const std::vector<HtmlFigure> figures = HtmlFigures(bytes);
+      ASSERT_FALSE(figures.empty()) << label << ": the XHTML is not well-formed";
+      const auto with = [&](const std::string& caption) {
+        for (const HtmlFigure& f : figures) {
+          if (f.caption.find(caption) != std::string::npos) return &f;
+        }
+        return static_cast<const HtmlFigure*>(nullptr);
+      };
+      EXPECT_NE(with(spectrumCaption), nullptr) << label;
+      const HtmlFigure* loop = with(loopCaption);
+      ASSERT_NE(loop, nullptr) << label;
+      // The loop's extreme shear, marked with its value, is the run's peak
+      // shear of that story: the series and the peaks come from one run.
+      const std::string peak = "peak " + Fixed(stories[critical]["peak_shear"].get<double>(), 3) + " kN";
+      EXPECT_NE(std::find(loop->texts.begin(), loop->texts.end(), peak), loop->texts.end()) << label << ": " << peak;
+      // Thinned or not, the file stays small.
+      EXPECT_LT(bytes.size(), 1500000u) << label;
+    }
+  }
 }
 
 TEST_F(ReportCommand, SuiteSectionHoldsTheSuiteJsonNumbers) {
