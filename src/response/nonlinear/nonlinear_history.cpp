@@ -341,38 +341,50 @@ class Integrator {
   bool SolveTangent() {
     bool same = factored_ == preparedStep_;
     for (std::size_t i = 0; i < m_ && same; ++i) same = factoredTangent_[i] == trialTangent_[i];
-    if (!same) {
-      // scratch_: the modified upper diagonal; lower_: the lower diagonal.
-      factored_ = 0.0;
-      double upper = 0.0;
-      for (std::size_t i = 0; i < m_; ++i) {
-        const double lower = upper;
-        const double sAbove = i + 1 < m_ ? trialTangent_[i + 1] : 0.0;
-        upper = upperConstant_[i] - sAbove;
-        const double pivot =
-            diagonalConstant_[i] + trialTangent_[i] + sAbove - (i == 0 ? 0.0 : lower * scratch_[i - 1]);
-        if (!(std::fabs(pivot) > 0.0) || !std::isfinite(pivot)) return false;
-        inversePivot_[i] = 1.0 / pivot;
-        lower_[i] = lower * inversePivot_[i];
-        scratch_[i] = upper * inversePivot_[i];
-        factoredTangent_[i] = trialTangent_[i];
-      }
-      factored_ = preparedStep_;
-    }
-    // The running value stays in a register: through memory, each row would
+    // The running values stay in registers: through memory, each row would
     // wait for the store of the one before. The pivots divide the right-hand
     // side outside the chain (lower_ holds the lower diagonal over the
-    // pivot), so that each row waits for one product and one difference only.
+    // pivot), so that each row of the substitutions waits for one product
+    // and one difference only.
     double* r = residual_.data();
     double* x = x_.data();
-    const double* ip = inversePivot_.data();
-    const double* l = lower_.data();
-    const double* s = scratch_.data();
-    double carried = r[0] * ip[0];
-    r[0] = carried;
-    for (std::size_t i = 1; i < m_; ++i) {
-      carried = r[i] * ip[i] - l[i] * carried;
-      r[i] = carried;
+    double* ip = inversePivot_.data();
+    double* l = lower_.data();
+    double* s = scratch_.data();  // the modified upper diagonal
+    double carried = 0.0;
+    if (!same) {
+      // The elimination and the forward substitution in one pass: the
+      // substitution's chain runs beside the pivots' (a division a row)
+      // instead of after it.
+      factored_ = 0.0;
+      const double* tangent = trialTangent_.data();
+      const double* diagonal = diagonalConstant_.data();
+      const double* upperConstant = upperConstant_.data();
+      double* kept = factoredTangent_.data();
+      double upper = 0.0, scaled = 0.0;
+      for (std::size_t i = 0; i < m_; ++i) {
+        const double lower = upper;
+        const double sAbove = i + 1 < m_ ? tangent[i + 1] : 0.0;
+        upper = upperConstant[i] - sAbove;
+        const double pivot = diagonal[i] + tangent[i] + sAbove - (i == 0 ? 0.0 : lower * scaled);
+        if (!(std::fabs(pivot) > 0.0) || !std::isfinite(pivot)) return false;
+        const double inverse = 1.0 / pivot;
+        ip[i] = inverse;
+        l[i] = lower * inverse;
+        scaled = upper * inverse;
+        s[i] = scaled;
+        kept[i] = tangent[i];
+        carried = i == 0 ? r[0] * inverse : r[i] * inverse - l[i] * carried;
+        r[i] = carried;
+      }
+      factored_ = preparedStep_;
+    } else {
+      carried = r[0] * ip[0];
+      r[0] = carried;
+      for (std::size_t i = 1; i < m_; ++i) {
+        carried = r[i] * ip[i] - l[i] * carried;
+        r[i] = carried;
+      }
     }
     x[m_ - 1] += carried;
     for (std::size_t i = m_ - 1; i-- > 0;) {
