@@ -43,11 +43,14 @@ struct ViscousLaw {
   double inverseAlpha = 1.0;
   double f0 = 0.0;
   double slope = 0.0;
+  double logC = 0.0;  // log c
 
   bool linear() const { return alpha == 1.0; }
 
   // The velocity of force f and the derivative dF/dv there: the inverse
-  // law, one pow.
+  // law, one log and one exp, (|f|/c)^(1/α) = exp((log|f| − log c)/α),
+  // cheaper than a pow and without its division; dF/dv = α|f|/|v| needs no
+  // second power.
   void Inverse(double f, double& velocity, double& derivative) const {
     const double magnitude = std::fabs(f);
     if (magnitude < f0) {
@@ -55,7 +58,7 @@ struct ViscousLaw {
       derivative = slope;
       return;
     }
-    const double speed = std::pow(magnitude / c, inverseAlpha);
+    const double speed = std::exp(inverseAlpha * (std::log(magnitude) - logC));
     velocity = f < 0.0 ? -speed : speed;
     derivative = alpha * magnitude / speed;
   }
@@ -452,6 +455,7 @@ class Integrator {
         law.inverseAlpha = 1.0 / law.alpha;
         law.slope = law.alpha == 1.0 ? law.c : law.c * std::pow(v0, law.alpha - 1.0);
         law.f0 = law.slope * v0;
+        law.logC = std::log(law.c);
         viscousStories_.push_back(i);
       }
     }
@@ -553,9 +557,9 @@ class Integrator {
           // is not evaluated again and its slope kept; both forces on the
           // same side of f0, where φ is smooth.
           const double change = f - iterateForce_[i];
-          const bool sameRegime = iteration > 0 && std::fabs(change) <= 1e-3 * std::fabs(f) &&
-                                  (std::fabs(f) < law.f0) == (std::fabs(iterateForce_[i]) < law.f0);
-          if (sameRegime && 0.5 * (law.inverseAlpha - 1.0) * change * change <= skip * std::fabs(f)) {
+          if (iteration > 0 && 0.5 * (law.inverseAlpha - 1.0) * change * change <= skip * std::fabs(f) &&
+              std::fabs(change) <= 1e-3 * std::fabs(f) &&
+              (std::fabs(f) < law.f0) == (std::fabs(iterateForce_[i]) < law.f0)) {
             velocity = rate;
             slope = iterateSlope_[i];
           } else {
