@@ -456,7 +456,7 @@ class Integrator {
         law.slope = law.alpha == 1.0 ? law.c : law.c * std::pow(v0, law.alpha - 1.0);
         law.f0 = law.slope * v0;
         law.logC = std::log(law.c);
-        viscousStories_.push_back(i);
+        (law.linear() ? linearViscous_ : nonlinearViscous_).push_back(i);
       }
     }
     dampers_ = building.damperSprings;
@@ -469,10 +469,14 @@ class Integrator {
       k0_.push_back(0.0);
       geometric_.push_back(0.0);
       springs_.emplace_back(d.tmd->stiffness);
-      if (d.tmd->damping > 0.0) viscous_[n_] = {d.tmd->damping, 1.0, 1.0, 0.0, d.tmd->damping};
+      if (d.tmd->damping > 0.0) {
+        viscous_[n_] = {d.tmd->damping, 1.0, 1.0, 0.0, d.tmd->damping, std::log(d.tmd->damping)};
+        linearViscous_.push_back(n_);
+      }
     }
     viscousForce_.assign(m_, 0.0);
     trialViscous_.assign(m_, 0.0);
+    viscousSlope_.assign(m_, 0.0);
     previousViscous_.assign(m_, 0.0);
     staticForce_.assign(m_, 0.0);
     trialStatic_.assign(m_, 0.0);
@@ -502,95 +506,98 @@ class Integrator {
                        double& rounding) {
     const double c4 = c2 * c2;
     const double a0 = a0_, a1 = a1_;
-    double below = 0.0, vBelow = 0.0;
-    for (std::size_t i = 0; i < m_; ++i) {
-      double force = 0.0, tangent = 0.0;
-      if (iteration == 0) {
-        // The committed state (Step set the velocities and accelerations).
+    // In passes: the springs and the trial's kinematics over every floor,
+    // then each kind of damper over its own stories, then the story forces
+    // and the residual. A pass of one kind has no branch on the kind, and
+    // the dampers' laws (a log and an exp each) sit in a loop of their own.
+    if (iteration == 0) {
+      // The committed state (Step set the velocities and accelerations).
+      for (std::size_t i = 0; i < m_; ++i) {
         trialShear_[i] = shear_[i];
         trialWork_[i] = 0.0;
-        force = staticForce_[i];
-        tangent = staticTangent_[i];
-        if (i < n_ && dampers_[i]) {
-          trialDamperShear_[i] = damperShear_[i];
-          trialDamperWork_[i] = 0.0;
-        }
-      } else {
+        trialStatic_[i] = staticForce_[i];
+        trialStaticTangent_[i] = staticTangent_[i];
+      }
+      for (std::size_t i : yieldingStories_) {
+        trialDamperShear_[i] = damperShear_[i];
+        trialDamperWork_[i] = 0.0;
+      }
+    } else {
+      double below = 0.0;
+      for (std::size_t i = 0; i < m_; ++i) {
         const double drift = x_[i] - below;
         below = x_[i];
         const SpringTrial t = springs_[i].Trial(drift);
         trialShear_[i] = t.shear;
         trialWork_[i] = t.work;
-        force = t.shear - geometric_[i] * drift;
-        tangent = t.tangent - geometric_[i];
+        trialStatic_[i] = t.shear - geometric_[i] * drift;
+        trialStaticTangent_[i] = t.tangent - geometric_[i];
         const double du = x_[i] - u_[i];
         vNew_[i] = c2 * du - v_[i];
         aNew_[i] = c4 * du - 2.0 * c2 * v_[i] - a_[i];
-        if (i < n_ && dampers_[i]) {
-          const SpringTrial y = dampers_[i]->Trial(drift);
-          trialDamperShear_[i] = y.shear;
-          trialDamperWork_[i] = y.work;
-          force += y.shear;
-          tangent += y.tangent;
-        }
       }
-      trialStatic_[i] = force;
-      trialStaticTangent_[i] = tangent;
-      const ViscousLaw& law = viscous_[i];
-      if (law.c != 0.0) {
-        const double rate = vNew_[i] - vBelow;
-        if (law.linear()) {
-          trialViscous_[i] = law.c * rate;
-          tangent += c2 * law.c;
-        } else {
-          // The damper's force is an unknown of its own, iterated on the
-          // inverse law v = φ(F) (see the header): the force the last
-          // solve's linearisation gives at this rate (at the start, the
-          // committed forces extrapolated), then the law's velocity and
-          // slope at that force, which linearise it again.
-          const double f = iteration == 0 ? viscousForce_[i] + (viscousForce_[i] - previousViscous_[i]) * stepRatio_
-                                          : iterateForce_[i] + iterateSlope_[i] * (rate - iterateVelocity_[i]);
-          double velocity = 0.0, slope = 0.0;
-          // Where the force has hardly moved, the linearisation is the law:
-          // φ(F + ΔF) − (v* + φ'ΔF) is ½φ''ΔF², which is (1/α − 1)·ΔF²/(2F)
-          // in force. Below `skip` (a thousandth of the tolerance) the law
-          // is not evaluated again and its slope kept; both forces on the
-          // same side of f0, where φ is smooth.
-          const double change = f - iterateForce_[i];
-          if (iteration > 0 && 0.5 * (law.inverseAlpha - 1.0) * change * change <= skip * std::fabs(f) &&
-              std::fabs(change) <= 1e-3 * std::fabs(f) &&
-              (std::fabs(f) < law.f0) == (std::fabs(iterateForce_[i]) < law.f0)) {
-            velocity = rate;
-            slope = iterateSlope_[i];
-          } else {
-            law.Inverse(f, velocity, slope);
-          }
-          iterateForce_[i] = f;
-          iterateVelocity_[i] = velocity;
-          iterateSlope_[i] = slope;
-          const double gap = slope * (rate - velocity);
-          unbalanced = std::max(unbalanced, std::fabs(gap));
-          // The rate is a difference of floor velocities, each from the
-          // displacements: near zero force the slope multiplies their
-          // rounding, which bounds how well the gap and the residual can
-          // be known.
-          const double lowerMotion =
-              i == 0 ? 0.0 : c2 * (std::fabs(x_[i - 1]) + std::fabs(u_[i - 1])) + std::fabs(v_[i - 1]);
-          const double motion = c2 * (std::fabs(x_[i]) + std::fabs(u_[i])) + std::fabs(v_[i]) + lowerMotion;
-          rounding = std::max(rounding, slope * motion + std::fabs(f));
-          trialViscous_[i] = f + gap;
-          tangent += c2 * slope;
-        }
-        force += trialViscous_[i];
+      for (std::size_t i : yieldingStories_) {
+        const SpringTrial y = dampers_[i]->Trial(x_[i] - (i == 0 ? 0.0 : x_[i - 1]));
+        trialDamperShear_[i] = y.shear;
+        trialDamperWork_[i] = y.work;
+        trialStatic_[i] += y.shear;
+        trialStaticTangent_[i] += y.tangent;
       }
-      vBelow = vNew_[i];
-      trialForce_[i] = force;
-      trialTangent_[i] = tangent;
     }
-    vBelow = 0.0;
+    for (std::size_t i : linearViscous_) {
+      const double c = viscous_[i].c;
+      trialViscous_[i] = c * (vNew_[i] - (i == 0 ? 0.0 : vNew_[i - 1]));
+      viscousSlope_[i] = c;
+    }
+    for (std::size_t i : nonlinearViscous_) {
+      const ViscousLaw& law = viscous_[i];
+      const double rate = vNew_[i] - (i == 0 ? 0.0 : vNew_[i - 1]);
+      // The damper's force is an unknown of its own, iterated on the
+      // inverse law v = φ(F) (see the header): the force the last solve's
+      // linearisation gives at this rate (at the start, the committed forces
+      // extrapolated), then the law's velocity and slope at that force,
+      // which linearise it again.
+      const double f = iteration == 0 ? viscousForce_[i] + (viscousForce_[i] - previousViscous_[i]) * stepRatio_
+                                      : iterateForce_[i] + iterateSlope_[i] * (rate - iterateVelocity_[i]);
+      double velocity = 0.0, slope = 0.0;
+      // Where the force has hardly moved, the linearisation is the law:
+      // φ(F + ΔF) − (v* + φ'ΔF) is ½φ''ΔF², which is (1/α − 1)·ΔF²/(2F) in
+      // force. Below `skip` (a thousandth of the tolerance) the law is not
+      // evaluated again and its slope kept; both forces on the same side of
+      // f0, where φ is smooth.
+      const double change = f - iterateForce_[i];
+      if (iteration > 0 && 0.5 * (law.inverseAlpha - 1.0) * change * change <= skip * std::fabs(f) &&
+          std::fabs(change) <= 1e-3 * std::fabs(f) &&
+          (std::fabs(f) < law.f0) == (std::fabs(iterateForce_[i]) < law.f0)) {
+        velocity = rate;
+        slope = iterateSlope_[i];
+      } else {
+        law.Inverse(f, velocity, slope);
+      }
+      iterateForce_[i] = f;
+      iterateVelocity_[i] = velocity;
+      iterateSlope_[i] = slope;
+      const double gap = slope * (rate - velocity);
+      unbalanced = std::max(unbalanced, std::fabs(gap));
+      // The rate is a difference of floor velocities, each from the
+      // displacements: near zero force the slope multiplies their rounding,
+      // which bounds how well the gap and the residual can be known.
+      const double lowerMotion =
+          i == 0 ? 0.0 : c2 * (std::fabs(x_[i - 1]) + std::fabs(u_[i - 1])) + std::fabs(v_[i - 1]);
+      const double motion = c2 * (std::fabs(x_[i]) + std::fabs(u_[i])) + std::fabs(v_[i]) + lowerMotion;
+      rounding = std::max(rounding, slope * motion + std::fabs(f));
+      trialViscous_[i] = f + gap;
+      viscousSlope_[i] = slope;
+    }
+    // The story forces (trialViscous_ and viscousSlope_ hold zeros where a
+    // story has no viscous damper) and the residual, the story above first.
     for (std::size_t i = 0; i < m_; ++i) {
-      const bool top = i + 1 == m_;
-      const double above = top ? 0.0 : trialForce_[i + 1];
+      trialForce_[i] = trialStatic_[i] + trialViscous_[i];
+      trialTangent_[i] = trialStaticTangent_[i] + c2 * viscousSlope_[i];
+    }
+    double vBelow = 0.0;
+    for (std::size_t i = 0; i < m_; ++i) {
+      const double above = i + 1 == m_ ? 0.0 : trialForce_[i + 1];
       double damped = 0.0;
       if (i < n_) {
         const double dampingAbove = i + 1 < n_ ? k0_[i + 1] * (vNew_[i + 1] - vNew_[i]) : 0.0;
@@ -692,13 +699,16 @@ class Integrator {
   // Devices (kDevices only). Viscous laws and their arrays per link (the
   // stories and the tuned mass's link), yielding dampers per story.
   std::vector<ViscousLaw> viscous_;
-  std::vector<std::size_t> viscousStories_, yieldingStories_;
+  // The links of each kind of damper, in order.
+  std::vector<std::size_t> linearViscous_, nonlinearViscous_, yieldingStories_;
   std::vector<std::optional<StorySpring>> dampers_;
   std::vector<double> viscousForce_, trialViscous_, viscousWork_, peakViscousForce_, peakViscousVelocity_;
   // A nonlinear damper's force iterate, the law's velocity at it and dF/dv
   // there (the linearisation of the last iteration).
   std::vector<double> iterateForce_, iterateVelocity_, iterateSlope_;
-  std::vector<double> previousViscous_;  // the committed force of the step before
+  std::vector<double> previousViscous_;
+  std::vector<double>
+      viscousSlope_;  // the trial's dF/dv of each viscous damper, 0 without  // the committed force of the step before
   // The committed story forces and tangents without the viscous dampers,
   // and the trial's.
   std::vector<double> staticForce_, staticTangent_, trialStatic_, trialStaticTangent_;
