@@ -344,6 +344,9 @@ class Integrator {
   bool SolveTangent() {
     bool same = factored_ == preparedStep_;
     for (std::size_t i = 0; i < m_ && same; ++i) same = factoredTangent_[i] == trialTangent_[i];
+    if constexpr (kDevices) {
+      return SolveTwisted(same);
+    }
     // The running values stay in registers: through memory, each row would
     // wait for the store of the one before. The pivots divide the right-hand
     // side outside the chain (lower_ holds the lower diagonal over the
@@ -393,6 +396,97 @@ class Integrator {
     for (std::size_t i = m_ - 1; i-- > 0;) {
       carried = r[i] - s[i] * carried;
       x[i] += carried;
+    }
+    return true;
+  }
+
+  // SolveTangent with devices: the elimination runs from both ends and meets
+  // at the middle row (a twisted factorisation, "burn at both ends"), two
+  // chains of half the length that the processor overlaps. Each iteration
+  // with nonlinear dampers refactors, and the chain of divisions is what a
+  // factorisation waits for. Rows above the middle k are eliminated
+  // downwards, rows below it upwards; lower_[i] is the off-diagonal towards
+  // the middle over the pivot and scratch_[i] the one away from it, so that
+  // a row of either side waits for one product and one difference.
+  bool SolveTwisted(bool same) {
+    double* r = residual_.data();
+    double* x = x_.data();
+    double* ip = inversePivot_.data();
+    double* l = lower_.data();
+    double* s = scratch_.data();
+    const double* tangent = trialTangent_.data();
+    const std::size_t m = m_;
+    const std::size_t k = (m - 1) / 2;
+    // The off-diagonal between rows i and i + 1.
+    const auto offDiagonal = [&](std::size_t i) { return upperConstant_[i] - tangent[i + 1]; };
+    const auto diagonalOf = [&](std::size_t i) {
+      return diagonalConstant_[i] + tangent[i] + (i + 1 < m ? tangent[i + 1] : 0.0);
+    };
+    const auto bad = [](double pivot) { return !(std::fabs(pivot) > 0.0) || !std::isfinite(pivot); };
+    double top = 0.0, bottom = 0.0;       // the running right-hand sides, over the pivot
+    const std::size_t below = m - 1 - k;  // rows eliminated upwards
+    if (!same) {
+      factored_ = 0.0;
+      double topScaled = 0.0, bottomScaled = 0.0;  // s of the last row of each side
+      for (std::size_t j = 0; j < below; ++j) {
+        if (j < k) {
+          const double before = j == 0 ? 0.0 : offDiagonal(j - 1);
+          const double pivot = diagonalOf(j) - before * topScaled;
+          if (bad(pivot)) return false;
+          const double inverse = 1.0 / pivot;
+          ip[j] = inverse;
+          l[j] = before * inverse;
+          topScaled = offDiagonal(j) * inverse;
+          s[j] = topScaled;
+          top = j == 0 ? r[0] * inverse : r[j] * inverse - l[j] * top;
+          r[j] = top;
+        }
+        const std::size_t i = m - 1 - j;
+        const double after = j == 0 ? 0.0 : offDiagonal(i);
+        const double pivot = diagonalOf(i) - after * bottomScaled;
+        if (bad(pivot)) return false;
+        const double inverse = 1.0 / pivot;
+        ip[i] = inverse;
+        l[i] = after * inverse;
+        bottomScaled = offDiagonal(i - 1) * inverse;
+        s[i] = bottomScaled;
+        bottom = j == 0 ? r[i] * inverse : r[i] * inverse - l[i] * bottom;
+        r[i] = bottom;
+      }
+      // The middle row meets both sides.
+      double pivot = diagonalOf(k);
+      if (k > 0) pivot -= offDiagonal(k - 1) * s[k - 1];
+      if (k + 1 < m) pivot -= offDiagonal(k) * s[k + 1];
+      if (bad(pivot)) return false;
+      ip[k] = 1.0 / pivot;
+      for (std::size_t i = 0; i < m; ++i) factoredTangent_[i] = tangent[i];
+      factored_ = preparedStep_;
+    } else {
+      for (std::size_t j = 0; j < below; ++j) {
+        if (j < k) {
+          top = j == 0 ? r[0] * ip[0] : r[j] * ip[j] - l[j] * top;
+          r[j] = top;
+        }
+        const std::size_t i = m - 1 - j;
+        bottom = j == 0 ? r[i] * ip[i] : r[i] * ip[i] - l[i] * bottom;
+        r[i] = bottom;
+      }
+    }
+    double middle = r[k];
+    if (k > 0) middle -= offDiagonal(k - 1) * r[k - 1];
+    if (k + 1 < m) middle -= offDiagonal(k) * r[k + 1];
+    middle *= ip[k];
+    x[k] += middle;
+    // Back outwards from the middle row.
+    top = middle;
+    bottom = middle;
+    for (std::size_t j = 1; j <= below; ++j) {
+      if (j <= k) {
+        top = r[k - j] - s[k - j] * top;
+        x[k - j] += top;
+      }
+      bottom = r[k + j] - s[k + j] * bottom;
+      x[k + j] += bottom;
     }
     return true;
   }
