@@ -230,6 +230,7 @@ class Integrator {
       }
       if (iteration >= maxIterations_) return false;
       if (!SolveTangent()) return false;
+      if constexpr (kDevices) CorrectDampers(c2, 1e-3 * limit);
     }
     if constexpr (kDevices) lastStep_ = h;
     Commit(ag0, ag1);
@@ -398,6 +399,52 @@ class Integrator {
       x[i] += carried;
     }
     return true;
+  }
+
+  // The second-order part of the step for the nonlinear dampers (see the
+  // header): each damper's force moves along the line of its law's last
+  // linearisation, F = F_k + k·(v − φ(F_k)), and the law curves away from
+  // it by the gap −(1/α − 1)·ΔF²/(2F_k) in force (the first term of the
+  // series of φ about F_k). Solving once more with the same factors for the
+  // floor forces of those gaps, and moving each force by its gap, puts the
+  // next iterate where Newton's step would have put it one iteration later:
+  // the error falls with its cube instead of its square. Only where the
+  // series holds: both forces on the power law's side of f0, of one sign,
+  // and the move at most half the force. The next evaluation evaluates the
+  // law of every moved damper again (the line no longer touches it).
+  void CorrectDampers(double c2, double skip) {
+    if (nonlinearViscous_.empty()) return;
+    bool any = false;
+    for (std::size_t i : nonlinearViscous_) {
+      secondOrder_[i] = 0.0;
+      const ViscousLaw& law = viscous_[i];
+      const double force = iterateForce_[i];
+      const double lower = i == 0 ? 0.0 : c2 * (x_[i - 1] - u_[i - 1]) - v_[i - 1];
+      const double rate = (c2 * (x_[i] - u_[i]) - v_[i]) - lower;
+      const double change = iterateSlope_[i] * (rate - iterateVelocity_[i]);
+      const double next = force + change;
+      if (!(std::fabs(force) >= law.f0) || !(std::fabs(next) >= law.f0) || (next > 0.0) != (force > 0.0) ||
+          !(std::fabs(change) <= 0.5 * std::fabs(force))) {
+        continue;
+      }
+      const double gap = -0.5 * (law.inverseAlpha - 1.0) * change * change / force;
+      // A gap the next evaluation would take as nil (its skip test) is left
+      // out, so that the law need not be evaluated again.
+      if (!(std::fabs(gap) > skip)) continue;
+      secondOrder_[i] = gap;
+      any = true;
+    }
+    if (!any) return;
+    // A story force larger by g unbalances its upper floor by −g and its
+    // lower floor by +g.
+    for (std::size_t i = 0; i < m_; ++i) residual_[i] = (i + 1 < m_ ? secondOrder_[i + 1] : 0.0) - secondOrder_[i];
+    SolveTwisted(true);
+    for (std::size_t i : nonlinearViscous_) {
+      if (secondOrder_[i] != 0.0) {
+        iterateForce_[i] += secondOrder_[i];
+        moved_[i] = 1;
+      }
+    }
   }
 
   // SolveTangent with devices: the elimination runs from both ends and meets
@@ -571,6 +618,8 @@ class Integrator {
     viscousForce_.assign(m_, 0.0);
     trialViscous_.assign(m_, 0.0);
     viscousSlope_.assign(m_, 0.0);
+    secondOrder_.assign(m_, 0.0);
+    moved_.assign(m_, 0);
     previousViscous_.assign(m_, 0.0);
     staticForce_.assign(m_, 0.0);
     trialStatic_.assign(m_, 0.0);
@@ -660,7 +709,9 @@ class Integrator {
       // evaluated again and its slope kept; both forces on the same side of
       // f0, where φ is smooth.
       const double change = f - iterateForce_[i];
-      if (iteration > 0 && 0.5 * (law.inverseAlpha - 1.0) * change * change <= skip * std::fabs(f) &&
+      const bool moved = moved_[i] != 0;
+      moved_[i] = 0;
+      if (iteration > 0 && !moved && 0.5 * (law.inverseAlpha - 1.0) * change * change <= skip * std::fabs(f) &&
           std::fabs(change) <= 1e-3 * std::fabs(f) &&
           (std::fabs(f) < law.f0) == (std::fabs(iterateForce_[i]) < law.f0)) {
         velocity = rate;
@@ -800,9 +851,13 @@ class Integrator {
   // A nonlinear damper's force iterate, the law's velocity at it and dF/dv
   // there (the linearisation of the last iteration).
   std::vector<double> iterateForce_, iterateVelocity_, iterateSlope_;
-  std::vector<double> previousViscous_;
-  std::vector<double>
-      viscousSlope_;  // the trial's dF/dv of each viscous damper, 0 without  // the committed force of the step before
+  std::vector<double> previousViscous_;  // the committed force of the step before
+  // The trial's dF/dv of each viscous damper, 0 without one.
+  std::vector<double> viscousSlope_;
+  // CorrectDampers: each nonlinear damper's second-order gap, and whether it
+  // moved the damper's force off its linearisation.
+  std::vector<double> secondOrder_;
+  std::vector<char> moved_;
   // The committed story forces and tangents without the viscous dampers,
   // and the trial's.
   std::vector<double> staticForce_, staticTangent_, trialStatic_, trialStaticTangent_;
