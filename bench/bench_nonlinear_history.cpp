@@ -10,10 +10,10 @@
 // (so that both see the same load of a shared machine), and reports the
 // ratio of the two as the counter vs_bare: the cost of the devices, aimed at
 // 1.5 at most. Measured (2026, GCC 12 -O2, a shared machine, medians of 5):
-// with α = 0.3 about 5.8 (8.6 before the dampers' iteration was reworked:
+// with α = 0.3 about 5.8 (8.3 before the dampers' iteration was reworked:
 // 3.85 solutions a step then, 2.76 now, each with a log and an exp per
 // damper); with α = 1 about 1.35. The law alone, 320 evaluations a step,
-// costs about 1.7 times the bare building's whole step; the header of
+// costs about 1.25 times the bare building's whole run; the header of
 // nonlinear_history.h says why the solutions cannot be fewer.
 #include <benchmark/benchmark.h>
 

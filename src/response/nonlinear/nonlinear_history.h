@@ -99,17 +99,21 @@
 //     story and a tuned mass) a step takes 2.76 solutions (2.3 where no
 //     damper's force changes sign, 3.2 where one does; the bare building
 //     about one) and 320 law evaluations, and the run about 5.8 times as
-//     long as the bare building's (linear dampers: about 1.35). The floor
-//     is the law: 320 evaluations of a log and an exp a step cost, alone,
-//     about 1.7 times the bare building's whole step, and the predictor
-//     cannot do better: the committed forces extrapolated miss the step's
-//     forces by 0.5 % (median; 8 % for the worst damper of a step), which
-//     extrapolations of higher order or from the velocities and
-//     accelerations do not improve (the trapezoidal rule keeps the stiff
-//     dampers' fast components undamped), so a step needs two solutions
-//     at least at the tolerance. With devices the tangent is factored from
-//     both ends to the middle row, two chains of divisions of half the
-//     length (the bare building keeps its one-way elimination).
+//     long as the bare building's (linear dampers: about 1.35). The floor:
+//     the law's 320 evaluations a step (a log and an exp each) take, alone,
+//     about 1.25 times the bare building's whole run, a fifth of the run
+//     with devices; the springs, the residual and the factorisation, done
+//     2.76 times a step instead of about once, take most of the rest.
+//     Fewer solutions would need a better start: the committed forces
+//     extrapolated miss the step's forces by 0.5 % of the largest (median;
+//     8 % for the worst damper of a step), and extrapolations of higher order or from
+//     the velocities and accelerations miss by more (the trapezoidal rule
+//     leaves the stiff dampers' fast components undamped); from there the
+//     corrected steps need two solutions in most steps and about three
+//     where a force changes sign, to reach the tolerance. With devices the
+//     tangent is factored from both ends to the middle row, two chains of
+//     divisions of half the length (the bare building keeps its one-way
+//     elimination).
 //   - A yielding damper across story i is a bilinear spring with kinematic
 //     hardening on the story's drift, in parallel with the story spring: its
 //     shear adds to the story force, its tangent to the story's tangent.
