@@ -4,14 +4,20 @@
 // the weight each story carries, so that most stories yield.
 //
 // BM_NonlinearHistoryDevices runs the same building with a viscous damper in
-// every story (α = 0.3: one pow per damper and iteration) and a tuned mass
-// damper on the roof; its time over BM_NonlinearHistory's is the cost of
-// the devices, aimed at 1.5 at most. It measured about 8 to 9 (2026, GCC 12
-// -O2, a shared machine): a nonlinear damper takes 3 to 4 Newton solutions
-// a step where the bare building takes about one, each with one pow per
-// damper. BM_NonlinearHistoryLinearDevices has linear dampers (α = 1, no
-// pow, one solution a step) and the tuned mass: about 1.5.
+// every story (α = 0.3) and a tuned mass damper on the roof;
+// BM_NonlinearHistoryLinearDevices has linear dampers (α = 1) and the tuned
+// mass. Each times the bare building's run too, between its own timed runs
+// (so that both see the same load of a shared machine), and reports the
+// ratio of the two as the counter vs_bare: the cost of the devices, aimed at
+// 1.5 at most. Measured (2026, GCC 12 -O2, a shared machine, medians of 5):
+// with α = 0.3 about 5.8 (8.3 before the dampers' iteration was reworked:
+// 3.85 solutions a step then, 2.76 now, each with a log and an exp per
+// damper); with α = 1 about 1.35. The law alone, 320 evaluations a step,
+// costs about 1.25 times the bare building's whole run; the header of
+// nonlinear_history.h says why the solutions cannot be fewer.
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 #include "bench_fixture.h"
 #include "response/nonlinear/nonlinear_history.h"
@@ -43,23 +49,40 @@ NonlinearBuilding YieldingBuilding(const ModalModel& model, bool devices, double
   return building;
 }
 
+double Seconds(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
 void Run(benchmark::State& state, bool devices, double exponent = 0.3) {
   const ModalModel model = HundredStories();
   const NonlinearBuilding building = YieldingBuilding(model, devices, exponent);
+  const NonlinearBuilding bare = YieldingBuilding(model, false, exponent);
   const GroundMotion record = Sweep(static_cast<std::size_t>(state.range(0)));
   const NonlinearHistoryOptions options;
   int yielded = 0;
   bool converged = true;
+  double timed = 0.0, reference = 0.0;
   for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
     auto result = RunNonlinearHistory(model, building, record, options);
     benchmark::DoNotOptimize(result->peakBaseShear);
+    timed += Seconds(start);
     yielded = 0;
     for (const auto& story : result->stories) yielded += story.yielded ? 1 : 0;
     converged = result->converged;
+    if (devices) {
+      state.PauseTiming();
+      const auto again = std::chrono::steady_clock::now();
+      auto plain = RunNonlinearHistory(model, bare, record, options);
+      benchmark::DoNotOptimize(plain->peakBaseShear);
+      reference += Seconds(again);
+      state.ResumeTiming();
+    }
   }
   state.counters["steps"] = static_cast<double>(record.steps());
   state.counters["yielded"] = yielded;
   state.counters["converged"] = converged ? 1 : 0;
+  if (devices && reference > 0.0) state.counters["vs_bare"] = timed / reference;
 }
 
 void BM_NonlinearHistory(benchmark::State& state) { Run(state, false); }

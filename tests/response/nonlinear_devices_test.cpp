@@ -304,6 +304,55 @@ TEST(NonlinearDevices, NonlinearViscousDamperDissipatesLambdaCOmegaDeltaPerCycle
   }
 }
 
+// A viscous damper's force is an increasing function of its drift speed
+// alone, |F| = C_s·|v|^α, so the sample of the largest speed is the one of
+// the largest force: the peaks a run reports obey the law itself,
+// peak F = C_s·(peak v)^α, when every step has converged onto the law (the
+// iteration moves each force along linearisations and second-order
+// corrections of the law; only the converged state is on it). Each answer is
+// also the run's at a tolerance a thousand times smaller. Exponents from 0.2
+// (the most curved law a building file takes) to 0.6, with yielding stories and a tuned mass.
+TEST(NonlinearDevices, NonlinearViscousForcesStayOnTheirLaw) {
+  std::ifstream file(KELVORA_EXAMPLES_DIR "/synthetic-sweep.AT2", std::ios::binary);
+  ASSERT_TRUE(file.good());
+  std::ostringstream content;
+  content << file.rdbuf();
+  const GroundMotion record = ParseRecord(content.str(), "synthetic-sweep.AT2", RecordOptions{});
+  const ModalModel model = Calculate({400, 400, 400, 400, 350}, {6e5, 6e5, 5.5e5, 5e5, 4.5e5});
+  StoryProperties properties = StoryProperties::None(5);
+  const std::vector<double> yield = {3200, 2900, 2500, 1900, 1100}, coefficient = {2500, 2000, 1500, 1200, 800};
+  for (std::size_t i = 0; i < 5; ++i) {
+    properties.yieldShear[i] = yield[i];
+    properties.postYieldRatio[i] = 0.05;
+  }
+  for (double alpha : {0.2, 0.3, 0.6}) {
+    SCOPED_TRACE(alpha);
+    std::vector<StoryDampers> dampers;
+    for (double c : coefficient) dampers.push_back({.viscous = c, .exponent = alpha});
+    NonlinearBuilding building =
+        MakeNonlinearBuilding(model, WithDampers(properties, dampers), Hysteresis::Bilinear, false, kG);
+    const double md = 0.03 * 1950.0, w = model.omega[0];
+    building.SetTmd(TunedMassDamper{md, md * w * w, 2.0 * 0.1 * md * w});
+    const NonlinearResult r = RunToEnd(model, building, record, NonlinearHistoryOptions{});
+    NonlinearHistoryOptions tight;
+    tight.tolerance = 1e-13;
+    const NonlinearResult reference = RunToEnd(model, building, record, tight);
+    ASSERT_TRUE(r.converged);
+    ASSERT_TRUE(reference.converged);
+    ASSERT_EQ(r.devices.size(), 5u);
+    ASSERT_EQ(reference.devices.size(), 5u);
+    for (std::size_t i = 0; i < 5; ++i) {
+      const NonlinearDeviceResult& d = r.devices[i];
+      SCOPED_TRACE(d.story);
+      ASSERT_TRUE(d.peakVelocity.has_value());
+      EXPECT_NEAR(d.peakForce, coefficient[i] * std::pow(*d.peakVelocity, alpha), 1e-9 * d.peakForce);
+      EXPECT_NEAR(d.peakForce, reference.devices[i].peakForce, 1e-9 * d.peakForce);
+      EXPECT_NEAR(d.energy, reference.devices[i].energy, 1e-9 * d.energy);
+    }
+    EXPECT_NEAR(r.energy.devices, reference.energy.devices, 1e-9 * r.energy.devices);
+  }
+}
+
 // A yielding damper (bilinear, kinematic hardening: yield force F_y, yield
 // drift u_y = F_y/k_d, post-yield ratio r) cycled between ±Δu dissipates the
 // area of its loop, 4·(1 − r)·F_y·(Δu − u_y) (Chopra, Dynamics of Structures,

@@ -43,11 +43,14 @@ struct ViscousLaw {
   double inverseAlpha = 1.0;
   double f0 = 0.0;
   double slope = 0.0;
+  double logC = 0.0;  // log c
 
   bool linear() const { return alpha == 1.0; }
 
   // The velocity of force f and the derivative dF/dv there: the inverse
-  // law, one pow.
+  // law, one log and one exp, (|f|/c)^(1/α) = exp((log|f| − log c)/α),
+  // cheaper than a pow and without its division; dF/dv = α|f|/|v| needs no
+  // second power.
   void Inverse(double f, double& velocity, double& derivative) const {
     const double magnitude = std::fabs(f);
     if (magnitude < f0) {
@@ -55,7 +58,7 @@ struct ViscousLaw {
       derivative = slope;
       return;
     }
-    const double speed = std::pow(magnitude / c, inverseAlpha);
+    const double speed = std::exp(inverseAlpha * (std::log(magnitude) - logC));
     velocity = f < 0.0 ? -speed : speed;
     derivative = alpha * magnitude / speed;
   }
@@ -227,6 +230,7 @@ class Integrator {
       }
       if (iteration >= maxIterations_) return false;
       if (!SolveTangent()) return false;
+      if constexpr (kDevices) CorrectDampers(c2, 1e-3 * limit);
     }
     if constexpr (kDevices) lastStep_ = h;
     Commit(ag0, ag1);
@@ -341,43 +345,195 @@ class Integrator {
   bool SolveTangent() {
     bool same = factored_ == preparedStep_;
     for (std::size_t i = 0; i < m_ && same; ++i) same = factoredTangent_[i] == trialTangent_[i];
-    if (!same) {
-      // scratch_: the modified upper diagonal; lower_: the lower diagonal.
-      factored_ = 0.0;
-      double upper = 0.0;
-      for (std::size_t i = 0; i < m_; ++i) {
-        const double lower = upper;
-        const double sAbove = i + 1 < m_ ? trialTangent_[i + 1] : 0.0;
-        upper = upperConstant_[i] - sAbove;
-        const double pivot =
-            diagonalConstant_[i] + trialTangent_[i] + sAbove - (i == 0 ? 0.0 : lower * scratch_[i - 1]);
-        if (!(std::fabs(pivot) > 0.0) || !std::isfinite(pivot)) return false;
-        inversePivot_[i] = 1.0 / pivot;
-        lower_[i] = lower * inversePivot_[i];
-        scratch_[i] = upper * inversePivot_[i];
-        factoredTangent_[i] = trialTangent_[i];
-      }
-      factored_ = preparedStep_;
+    if constexpr (kDevices) {
+      return SolveTwisted(same);
     }
-    // The running value stays in a register: through memory, each row would
+    // The running values stay in registers: through memory, each row would
     // wait for the store of the one before. The pivots divide the right-hand
     // side outside the chain (lower_ holds the lower diagonal over the
-    // pivot), so that each row waits for one product and one difference only.
+    // pivot), so that each row of the substitutions waits for one product
+    // and one difference only.
     double* r = residual_.data();
     double* x = x_.data();
-    const double* ip = inversePivot_.data();
-    const double* l = lower_.data();
-    const double* s = scratch_.data();
-    double carried = r[0] * ip[0];
-    r[0] = carried;
-    for (std::size_t i = 1; i < m_; ++i) {
-      carried = r[i] * ip[i] - l[i] * carried;
-      r[i] = carried;
+    double* ip = inversePivot_.data();
+    double* l = lower_.data();
+    double* s = scratch_.data();  // the modified upper diagonal
+    double carried = 0.0;
+    if (!same) {
+      // The elimination and the forward substitution in one pass: the
+      // substitution's chain runs beside the pivots' (a division a row)
+      // instead of after it.
+      factored_ = 0.0;
+      const double* tangent = trialTangent_.data();
+      const double* diagonal = diagonalConstant_.data();
+      const double* upperConstant = upperConstant_.data();
+      double* kept = factoredTangent_.data();
+      double upper = 0.0, scaled = 0.0;
+      for (std::size_t i = 0; i < m_; ++i) {
+        const double lower = upper;
+        const double sAbove = i + 1 < m_ ? tangent[i + 1] : 0.0;
+        upper = upperConstant[i] - sAbove;
+        const double pivot = diagonal[i] + tangent[i] + sAbove - (i == 0 ? 0.0 : lower * scaled);
+        if (!(std::fabs(pivot) > 0.0) || !std::isfinite(pivot)) return false;
+        const double inverse = 1.0 / pivot;
+        ip[i] = inverse;
+        l[i] = lower * inverse;
+        scaled = upper * inverse;
+        s[i] = scaled;
+        kept[i] = tangent[i];
+        carried = i == 0 ? r[0] * inverse : r[i] * inverse - l[i] * carried;
+        r[i] = carried;
+      }
+      factored_ = preparedStep_;
+    } else {
+      carried = r[0] * ip[0];
+      r[0] = carried;
+      for (std::size_t i = 1; i < m_; ++i) {
+        carried = r[i] * ip[i] - l[i] * carried;
+        r[i] = carried;
+      }
     }
     x[m_ - 1] += carried;
     for (std::size_t i = m_ - 1; i-- > 0;) {
       carried = r[i] - s[i] * carried;
       x[i] += carried;
+    }
+    return true;
+  }
+
+  // The second-order part of the step for the nonlinear dampers (see the
+  // header): each damper's force moves along the line of its law's last
+  // linearisation, F = F_k + k·(v − φ(F_k)), and the law curves away from
+  // it by the gap −(1/α − 1)·ΔF²/(2F_k) in force (the first term of the
+  // series of φ about F_k). Solving once more with the same factors for the
+  // floor forces of those gaps, and moving each force by its gap, puts the
+  // next iterate where Newton's step would have put it one iteration later:
+  // the error falls with its cube instead of its square. Only where the
+  // series holds: both forces on the power law's side of f0, of one sign,
+  // and the move at most half the force. The next evaluation evaluates the
+  // law of every moved damper again (the line no longer touches it).
+  void CorrectDampers(double c2, double skip) {
+    if (nonlinearViscous_.empty()) return;
+    bool any = false;
+    for (std::size_t i : nonlinearViscous_) {
+      secondOrder_[i] = 0.0;
+      const ViscousLaw& law = viscous_[i];
+      const double force = iterateForce_[i];
+      const double lower = i == 0 ? 0.0 : c2 * (x_[i - 1] - u_[i - 1]) - v_[i - 1];
+      const double rate = (c2 * (x_[i] - u_[i]) - v_[i]) - lower;
+      const double change = iterateSlope_[i] * (rate - iterateVelocity_[i]);
+      const double next = force + change;
+      if (!(std::fabs(force) >= law.f0) || !(std::fabs(next) >= law.f0) || (next > 0.0) != (force > 0.0) ||
+          !(std::fabs(change) <= 0.5 * std::fabs(force))) {
+        continue;
+      }
+      const double gap = -0.5 * (law.inverseAlpha - 1.0) * change * change / force;
+      // A gap the next evaluation would take as nil (its skip test) is left
+      // out, so that the law need not be evaluated again.
+      if (!(std::fabs(gap) > skip)) continue;
+      secondOrder_[i] = gap;
+      any = true;
+    }
+    if (!any) return;
+    // A story force larger by g unbalances its upper floor by −g and its
+    // lower floor by +g.
+    for (std::size_t i = 0; i < m_; ++i) residual_[i] = (i + 1 < m_ ? secondOrder_[i + 1] : 0.0) - secondOrder_[i];
+    SolveTwisted(true);
+    for (std::size_t i : nonlinearViscous_) {
+      if (secondOrder_[i] != 0.0) {
+        iterateForce_[i] += secondOrder_[i];
+        moved_[i] = 1;
+      }
+    }
+  }
+
+  // SolveTangent with devices: the elimination runs from both ends and meets
+  // at the middle row (a twisted factorisation, "burn at both ends"), two
+  // chains of half the length that the processor overlaps. Each iteration
+  // with nonlinear dampers refactors, and the chain of divisions is what a
+  // factorisation waits for. Rows above the middle k are eliminated
+  // downwards, rows below it upwards; lower_[i] is the off-diagonal towards
+  // the middle over the pivot and scratch_[i] the one away from it, so that
+  // a row of either side waits for one product and one difference.
+  bool SolveTwisted(bool same) {
+    double* r = residual_.data();
+    double* x = x_.data();
+    double* ip = inversePivot_.data();
+    double* l = lower_.data();
+    double* s = scratch_.data();
+    const double* tangent = trialTangent_.data();
+    const std::size_t m = m_;
+    const std::size_t k = (m - 1) / 2;
+    // The off-diagonal between rows i and i + 1.
+    const auto offDiagonal = [&](std::size_t i) { return upperConstant_[i] - tangent[i + 1]; };
+    const auto diagonalOf = [&](std::size_t i) {
+      return diagonalConstant_[i] + tangent[i] + (i + 1 < m ? tangent[i + 1] : 0.0);
+    };
+    const auto bad = [](double pivot) { return !(std::fabs(pivot) > 0.0) || !std::isfinite(pivot); };
+    double top = 0.0, bottom = 0.0;       // the running right-hand sides, over the pivot
+    const std::size_t below = m - 1 - k;  // rows eliminated upwards
+    if (!same) {
+      factored_ = 0.0;
+      double topScaled = 0.0, bottomScaled = 0.0;  // s of the last row of each side
+      for (std::size_t j = 0; j < below; ++j) {
+        if (j < k) {
+          const double before = j == 0 ? 0.0 : offDiagonal(j - 1);
+          const double pivot = diagonalOf(j) - before * topScaled;
+          if (bad(pivot)) return false;
+          const double inverse = 1.0 / pivot;
+          ip[j] = inverse;
+          l[j] = before * inverse;
+          topScaled = offDiagonal(j) * inverse;
+          s[j] = topScaled;
+          top = j == 0 ? r[0] * inverse : r[j] * inverse - l[j] * top;
+          r[j] = top;
+        }
+        const std::size_t i = m - 1 - j;
+        const double after = j == 0 ? 0.0 : offDiagonal(i);
+        const double pivot = diagonalOf(i) - after * bottomScaled;
+        if (bad(pivot)) return false;
+        const double inverse = 1.0 / pivot;
+        ip[i] = inverse;
+        l[i] = after * inverse;
+        bottomScaled = offDiagonal(i - 1) * inverse;
+        s[i] = bottomScaled;
+        bottom = j == 0 ? r[i] * inverse : r[i] * inverse - l[i] * bottom;
+        r[i] = bottom;
+      }
+      // The middle row meets both sides.
+      double pivot = diagonalOf(k);
+      if (k > 0) pivot -= offDiagonal(k - 1) * s[k - 1];
+      if (k + 1 < m) pivot -= offDiagonal(k) * s[k + 1];
+      if (bad(pivot)) return false;
+      ip[k] = 1.0 / pivot;
+      for (std::size_t i = 0; i < m; ++i) factoredTangent_[i] = tangent[i];
+      factored_ = preparedStep_;
+    } else {
+      for (std::size_t j = 0; j < below; ++j) {
+        if (j < k) {
+          top = j == 0 ? r[0] * ip[0] : r[j] * ip[j] - l[j] * top;
+          r[j] = top;
+        }
+        const std::size_t i = m - 1 - j;
+        bottom = j == 0 ? r[i] * ip[i] : r[i] * ip[i] - l[i] * bottom;
+        r[i] = bottom;
+      }
+    }
+    double middle = r[k];
+    if (k > 0) middle -= offDiagonal(k - 1) * r[k - 1];
+    if (k + 1 < m) middle -= offDiagonal(k) * r[k + 1];
+    middle *= ip[k];
+    x[k] += middle;
+    // Back outwards from the middle row.
+    top = middle;
+    bottom = middle;
+    for (std::size_t j = 1; j <= below; ++j) {
+      if (j <= k) {
+        top = r[k - j] - s[k - j] * top;
+        x[k - j] += top;
+      }
+      bottom = r[k + j] - s[k + j] * bottom;
+      x[k + j] += bottom;
     }
     return true;
   }
@@ -440,7 +596,8 @@ class Integrator {
         law.inverseAlpha = 1.0 / law.alpha;
         law.slope = law.alpha == 1.0 ? law.c : law.c * std::pow(v0, law.alpha - 1.0);
         law.f0 = law.slope * v0;
-        viscousStories_.push_back(i);
+        law.logC = std::log(law.c);
+        (law.linear() ? linearViscous_ : nonlinearViscous_).push_back(i);
       }
     }
     dampers_ = building.damperSprings;
@@ -453,10 +610,16 @@ class Integrator {
       k0_.push_back(0.0);
       geometric_.push_back(0.0);
       springs_.emplace_back(d.tmd->stiffness);
-      if (d.tmd->damping > 0.0) viscous_[n_] = {d.tmd->damping, 1.0, 1.0, 0.0, d.tmd->damping};
+      if (d.tmd->damping > 0.0) {
+        viscous_[n_] = {d.tmd->damping, 1.0, 1.0, 0.0, d.tmd->damping, std::log(d.tmd->damping)};
+        linearViscous_.push_back(n_);
+      }
     }
     viscousForce_.assign(m_, 0.0);
     trialViscous_.assign(m_, 0.0);
+    viscousSlope_.assign(m_, 0.0);
+    secondOrder_.assign(m_, 0.0);
+    moved_.assign(m_, 0);
     previousViscous_.assign(m_, 0.0);
     staticForce_.assign(m_, 0.0);
     trialStatic_.assign(m_, 0.0);
@@ -486,95 +649,100 @@ class Integrator {
                        double& rounding) {
     const double c4 = c2 * c2;
     const double a0 = a0_, a1 = a1_;
-    double below = 0.0, vBelow = 0.0;
-    for (std::size_t i = 0; i < m_; ++i) {
-      double force = 0.0, tangent = 0.0;
-      if (iteration == 0) {
-        // The committed state (Step set the velocities and accelerations).
+    // In passes: the springs and the trial's kinematics over every floor,
+    // then each kind of damper over its own stories, then the story forces
+    // and the residual. A pass of one kind has no branch on the kind, and
+    // the dampers' laws (a log and an exp each) sit in a loop of their own.
+    if (iteration == 0) {
+      // The committed state (Step set the velocities and accelerations).
+      for (std::size_t i = 0; i < m_; ++i) {
         trialShear_[i] = shear_[i];
         trialWork_[i] = 0.0;
-        force = staticForce_[i];
-        tangent = staticTangent_[i];
-        if (i < n_ && dampers_[i]) {
-          trialDamperShear_[i] = damperShear_[i];
-          trialDamperWork_[i] = 0.0;
-        }
-      } else {
+        trialStatic_[i] = staticForce_[i];
+        trialStaticTangent_[i] = staticTangent_[i];
+      }
+      for (std::size_t i : yieldingStories_) {
+        trialDamperShear_[i] = damperShear_[i];
+        trialDamperWork_[i] = 0.0;
+      }
+    } else {
+      double below = 0.0;
+      for (std::size_t i = 0; i < m_; ++i) {
         const double drift = x_[i] - below;
         below = x_[i];
         const SpringTrial t = springs_[i].Trial(drift);
         trialShear_[i] = t.shear;
         trialWork_[i] = t.work;
-        force = t.shear - geometric_[i] * drift;
-        tangent = t.tangent - geometric_[i];
+        trialStatic_[i] = t.shear - geometric_[i] * drift;
+        trialStaticTangent_[i] = t.tangent - geometric_[i];
         const double du = x_[i] - u_[i];
         vNew_[i] = c2 * du - v_[i];
         aNew_[i] = c4 * du - 2.0 * c2 * v_[i] - a_[i];
-        if (i < n_ && dampers_[i]) {
-          const SpringTrial y = dampers_[i]->Trial(drift);
-          trialDamperShear_[i] = y.shear;
-          trialDamperWork_[i] = y.work;
-          force += y.shear;
-          tangent += y.tangent;
-        }
       }
-      trialStatic_[i] = force;
-      trialStaticTangent_[i] = tangent;
-      const ViscousLaw& law = viscous_[i];
-      if (law.c != 0.0) {
-        const double rate = vNew_[i] - vBelow;
-        if (law.linear()) {
-          trialViscous_[i] = law.c * rate;
-          tangent += c2 * law.c;
-        } else {
-          // The damper's force is an unknown of its own, iterated on the
-          // inverse law v = φ(F) (see the header): the force the last
-          // solve's linearisation gives at this rate (at the start, the
-          // committed forces extrapolated), then the law's velocity and
-          // slope at that force, which linearise it again.
-          const double f = iteration == 0 ? viscousForce_[i] + (viscousForce_[i] - previousViscous_[i]) * stepRatio_
-                                          : iterateForce_[i] + iterateSlope_[i] * (rate - iterateVelocity_[i]);
-          double velocity = 0.0, slope = 0.0;
-          // Where the force has hardly moved, the linearisation is the law:
-          // φ(F + ΔF) − (v* + φ'ΔF) is ½φ''ΔF², which is (1/α − 1)·ΔF²/(2F)
-          // in force. Below `skip` (a thousandth of the tolerance) the law
-          // is not evaluated again and its slope kept; both forces on the
-          // same side of f0, where φ is smooth.
-          const double change = f - iterateForce_[i];
-          const bool sameRegime = iteration > 0 && std::fabs(change) <= 1e-3 * std::fabs(f) &&
-                                  (std::fabs(f) < law.f0) == (std::fabs(iterateForce_[i]) < law.f0);
-          if (sameRegime && 0.5 * (law.inverseAlpha - 1.0) * change * change <= skip * std::fabs(f)) {
-            velocity = rate;
-            slope = iterateSlope_[i];
-          } else {
-            law.Inverse(f, velocity, slope);
-          }
-          iterateForce_[i] = f;
-          iterateVelocity_[i] = velocity;
-          iterateSlope_[i] = slope;
-          const double gap = slope * (rate - velocity);
-          unbalanced = std::max(unbalanced, std::fabs(gap));
-          // The rate is a difference of floor velocities, each from the
-          // displacements: near zero force the slope multiplies their
-          // rounding, which bounds how well the gap and the residual can
-          // be known.
-          const double lowerMotion =
-              i == 0 ? 0.0 : c2 * (std::fabs(x_[i - 1]) + std::fabs(u_[i - 1])) + std::fabs(v_[i - 1]);
-          const double motion = c2 * (std::fabs(x_[i]) + std::fabs(u_[i])) + std::fabs(v_[i]) + lowerMotion;
-          rounding = std::max(rounding, slope * motion + std::fabs(f));
-          trialViscous_[i] = f + gap;
-          tangent += c2 * slope;
-        }
-        force += trialViscous_[i];
+      for (std::size_t i : yieldingStories_) {
+        const SpringTrial y = dampers_[i]->Trial(x_[i] - (i == 0 ? 0.0 : x_[i - 1]));
+        trialDamperShear_[i] = y.shear;
+        trialDamperWork_[i] = y.work;
+        trialStatic_[i] += y.shear;
+        trialStaticTangent_[i] += y.tangent;
       }
-      vBelow = vNew_[i];
-      trialForce_[i] = force;
-      trialTangent_[i] = tangent;
     }
-    vBelow = 0.0;
+    for (std::size_t i : linearViscous_) {
+      const double c = viscous_[i].c;
+      trialViscous_[i] = c * (vNew_[i] - (i == 0 ? 0.0 : vNew_[i - 1]));
+      viscousSlope_[i] = c;
+    }
+    for (std::size_t i : nonlinearViscous_) {
+      const ViscousLaw& law = viscous_[i];
+      const double rate = vNew_[i] - (i == 0 ? 0.0 : vNew_[i - 1]);
+      // The damper's force is an unknown of its own, iterated on the
+      // inverse law v = φ(F) (see the header): the force the last solve's
+      // linearisation gives at this rate (at the start, the committed forces
+      // extrapolated), then the law's velocity and slope at that force,
+      // which linearise it again.
+      const double f = iteration == 0 ? viscousForce_[i] + (viscousForce_[i] - previousViscous_[i]) * stepRatio_
+                                      : iterateForce_[i] + iterateSlope_[i] * (rate - iterateVelocity_[i]);
+      double velocity = 0.0, slope = 0.0;
+      // Where the force has hardly moved, the linearisation is the law:
+      // φ(F + ΔF) − (v* + φ'ΔF) is ½φ''ΔF², which is (1/α − 1)·ΔF²/(2F) in
+      // force. Below `skip` (a thousandth of the tolerance) the law is not
+      // evaluated again and its slope kept; both forces on the same side of
+      // f0, where φ is smooth.
+      const double change = f - iterateForce_[i];
+      const bool moved = moved_[i] != 0;
+      moved_[i] = 0;
+      if (iteration > 0 && !moved && 0.5 * (law.inverseAlpha - 1.0) * change * change <= skip * std::fabs(f) &&
+          std::fabs(change) <= 1e-3 * std::fabs(f) &&
+          (std::fabs(f) < law.f0) == (std::fabs(iterateForce_[i]) < law.f0)) {
+        velocity = rate;
+        slope = iterateSlope_[i];
+      } else {
+        law.Inverse(f, velocity, slope);
+      }
+      iterateForce_[i] = f;
+      iterateVelocity_[i] = velocity;
+      iterateSlope_[i] = slope;
+      const double gap = slope * (rate - velocity);
+      unbalanced = std::max(unbalanced, std::fabs(gap));
+      // The rate is a difference of floor velocities, each from the
+      // displacements: near zero force the slope multiplies their rounding,
+      // which bounds how well the gap and the residual can be known.
+      const double lowerMotion =
+          i == 0 ? 0.0 : c2 * (std::fabs(x_[i - 1]) + std::fabs(u_[i - 1])) + std::fabs(v_[i - 1]);
+      const double motion = c2 * (std::fabs(x_[i]) + std::fabs(u_[i])) + std::fabs(v_[i]) + lowerMotion;
+      rounding = std::max(rounding, slope * motion + std::fabs(f));
+      trialViscous_[i] = f + gap;
+      viscousSlope_[i] = slope;
+    }
+    // The story forces (trialViscous_ and viscousSlope_ hold zeros where a
+    // story has no viscous damper) and the residual, the story above first.
     for (std::size_t i = 0; i < m_; ++i) {
-      const bool top = i + 1 == m_;
-      const double above = top ? 0.0 : trialForce_[i + 1];
+      trialForce_[i] = trialStatic_[i] + trialViscous_[i];
+      trialTangent_[i] = trialStaticTangent_[i] + c2 * viscousSlope_[i];
+    }
+    double vBelow = 0.0;
+    for (std::size_t i = 0; i < m_; ++i) {
+      const double above = i + 1 == m_ ? 0.0 : trialForce_[i + 1];
       double damped = 0.0;
       if (i < n_) {
         const double dampingAbove = i + 1 < n_ ? k0_[i + 1] * (vNew_[i + 1] - vNew_[i]) : 0.0;
@@ -676,13 +844,20 @@ class Integrator {
   // Devices (kDevices only). Viscous laws and their arrays per link (the
   // stories and the tuned mass's link), yielding dampers per story.
   std::vector<ViscousLaw> viscous_;
-  std::vector<std::size_t> viscousStories_, yieldingStories_;
+  // The links of each kind of damper, in order.
+  std::vector<std::size_t> linearViscous_, nonlinearViscous_, yieldingStories_;
   std::vector<std::optional<StorySpring>> dampers_;
   std::vector<double> viscousForce_, trialViscous_, viscousWork_, peakViscousForce_, peakViscousVelocity_;
   // A nonlinear damper's force iterate, the law's velocity at it and dF/dv
   // there (the linearisation of the last iteration).
   std::vector<double> iterateForce_, iterateVelocity_, iterateSlope_;
   std::vector<double> previousViscous_;  // the committed force of the step before
+  // The trial's dF/dv of each viscous damper, 0 without one.
+  std::vector<double> viscousSlope_;
+  // CorrectDampers: each nonlinear damper's second-order gap, and whether it
+  // moved the damper's force off its linearisation.
+  std::vector<double> secondOrder_;
+  std::vector<char> moved_;
   // The committed story forces and tangents without the viscous dampers,
   // and the trial's.
   std::vector<double> staticForce_, staticTangent_, trialStatic_, trialStaticTangent_;

@@ -78,13 +78,42 @@
 //     tangent (2/h)·k. A step has converged when, besides the floor
 //     forces, every such gap k·|v − φ(F)| is within the tolerance (or
 //     within its rounding: k times that of the drift velocity, which the
-//     rounding bound above then includes). This is
-//     Newton's method on the pair (u, F); it takes 3 to 5 solutions a step
-//     where the bare building takes about one.
-//     One pow per damper and iteration at most: a damper whose force has
-//     moved so little that the law's curvature changes it by less than a
-//     thousandth of the tolerance keeps its linearisation. For α = 1 the
-//     damper is linear and exact, without pow.
+//     rounding bound above then includes). This is Newton's method on the
+//     pair (u, F), with one more stage: (3) after each solution the law's
+//     curvature gives the gap each damper will show at the new iterate,
+//     −(1/α − 1)·ΔF²/(2F) for a force moved by ΔF from F along its line
+//     (the first term of φ's series about F); one more substitution with
+//     the same factors for the floor forces of those gaps, and each force
+//     moved by its gap, take the error from its square to its cube (a
+//     Chebyshev-type step; the convergence test is the one above, on the
+//     law evaluated afresh). It is left out where the series does not hold
+//     (a force that changes sign or crosses f0, or moves by more than half
+//     itself) and for gaps below the skip threshold below.
+//     One law evaluation per damper and iteration at most,
+//     (|F|/c_s)^(1/α) = exp((log|F| − log c_s)/α) with dF/dv = α|F|/|v|:
+//     a damper whose force has moved so little that the law's curvature
+//     changes it by less than a thousandth of the tolerance keeps its
+//     linearisation. For α = 1 the damper is linear and exact, without
+//     either.
+//     Run time: on the 100-story benchmark (a damper with α = 0.3 in every
+//     story and a tuned mass) a step takes 2.76 solutions (2.3 where no
+//     damper's force changes sign, 3.2 where one does; the bare building
+//     about one) and 320 law evaluations, and the run about 5.8 times as
+//     long as the bare building's (linear dampers: about 1.35). The floor:
+//     the law's 320 evaluations a step (a log and an exp each) take, alone,
+//     about 1.25 times the bare building's whole run, a fifth of the run
+//     with devices; the springs, the residual and the factorisation, done
+//     2.76 times a step instead of about once, take most of the rest.
+//     Fewer solutions would need a better start: the committed forces
+//     extrapolated miss the step's forces by 0.5 % of the largest (median;
+//     8 % for the worst damper of a step), and extrapolations of higher order or from
+//     the velocities and accelerations miss by more (the trapezoidal rule
+//     leaves the stiff dampers' fast components undamped); from there the
+//     corrected steps need two solutions in most steps and about three
+//     where a force changes sign, to reach the tolerance. With devices the
+//     tangent is factored from both ends to the middle row, two chains of
+//     divisions of half the length (the bare building keeps its one-way
+//     elimination).
 //   - A yielding damper across story i is a bilinear spring with kinematic
 //     hardening on the story's drift, in parallel with the story spring: its
 //     shear adds to the story force, its tangent to the story's tangent.

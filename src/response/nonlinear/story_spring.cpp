@@ -7,8 +7,7 @@ namespace kelvora {
 
 namespace {
 
-// ∫ (a + b·x) dx from x0 to x1.
-double LineWork(double a, double b, double x0, double x1) { return (a + 0.5 * b * (x0 + x1)) * (x1 - x0); }
+using spring_detail::LineWork;
 
 // One side of a peak-oriented loop seen as the positive side: the drift where
 // the shear last crossed zero and the peak the reloading aims at.
@@ -70,27 +69,6 @@ StorySpring::StorySpring(Hysteresis rule, double stiffness, double yieldShear, d
   peakPositiveShear_ = vy_;
   peakNegative_ = -vy_ / k_;
   peakNegativeShear_ = -vy_;
-}
-
-SpringTrial StorySpring::TrialBilinear(double drift, State& end) const {
-  // The bound reached moving this way: α·k·x + side·(1 − α)·V_y.
-  const double side = drift > drift_ ? 1.0 : -1.0;
-  const double offset = side * (1.0 - alpha_) * vy_;
-  // Where the line of slope k from the committed point meets the bound.
-  double hit = (offset - shear_ + k_ * drift_) / ((1.0 - alpha_) * k_);
-  if (side > 0.0 ? hit < drift_ : hit > drift_) hit = drift_;
-  SpringTrial t;
-  if (side > 0.0 ? drift <= hit : drift >= hit) {
-    t.shear = shear_ + k_ * (drift - drift_);
-    t.tangent = k_;
-    t.work = LineWork(shear_ - k_ * drift_, k_, drift_, drift);
-    return t;
-  }
-  t.work = LineWork(shear_ - k_ * drift_, k_, drift_, hit) + LineWork(offset, alpha_ * k_, hit, drift);
-  t.shear = alpha_ * k_ * drift + offset;
-  t.tangent = alpha_ * k_;
-  end.yielded = true;
-  return t;
 }
 
 SpringTrial StorySpring::TrialClough(double drift, State& end) const {

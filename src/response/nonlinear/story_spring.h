@@ -21,6 +21,11 @@
 
 namespace kelvora {
 
+namespace spring_detail {
+// ∫ (a + b·x) dx from x0 to x1.
+inline double LineWork(double a, double b, double x0, double x1) { return (a + 0.5 * b * (x0 + x1)) * (x1 - x0); }
+}  // namespace spring_detail
+
 enum class Hysteresis : std::uint8_t { Bilinear, Clough };
 
 struct SpringTrial {
@@ -84,6 +89,30 @@ class StorySpring {
   // kept in it; Commit copies nothing else of them.
   mutable State last_;
 };
+
+// Inline with Trial: the bilinear rule is the common one, and the call cost
+// as much as its arithmetic.
+inline SpringTrial StorySpring::TrialBilinear(double drift, State& end) const {
+  // The bound reached moving this way: α·k·x + side·(1 − α)·V_y.
+  const double side = drift > drift_ ? 1.0 : -1.0;
+  const double offset = side * (1.0 - alpha_) * vy_;
+  // Where the line of slope k from the committed point meets the bound.
+  double hit = (offset - shear_ + k_ * drift_) / ((1.0 - alpha_) * k_);
+  if (side > 0.0 ? hit < drift_ : hit > drift_) hit = drift_;
+  SpringTrial t;
+  if (side > 0.0 ? drift <= hit : drift >= hit) {
+    t.shear = shear_ + k_ * (drift - drift_);
+    t.tangent = k_;
+    t.work = spring_detail::LineWork(shear_ - k_ * drift_, k_, drift_, drift);
+    return t;
+  }
+  t.work = spring_detail::LineWork(shear_ - k_ * drift_, k_, drift_, hit) +
+           spring_detail::LineWork(offset, alpha_ * k_, hit, drift);
+  t.shear = alpha_ * k_ * drift + offset;
+  t.tangent = alpha_ * k_;
+  end.yielded = true;
+  return t;
+}
 
 inline SpringTrial StorySpring::Trial(double drift) const {
   last_.yielded = hasYielded_;
