@@ -4,42 +4,26 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "analysis/calculation.h"
 #include "response/control/tmd_tuning.h"
 #include "response/nonlinear/nonlinear_history.h"
 #include "response/nonlinear/pushover.h"
+#include "support/calculated_model.h"
 #include "support/recording_box.h"
 
 namespace kelvora {
 namespace {
 
+using testing::CalculateModel;
 using testing::ErrorOf;
-using testing::RecordingBox;
 
 constexpr double kG = 9.80665;
 constexpr double kPi = std::numbers::pi;
-
-ModalModel Calculate(const std::vector<double>& mass, const std::vector<double>& stiffness) {
-  const int n = static_cast<int>(mass.size());
-  ModalData data;
-  RecordingBox box;
-  RunCalculation(
-      data, n,
-      [&](int column, int row) {
-        char text[64];
-        std::snprintf(text, sizeof text, "%.17g", (column == 1 ? mass : stiffness)[static_cast<std::size_t>(row - 1)]);
-        return std::string(text);
-      },
-      ".", box);
-  return MakeModalModel(data, n);
-}
 
 // One story's devices, as the story properties give them; 0 for none.
 struct StoryDampers {
@@ -169,7 +153,7 @@ Matrix DenseNewmark(const std::vector<double>& mass, const Matrix& C, const Matr
 TEST(NonlinearDevices, LinearDevicesEqualTheDenseNewmarkSolution) {
   const std::vector<double> mass = {300.0, 250.0, 200.0};
   const std::vector<double> k = {4e5, 3e5, 2e5};
-  const ModalModel model = Calculate(mass, k);
+  const ModalModel model = CalculateModel(mass, k);
   NonlinearBuilding building = MakeNonlinearBuilding(
       model,
       WithDampers(StoryProperties::None(3),
@@ -230,7 +214,7 @@ TEST(NonlinearDevices, LinearDevicesEqualTheDenseNewmarkSolution) {
 // Structures, 2.2.4).
 TEST(NonlinearDevices, LinearViscousDamperDecaysAsTheDampedOscillator) {
   const double m = 100.0, k = 100.0 * 4.0 * kPi * kPi;  // T = 1 s
-  const ModalModel model = Calculate({m, 1e-4 * m, 1e-4 * m}, {k, 1e5 * k, 1e5 * k});
+  const ModalModel model = CalculateModel({m, 1e-4 * m, 1e-4 * m}, {k, 1e5 * k, 1e5 * k});
   const double total = m * (1.0 + 2e-4);
   for (double zeta : {0.02, 0.1}) {
     SCOPED_TRACE(zeta);
@@ -276,7 +260,7 @@ TEST(NonlinearDevices, LinearViscousDamperDecaysAsTheDampedOscillator) {
 TEST(NonlinearDevices, NonlinearViscousDamperDissipatesLambdaCOmegaDeltaPerCycle) {
   // One story; the two above it nearly rigid and light.
   const double m = 100.0, k = 100.0 * 4.0 * kPi * kPi;  // ω_n ≈ 2π
-  const ModalModel model = Calculate({m, 1e-4 * m, 1e-4 * m}, {k, 1e5 * k, 1e5 * k});
+  const ModalModel model = CalculateModel({m, 1e-4 * m, 1e-4 * m}, {k, 1e5 * k, 1e5 * k});
   const double omega = kPi, period = 2.0;
   for (double alpha : {0.3, 0.5, 1.0}) {
     SCOPED_TRACE(alpha);
@@ -318,7 +302,7 @@ TEST(NonlinearDevices, NonlinearViscousForcesStayOnTheirLaw) {
   std::ostringstream content;
   content << file.rdbuf();
   const GroundMotion record = ParseRecord(content.str(), "synthetic-sweep.AT2", RecordOptions{});
-  const ModalModel model = Calculate({400, 400, 400, 400, 350}, {6e5, 6e5, 5.5e5, 5e5, 4.5e5});
+  const ModalModel model = CalculateModel({400, 400, 400, 400, 350}, {6e5, 6e5, 5.5e5, 5e5, 4.5e5});
   StoryProperties properties = StoryProperties::None(5);
   const std::vector<double> yield = {3200, 2900, 2500, 1900, 1100}, coefficient = {2500, 2000, 1500, 1200, 800};
   for (std::size_t i = 0; i < 5; ++i) {
@@ -362,7 +346,7 @@ TEST(NonlinearDevices, NonlinearViscousForcesStayOnTheirLaw) {
 // damper's energy over one forcing cycle is that area.
 TEST(NonlinearDevices, YieldingDamperDissipatesItsLoopPerCycle) {
   const double m = 100.0, k = 100.0 * 4.0 * kPi * kPi;
-  const ModalModel model = Calculate({m, 1e-4 * m, 1e-4 * m}, {k, 1e5 * k, 1e5 * k});
+  const ModalModel model = CalculateModel({m, 1e-4 * m, 1e-4 * m}, {k, 1e5 * k, 1e5 * k});
   const double omega = kPi, period = 2.0;
   for (double r : {0.0, 0.1}) {
     SCOPED_TRACE(r);
@@ -400,7 +384,7 @@ TEST(NonlinearDevices, EnergyBalanceClosesWithEveryDevice) {
   std::ostringstream content;
   content << file.rdbuf();
   const GroundMotion record = ParseRecord(content.str(), "synthetic-sweep.AT2", RecordOptions{});
-  const ModalModel model = Calculate({400, 400, 400, 400, 350}, {6e5, 6e5, 5.5e5, 5e5, 4.5e5});
+  const ModalModel model = CalculateModel({400, 400, 400, 400, 350}, {6e5, 6e5, 5.5e5, 5e5, 4.5e5});
   StoryProperties properties = StoryProperties::None(5);
   const std::vector<double> heights = {4.2, 3.6, 3.6, 3.6, 3.6}, yield = {3200, 2900, 2500, 1900, 1100};
   for (std::size_t i = 0; i < 5; ++i) {
@@ -449,7 +433,7 @@ TEST(NonlinearDevices, EnergyBalanceClosesWithEveryDevice) {
 // with empty damper columns, and dampers or a tuned mass set and taken away
 // again, change nothing.
 TEST(NonlinearDevices, NoDevicesGiveTheBareBuildingsNumbersBitForBit) {
-  const ModalModel model = Calculate({300.0, 250.0, 200.0}, {4e5, 3e5, 2e5});
+  const ModalModel model = CalculateModel({300.0, 250.0, 200.0}, {4e5, 3e5, 2e5});
   StoryProperties bare = StoryProperties::None(3);
   bare.yieldShear = {900.0, 700.0, std::nullopt};
   bare.postYieldRatio = {0.05, 0.05, std::nullopt};
@@ -492,7 +476,7 @@ TEST(NonlinearDevices, NoDevicesGiveTheBareBuildingsNumbersBitForBit) {
 // response away; tuned far off (f = 0.6 or 1.6) it does much less.
 TEST(NonlinearDevices, TunedMassDamperReducesTheResonantRoofResponse) {
   const std::vector<double> mass = {300.0, 250.0, 200.0};
-  const ModalModel model = Calculate(mass, {4e5, 3e5, 2e5});
+  const ModalModel model = CalculateModel(mass, {4e5, 3e5, 2e5});
   const NonlinearBuilding bare =
       MakeNonlinearBuilding(model, StoryProperties::None(3), Hysteresis::Bilinear, false, kG);
   // The modal mass of mode 1 with its roof component 1.
@@ -561,7 +545,7 @@ TEST(NonlinearDevices, PushoverCarriesTheYieldingDamperBesideTheSpring) {
 }
 
 TEST(NonlinearDevices, Refusals) {
-  const ModalModel model = Calculate({300.0, 250.0}, {4e5, 3e5});
+  const ModalModel model = CalculateModel({300.0, 250.0}, {4e5, 3e5});
   NonlinearBuilding building = MakeNonlinearBuilding(model, StoryProperties::None(2), Hysteresis::Bilinear, false, kG);
   EXPECT_EQ(ErrorOf([&] {
               building.SetTmd(TunedMassDamper{0.0, 1.0, 1.0});

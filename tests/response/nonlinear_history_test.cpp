@@ -4,37 +4,21 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <numbers>
 #include <string>
 #include <vector>
 
-#include "analysis/calculation.h"
 #include "response/time_history.h"
+#include "support/calculated_model.h"
 #include "support/recording_box.h"
 
 namespace kelvora {
 namespace {
 
+using testing::CalculateModel;
 using testing::ErrorOf;
-using testing::RecordingBox;
 
 constexpr double kG = 9.80665;
-
-ModalModel Calculate(const std::vector<double>& mass, const std::vector<double>& stiffness) {
-  const int n = static_cast<int>(mass.size());
-  ModalData data;
-  RecordingBox box;
-  RunCalculation(
-      data, n,
-      [&](int column, int row) {
-        char text[64];
-        std::snprintf(text, sizeof text, "%.17g", (column == 1 ? mass : stiffness)[static_cast<std::size_t>(row - 1)]);
-        return std::string(text);
-      },
-      ".", box);
-  return MakeModalModel(data, n);
-}
 
 // Properties with the given yield shears (0: elastic), one ratio for all,
 // and heights when given.
@@ -154,7 +138,7 @@ std::vector<std::vector<double>> DenseNewmark(const std::vector<double>& mass, c
 }
 
 TEST(NonlinearHistory, RayleighDampingIsExactAtTheChosenModes) {
-  const ModalModel model = Calculate({300.0, 250.0, 200.0, 150.0}, {4e5, 3e5, 2.5e5, 1.5e5});
+  const ModalModel model = CalculateModel({300.0, 250.0, 200.0, 150.0}, {4e5, 3e5, 2.5e5, 1.5e5});
   for (std::array<int, 2> modes : {std::array<int, 2>{1, 3}, std::array<int, 2>{2, 4}}) {
     const auto [a0, a1] = RayleighCoefficients(model, 0.05, modes);
     for (int m : modes) {
@@ -177,7 +161,7 @@ TEST(NonlinearHistory, RayleighDampingIsExactAtTheChosenModes) {
 TEST(NonlinearHistory, ElasticBuildingEqualsTheLinearNewmarkSolution) {
   const std::vector<double> mass = {300.0, 250.0, 200.0};
   const std::vector<double> k = {4e5, 3e5, 2e5};
-  const ModalModel model = Calculate(mass, k);
+  const ModalModel model = CalculateModel(mass, k);
   const NonlinearBuilding building =
       MakeNonlinearBuilding(model, Properties({0, 0, 0}, 0.0), Hysteresis::Bilinear, false, kG);
   const GroundMotion record = Shaking(0.01, 8.0, 0.4);
@@ -217,7 +201,7 @@ TEST(NonlinearHistory, ElasticResponseConvergesToTheExactOneAsSubStepsGrow) {
     double damping;
   };
   for (const Case& c : {Case{{400.0, 300.0}, {5e5, 3e5}, 0.05}, Case{{300.0, 250.0, 200.0}, {4e5, 3e5, 2e5}, 0.0}}) {
-    const ModalModel model = Calculate(c.mass, c.k);
+    const ModalModel model = CalculateModel(c.mass, c.k);
     const NonlinearBuilding building = MakeNonlinearBuilding(
         model, Properties(std::vector<double>(c.mass.size(), 0.0), 0.0), Hysteresis::Bilinear, false, kG);
     const GroundMotion record = Shaking(0.02, 6.0, 0.3);
@@ -258,7 +242,7 @@ TEST(NonlinearHistory, ElasticResponseConvergesToTheExactOneAsSubStepsGrow) {
 // system).
 TEST(NonlinearHistory, ElastoplasticStepForceMatchesTheClosedForm) {
   const double m1 = 1.0, m2 = 1e-3, k = 100.0, vy = 10.0;
-  const ModalModel model = Calculate({m1, m2}, {k, 1e6});
+  const ModalModel model = CalculateModel({m1, m2}, {k, 1e6});
   for (double ratio : {0.6, 0.75, 0.9}) {
     const double m = m1 + m2;
     const double omega = std::sqrt(k / m);
@@ -299,7 +283,7 @@ struct YieldingCase {
 };
 
 NonlinearResult YieldingRun(const YieldingCase& c, const NonlinearHistoryOptions& options, Series* series = nullptr) {
-  const ModalModel model = Calculate({300.0, 250.0, 200.0}, {4e5, 3e5, 2e5});
+  const ModalModel model = CalculateModel({300.0, 250.0, 200.0}, {4e5, 3e5, 2e5});
   const NonlinearBuilding building =
       MakeNonlinearBuilding(model, Properties({900.0, 700.0, 0.0}, 0.05, {4.0, 3.5, 3.5}), c.hysteresis, c.pDelta, kG);
   return RunToEnd(model, building, Shaking(0.01, 10.0, 0.5), options, series);
@@ -399,7 +383,7 @@ TEST(NonlinearHistory, NonConvergenceAndCollapseEndTheRunWithTheirResults) {
   EXPECT_NEAR(failed.stories[0].peakShear, 900.0, 0.05 * 900.0);
 
   // Elastic-perfectly plastic story 1, shaken far beyond its strength.
-  const ModalModel model = Calculate({300.0, 250.0}, {4e5, 3e5});
+  const ModalModel model = CalculateModel({300.0, 250.0}, {4e5, 3e5});
   const GroundMotion record = Shaking(0.01, 10.0, 2.0);
   for (bool heights : {true, false}) {
     const NonlinearBuilding building = MakeNonlinearBuilding(
@@ -437,7 +421,7 @@ TEST(NonlinearHistory, NonConvergenceAndCollapseEndTheRunWithTheirResults) {
 // so the slope between two instants is the static one.
 TEST(NonlinearHistory, PDeltaLowersThePostYieldSlopeByPOverH) {
   const double m1 = 1.0, m2 = 1e-3, k = 100.0, vy = 10.0, alpha = 0.2, h = 1.0;
-  const ModalModel model = Calculate({m1, m2}, {k, 1e6});
+  const ModalModel model = CalculateModel({m1, m2}, {k, 1e6});
   std::vector<double> ramp;
   const double dt = 0.01;
   for (int s = 0; s <= 10000; ++s) ramp.push_back(-1.5 * s / 10000.0);  // to 1.5 g in 100 s
@@ -461,7 +445,7 @@ TEST(NonlinearHistory, PDeltaLowersThePostYieldSlopeByPOverH) {
 }
 
 TEST(NonlinearHistory, RefusesBadOptionsAndCanBeCancelled) {
-  const ModalModel model = Calculate({300.0, 250.0, 200.0}, {4e5, 3e5, 2e5});
+  const ModalModel model = CalculateModel({300.0, 250.0, 200.0}, {4e5, 3e5, 2e5});
   const NonlinearBuilding building =
       MakeNonlinearBuilding(model, Properties({900.0, 0.0, 0.0}, 0.1), Hysteresis::Clough, false, kG);
   const GroundMotion record = Shaking(0.01, 30.0, 0.3);
