@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -207,10 +208,11 @@ class Builder {
               BuildingFigure(p, n, T("Story ", "第 "), T("", " 层")));
   }
 
+  // %.10g in the C locale, whatever the process's.
   static std::string FormatGeneral(double value) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.10g", value);
-    return text;
+    const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 10).ptr;
+    return {text, end};
   }
 
   void Modes() {
@@ -300,7 +302,7 @@ class Builder {
       t.leftAligned = {true, false, true};
       t.widths = {1.6, 1.0, 2.2};
       for (Row& row : SpectrumParameters()) AddRow(t, row);
-      ChartSpec chart;
+      ChartPlan chart;
       chart.xLabel = T("Period T [s]", "周期 T [s]");
       chart.yLabel = "Sa [g]";
       const double end = std::isfinite(in_.design->CurveEnd()) ? in_.design->CurveEnd() : 6.0;
@@ -364,7 +366,7 @@ class Builder {
                      (ok ? ", every story reaches it." : ", stories " + list + " fall short."),
            ok ? Tone::Pass : Tone::Fail);
     }
-    ChartSpec shear;
+    ChartPlan shear;
     shear.integerY = true;
     shear.width = 220.0;
     shear.xLabel = Unit(T("Shear", "层剪力"), Force());
@@ -377,7 +379,7 @@ class Builder {
     }
     shear.series.push_back(v);
     AddFigure(T("Story shears", "楼层剪力分布"), XyChart(shear));
-    ChartSpec disp = shear;
+    ChartPlan disp = shear;
     disp.xLabel = Unit(T("Displacement", "楼层位移"), Length());
     disp.series.clear();
     ChartSeries u;
@@ -526,7 +528,7 @@ class Builder {
   // on top.
   Figure RecordSpectraFigure(std::vector<ChartSeries> spectra, const std::optional<Spectrum>& design,
                              std::vector<ChartMark> marks) const {
-    ChartSpec chart;
+    ChartPlan chart;
     chart.height = 260.0;
     chart.xLabel = T("Period T [s]", "周期 T [s]");
     chart.yLabel = "S_pa [g]";
@@ -591,7 +593,7 @@ class Builder {
       }
     }
     if (critical >= in_.storyDrift.size() || critical >= in_.storyShear.size()) return;
-    ChartSpec c;
+    ChartPlan c;
     c.width = 360.0;
     c.height = 260.0;
     c.xLabel = Unit(T("Story drift", "层间位移"), Length());
@@ -678,24 +680,24 @@ class Builder {
     AddRow(en, {T("Balance error", "能量平衡误差"), FullPrecision(e["balance_error"].get<double>())});
     if (in_.recordSpectrum && in_.design) RecordSpectrumFigure();
     if (!in_.time.empty()) {
-      ChartSpec g;
+      ChartPlan g;
       g.height = 170.0;
       g.xLabel = T("Time [s]", "时间 [s]");
       g.yLabel = T("Ground [g]", "地面加速度 [g]");
       g.series.push_back({Thin(in_.time, in_.ground), "#555555", false, ""});
       AddFigure(T("Ground acceleration", "地面加速度时程"), XyChart(g));
-      ChartSpec roof = g;
+      ChartPlan roof = g;
       roof.yLabel = Unit(T("Roof", "顶层位移"), Length());
       roof.series = {{Thin(in_.time, in_.roof), "#1f4e9c", false, ""}};
       AddFigure(T("Roof displacement", "顶层位移时程"), XyChart(roof));
-      ChartSpec base = g;
+      ChartPlan base = g;
       base.yLabel = Unit(T("Story 1 shear", "首层层剪力"), Force());
       base.series = {{Thin(in_.time, in_.baseShear), "#8e44ad", false, ""}};
       AddFigure(T("Shear of story 1", "首层层剪力时程"), XyChart(base));
       HysteresisFigure(r["stories"], heights);
     }
     if (heights) {
-      ChartSpec profile;
+      ChartPlan profile;
       profile.integerY = true;
       profile.width = 260.0;
       profile.xLabel = T("Peak drift ratio", "最大层间位移角");
@@ -844,7 +846,7 @@ class Builder {
       Para(verdict, over == 0 ? Tone::Pass : Tone::Fail);
       if (over > 0) failures_.push_back(verdict);
       nonlinearVerdict_ = verdict;
-      ChartSpec profile;
+      ChartPlan profile;
       profile.integerY = true;
       profile.width = 300.0;
       profile.xLabel = T("Peak drift ratio", "最大层间位移角");
@@ -1079,7 +1081,7 @@ class Builder {
                      Fixed(fy["roof_displacement"].get<double>(), 6) + " " + Length() + ", base shear " +
                      Fixed(fy["base_shear"].get<double>(), 3) + " " + Force() + ".");
     }
-    ChartSpec c;
+    ChartPlan c;
     c.xLabel = Unit(T("Roof displacement", "顶点位移"), Length());
     c.yLabel = Unit(T("Base shear", "基底剪力"), Force());
     ChartSeries curve;

@@ -6,11 +6,9 @@
 #include <vector>
 
 #include "batch/calc_report.h"
+#include "files/xml_text.h"
 
 namespace kelvora::calc {
-
-// Escapes &, <, > and " for XML text and attributes.
-std::string XmlEscape(const std::string& text);
 
 struct ChartSeries {
   std::vector<FigPoint> points;  // data coordinates
@@ -23,7 +21,7 @@ struct ChartMark {
   std::string label;
   std::string color = "#c0392b";
 };
-struct ChartSpec {
+struct ChartPlan {
   double width = 440.0;
   double height = 230.0;
   std::string xLabel;
@@ -35,7 +33,7 @@ struct ChartSpec {
 
 // Axes from zero (or from the data's least value when negative) to a round
 // number past the largest, ticks at 1, 2 or 5 times a power of ten.
-Figure XyChart(const ChartSpec& spec);
+Figure XyChart(const ChartPlan& plan);
 
 // The building's elevation: one floor line per story, scaled by the heights
 // (equal when not known), each story labelled prefix + number + suffix, a

@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "batch/calc_report.h"
 #include "batch/calc_report_chart.h"
@@ -10,11 +9,9 @@ namespace kelvora::calc {
 
 namespace {
 
-std::string Coord(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", std::abs(value) < 0.005 ? 0.0 : value);
-  return text;
-}
+// Two decimals with a full stop whatever the process's locale: the window
+// that writes a report runs under the user's, where printf writes a comma.
+std::string Coord(double value) { return Fixed(value, 2); }
 
 const char* AnchorName(Anchor anchor) {
   switch (anchor) {
@@ -49,30 +46,6 @@ int StepDecimals(double step) { return std::max(0, static_cast<int>(std::ceil(-s
 
 }  // namespace
 
-std::string XmlEscape(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
-
 std::string FigureSvg(const Figure& figure) {
   std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + Coord(figure.width) +
                     "pt\" height=\"" + Coord(figure.height) + "pt\" viewBox=\"0 0 " + Coord(figure.width) + " " +
@@ -97,17 +70,17 @@ std::string FigureSvg(const Figure& figure) {
     svg += "<text x=\"" + Coord(t.at.x) + "\" y=\"" + Coord(t.at.y) + "\" font-size=\"" + Coord(t.size) +
            "\" text-anchor=\"" + AnchorName(t.anchor) + "\" fill=\"" + t.color + "\"";
     if (t.vertical) svg += " transform=\"rotate(-90 " + Coord(t.at.x) + " " + Coord(t.at.y) + ")\"";
-    svg += ">" + XmlEscape(t.text) + "</text>\n";
+    svg += ">" + XmlEscaped(t.text) + "</text>\n";
   }
   return svg + "</svg>";
 }
 
-Figure XyChart(const ChartSpec& spec) {
+Figure XyChart(const ChartPlan& plan) {
   Figure fig;
-  fig.width = spec.width;
-  fig.height = spec.height;
+  fig.width = plan.width;
+  fig.height = plan.height;
   double xMin = 0.0, xMax = 0.0, yMin = 0.0, yMax = 0.0;
-  for (const ChartSeries& s : spec.series) {
+  for (const ChartSeries& s : plan.series) {
     for (const FigPoint& p : s.points) {
       xMin = std::min(xMin, p.x);
       xMax = std::max(xMax, p.x);
@@ -115,18 +88,18 @@ Figure XyChart(const ChartSpec& spec) {
       yMax = std::max(yMax, p.y);
     }
   }
-  for (const ChartMark& m : spec.marks) {
+  for (const ChartMark& m : plan.marks) {
     xMax = std::max(xMax, m.at.x);
     yMax = std::max(yMax, m.at.y);
   }
   const double xStep = TickStep(xMax - xMin, 6);
-  const double yStep = spec.integerY ? std::max(1.0, TickStep(yMax - yMin, 6)) : TickStep(yMax - yMin, 5);
+  const double yStep = plan.integerY ? std::max(1.0, TickStep(yMax - yMin, 6)) : TickStep(yMax - yMin, 5);
   xMin = std::floor(xMin / xStep + 1e-9) * xStep;
   xMax = std::max(xMin + xStep, std::ceil(xMax / xStep - 1e-9) * xStep);
   yMin = std::floor(yMin / yStep + 1e-9) * yStep;
   yMax = std::max(yMin + yStep, std::ceil(yMax / yStep - 1e-9) * yStep);
 
-  const double left = 58.0, right = spec.width - 12.0, top = 12.0, bottom = spec.height - 34.0;
+  const double left = 58.0, right = plan.width - 12.0, top = 12.0, bottom = plan.height - 34.0;
   const auto px = [&](double x) { return left + (x - xMin) / (xMax - xMin) * (right - left); };
   const auto py = [&](double y) { return bottom - (y - yMin) / (yMax - yMin) * (bottom - top); };
 
@@ -136,18 +109,18 @@ Figure XyChart(const ChartSpec& spec) {
     fig.paths.push_back(Line({{px(x), top}, {px(x), bottom}}, "#dddddd", 0.4));
     fig.texts.push_back({{px(x), bottom + 11.0}, Fixed(x, xd), 7.0, Anchor::Middle});
   }
-  const int yd = spec.integerY ? 0 : StepDecimals(yStep);
+  const int yd = plan.integerY ? 0 : StepDecimals(yStep);
   for (int i = 0; yMin + i * yStep <= yMax + yStep * 1e-6; ++i) {
     const double y = yMin + i * yStep;
     fig.paths.push_back(Line({{left, py(y)}, {right, py(y)}}, "#dddddd", 0.4));
     fig.texts.push_back({{left - 4.0, py(y) + 2.5}, Fixed(y, yd), 7.0, Anchor::End});
   }
   fig.paths.push_back(Line({{left, top}, {left, bottom}, {right, bottom}}, "#000000", 0.8));
-  fig.texts.push_back({{(left + right) / 2.0, spec.height - 6.0}, spec.xLabel, 8.0, Anchor::Middle});
-  fig.texts.push_back({{12.0, (top + bottom) / 2.0}, spec.yLabel, 8.0, Anchor::Middle, "#000000", true});
+  fig.texts.push_back({{(left + right) / 2.0, plan.height - 6.0}, plan.xLabel, 8.0, Anchor::Middle});
+  fig.texts.push_back({{12.0, (top + bottom) / 2.0}, plan.yLabel, 8.0, Anchor::Middle, "#000000", true});
 
   double legendY = top + 10.0;
-  for (const ChartSeries& s : spec.series) {
+  for (const ChartSeries& s : plan.series) {
     FigPath path;
     path.stroke = s.color;
     path.width = 1.2;
@@ -161,7 +134,7 @@ Figure XyChart(const ChartSpec& spec) {
       legendY += 11.0;
     }
   }
-  for (const ChartMark& m : spec.marks) {
+  for (const ChartMark& m : plan.marks) {
     fig.circles.push_back({{px(m.at.x), py(m.at.y)}, 2.2, m.color});
     fig.texts.push_back({{px(m.at.x) + 3.0, py(m.at.y) - 4.0}, m.label, 6.5, Anchor::Start, m.color});
   }

@@ -1,5 +1,6 @@
 #include "batch/calc_report.h"
 #include "batch/calc_report_chart.h"
+#include "files/xml_text.h"
 
 namespace kelvora::calc {
 
@@ -41,14 +42,14 @@ nav li.l2 { padding-left: 1.5em; }
 std::string Id(const Section& s) { return "s" + s.number; }
 
 void Html(std::string& out, const Table& t) {
-  out += "<table>\n<caption>" + XmlEscape(t.caption) + "</caption>\n<thead><tr>";
-  for (const std::string& h : t.header) out += "<th>" + XmlEscape(h) + "</th>";
+  out += "<table>\n<caption>" + XmlEscaped(t.caption) + "</caption>\n<thead><tr>";
+  for (const std::string& h : t.header) out += "<th>" + XmlEscaped(h) + "</th>";
   out += "</tr></thead>\n<tbody>\n";
   for (std::size_t r = 0; r < t.rows.size(); ++r) {
     out += r < t.failing.size() && t.failing[r] ? "<tr class=\"fail\">" : "<tr>";
     for (std::size_t c = 0; c < t.rows[r].size(); ++c) {
       const bool left = c == 0 || (c < t.leftAligned.size() && t.leftAligned[c]);
-      out += (left ? "<td>" : "<td class=\"n\">") + XmlEscape(t.rows[r][c]) + "</td>";
+      out += (left ? "<td>" : "<td class=\"n\">") + XmlEscaped(t.rows[r][c]) + "</td>";
     }
     out += "</tr>\n";
   }
@@ -61,21 +62,21 @@ std::string HtmlReport(const Document& d) {
   const std::string lang = d.language == Language::Zh ? "zh-CN" : "en";
   std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE html>\n";
   out += "<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"" + lang + "\" xml:lang=\"" + lang + "\">\n<head>\n";
-  out += "<meta charset=\"UTF-8\"/>\n<title>" + XmlEscape(d.title) + "</title>\n<style>" + kStyle + "</style>\n";
-  out += "</head>\n<body>\n<h1>" + XmlEscape(d.title) + "</h1>\n<p class=\"subtitle\">" + XmlEscape(d.subtitle) +
+  out += "<meta charset=\"UTF-8\"/>\n<title>" + XmlEscaped(d.title) + "</title>\n<style>" + kStyle + "</style>\n";
+  out += "</head>\n<body>\n<h1>" + XmlEscaped(d.title) + "</h1>\n<p class=\"subtitle\">" + XmlEscaped(d.subtitle) +
          "</p>\n<table class=\"cover\">\n";
   for (const auto& [label, value] : d.cover) {
-    out += "<tr><td>" + XmlEscape(label) + "</td><td>" + XmlEscape(value) + "</td></tr>\n";
+    out += "<tr><td>" + XmlEscaped(label) + "</td><td>" + XmlEscaped(value) + "</td></tr>\n";
   }
-  out += "</table>\n<nav>\n<h2>" + XmlEscape(d.contentsTitle) + "</h2>\n<ol>\n";
+  out += "</table>\n<nav>\n<h2>" + XmlEscaped(d.contentsTitle) + "</h2>\n<ol>\n";
   for (const Section& s : d.sections) {
     out += std::string("<li class=\"l") + (s.level == 1 ? "1" : "2") + "\"><a href=\"#" + Id(s) + "\">" + s.number +
-           "  " + XmlEscape(s.title) + "</a></li>\n";
+           "  " + XmlEscaped(s.title) + "</a></li>\n";
   }
   out += "</ol>\n</nav>\n";
   for (const Section& s : d.sections) {
     const std::string tag = s.level == 1 ? "h2" : "h3";
-    out += "<" + tag + " id=\"" + Id(s) + "\">" + s.number + "  " + XmlEscape(s.title) + "</" + tag + ">\n";
+    out += "<" + tag + " id=\"" + Id(s) + "\">" + s.number + "  " + XmlEscaped(s.title) + "</" + tag + ">\n";
     for (const Block& b : s.blocks) {
       switch (b.kind) {
         case Block::Kind::Paragraph: {
@@ -83,14 +84,14 @@ std::string HtmlReport(const Document& d) {
                             : b.tone == Tone::Fail ? " class=\"fail\""
                             : b.tone == Tone::Note ? " class=\"note\""
                                                    : "";
-          out += std::string("<p") + cls + ">" + XmlEscape(b.text) + "</p>\n";
+          out += std::string("<p") + cls + ">" + XmlEscaped(b.text) + "</p>\n";
           break;
         }
         case Block::Kind::Table:
           Html(out, b.table);
           break;
         case Block::Kind::Figure:
-          out += "<div class=\"figure\">\n" + FigureSvg(b.figure) + "\n<p>" + XmlEscape(b.text) + "</p>\n</div>\n";
+          out += "<div class=\"figure\">\n" + FigureSvg(b.figure) + "\n<p>" + XmlEscaped(b.text) + "</p>\n</div>\n";
           break;
       }
     }

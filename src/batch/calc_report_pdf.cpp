@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "batch/calc_report.h"
+#include "batch/report.h"
 #include "platform/errors.h"
 
 namespace kelvora::calc {
@@ -431,10 +432,11 @@ class PdfWriter {
     for (const auto& [index, page, y] : outline_) {
       const Section& s = d_.sections[index];
       const std::string name = s.number + " " + s.title;
-      char link[96];
-      std::snprintf(link, sizeof link, "page=%d pos=[%.1f %.1f]", page, kLeft, y);
-      const int id = cairo_pdf_surface_add_outline(surface_, s.level == 1 ? CAIRO_PDF_OUTLINE_ROOT : parent,
-                                                   name.c_str(), link, static_cast<cairo_pdf_outline_flags_t>(0));
+      // Cairo reads the destination's numbers with a full stop.
+      const std::string link = "page=" + std::to_string(page) + " pos=[" + Fixed(kLeft, 1) + " " + Fixed(y, 1) + "]";
+      const int id =
+          cairo_pdf_surface_add_outline(surface_, s.level == 1 ? CAIRO_PDF_OUTLINE_ROOT : parent, name.c_str(),
+                                        link.c_str(), static_cast<cairo_pdf_outline_flags_t>(0));
       if (s.level == 1) parent = id;
     }
   }

@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "files/results_file.h"
+#include "files/xml_text.h"
 #include "platform/errors.h"
 #include "platform/number_text.h"
 
@@ -32,33 +33,10 @@ std::string Num(double value) {
   return {text, result.ptr};
 }
 
-std::string Escaped(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
-
 void Text(std::string& svg, double x, double y, std::string_view anchor, std::string_view cssClass,
           std::string_view text) {
   svg += "    <text x=\"" + Num(x) + "\" y=\"" + Num(y) + "\" text-anchor=\"" + std::string(anchor) + "\" class=\"" +
-         std::string(cssClass) + "\">" + Escaped(text) + "</text>\n";
+         std::string(cssClass) + "\">" + XmlEscaped(text) + "</text>\n";
 }
 
 void Panel(std::string& svg, const ModalData& data, int n, int k, std::string_view decimalSep) {

@@ -1,8 +1,8 @@
 #include "response/control/isolation.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <numbers>
 
 #include "analysis/calculation.h"
@@ -26,10 +26,11 @@ class FirstMessage : public IMessageBox {
   std::string text_;
 };
 
+// With a full stop whatever the process's locale (the window runs under the
+// user's).
 std::string Seconds(double t) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.4f", t);
-  return text;
+  return {text, std::to_chars(text, text + sizeof text, t, std::chars_format::fixed, 4).ptr};
 }
 
 // Why a run did not give complete peaks, or empty.
@@ -125,9 +126,11 @@ ModalModel SuperstructureModel(const ModalModel& model) {
       data, n,
       [&model](int column, int row) {
         const auto i = static_cast<std::size_t>(row);  // story row+1 of the building
+        // %.17g in the C locale, whatever the process's: the window runs
+        // under the user's, where printf would write the decimal comma.
         char text[40];
-        std::snprintf(text, sizeof text, "%.17g", column == 1 ? model.mass[i] : model.stiffness[i]);
-        return std::string(text);
+        const double value = column == 1 ? model.mass[i] : model.stiffness[i];
+        return std::string(text, std::to_chars(text, text + sizeof text, value, std::chars_format::general, 17).ptr);
       },
       ".", box);
   if (!box.text().empty()) {
