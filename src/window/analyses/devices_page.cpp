@@ -325,7 +325,8 @@ void DevicesPage::ShowModes() {
         const int frequencyDecimals = ColumnDecimals(frequencies);
         for (const DampedMode& m : result.modes) {
           rows.push_back({QString::number(m.mode), FixedNumber(m.period, periodDecimals),
-                          FixedNumber(m.frequency, frequencyDecimals), DampingPercentText(m.dampingRatio)});
+                          FixedNumber(m.frequency, frequencyDecimals),
+                          FixedNumber(100.0 * m.dampingRatio, 2) + QStringLiteral(" %")});
           copied.push_back(
               {QString(), CopiedNumber(m.period), CopiedNumber(m.frequency), CopiedNumber(m.dampingRatio)});
         }
