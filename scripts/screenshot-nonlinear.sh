@@ -9,6 +9,9 @@
 # scripts/screenshot-history.sh needs.
 #
 #   scripts/screenshot-nonlinear.sh [OUTPUT.png]
+#
+# SCREEN (1500x1000) sets the virtual screen, QT_SCALE_FACTOR the scale,
+# LANGUAGE_SETTING (zh or en) the interface's language.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 output=${1:-docs/screenshot-nonlinear.png}
@@ -19,9 +22,14 @@ if [ ! -x build/kelvora ]; then
   exit 1
 fi
 mkdir -p "$(dirname "$output")"
+# Settings of the run's own: the language chosen, nothing else remembered.
+scratch=$(mktemp -d)
+export XDG_CONFIG_HOME="$scratch/config"
+mkdir -p "$XDG_CONFIG_HOME/Kelvora"
+printf '[General]\nlanguage=%s\n' "${LANGUAGE_SETTING:-zh}" > "$XDG_CONFIG_HOME/Kelvora/Kelvora.conf"
 
 . scripts/virtual-display.sh
-start_virtual_display 1500x1000
+start_virtual_display "${SCREEN:-1500x1000}"
 LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb build/kelvora "$building" &
 app_pid=$!
 
@@ -40,6 +48,7 @@ find_window() {
   echo "$id"
 }
 pause="${SCREENSHOT_PAUSE:-1}"
+if [ "${LANGUAGE_SETTING:-zh}" = en ]; then title='Nonlinear analysis'; else title='弹塑性分析'; fi
 
 main=$(find_window 'Kelvora')
 sleep "$pause"
@@ -50,7 +59,7 @@ xdotool windowfocus --sync "$main"
 xdotool key alt
 sleep 0.3
 xdotool key Right Right Down Down Down Down Down Down Return
-nonlinear=$(find_window '弹塑性分析')
+nonlinear=$(find_window "$title")
 sleep "$pause"
 
 # The load button has the focus: open the file dialog, type the record's path.
@@ -74,3 +83,4 @@ sleep "$pause"
 
 xwd -silent -id "$nonlinear" | xwdtopnm 2>/dev/null | pnmtopng > "$output"
 echo "screenshot: wrote $output"
+rm -rf "$scratch"

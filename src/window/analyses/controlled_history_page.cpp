@@ -33,6 +33,7 @@
 #include "window/parts/copyable_table.h"
 #include "window/parts/damping_box.h"
 #include "window/parts/drift_ratio.h"
+#include "window/parts/growing_loop.h"
 #include "window/parts/handler_guard.h"
 #include "window/parts/message_line.h"
 #include "window/parts/motion_box.h"
@@ -285,27 +286,9 @@ void ControlledHistoryPage::BuildControls() {
 
   Motion = new MotionBox(guard_, nullptr);
 
-  LoopBox = new QGroupBox;
-  LoopBox->setObjectName(QStringLiteral("LoopBox"));
-  auto* loopLayout = new QVBoxLayout(LoopBox);
-  auto* deviceRow = new QHBoxLayout;
-  DeviceCaption = new QLabel(LoopBox);
-  DeviceBox = new QComboBox(LoopBox);
-  DeviceBox->setObjectName(QStringLiteral("DeviceBox"));
-  DeviceBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-  DeviceBox->setToolTip(tr("The damper whose force–drift loop is drawn"));
-  DeviceCaption->setBuddy(DeviceBox);
-  deviceRow->addWidget(DeviceCaption);
-  deviceRow->addWidget(DeviceBox);
-  deviceRow->addStretch(1);
-  LoopChart =
-      MakeXYPlot(LoopBox, "LoopChart", tr("The damper's story force against the story drift up to the instant shown"));
-  AddLine(LoopChart, "loop", QPen(QColor(0, 120, 60), 1));
-  const QColor nowColour(220, 0, 0);
-  AddMarks(LoopChart, "now", 8.0, nowColour, nowColour);
-  LoopChart->setMinimumSize(200, 170);
-  loopLayout->addLayout(deviceRow);
-  loopLayout->addWidget(LoopChart, 1);
+  Loop = new GrowingLoop("DeviceBox", "LoopChart", tr("The damper whose force–drift loop is drawn"),
+                         tr("The damper's story force against the story drift up to the instant shown"),
+                         QColor(0, 120, 60));
 
   CompareBox = new QGroupBox;
   CompareBox->setObjectName(QStringLiteral("CompareBox"));
@@ -397,7 +380,7 @@ void ControlledHistoryPage::BuildControls() {
   plots->setObjectName(QStringLiteral("PlotsPage"));
   auto* top = new QHBoxLayout;
   top->addWidget(Motion, 1);
-  top->addWidget(LoopBox, 1);
+  top->addWidget(Loop, 1);
   auto* plotLayout = new QVBoxLayout(plots);
   plotLayout->setContentsMargins(0, 0, 0, 0);
   plotLayout->addWidget(OptionsBox);
@@ -415,7 +398,7 @@ void ControlledHistoryPage::BuildControls() {
   std::ranges::copy(Options->tabOrder(ComputeButton), std::back_inserter(order));
   order.push_back(ScaleBox);
   std::ranges::copy(Motion->player()->tabOrder(), std::back_inserter(order));
-  order.insert(order.end(), {DeviceBox, StoryTable, DeviceTable, CopyStoriesButton, CopyDevicesButton});
+  order.insert(order.end(), {Loop->chooser(), StoryTable, DeviceTable, CopyStoriesButton, CopyDevicesButton});
   for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 
   connect(OptionsBox, &RunOptionsBox::recordChosen, this, &ControlledHistoryPage::recordChosen);
@@ -433,9 +416,9 @@ void ControlledHistoryPage::BuildControls() {
                 [rows = DeviceTable->rowCount()] { return tr("已复制 %1 个阻尼器的结果到剪贴板。").arg(rows); });
     });
   });
-  connect(DeviceBox, &QComboBox::currentIndexChanged, this, [this] {
+  connect(Loop->chooser(), &QComboBox::currentIndexChanged, this, [this] {
     guard_.Run([this] {
-      ShowLoopRange();
+      Loop->ShowRange();
       ShowFrame(static_cast<int>(playback()->frame()));
     });
   });
@@ -460,9 +443,9 @@ void ControlledHistoryPage::Retranslate() {
   const std::string_view length = LengthUnit(units);
   const std::string_view force = ForceUnit(units);
   Motion->setTitle(tr("运动（有控结构）"));
-  LoopBox->setTitle(tr("阻尼器滞回曲线"));
-  DeviceCaption->setText(tr("阻尼器"));
-  NameChart(LoopChart, QString(), WithUnit(tr("层间位移"), length), WithUnit(tr("阻尼力"), force));
+  Loop->setTitle(tr("阻尼器滞回曲线"));
+  Loop->caption()->setText(tr("阻尼器"));
+  NameChart(Loop->chart(), QString(), WithUnit(tr("层间位移"), length), WithUnit(tr("阻尼力"), force));
   CompareBox->setTitle(tr("有控与无控"));
   CompareLegend->setText(ColourSwatch(kControlledColour, tr("有控（含装置）")) + QStringLiteral(" &nbsp; ") +
                          ColourSwatch(kBareColour, tr("无控（无装置）")));
@@ -507,10 +490,11 @@ void ControlledHistoryPage::Retranslate() {
   CopyStoriesButton->setToolTip(tr("Copy the table to the clipboard as tab-separated text"));
   CopyDevicesButton->setToolTip(tr("Copy the table to the clipboard as tab-separated text"));
   if (series_) {
-    const QSignalBlocker blocker(DeviceBox);
-    for (int d = 0; d < DeviceBox->count(); ++d) {
+    QComboBox* devices = Loop->chooser();
+    const QSignalBlocker blocker(devices);
+    for (int d = 0; d < devices->count(); ++d) {
       const DeviceRecorder::Damper& damper = series_->dampers[static_cast<std::size_t>(d)];
-      DeviceBox->setItemText(
+      devices->setItemText(
           d, tr("%1 层 %2").arg(damper.story + 1).arg(damper.kind == DeviceKind::Viscous ? tr("黏滞") : tr("屈服型")));
     }
   }
@@ -578,15 +562,12 @@ void ControlledHistoryPage::ClearResults() {
   IsolationTable->SetRows({});
   IsolationBox->setVisible(false);
   run_.MarkResultsCurrent();
-  for (QChartView* view : {DriftProfile, ShearProfile, RoofChart, LoopChart}) ClearChart(view);
+  for (QChartView* view : {DriftProfile, ShearProfile, RoofChart}) ClearChart(view);
+  Loop->Clear();
   for (const char* band : kEnergyBands) NamedSeries<QAreaSeries>(EnergyChart, band)->upperSeries()->clear();
   NamedSeries(EnergyChart, "cursor")->clear();
   StoryTable->SetRows({});
   DeviceTable->SetRows({});
-  {
-    const QSignalBlocker blocker(DeviceBox);
-    DeviceBox->clear();
-  }
   ShowSummary();
 }
 
@@ -741,15 +722,14 @@ void ControlledHistoryPage::ShowResults() {
   IsolationTable->SetRows(rows, copied);
   IsolationBox->setVisible(isolated_);
 
-  {
-    const QSignalBlocker blocker(DeviceBox);
-    const int chosen = DeviceBox->currentIndex();
-    DeviceBox->clear();
-    for (std::size_t d = 0; d < series.dampers.size(); ++d) DeviceBox->addItem(QString());
-    DeviceBox->setCurrentIndex(chosen >= 0 && chosen < DeviceBox->count() ? chosen : 0);
-  }
+  // The items' texts are the language's (Retranslate).
+  Loop->SetSource(QStringList(static_cast<qsizetype>(series.dampers.size()), QString()), 0, series.frameCount(),
+                  [this](std::size_t f, std::size_t d) {
+                    const auto story = static_cast<std::size_t>(series_->dampers[d].story);
+                    return QPointF(series_->Drifts(f)[story], series_->Force(f, d));
+                  });
   Retranslate();
-  ShowLoopRange();
+  Loop->ShowRange();
 
   double peak = 0.0;
   for (std::size_t f = 0; f < series.frameCount(); ++f) {
@@ -776,16 +756,6 @@ void ControlledHistoryPage::ShowIsolationSummary() {
                                       DampingPercentText(r.isolatorDamping)));
 }
 
-void ControlledHistoryPage::ShowLoopRange() {
-  if (!series_ || DeviceBox->currentIndex() < 0) return;
-  const auto d = static_cast<std::size_t>(DeviceBox->currentIndex());
-  const auto story = static_cast<std::size_t>(series_->dampers[d].story);
-  QList<QPointF> all;
-  for (std::size_t f = 0; f < series_->frameCount(); ++f)
-    all.append(QPointF(series_->Drifts(f)[story], series_->Force(f, d)));
-  FitAxes(LoopChart, all);
-}
-
 void ControlledHistoryPage::ShowFrame(int frame) {
   if (!series_ || frame < 0 || static_cast<std::size_t>(frame) >= series_->frameCount()) return;
   const auto f = static_cast<std::size_t>(frame);
@@ -794,15 +764,7 @@ void ControlledHistoryPage::ShowFrame(int frame) {
   ShowCursor(RoofChart, time);
   const QValueAxis* y = AxisOf(EnergyChart, Qt::Vertical);
   NamedSeries(EnergyChart, "cursor")->replace({QPointF(time, y->min()), QPointF(time, y->max())});
-  if (DeviceBox->currentIndex() >= 0) {
-    const auto d = static_cast<std::size_t>(DeviceBox->currentIndex());
-    const auto story = static_cast<std::size_t>(series_->dampers[d].story);
-    QList<QPointF> loop;
-    loop.reserve(static_cast<qsizetype>(f) + 1);
-    for (std::size_t k = 0; k <= f; ++k) loop.append(QPointF(series_->Drifts(k)[story], series_->Force(k, d)));
-    NamedSeries<QXYSeries>(LoopChart, "now")->replace({loop.back()});
-    NamedSeries(LoopChart, "loop")->replace(loop);
-  }
+  Loop->ShowFrame(f);
 }
 
 }  // namespace kelvora

@@ -40,6 +40,7 @@ namespace kelvora {
 
 class BoundedDoubleSpinBox;
 class CopyableTable;
+class GrowingLoop;
 class DevicesPage;
 class DeviceRecorder;
 class HandlerGuard;
@@ -96,7 +97,6 @@ class ControlledHistoryPage : public QWidget {
   void ShowResults();
   void ShowSummary();
   void ShowIsolationSummary();
-  void ShowLoopRange();
   void ShowFrame(int frame);
 
   const ModalData& data_;
@@ -127,10 +127,7 @@ class ControlledHistoryPage : public QWidget {
   QPushButton* ComputeButton;
   MessageLine* SummaryLabel;
   MotionBox* Motion;
-  QGroupBox* LoopBox;
-  QLabel* DeviceCaption;
-  QComboBox* DeviceBox;
-  QChartView* LoopChart;
+  GrowingLoop* Loop;
   QGroupBox* CompareBox;
   QChartView* DriftProfile;
   QChartView* ShearProfile;

@@ -30,6 +30,7 @@
 #include "window/parts/chart_axes.h"
 #include "window/parts/copyable_table.h"
 #include "window/parts/drift_ratio.h"
+#include "window/parts/growing_loop.h"
 #include "window/parts/handler_guard.h"
 #include "window/parts/message_line.h"
 #include "window/parts/motion_box.h"
@@ -161,30 +162,8 @@ void NonlinearHistoryPage::BuildControls() {
 
   Motion = new MotionBox(guard_, nullptr);
 
-  auto* loop = new QGroupBox;
-  loop->setObjectName(QStringLiteral("LoopBox"));
-  LoopBox = loop;
-  auto* loopLayout = new QVBoxLayout(loop);
-  auto* storyRow = new QHBoxLayout;
-  StoryCaption = new QLabel(loop);
-  StoryBox = new QComboBox(loop);
-  StoryBox->setObjectName(QStringLiteral("StoryBox"));
-  StoryBox->setToolTip(tr("The story whose hysteresis loop is drawn"));
-  StoryCaption->setBuddy(StoryBox);
-  storyRow->addWidget(StoryCaption);
-  storyRow->addWidget(StoryBox);
-  storyRow->addStretch(1);
-  HysteresisChart = MakeXYPlot(loop, "HysteresisChart",
-                               tr("The story's spring shear against its drift up to the "
-                                  "instant shown"));
-  AddLine(HysteresisChart, "loop", QPen(QColor(0, 0, 160), 1));
-  const QColor nowColour(220, 0, 0);
-  AddMarks(HysteresisChart, "now", 8.0, nowColour, nowColour);
-  // Small enough that the building, its play controls and the loop share
-  // the height a scale factor of 2 leaves on a 1200-pixel screen.
-  HysteresisChart->setMinimumSize(200, 170);
-  loopLayout->addLayout(storyRow);
-  loopLayout->addWidget(HysteresisChart, 1);
+  Loop = new GrowingLoop("StoryBox", "HysteresisChart", tr("The story whose hysteresis loop is drawn"),
+                         tr("The story's spring shear against its drift up to the instant shown"), QColor(0, 0, 160));
 
   auto* histories = new QGroupBox;
   histories->setObjectName(QStringLiteral("HistoryBox"));
@@ -258,7 +237,7 @@ void NonlinearHistoryPage::BuildControls() {
   plots->setObjectName(QStringLiteral("PlotsPage"));
   auto* top = new QHBoxLayout;
   top->addWidget(Motion, 1);
-  top->addWidget(loop, 1);
+  top->addWidget(Loop, 1);
   auto* plotLayout = new QVBoxLayout(plots);
   plotLayout->setContentsMargins(0, 0, 0, 0);
   plotLayout->addWidget(OptionsBox);
@@ -276,7 +255,7 @@ void NonlinearHistoryPage::BuildControls() {
   std::ranges::copy(Options->tabOrder(ComputeButton), std::back_inserter(order));
   order.push_back(ScaleBox);
   std::ranges::copy(Motion->player()->tabOrder(), std::back_inserter(order));
-  order.insert(order.end(), {StoryBox, ExportButton, ResultTable, CopyButton});
+  order.insert(order.end(), {Loop->chooser(), ExportButton, ResultTable, CopyButton});
   for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
   connect(OptionsBox, &RunOptionsBox::recordChosen, this, &NonlinearHistoryPage::recordChosen);
   connect(ExportButton, &QPushButton::clicked, this, [this] { ExportButtonClick(); });
@@ -287,9 +266,9 @@ void NonlinearHistoryPage::BuildControls() {
   });
   connect(Options, &NonlinearOptionsBox::changed, OptionsBox, &RunOptionsBox::OptionChanged);
   OptionsBox->FollowRunOptions();
-  connect(StoryBox, &QComboBox::currentIndexChanged, this, [this] {
+  connect(Loop->chooser(), &QComboBox::currentIndexChanged, this, [this] {
     guard_.Run([this] {
-      ShowHysteresisRange();
+      Loop->ShowRange();
       ShowFrame(static_cast<int>(playback()->frame()));
     });
   });
@@ -315,9 +294,9 @@ void NonlinearHistoryPage::Retranslate() {
   const std::string_view length = LengthUnit(units);
   const std::string_view force = ForceUnit(units);
   Motion->setTitle(tr("运动（橙色：已屈服的楼层）"));
-  LoopBox->setTitle(tr("滞回曲线"));
-  StoryCaption->setText(tr("楼层"));
-  NameChart(HysteresisChart, QString(), WithUnit(tr("层间位移"), length), WithUnit(tr("剪力"), force));
+  Loop->setTitle(tr("滞回曲线"));
+  Loop->caption()->setText(tr("楼层"));
+  NameChart(Loop->chart(), QString(), WithUnit(tr("层间位移"), length), WithUnit(tr("剪力"), force));
   HistoryBox->setTitle(tr("时程"));
   ExportButton->setText(tr("导出 CSV…"));
   NameChart(RoofChart, WithUnit(tr("顶层位移"), length), tr("t (s)"), WithUnit(tr("u"), length));
@@ -420,12 +399,9 @@ void NonlinearHistoryPage::ClearResults() {
   shownRun_.reset();
   ExportButton->setEnabled(false);
   run_.MarkResultsCurrent();
-  for (QChartView* view : {RoofChart, ShearChart, EnergyChart, HysteresisChart, DriftProfile}) ClearChart(view);
+  for (QChartView* view : {RoofChart, ShearChart, EnergyChart, DriftProfile}) ClearChart(view);
+  Loop->Clear();
   ResultTable->SetRows({});
-  {
-    const QSignalBlocker blocker(StoryBox);
-    StoryBox->clear();
-  }
   ShowSummary();
 }
 
@@ -514,39 +490,23 @@ void NonlinearHistoryPage::ShowResults() {
   ShowDriftProfile(DriftProfile, drift, heights_.has_value());
   Retranslate();
 
-  {
-    const QSignalBlocker blocker(StoryBox);
-    const int chosen = StoryBox->currentIndex();
-    StoryBox->clear();
-    for (std::size_t i = 0; i < r.stories.size(); ++i) StoryBox->addItem(QString::number(i + 1));
-    // The first story that yields is the one worth seeing first.
-    int first = 0;
-    for (std::size_t i = 0; i < r.stories.size(); ++i) {
-      if (r.stories[i].yielded) {
-        first = static_cast<int>(i);
-        break;
-      }
-    }
-    StoryBox->setCurrentIndex(chosen >= 0 && chosen < StoryBox->count() ? chosen : first);
+  QStringList stories;
+  // The first story that yields is the one worth seeing first.
+  int first = -1;
+  for (std::size_t i = 0; i < r.stories.size(); ++i) {
+    stories.append(QString::number(i + 1));
+    if (first < 0 && r.stories[i].yielded) first = static_cast<int>(i);
   }
-  ShowHysteresisRange();
+  Loop->SetSource(stories, std::max(first, 0), series.frameCount(), [this](std::size_t f, std::size_t story) {
+    return QPointF(series_->Drifts(f)[story], series_->Shears(f)[story]);
+  });
+  Loop->ShowRange();
 
   double peak = 0.0;
   for (std::size_t f = 0; f < series.frameCount(); ++f) {
     for (double u : series.Displacements(f)) peak = std::max(peak, std::fabs(u));
   }
   Motion->Show(series.stories, peak, series.frameCount(), static_cast<double>(series.frameStride) * series.dt);
-}
-
-void NonlinearHistoryPage::ShowHysteresisRange() {
-  if (!series_ || StoryBox->currentIndex() < 0) return;
-  const auto story = static_cast<std::size_t>(StoryBox->currentIndex());
-  QList<QPointF> all;
-  for (std::size_t f = 0; f < series_->frameCount(); ++f) {
-    all.append(QPointF(series_->Drifts(f)[story], series_->Shears(f)[story]));
-  }
-  // The axes hold the whole loop, so that it grows in a fixed frame.
-  FitAxes(HysteresisChart, all);
 }
 
 void NonlinearHistoryPage::ShowFrame(int frame) {
@@ -560,14 +520,7 @@ void NonlinearHistoryPage::ShowFrame(int frame) {
   for (QChartView* view : {RoofChart, ShearChart}) ShowCursor(view, time);
   const QValueAxis* y = AxisOf(EnergyChart, Qt::Vertical);
   NamedSeries(EnergyChart, "cursor")->replace({QPointF(time, y->min()), QPointF(time, y->max())});
-  if (StoryBox->currentIndex() >= 0) {
-    const auto story = static_cast<std::size_t>(StoryBox->currentIndex());
-    QList<QPointF> loop;
-    loop.reserve(static_cast<qsizetype>(f) + 1);
-    for (std::size_t k = 0; k <= f; ++k) loop.append(QPointF(series_->Drifts(k)[story], series_->Shears(k)[story]));
-    NamedSeries<QXYSeries>(HysteresisChart, "now")->replace({loop.back()});
-    NamedSeries(HysteresisChart, "loop")->replace(loop);
-  }
+  Loop->ShowFrame(f);
 }
 
 }  // namespace kelvora

@@ -34,6 +34,7 @@ namespace kelvora {
 
 class BoundedDoubleSpinBox;
 class CopyableTable;
+class GrowingLoop;
 class HandlerGuard;
 class MessageLine;
 class MotionBox;
@@ -104,7 +105,6 @@ class NonlinearHistoryPage : public QWidget {
   void ClearResults();
   void ShowResults();
   void ShowSummary();
-  void ShowHysteresisRange();
   void ShowFrame(int frame);
 
   const ModalData& data_;
@@ -131,11 +131,8 @@ class NonlinearHistoryPage : public QWidget {
   QPushButton* ComputeButton;
   MessageLine* SummaryLabel;
   MotionBox* Motion;
-  QGroupBox* LoopBox;
-  QComboBox* StoryBox;
-  QLabel* StoryCaption;
+  GrowingLoop* Loop;
   QLabel* EnergyLegend;
-  QChartView* HysteresisChart;
   QGroupBox* HistoryBox;
   QChartView* RoofChart;
   QChartView* ShearChart;
