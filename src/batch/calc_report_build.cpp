@@ -1,8 +1,10 @@
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <functional>
 #include <map>
+#include <regex>
 
 #include "batch/calc_report.h"
 #include "batch/calc_report_chart.h"
@@ -445,6 +447,32 @@ class Builder {
     return it == rules.end() ? rule : it->second;
   }
 
+  // A check's note (CheckNote's English) in the report's language: its
+  // fixed texts by name, the ones with numbers by their shape, the numbers
+  // kept as written. A note of another shape stays as it is.
+  std::string NoteText(const std::string& note) const {
+    if (!zh_ || note.empty()) return note;
+    static const std::map<std::string, const char*> fixed = {
+        {"needs every story's yield shear", "需要每层的屈服剪力（楼层属性）"},
+        {"the simplified method serves concrete frames; run a nonlinear time history",
+         "5.5.3：简化方法仅适用于钢筋混凝土框架；请用弹塑性时程分析"},
+        {"the simplified method serves at most 12 stories; run a nonlinear time history",
+         "5.5.3：简化方法仅适用于不超过 12 层的结构；请用弹塑性时程分析"},
+        {"the simplified method needs a stiffness without abrupt changes; run a nonlinear time history",
+         "5.5.3：简化方法要求层刚度无突变；请用弹塑性时程分析"}};
+    if (const auto it = fixed.find(note); it != fixed.end()) return it->second;
+    static const std::array<std::pair<std::regex, const char*>, 3> shaped = {
+        std::pair{std::regex("xi_y = (\\S+) is below table 5\\.5\\.4's 0\\.3; run a nonlinear time history"),
+                  "xi_y = $1，低于表 5.5.4 的 0.3；请用弹塑性时程分析"},
+        std::pair{std::regex("xi_y = (\\S+), (\\S+) of the neighbours' mean, eta_p = (\\S+)"),
+                  "xi_y = $1（相邻层平均值的 $2），eta_p = $3"},
+        std::pair{std::regex("limit of (.+) \\(no number in the clause\\)"), "该条文无限值，采用 $1 的限值"}};
+    for (const auto& [shape, text] : shaped) {
+      if (std::regex_match(note, shape)) return std::regex_replace(note, shape, text);
+    }
+    return note;
+  }
+
   std::string Verdict(const Json& ok) const {
     if (ok.is_null()) return T("not assessed", "未评定");
     return ok.get<bool>() ? T("pass", "满足") : T("FAIL", "不满足");
@@ -461,7 +489,7 @@ class Builder {
       const bool fails = !c["ok"].is_null() && !c["ok"].get<bool>();
       const std::string story = c["story"].is_null() ? "-" : std::to_string(c["story"].get<int>());
       std::string compares = RuleText(c["compares"].get<std::string>());
-      if (!c["note"].get<std::string>().empty()) compares += "; " + c["note"].get<std::string>();
+      if (!c["note"].get<std::string>().empty()) compares += T("; ", "；") + NoteText(c["note"].get<std::string>());
       AddRow(t,
              {CheckName(c["check"].get<std::string>()), story, Opt(c["value"], 6), Fixed(c["limit"].get<double>(), 6),
               (fails               ? "✗ "

@@ -189,6 +189,41 @@ TEST_F(ReportCommand, LanguagesKeepToTheirScripts) {
   }
 }
 
+TEST_F(ReportCommand, ChineseReportGivesTheChecksNotesInChinese) {
+  // With yield shears the rare earthquake's elastoplastic drift notes its
+  // factors; without them (the default file) that it needs them.
+  const std::string framed = Path("frame.csv");
+  Write(framed,
+        "story,mass,stiffness,height,yield_shear,post_yield_ratio\n"
+        "1,400,3.0E+05,4.0,3000,0.05\n"
+        "2,400,2.8E+05,3.3,2600,0.05\n"
+        "3,400,2.6E+05,3.3,2100,0.05\n"
+        "4,350,2.4E+05,3.3,1500,0.05\n");
+  const std::string rare = std::string(kSpectrum) + ",level=rare";
+  const struct {
+    std::string building;
+    std::string english, chinese;
+  } cases[] = {{framed, "of the neighbours' mean", "相邻层平均值的"},
+               {story, "needs every story's yield shear", "需要每层的屈服剪力"}};
+  for (const auto& c : cases) {
+    const auto json = Json({"--elf", rare, "--heights", "3.5", "--checks", c.building});
+    bool noted = false;
+    for (const auto& check : json["checks"])
+      noted = noted || check["note"].get<std::string>().find(c.english) != std::string::npos;
+    ASSERT_TRUE(noted) << c.building;
+    for (const std::string language : {"zh", "en"}) {
+      const std::string html = Path("notes-" + language + ".html");
+      ASSERT_EQ(Run({"--report", html, "--spectrum", rare, "--heights", "3.5", "--checks", "--language", language,
+                     "--date", "2026-03-04", c.building}),
+                0)
+          << err.str();
+      const std::string bytes = Read(html);
+      EXPECT_EQ(bytes.find(c.english) != std::string::npos, language == "en") << c.building << language;
+      EXPECT_EQ(bytes.find(c.chinese) != std::string::npos, language == "zh") << c.building << language;
+    }
+  }
+}
+
 TEST_F(ReportCommand, FixedDateGivesTheSameBytes) {
   for (const std::string kind : {".html", ".pdf"}) {
     const std::string a = Path("a" + kind);
