@@ -16,6 +16,7 @@ packages=(
   fonts-wqy-microhei fonts-liberation
   lintian appstream dpkg-dev file
   xvfb xauth x11-apps x11-utils netpbm xdotool
+  locales
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -12,6 +12,7 @@
 #include "batch/command.h"
 #include "batch/option_set.h"
 #include "platform/errors.h"
+#include "platform/locale_info.h"
 #include "response/spectrum.h"
 
 namespace kelvora {
@@ -143,6 +144,8 @@ int RunBatch(const std::vector<std::string>& args, const BatchHooks& hooks, std:
     app.set_help_flag("-h,--help");
   }
   try {
+    // The options' numbers take a full stop under every locale.
+    const ClassicNumbers numbers;
     app.parse(reversed);
   } catch (const CLI::CallForHelp&) {
     out << usage;
@@ -188,6 +191,7 @@ nlohmann::ordered_json RunBatchJson(const std::vector<std::string>& args, const 
   std::vector<std::string> reversed = {"json", "--format"};
   reversed.insert(reversed.end(), args.rbegin(), args.rend());
   try {
+    const ClassicNumbers numbers;
     app.parse(reversed);
   } catch (const CLI::ParseError& error) {
     throw UsageFault(error.what());

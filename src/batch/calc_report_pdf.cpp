@@ -11,6 +11,7 @@
 #include "batch/calc_report.h"
 #include "batch/report.h"
 #include "platform/errors.h"
+#include "platform/locale_info.h"
 
 namespace kelvora::calc {
 
@@ -460,6 +461,12 @@ class PdfWriter {
 
 }  // namespace
 
-std::string PdfReport(const Document& document) { return PdfWriter(document).Write(); }
+std::string PdfReport(const Document& document) {
+  // Cairo reads the numbers of the outline's destinations with strtod, which
+  // under a locale with a decimal comma stops at the full stop and refuses
+  // the whole tag; the PDF's own numbers are the C locale's in any case.
+  const ClassicNumbers numbers;
+  return PdfWriter(document).Write();
+}
 
 }  // namespace kelvora::calc

@@ -1,5 +1,7 @@
 #include "locale_info.h"
 
+#include <locale.h>
+
 #include <algorithm>
 #include <array>
 #include <clocale>
@@ -10,6 +12,26 @@ std::string LocaleDecimalSeparator() {
   const std::lconv* conv = std::localeconv();
   if (conv == nullptr || conv->decimal_point == nullptr || conv->decimal_point[0] == '\0') return ".";
   return conv->decimal_point;
+}
+
+ClassicNumbers::ClassicNumbers() {
+  // The thread's locale as it is (the global one unless set otherwise),
+  // with the C locale's LC_NUMERIC.
+  locale_t base = duplocale(uselocale(static_cast<locale_t>(nullptr)));
+  if (base == static_cast<locale_t>(nullptr)) return;
+  const locale_t classic = newlocale(LC_NUMERIC_MASK, "C", base);
+  if (classic == static_cast<locale_t>(nullptr)) {
+    freelocale(base);
+    return;
+  }
+  classic_ = classic;
+  previous_ = uselocale(classic);
+}
+
+ClassicNumbers::~ClassicNumbers() {
+  if (classic_ == nullptr) return;
+  uselocale(static_cast<locale_t>(previous_));
+  freelocale(static_cast<locale_t>(classic_));
 }
 
 int SystemCodePage() {
