@@ -248,6 +248,8 @@ py::tuple Run(const std::vector<std::string>& args, const std::map<std::string, 
   std::ostringstream err;
   nlohmann::ordered_json document;
   const auto work = [&](BatchHooks& hooks) {
+    // On the thread that runs it (see Calculate).
+    const ClassicNumbers numbers;
     hooks.story = story.get();
     hooks.storyFile = storyFile;
     hooks.record = record.get();
@@ -280,9 +282,13 @@ std::vector<double> Values(const std::vector<std::optional<double>>& values) {
 }
 
 // A building file or story data file read and calculated as the batch tool
-// does it.
+// does it in the C locale. Python keeps LC_NUMERIC "C" unless a script sets
+// it; the module reads and writes numbers with a full stop even then, so
+// that a Building made from numbers, or pickled to a worker with another
+// locale, reads back the same.
 HeldStory Calculate(const std::string& name, const py::bytes& bytes) {
   std::ostringstream err;
+  const ClassicNumbers numbers;
   try {
     MemoryFiles held(std::map<std::string, std::string>{{name, std::string(bytes)}});
     auto story = std::make_shared<CalculatedStory>(CalculateStoryFile(name, err));
@@ -335,7 +341,8 @@ void CheckBuilding(const std::vector<std::vector<std::string>>& columns) {
                                            &texts.damperAngle,        &texts.damperStiffness,
                                            &texts.damperYieldForce,   &texts.damperPostYieldRatio};
     for (std::size_t c = 5; c < columns.size() && c - 5 < std::size(dampers); ++c) *dampers[c - 5] = columns[c];
-    (void)CheckBuildingTexts(texts, LocaleDecimalSeparator());
+    // The module writes the texts with a full stop (see Calculate).
+    (void)CheckBuildingTexts(texts, ".");
   } catch (const Error& error) {
     RaiseError(error);
   }

@@ -2,6 +2,7 @@
 errors, long runs (the GIL, progress, Ctrl+C) and pickling."""
 
 import ast
+import locale
 import math
 import os
 import pathlib
@@ -81,6 +82,34 @@ def test_a_building_file_with_dampers_reads_and_pickles_whole(tmp_path):
     path.write_text(header + "\n1,2,300,4.2,,,,,35,,,\n2,1,200,3.6,,,,,,,,\n")
     with pytest.raises(kelvora.Error, match="Line 2, column damper_angle: '35' needs a viscous_coefficient"):
         kelvora.Building.read(path)
+
+
+def test_a_script_under_a_decimal_comma_locale_gets_the_same_numbers(tmp_path, monkeypatch):
+    """A script that sets a German locale (decimal comma) still makes
+    buildings from numbers, reads options and gets the same results."""
+    locales = tmp_path / "locales"
+    locales.mkdir()
+    subprocess.run(["localedef", "-i", "de_DE", "-f", "UTF-8", str(locales / "de_DE.UTF-8")], capture_output=True)
+    if not (locales / "de_DE.UTF-8" / "LC_NUMERIC").exists():
+        pytest.skip("localedef or the de_DE locale source (Debian package locales) is missing")
+
+    def run():
+        building = kelvora.Building([500.0] * 4, [1.2e6, 1.1e6, 1.0e6, 0.9e6], heights=3.6, yield_shears=2500.5,
+                                   post_yield_ratios=0.05)
+        return (kelvora.spectrum(building, "gb50011:intensity=8,site=II,group=1", checks=True,
+                                 drift_limit=0.0025).to_dict(),
+                kelvora.nonlinear(building, RECORD, damping=0.04, g=9.81).to_dict())
+
+    plain = run()
+    monkeypatch.setenv("LOCPATH", str(locales))
+    previous = locale.setlocale(locale.LC_ALL)
+    try:
+        locale.setlocale(locale.LC_ALL, "de_DE.UTF-8")
+        assert locale.localeconv()["decimal_point"] == ","
+        german = run()
+    finally:
+        locale.setlocale(locale.LC_ALL, previous)
+    assert german == plain
 
 
 def test_record_attributes():
