@@ -275,9 +275,13 @@ py::tuple Run(const std::vector<std::string>& args, const std::map<std::string, 
   return py::make_tuple(ToPython(document), arrays);
 }
 
-std::vector<double> Values(const std::vector<std::optional<double>>& values) {
-  std::vector<double> out;
-  for (const auto& v : values) out.push_back(v ? *v : std::numeric_limits<double>::quiet_NaN());
+// One value per story, NaN where none is given (a column no story has may be
+// held empty).
+std::vector<double> Values(const std::vector<std::optional<double>>& values, std::size_t stories) {
+  std::vector<double> out(stories, std::numeric_limits<double>::quiet_NaN());
+  for (std::size_t i = 0; i < values.size() && i < stories; ++i) {
+    if (values[i]) out[i] = *values[i];
+  }
   return out;
 }
 
@@ -307,9 +311,17 @@ py::dict BuildingInfo(const HeldStory& story) {
   d["stories"] = story->stories;
   d["masses"] = Array(std::vector<double>(model.mass), {n});
   d["stiffnesses"] = Array(std::vector<double>(model.stiffness), {n});
-  d["heights"] = Array(Values(story->properties.height), {n});
-  d["yield_shears"] = Array(Values(story->properties.yieldShear), {n});
-  d["post_yield_ratios"] = Array(Values(story->properties.postYieldRatio), {n});
+  const StoryProperties& p = story->properties;
+  const auto count = static_cast<std::size_t>(story->stories);
+  d["heights"] = Array(Values(p.height, count), {n});
+  d["yield_shears"] = Array(Values(p.yieldShear, count), {n});
+  d["post_yield_ratios"] = Array(Values(p.postYieldRatio, count), {n});
+  d["viscous_coefficients"] = Array(Values(p.viscousCoefficient, count), {n});
+  d["viscous_exponents"] = Array(Values(p.viscousExponent, count), {n});
+  d["damper_angles"] = Array(Values(p.damperAngle, count), {n});
+  d["damper_stiffnesses"] = Array(Values(p.damperStiffness, count), {n});
+  d["damper_yield_forces"] = Array(Values(p.damperYieldForce, count), {n});
+  d["damper_post_yield_ratios"] = Array(Values(p.damperPostYieldRatio, count), {n});
   std::vector<double> frequencies;
   for (double period : model.period) frequencies.push_back(1.0 / period);
   d["periods"] = Array(std::vector<double>(model.period), {n});

@@ -1,6 +1,7 @@
 """Each analysis through the module gives exactly the batch tool's document:
 the same doubles, not a tolerance."""
 
+import numpy as np
 import pytest
 
 import kelvora
@@ -9,6 +10,8 @@ from conftest import EXAMPLES, batch_json
 DAT = EXAMPLES / "example12.dat"
 FRAME = EXAMPLES / "frame5.csv"
 RECORD = EXAMPLES / "synthetic-sweep.AT2"
+DAMPERS = EXAMPLES / "frame5-dampers.csv"
+ISOLATED = EXAMPLES / "isolated6.csv"
 GB = "gb50011:intensity=8,site=II,group=1"
 
 # (module call, batch arguments) for one input each.
@@ -39,6 +42,14 @@ CASES = {
                         ["--record-spectrum", RECORD, "--damping", "0.02", "--periods", "0.1:0.1:2"]),
     "record spectrum list": (lambda b, r: kelvora.record_spectrum(str(RECORD), periods=[0.2, 0.5, 1.25]),
                              ["--record-spectrum", RECORD, "--periods", "0.2,0.5,1.25"]),
+    "nonlinear devices": (lambda b, r: kelvora.nonlinear(b(DAMPERS), r(RECORD), tmd="mass-ratio=0.02"),
+                          ["--nonlinear", RECORD, "--tmd", "mass-ratio=0.02", DAMPERS]),
+    "damped modes": (lambda b, r: kelvora.damped_modes(b(DAMPERS), damping_model="modal", tmd="mass-ratio=0.03"),
+                     ["--damped-modes", "--damping-model", "modal", "--tmd", "mass-ratio=0.03", DAMPERS]),
+    "added damping": (lambda b, r: kelvora.added_damping(b(DAMPERS), GB, combine="srss"),
+                      ["--added-damping", GB, "--combine", "srss", DAMPERS]),
+    "isolation": (lambda b, r: kelvora.isolation(b(ISOLATED), r(RECORD), design_spectrum=GB, bearing_class="s-a"),
+                  ["--isolation", RECORD, "--design-spectrum", GB, "--bearing-class", "s-a", ISOLATED]),
 }
 
 
@@ -69,6 +80,23 @@ def test_building_from_numbers_calculates_as_its_file(tmp_path):
     read = kelvora.Building.read(FRAME)
     assert kelvora.nonlinear(built, str(RECORD)).to_dict() == kelvora.nonlinear(read, str(RECORD)).to_dict()
     assert kelvora.spectrum(built, GB).to_dict() == batch_json("--spectrum", GB, FRAME)
+
+
+def test_building_with_dampers_from_numbers_calculates_as_its_file():
+    # An empty cell is NaN in the column of numbers.
+    rows = DAMPERS.read_text().splitlines()[1:]
+    table = [[float(x) if x else float("nan") for x in row.split(",")[1:]] for row in rows]
+    columns = list(zip(*table))
+    names = ["viscous_coefficients", "viscous_exponents", "damper_angles", "damper_stiffnesses",
+             "damper_yield_forces", "damper_post_yield_ratios"]
+    built = kelvora.Building(*columns[:5], **dict(zip(names, columns[5:])))
+    read = kelvora.Building.read(DAMPERS)
+    for name in names:
+        np.testing.assert_array_equal(getattr(built, name), getattr(read, name))
+    assert kelvora.nonlinear(built, str(RECORD)).to_dict() == batch_json("--nonlinear", RECORD, DAMPERS)
+    assert kelvora.added_damping(built, GB).to_dict() == batch_json("--added-damping", GB, DAMPERS)
+    # A building without dampers has them all NaN.
+    assert np.isnan(kelvora.Building.read(FRAME).viscous_coefficients).all()
 
 
 def test_record_from_numbers_runs_as_its_file():

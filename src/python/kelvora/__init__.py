@@ -74,9 +74,12 @@ __all__ = [
     "Record",
     "Result",
     "Series",
+    "added_damping",
+    "damped_modes",
     "elf",
     "history",
     "ida",
+    "isolation",
     "nonlinear",
     "participation",
     "pushover",
@@ -134,33 +137,66 @@ def _exact(x):
     return format(x, ".17g")
 
 
+# The keyword arguments of the dampers and the building file's columns.
+_DAMPER_COLUMNS = {
+    "viscous_coefficients": "viscous_coefficient",
+    "viscous_exponents": "viscous_exponent",
+    "damper_angles": "damper_angle",
+    "damper_stiffnesses": "damper_stiffness",
+    "damper_yield_forces": "damper_yield_force",
+    "damper_post_yield_ratios": "damper_post_yield_ratio",
+}
+
+
 class Building:
     """A shear building: one lumped mass per floor, one shear stiffness per story.
 
     Building(masses, stiffnesses, heights=None, yield_shears=None,
-    post_yield_ratios=None): masses one per story, story 1 first; the others
-    one number for every story or one per story. Heights (story heights),
-    yield shears and post-yield ratios are needed by the analyses that use
-    them. Building.read(path) reads a story data file (.dat) or a building
-    file (.csv).
+    post_yield_ratios=None, *, viscous_coefficients=None,
+    viscous_exponents=None, damper_angles=None, damper_stiffnesses=None,
+    damper_yield_forces=None, damper_post_yield_ratios=None): masses one per
+    story, story 1 first; the others one number for every story or one per
+    story, NaN for a story without (the dampers' as the building file's
+    columns of the same names). Heights (story heights), yield shears and
+    post-yield ratios are needed by the analyses that use them.
+    Building.read(path) reads a story data file (.dat) or a building file
+    (.csv).
 
     Attributes: stories, masses, stiffnesses, heights, yield_shears,
-    post_yield_ratios (numpy arrays; NaN where a value is not given).
+    post_yield_ratios and the dampers' six (numpy arrays; NaN where a value
+    is not given).
     """
 
-    def __init__(self, masses, stiffnesses, heights=None, yield_shears=None, post_yield_ratios=None):
+    def __init__(self, masses, stiffnesses, heights=None, yield_shears=None, post_yield_ratios=None, *,
+                 viscous_coefficients=None, viscous_exponents=None, damper_angles=None, damper_stiffnesses=None,
+                 damper_yield_forces=None, damper_post_yield_ratios=None):
         mass = _vector("Building", "masses", masses)
         n = len(mass)
         columns = [mass, _vector("Building", "stiffnesses", stiffnesses, n)]
-        for name, value in (("heights", heights), ("yield_shears", yield_shears),
-                            ("post_yield_ratios", post_yield_ratios)):
+        optional = [("heights", heights), ("yield_shears", yield_shears), ("post_yield_ratios", post_yield_ratios)]
+        dampers = [("viscous_coefficients", viscous_coefficients), ("viscous_exponents", viscous_exponents),
+                   ("damper_angles", damper_angles), ("damper_stiffnesses", damper_stiffnesses),
+                   ("damper_yield_forces", damper_yield_forces),
+                   ("damper_post_yield_ratios", damper_post_yield_ratios)]
+        # The dampers' six columns only when a damper is given, as Kelvora
+        # writes a building file.
+        with_dampers = any(value is not None for _, value in dampers)
+        if with_dampers:
+            optional += dampers
+        for name, value in optional:
             columns.append([None] * n if value is None else _vector("Building", name, value, n))
-        for name, column in zip(("stiffnesses", "heights", "yield_shears", "post_yield_ratios"), columns[1:]):
+        names = ["stiffnesses"] + [name for name, _ in optional]
+        for name, column in zip(names, columns[1:]):
             if len(column) != n:
                 raise Error(f"{name} gives {len(column)} values for {n} stories")
-        texts = [["" if x is None else _exact(x) for x in column] for column in columns]
+        # NaN in an optional column: not given for that story.
+        texts = [[_exact(x) for x in columns[0]], [_exact(x) for x in columns[1]]]
+        texts += [["" if x is None or x != x else _exact(x) for x in column] for column in columns[2:]]
         _kelvora.check_building(texts)
-        lines = ["story,mass,stiffness,height,yield_shear,post_yield_ratio"]
+        header = "story,mass,stiffness,height,yield_shear,post_yield_ratio"
+        if with_dampers:
+            header += ("," + ",".join(_DAMPER_COLUMNS.values()))
+        lines = [header]
         lines += [",".join([str(i + 1)] + [column[i] for column in texts]) for i in range(n)]
         data = ("\n".join(lines) + "\n").encode()
         self._name = "building.csv"
@@ -229,6 +265,36 @@ class Building:
     def post_yield_ratios(self):
         """Each story's post-yield stiffness ratio (NaN where not given)."""
         return self._calculated()["post_yield_ratios"].copy()
+
+    @property
+    def viscous_coefficients(self):
+        """Each story's viscous damper coefficient C (NaN: no viscous damper)."""
+        return self._calculated()["viscous_coefficients"].copy()
+
+    @property
+    def viscous_exponents(self):
+        """Each story's viscous damper exponent (NaN where not given: 1)."""
+        return self._calculated()["viscous_exponents"].copy()
+
+    @property
+    def damper_angles(self):
+        """Each story's damper brace angle in degrees (NaN where not given: 0)."""
+        return self._calculated()["damper_angles"].copy()
+
+    @property
+    def damper_stiffnesses(self):
+        """Each story's yielding damper stiffness (NaN: no yielding damper)."""
+        return self._calculated()["damper_stiffnesses"].copy()
+
+    @property
+    def damper_yield_forces(self):
+        """Each story's yielding damper yield force (NaN: no yielding damper)."""
+        return self._calculated()["damper_yield_forces"].copy()
+
+    @property
+    def damper_post_yield_ratios(self):
+        """Each story's yielding damper post-yield ratio (NaN where not given: 0)."""
+        return self._calculated()["damper_post_yield_ratios"].copy()
 
     def modes(self):
         """The natural modes in period order, longest first: a Modes."""
@@ -686,6 +752,57 @@ def ida(building, suite_path_or_records, im_levels, jobs=None, progress=None, **
     options["im_levels"] = im_levels
     args = ["--ida", suite, *_arguments("ida", "--ida", options), story]
     return _run("ida", args, files, held, "", True, progress)
+
+
+def damped_modes(building, **options):
+    """The complex modes of the linear building with its devices: per mode
+    the period, frequency and damping ratio, longest first.
+
+    The inherent damping, the linear viscous dampers, the yielding dampers'
+    elastic stiffness and a tuned mass; dampers of exponent below 1 are left
+    out and listed. Options as kelvora-batch --damped-modes: damping,
+    damping_modes, damping_model ("rayleigh", "modal"), tmd
+    ("mass=M,stiffness=K,damping=C" or "mass-ratio=MU").
+    """
+    files, held = {}, {}
+    story = _building_input("damped_modes", building, files, held)
+    return _run("damped_modes", ["--damped-modes", *_arguments("damped_modes", "--damped-modes", options), story],
+                files, held)
+
+
+def added_damping(building, spectrum, **options):
+    """The damping ratio the building's dampers add by the strain-energy
+    method of GB 50011 12.3.4, then the response-spectrum analysis at the
+    total damping.
+
+    `spectrum` as for spectrum(). Options as kelvora-batch --added-damping:
+    combine, modes, heights, g, units.
+    """
+    if not isinstance(spectrum, str):
+        raise TypeError(f"added_damping() argument 'spectrum' must be str, not {_type_name(spectrum)}")
+    files, held = {}, {}
+    story = _building_input("added_damping", building, files, held)
+    args = ["--added-damping", spectrum, *_arguments("added_damping", "--added-damping", options), story]
+    return _run("added_damping", args, files, held)
+
+
+def isolation(building, record_or_suite_path, progress=None, **options):
+    """Base isolation by GB 50011 12.2, story 1 the isolation layer: the
+    isolated building and the superstructure fixed at the isolation floor
+    through a record or a suite, their story shears, the reduction
+    coefficient beta and the reduced alpha_max1.
+
+    Options as kelvora-batch --isolation: design_spectrum, bearing_class
+    ("general", "s-a"), isolation_dampers=True, high_rise=True, the nonlinear
+    history's, the record's and the suite's. Releases the GIL;
+    progress(done, total) as it goes.
+    """
+    files, held = {}, {}
+    story = _building_input("isolation", building, files, held)
+    record, record_options = _record_input("isolation", "record_or_suite_path", record_or_suite_path, files, options,
+                                           held)
+    args = ["--isolation", record, *record_options, *_arguments("isolation", "--isolation", options), story]
+    return _run("isolation", args, files, held, "", True, progress)
 
 
 from . import dask  # noqa: E402  (the subpackage needs the names above)
