@@ -20,6 +20,7 @@
 
 #include "batch/report.h"
 #include "record_fixture.h"
+#include "support/german_locale.h"
 #include "window/analyses/nonlinear_window.h"
 #include "window/analyses/spectrum_window.h"
 #include "window/parts/copyable_table.h"
@@ -166,6 +167,42 @@ TEST_F(ReportFromWindowsTest, TheNonlinearSectionHoldsTheNonlinearWindowsNumbers
   }
   EXPECT_NE(html.find(Fixed(shown.peakBaseShear, 3)), std::string::npos);
   EXPECT_NE(html.find(Fixed(shown.energy.input, 3)), std::string::npos);
+}
+
+// Under a user's locale with a decimal comma the report still takes the
+// nonlinear window's options (written with a full stop) and writes its PDF.
+TEST_F(ReportFromWindowsTest, UnderADecimalCommaTheNonlinearPdfIsWritten) {
+  const std::string locales = Path("locales");
+  if (!MakeGermanLocale(locales)) GTEST_SKIP() << "localedef or the de_DE locale source is missing";
+  // Story texts that read alike under both locales: the user of a German
+  // locale types decimal commas, the fixture's full stops would not read.
+  for (int r = 1; r <= kStories; ++r) StoryTable()->SetCell(2, r, "700000");
+  Find<QPushButton>("Button2")->click();
+  auto* window = Open<NonlinearWindow>("N16");
+  ASSERT_NE(window, nullptr);
+  In<QDoubleSpinBox>(window, "DampingBox")->setValue(3.0);
+  Load(window, WriteFile("wave.AT2", PeerRecord(301, 0.01, 0.4, 1.5)));
+  ASSERT_TRUE(window->result().has_value());
+
+  const GermanLocale german(locales);
+  ASSERT_TRUE(german.active());
+  const std::string path = Path("report.pdf");
+  dialogs_->answers.push_back(path);
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    seen = true;
+    EXPECT_TRUE(dialog->findChild<QCheckBox*>(QStringLiteral("ReportNonlinear"))->isChecked());
+    QTest::mouseClick(dialog->findChild<QCheckBox*>(QStringLiteral("ReportSpectrum")), Qt::LeftButton);
+    dialog->findChild<QComboBox*>(QStringLiteral("ReportType"))->setCurrentIndex(0);
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("ReportOk")), Qt::LeftButton);
+  });
+  form_->activateWindow();
+  Find<QAction>("ExportReport")->trigger();
+  ASSERT_TRUE(seen);
+  ASSERT_TRUE(dialogs_->errors.empty()) << dialogs_->errors[0];
+  EXPECT_EQ(ReadBytes(path).substr(0, 5), "%PDF-");
 }
 
 // The spectrum section takes the combination and the mode count the
