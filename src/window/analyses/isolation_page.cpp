@@ -13,6 +13,7 @@
 #include <QtCharts/QLineSeries>
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <utility>
 
 #include "response/ida.h"
@@ -324,8 +325,9 @@ void IsolationPage::ShowSummary() {
   if (reduced < ReducedAlphaMaxFloor()) {
     text += QChar(' ') + tr("低于 12.2.5 第 3 款的下限 %1。").arg(ShownNumber(ReducedAlphaMaxFloor(), 3));
   }
-  if (const std::optional<bool> vertical = VerticalActionRequired(std::stod(intensity), suite.beta);
-      vertical && *vertical) {
+  double degree = 0.0;  // the table's texts have a full stop, whatever the locale
+  std::from_chars(intensity, intensity + std::strlen(intensity), degree);
+  if (const std::optional<bool> vertical = VerticalActionRequired(degree, suite.beta); vertical && *vertical) {
     text += QChar(' ') + tr("上部结构应计入竖向地震作用（12.2.5 第 4 款）。");
   }
   SummaryLabel->SetMessage(text);

@@ -3,7 +3,9 @@
 #include <QLocale>
 #include <QTableWidgetItem>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string>
 
 #include "platform/locale_info.h"
 #include "platform/number_text.h"
@@ -33,7 +35,11 @@ QString ShownNumber(double value, int digits) {
   // Rounding may carry into a new leading digit (9999.6 → 10000): the
   // decimals of the rounded figure are one fewer then.
   int decimals = std::max(0, digits - 1 - LeadingPower(magnitude));
-  const double rounded = std::fabs(std::stod(FormatFixed(value, decimals, ".")));
+  // Read back in any locale: the text has a full stop.
+  const std::string text = FormatFixed(value, decimals, ".");
+  double rounded = 0.0;
+  std::from_chars(text.data(), text.data() + text.size(), rounded);
+  rounded = std::fabs(rounded);
   if (rounded > 0.0) decimals = std::max(0, digits - 1 - LeadingPower(rounded));
   return QString::fromStdString(FormatFixed(value, decimals, LocaleDecimalSeparator()));
 }

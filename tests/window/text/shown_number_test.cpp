@@ -3,32 +3,54 @@
 #include "window/text/shown_number.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QTableWidgetItem>
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <limits>
+#include <string>
 #include <vector>
+
+#include "support/german_locale.h"
 
 namespace kelvora::testing {
 namespace {
 
-TEST(ShownNumber, RoundsToFourSignificantDigitsInPlainNotation) {
-  struct Case {
-    double value;
-    const char* shown;
-  };
-  for (const Case& c : {Case{0.0194932, "0.01949"}, Case{12.6534, "12.65"}, Case{3699.01, "3699"}, Case{3000.0, "3000"},
-                        Case{-0.0632512, "-0.06325"}, Case{123456.7, "123457"},
+struct Shown {
+  double value;
+  const char* shown;
+};
+const Shown kCases[] = {Shown{0.0194932, "0.01949"}, Shown{12.6534, "12.65"}, Shown{3699.01, "3699"},
+                        Shown{3000.0, "3000"}, Shown{-0.0632512, "-0.06325"}, Shown{123456.7, "123457"},
                         // A rounding that carries into a new leading digit.
-                        Case{9999.6, "10000"}, Case{0.099996, "0.1000"}, Case{0.0, "0"},
+                        Shown{9999.6, "10000"}, Shown{0.099996, "0.1000"}, Shown{0.0, "0"},
                         // A figure that rounds to zero has no sign.
-                        Case{-0.0, "0"}, Case{1.5e-5, "1.500e-05"}, Case{2.5e16, "2.500e+16"}}) {
-    EXPECT_EQ(ShownNumber(c.value).toStdString(), c.shown) << c.value;
-  }
+                        Shown{-0.0, "0"}, Shown{1.5e-5, "1.500e-05"}, Shown{2.5e16, "2.500e+16"}};
+
+TEST(ShownNumber, RoundsToFourSignificantDigitsInPlainNotation) {
+  for (const Shown& c : kCases) EXPECT_EQ(ShownNumber(c.value).toStdString(), c.shown) << c.value;
   EXPECT_EQ(ShownNumber(0.0194932, 2).toStdString(), "0.019");
   EXPECT_EQ(ShownQuantity(0.0194932, "m").toStdString(), "0.01949 m");
   EXPECT_EQ(ShownQuantity(3000.0, "kN").toStdString(), "3000 kN");
   EXPECT_EQ(ShownQuantity(3000.0, "").toStdString(), "3000");
+}
+
+TEST(ShownNumber, UnderADecimalCommaTheSameDigitsWithAComma) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("kelvora-shown-" + std::to_string(::getpid()));
+  if (!MakeGermanLocale(folder.string())) GTEST_SKIP() << "localedef or the de_DE locale source is missing";
+  {
+    const GermanLocale german(folder.string());
+    ASSERT_TRUE(german.active());
+    for (const Shown& c : kCases) {
+      std::string shown = c.shown;
+      std::replace(shown.begin(), shown.end(), '.', ',');
+      EXPECT_EQ(ShownNumber(c.value).toStdString(), shown) << c.value;
+    }
+  }
+  std::filesystem::remove_all(folder);
 }
 
 TEST(ShownNumber, AColumnTakesTheDecimalsOfItsLargestFigure) {
