@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/errors.h"
+#include "platform/number_text.h"
 #include "response/record_spectrum.h"
 
 namespace kelvora {
@@ -12,7 +13,8 @@ namespace kelvora {
 namespace {
 
 std::string Seconds(double period) {
-  std::string text = std::to_string(period);
+  // Six decimals with a full stop in any locale, the trailing zeros cut.
+  std::string text = FormatFixed(period, 6, ".");
   while (text.size() > 1 && text.back() == '0') text.pop_back();
   if (text.back() == '.') text.pop_back();
   return text;

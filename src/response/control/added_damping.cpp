@@ -13,6 +13,7 @@
 #include "kernel/Unit2.h"
 #include "kernel/message_box.h"
 #include "platform/errors.h"
+#include "platform/number_text.h"
 
 namespace kelvora {
 
@@ -233,7 +234,7 @@ AddedDampingResult AnalyseAddedDamping(const ModalModel& model, const std::vecto
     damperStiffness = nextStiffness;
   }
   throw Error("The added damping ratio did not settle within " + std::to_string(options.maxIterations) +
-              " rounds; the last value was " + std::to_string(added));
+              " rounds; the last value was " + FormatFixed(added, 6, "."));
 }
 
 }  // namespace kelvora
