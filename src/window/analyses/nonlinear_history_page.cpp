@@ -414,11 +414,11 @@ void NonlinearHistoryPage::ShowSummary() {
   const NonlinearResult& r = *result_;
   QString text;
   if (r.collapsed) {
-    text = tr("倒塌：层间位移角超过限值，计算止于 t = %1 s。").arg(r.endTime, 0, 'f', 3);
+    text = tr("倒塌：层间位移角超过限值，计算止于 t = %1 s。").arg(FixedNumber(r.endTime, 3));
   } else if (!r.converged) {
-    text = tr("未收敛：计算止于 t = %1 s，结果截至该时刻。").arg(r.endTime, 0, 'f', 3);
+    text = tr("未收敛：计算止于 t = %1 s，结果截至该时刻。").arg(FixedNumber(r.endTime, 3));
   } else {
-    text = tr("收敛：计算至 t = %1 s。").arg(r.endTime, 0, 'f', 3);
+    text = tr("收敛：计算至 t = %1 s。").arg(FixedNumber(r.endTime, 3));
   }
   const int yielded = static_cast<int>(
       std::count_if(r.stories.begin(), r.stories.end(), [](const NonlinearStoryResult& s) { return s.yielded; }));

@@ -29,6 +29,7 @@
 #include "window/parts/spectrum_form.h"
 #include "window/parts/story_profile.h"
 #include "window/parts/xy_chart.h"
+#include "window/text/shown_number.h"
 #include "window/text/unit_setting.h"
 
 namespace kelvora {
@@ -212,7 +213,7 @@ void SpectrumWindow::Retranslate() {
 
 void SpectrumWindow::NameBeyondMarks() {
   if (spectrum_ && std::isfinite(spectrum_->CurveEnd())) {
-    beyondMarks_->setName(tr("超出 %1 s").arg(spectrum_->CurveEnd()));
+    beyondMarks_->setName(tr("超出 %1 s").arg(WithLocaleSeparator(QString::number(spectrum_->CurveEnd()))));
   } else {
     beyondMarks_->setName(tr("超出曲线终点"));
   }

@@ -120,7 +120,7 @@ void BuildingView::paintEvent(QPaintEvent* /*event*/) {
   painter.setBrush(Qt::NoBrush);
   if (!nodes.empty()) {
     painter.drawText(QRectF(6, 4, width() - 12, kTopMargin - 8), Qt::AlignLeft | Qt::AlignVCenter,
-                     tr("t = %1 s").arg(time_, 0, 'f', 2));
+                     tr("t = %1 s").arg(FixedNumber(time_, 2)));
     const double scale = Scale();
     if (scale > 0.0) {
       painter.drawText(QRectF(6, ground + 10.0, width() - 12, kBottomMargin - 12), Qt::AlignLeft | Qt::AlignVCenter,

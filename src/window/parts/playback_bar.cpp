@@ -12,6 +12,7 @@
 
 #include "window/parts/handler_guard.h"
 #include "window/parts/playback.h"
+#include "window/text/shown_number.h"
 
 namespace kelvora {
 
@@ -83,7 +84,7 @@ void PlaybackBar::ShowInstant(int frame, double time) {
     const QSignalBlocker blocker(TimeSlider);
     TimeSlider->setValue(frame);
   }
-  TimeLabel->setText(tr("t = %1 s").arg(time, 0, 'f', 3));
+  TimeLabel->setText(tr("t = %1 s").arg(FixedNumber(time, 3)));
 }
 
 void PlaybackBar::NamePlayButton() { PlayButton->setText(playback_->playing() ? tr("暂停") : tr("播放")); }

@@ -16,6 +16,7 @@
 #include "window/parts/handler_guard.h"
 #include "window/parts/record_processing_box.h"
 #include "window/text/engine_messages.h"
+#include "window/text/shown_number.h"
 #include "window/text/unit_setting.h"
 
 namespace kelvora {
@@ -41,8 +42,8 @@ QString SignificantText(double value) {
   if (value == 0.0 || !std::isfinite(value)) return QString::number(value);
   const int decimals = kDigits - 1 - static_cast<int>(std::floor(std::log10(std::fabs(value))));
   // Below a thousandth the zeros after the point would outnumber the digits.
-  if (decimals > 5) return QString::number(value, 'e', kDigits - 1);
-  return QString::number(value, 'f', std::max(decimals, 0));
+  if (decimals > 5) return WithLocaleSeparator(QString::number(value, 'e', kDigits - 1));
+  return WithLocaleSeparator(QString::number(value, 'f', std::max(decimals, 0)));
 }
 
 RecordLoader::RecordLoader(Dialogs& dialogs, HandlerGuard& guard, QWidget* parent)
@@ -200,8 +201,8 @@ void RecordLoader::UpdateRecordLabel() {
   RecordLabel->setText(tr("%1 · %2 · %3 点 · dt = %4 s · %5 s")
                            .arg(recordName_, FormatName(recordFormat_))
                            .arg(record_->steps())
-                           .arg(record_->dt, 0, 'g', 6)
-                           .arg(record_->duration(), 0, 'g', 6));
+                           .arg(WithLocaleSeparator(QString::number(record_->dt, 'g', 6)))
+                           .arg(WithLocaleSeparator(QString::number(record_->duration(), 'g', 6))));
   RecordLabel->setToolTip(QString::fromStdString(record_->title));
 }
 

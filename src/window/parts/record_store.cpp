@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QMenu>
 
+#include "window/text/shown_number.h"
+
 namespace kelvora {
 
 void RecordStore::Add(const LoadedRecord& record) {
@@ -45,8 +47,10 @@ void RecentRecordButton::Rebuild() {
     old->deleteLater();
   }
   for (const LoadedRecord& loaded : LoadedRecords().records()) {
-    QAction* action = menu_->addAction(
-        tr("%1 · %2 点 · dt = %3 s").arg(loaded.name).arg(loaded.record->steps()).arg(loaded.record->dt, 0, 'g', 6));
+    QAction* action = menu_->addAction(tr("%1 · %2 点 · dt = %3 s")
+                                           .arg(loaded.name)
+                                           .arg(loaded.record->steps())
+                                           .arg(WithLocaleSeparator(QString::number(loaded.record->dt, 'g', 6))));
     action->setToolTip(loaded.path);
     // A copy: the store may change while the choice is handled.
     connect(action, &QAction::triggered, this, [this, loaded] { emit chosen(loaded); });

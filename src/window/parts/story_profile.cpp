@@ -22,6 +22,7 @@ StoryProfile::StoryProfile(const char* name, const QString& tip, QWidget* parent
     : QChartView(new QChart, parent), valueAxis_(new QValueAxis), storyAxis_(new QValueAxis) {
   setObjectName(QString::fromLatin1(name));
   QChart* plot = chart();
+  LocalizeNumbers(plot);
   plot->legend()->setVisible(false);
   plot->setMargins(QMargins(2, 2, 2, 2));
   // Plain rather than bold: the narrow plot must hold the title with its

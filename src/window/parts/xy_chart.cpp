@@ -1,18 +1,34 @@
 #include "window/parts/xy_chart.h"
 
+#include <QLocale>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 #include <QtCharts/QLegend>
 #include <QtCharts/QLegendMarker>
 #include <QtCharts/QScatterSeries>
 #include <QtCharts/QValueAxis>
+#include <clocale>
+
+#include "platform/locale_info.h"
 
 namespace kelvora {
 
 QPen LimitPen() { return {kLimitColour, 2, Qt::DashLine}; }
 
+void LocalizeNumbers(QChart* chart) {
+  // The C library's LC_NUMERIC, which the windows' figures follow (Qt's
+  // system locale may have been read from other variables), without
+  // thousands separators, which no figure of the windows has.
+  const char* name = std::setlocale(LC_NUMERIC, nullptr);
+  QLocale locale = LocaleDecimalSeparator() == "." ? QLocale::c() : QLocale(QString::fromLatin1(name ? name : "C"));
+  locale.setNumberOptions(QLocale::OmitGroupSeparator);
+  chart->setLocale(locale);
+  chart->setLocalizeNumbers(true);
+}
+
 QChartView* MakeChartView(QWidget* parent, const char* name, const QString& tip) {
   auto* view = new QChartView(new QChart, parent);
+  LocalizeNumbers(view->chart());
   view->setObjectName(QString::fromLatin1(name));
   view->setRenderHint(QPainter::Antialiasing);
   view->setToolTip(tip);

@@ -14,6 +14,7 @@
 
 class QAbstractAxis;
 class QAbstractSeries;
+class QChart;
 class QChartView;
 class QScatterSeries;
 class QValueAxis;
@@ -26,6 +27,9 @@ namespace kelvora {
 inline const QColor kLimitColour(0xc0, 0x30, 0x30);
 QPen LimitPen();
 
+// The numbers of the chart's axes and series with the locale's decimal
+// separator, as every figure of the windows (MakeChartView does it).
+void LocalizeNumbers(QChart* chart);
 // A view named `name` of a chart in Qt Charts' look, antialiased.
 QChartView* MakeChartView(QWidget* parent, const char* name, const QString& tip);
 // A view named `name` of a compact chart.

@@ -14,14 +14,6 @@ namespace kelvora {
 
 namespace {
 
-// Qt writes a full stop; the windows write the locale's separator, as the
-// story table does.
-QString WithLocaleSeparator(QString text) {
-  const std::string separator = LocaleDecimalSeparator();
-  if (separator != ".") text.replace(QChar('.'), QString::fromStdString(separator));
-  return text;
-}
-
 // The power of ten of the leading digit of a magnitude > 0.
 int LeadingPower(double magnitude) { return static_cast<int>(std::floor(std::log10(magnitude))); }
 
@@ -57,6 +49,12 @@ int ColumnDecimals(std::span<const double> values, int digits) {
   }
   if (largest == 0.0) return 0;
   return std::clamp(digits - 1 - LeadingPower(largest), 0, kMaxColumnDecimals);
+}
+
+QString WithLocaleSeparator(QString text) {
+  const std::string separator = LocaleDecimalSeparator();
+  if (separator != ".") text.replace(QChar('.'), QString::fromStdString(separator));
+  return text;
 }
 
 QString FixedNumber(double value, int decimals) {

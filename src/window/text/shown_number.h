@@ -39,6 +39,10 @@ int ColumnDecimals(std::span<const double> values, int digits = kShownDigits);
 // `value` with `decimals` decimals, no minus sign on a value that rounds to 0.
 QString FixedNumber(double value, int decimals);
 
+// Qt's text of a number (which has a full stop) with the locale's decimal
+// separator, as the story table and every figure of the windows have it.
+QString WithLocaleSeparator(QString text);
+
 // Every digit of `value`.
 QString CopiedNumber(double value);
 

@@ -2,14 +2,20 @@
 #include "window/parts/xy_chart.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QChart>
 #include <QChartView>
 #include <QLegend>
 #include <QLegendMarker>
+#include <QLocale>
 #include <QScatterSeries>
 #include <QValueAxis>
+#include <filesystem>
 #include <memory>
+#include <string>
+
+#include "support/german_locale.h"
 
 namespace kelvora::testing {
 namespace {
@@ -32,6 +38,22 @@ TEST(XYChart, EverySeriesReachesEveryAxisAndIsFoundByItsNameAsWhatItIs) {
   // Points are no line, and a name not there is nothing.
   EXPECT_EQ(NamedSeries(view.get(), QStringLiteral("marks")), nullptr);
   EXPECT_EQ(NamedSeries(view.get(), QStringLiteral("none")), nullptr);
+}
+
+TEST(XYChart, AxisNumbersTakeTheLocalesDecimalSeparatorWithoutGrouping) {
+  std::unique_ptr<QChartView> plain(MakeChartView(nullptr, "Chart", QString()));
+  EXPECT_TRUE(plain->chart()->localizeNumbers());
+  EXPECT_EQ(plain->chart()->locale().toString(12345.5, 'f', 1), QStringLiteral("12345.5"));
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("kelvora-chart-" + std::to_string(::getpid()));
+  if (!MakeGermanLocale(folder.string())) GTEST_SKIP() << "localedef or the de_DE locale source is missing";
+  {
+    const GermanLocale german(folder.string());
+    ASSERT_TRUE(german.active());
+    std::unique_ptr<QChartView> view(MakeChartView(nullptr, "Chart", QString()));
+    EXPECT_EQ(view->chart()->locale().toString(12345.5, 'f', 1), QStringLiteral("12345,5"));
+  }
+  std::filesystem::remove_all(folder);
 }
 
 TEST(XYChart, ALineKeptOutOfTheLegendHasNoEntryAndKeepsItsPen) {
