@@ -110,7 +110,13 @@
 //     the velocities and accelerations miss by more (the trapezoidal rule
 //     leaves the stiff dampers' fast components undamped); from there the
 //     corrected steps need two solutions in most steps and about three
-//     where a force changes sign, to reach the tolerance. With devices the
+//     where a force changes sign, to reach the tolerance. A looser
+//     tolerance hardly helps (measured: 2.46 solutions at 1e-6, 2.19 at 1e-3,
+//     still 1.54 at 1e-1, about 4 times the bare run): below f0 a damper is
+//     all but a rigid link (f0 = c_s·v0^α is (1e-6)^α of the force at the
+//     velocity scale, 1.6 % for α = 0.3), so it sticks and slips like a
+//     friction device, and in a tall building some damper passes through
+//     zero velocity in nearly every step. With devices the
 //     tangent is factored from both ends to the middle row, two chains of
 //     divisions of half the length (the bare building keeps its one-way
 //     elimination).
