@@ -89,8 +89,9 @@ bool IsBoxMessage(const std::string& line) {
 // A field: -?digits.7digits followed by one space (a magnitude of 10^18 or
 // more in exponent form); returns its value.
 std::optional<long double> Field(std::string_view text) {
-  if (text.size() < 10 || text.back() != ' ') return std::nullopt;
+  if (text.empty() || text.back() != ' ') return std::nullopt;
   text.remove_suffix(1);
+  // The exponent form may be as short as "1E+22".
   if (text.find("E+") != std::string_view::npos) {
     const std::optional<long double> large = kelvora::ParseNumber(text, ".");
     if (large && std::fabs(*large) >= 1e18L) return large;
