@@ -22,31 +22,14 @@ if [ ! -x build/kelvora ]; then
   exit 1
 fi
 mkdir -p "$(dirname "$output")"
-# Settings of the run's own: the language chosen, nothing else remembered.
 scratch=$(mktemp -d)
-export XDG_CONFIG_HOME="$scratch/config"
-mkdir -p "$XDG_CONFIG_HOME/Kelvora"
-printf '[General]\nlanguage=%s\n' "${LANGUAGE_SETTING:-zh}" > "$XDG_CONFIG_HOME/Kelvora/Kelvora.conf"
 
 . scripts/virtual-display.sh
+use_language_setting "$scratch"
 start_virtual_display "${SCREEN:-1500x1000}"
 LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb build/kelvora "$building" &
 app_pid=$!
 
-# Waits for a top-level window by its title and prints its id.
-find_window() {
-  local id=""
-  for _ in $(seq 100); do
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
-    [ -n "$id" ] && break
-    sleep 0.1
-  done
-  if [ -z "$id" ]; then
-    echo "screenshot: the window \"$1\" did not appear" >&2
-    exit 1
-  fi
-  echo "$id"
-}
 pause="${SCREENSHOT_PAUSE:-1}"
 if [ "${LANGUAGE_SETTING:-zh}" = en ]; then title='Nonlinear analysis'; else title='弹塑性分析'; fi
 
