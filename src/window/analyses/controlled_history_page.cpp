@@ -286,7 +286,7 @@ void ControlledHistoryPage::BuildControls() {
 
   Motion = new MotionBox(guard_, nullptr);
 
-  Loop = new GrowingLoop("DeviceBox", "LoopChart", tr("The damper whose force–drift loop is drawn"),
+  Loop = new GrowingLoop(guard_, "DeviceBox", "LoopChart", tr("The damper whose force–drift loop is drawn"),
                          tr("The damper's story force against the story drift up to the instant shown"),
                          QColor(0, 120, 60));
 
@@ -414,12 +414,6 @@ void ControlledHistoryPage::BuildControls() {
     guard_.Run([this] {
       run_.Copy(DeviceTableText(),
                 [rows = DeviceTable->rowCount()] { return tr("已复制 %1 个阻尼器的结果到剪贴板。").arg(rows); });
-    });
-  });
-  connect(Loop->chooser(), &QComboBox::currentIndexChanged, this, [this] {
-    guard_.Run([this] {
-      Loop->ShowRange();
-      ShowFrame(static_cast<int>(playback()->frame()));
     });
   });
   connect(Motion->player(), &PlaybackBar::frameChanged, this,
@@ -729,7 +723,6 @@ void ControlledHistoryPage::ShowResults() {
                     return QPointF(series_->Drifts(f)[story], series_->Force(f, d));
                   });
   Retranslate();
-  Loop->ShowRange();
 
   double peak = 0.0;
   for (std::size_t f = 0; f < series.frameCount(); ++f) {

@@ -162,7 +162,7 @@ void NonlinearHistoryPage::BuildControls() {
 
   Motion = new MotionBox(guard_, nullptr);
 
-  Loop = new GrowingLoop("StoryBox", "HysteresisChart", tr("The story whose hysteresis loop is drawn"),
+  Loop = new GrowingLoop(guard_, "StoryBox", "HysteresisChart", tr("The story whose hysteresis loop is drawn"),
                          tr("The story's spring shear against its drift up to the instant shown"), QColor(0, 0, 160));
 
   auto* histories = new QGroupBox;
@@ -266,12 +266,6 @@ void NonlinearHistoryPage::BuildControls() {
   });
   connect(Options, &NonlinearOptionsBox::changed, OptionsBox, &RunOptionsBox::OptionChanged);
   OptionsBox->FollowRunOptions();
-  connect(Loop->chooser(), &QComboBox::currentIndexChanged, this, [this] {
-    guard_.Run([this] {
-      Loop->ShowRange();
-      ShowFrame(static_cast<int>(playback()->frame()));
-    });
-  });
   connect(Motion->player(), &PlaybackBar::frameChanged, this,
           [this](int frame) { guard_.Run([&] { ShowFrame(frame); }); });
   connect(&Units(), &UnitSetting::changed, this, [this] {
@@ -500,7 +494,6 @@ void NonlinearHistoryPage::ShowResults() {
   Loop->SetSource(stories, std::max(first, 0), series.frameCount(), [this](std::size_t f, std::size_t story) {
     return QPointF(series_->Drifts(f)[story], series_->Shears(f)[story]);
   });
-  Loop->ShowRange();
 
   double peak = 0.0;
   for (std::size_t f = 0; f < series.frameCount(); ++f) {

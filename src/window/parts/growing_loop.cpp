@@ -11,12 +11,13 @@
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QXYSeries>
 
+#include "window/parts/handler_guard.h"
 #include "window/parts/nonlinear_charts.h"
 #include "window/parts/xy_chart.h"
 
 namespace kelvora {
 
-GrowingLoop::GrowingLoop(const char* chooserName, const char* chartName, const QString& chooserTip,
+GrowingLoop::GrowingLoop(HandlerGuard& guard, const char* chooserName, const char* chartName, const QString& chooserTip,
                          const QString& chartTip, const QColor& colour, QWidget* parent)
     : QGroupBox(parent), caption_(new QLabel(this)), chooser_(new QComboBox(this)) {
   setObjectName(QStringLiteral("LoopBox"));
@@ -38,6 +39,12 @@ GrowingLoop::GrowingLoop(const char* chooserName, const char* chartName, const Q
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(row);
   layout->addWidget(chart_, 1);
+  connect(chooser_, &QComboBox::currentIndexChanged, this, [this, &guard] {
+    guard.Run([this] {
+      ShowRange();
+      ShowFrame(shown_);
+    });
+  });
 }
 
 void GrowingLoop::SetSource(const QStringList& items, int preferred, std::size_t frames, Point point) {
@@ -48,10 +55,13 @@ void GrowingLoop::SetSource(const QStringList& items, int preferred, std::size_t
   chooser_->clear();
   chooser_->addItems(items);
   chooser_->setCurrentIndex(chosen >= 0 && chosen < chooser_->count() ? chosen : preferred);
+  shown_ = 0;
+  ShowRange();
 }
 
 void GrowingLoop::Clear() {
   frames_ = 0;
+  shown_ = 0;
   point_ = nullptr;
   ClearChart(chart_);
   const QSignalBlocker blocker(chooser_);
@@ -75,6 +85,7 @@ void GrowingLoop::ShowFrame(std::size_t frame) {
   for (std::size_t k = 0; k <= frame; ++k) loop.append(point_(k, item));
   NamedSeries<QXYSeries>(chart_, "now")->replace({loop.back()});
   NamedSeries(chart_, "loop")->replace(loop);
+  shown_ = frame;
 }
 
 }  // namespace kelvora

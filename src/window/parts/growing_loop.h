@@ -5,8 +5,8 @@
 // and whose mark "now" is that frame's point. The window tells the box what
 // each frame's point is (SetSource) and which frame is shown (ShowFrame);
 // the axes hold the chosen item's whole loop, so that it grows in a fixed
-// frame. The window connects the chooser's currentIndexChanged to a handler
-// of its own guard that calls ShowRange and ShowFrame again.
+// frame. Choosing another item redraws the loop at the frame shown, in the
+// window's guard.
 #include <QColor>
 #include <QGroupBox>
 #include <QPointF>
@@ -20,15 +20,17 @@ class QLabel;
 
 namespace kelvora {
 
+class HandlerGuard;
+
 class GrowingLoop : public QGroupBox {
   Q_OBJECT
 
  public:
   // `chooserName` and `chartName` are the object names of the chooser and
   // the plot, `chooserTip` and `chartTip` their tool tips, `colour` the
-  // loop's.
-  GrowingLoop(const char* chooserName, const char* chartName, const QString& chooserTip, const QString& chartTip,
-              const QColor& colour, QWidget* parent = nullptr);
+  // loop's. The chooser's handler runs in `guard`, which outlives the box.
+  GrowingLoop(HandlerGuard& guard, const char* chooserName, const char* chartName, const QString& chooserTip,
+              const QString& chartTip, const QColor& colour, QWidget* parent = nullptr);
 
   QLabel* caption() const { return caption_; }
   QComboBox* chooser() const { return chooser_; }
@@ -40,7 +42,8 @@ class GrowingLoop : public QGroupBox {
 
   // `items` in the chooser without telling its handler: the item chosen
   // before stays chosen while there are that many, else `preferred`. The
-  // points come from `point` over `frames` frames.
+  // points come from `point` over `frames` frames; the axes are fitted to
+  // the chosen item (ShowRange).
   void SetSource(const QStringList& items, int preferred, std::size_t frames, Point point);
   // Nothing to choose nor to draw.
   void Clear();
@@ -54,6 +57,7 @@ class GrowingLoop : public QGroupBox {
   QComboBox* chooser_;
   QChartView* chart_;
   std::size_t frames_ = 0;
+  std::size_t shown_ = 0;  // the frame ShowFrame drew last
   Point point_;
 };
 
