@@ -13,8 +13,8 @@
 // with α = 0.3 about 5.8 (8.3 before the dampers' iteration was reworked:
 // 3.85 solutions a step then, 2.76 now, each with a log and an exp per
 // damper); with α = 1 about 1.35. The law alone, 320 evaluations a step,
-// costs about 1.25 times the bare building's whole run; the header of
-// nonlinear_history.h says why the solutions cannot be fewer.
+// costs about 1.25 times the bare building's whole run;
+// docs/nonlinear-performance.md says why the solutions cannot be fewer.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

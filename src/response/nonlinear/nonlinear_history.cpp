@@ -34,39 +34,11 @@ namespace {
 // may carry: a few units in the last place of each of a handful of terms.
 constexpr double kRounding = 16.0 * std::numeric_limits<double>::epsilon();
 
-// The law of a viscous damper: the story force c·sign(v)·|v|^α at drift
-// velocity v, linear with slope `slope` = c·v0^(α−1) below v0 (see the
-// header), i.e. below the force f0 = c·v0^α.
-struct ViscousLaw {
-  double c = 0.0;  // 0: no damper
-  double alpha = 1.0;
-  double inverseAlpha = 1.0;
-  double f0 = 0.0;
-  double slope = 0.0;
-  double logC = 0.0;  // log c
-
-  bool linear() const { return alpha == 1.0; }
-
-  // The velocity of force f and the derivative dF/dv there: the inverse
-  // law, one log and one exp, (|f|/c)^(1/α) = exp((log|f| − log c)/α),
-  // cheaper than a pow and without its division; dF/dv = α|f|/|v| needs no
-  // second power.
-  void Inverse(double f, double& velocity, double& derivative) const {
-    const double magnitude = std::fabs(f);
-    if (magnitude < f0) {
-      velocity = f / slope;
-      derivative = slope;
-      return;
-    }
-    const double speed = std::exp(inverseAlpha * (std::log(magnitude) - logC));
-    velocity = f < 0.0 ? -speed : speed;
-    derivative = alpha * magnitude / speed;
-  }
-};
-
 // The state of the run and one Newmark step of it. Every array is sized at
 // construction; a step allocates nothing. kDevices: the building has dampers
-// or a tuned mass; without, the code is the bare building's alone.
+// or a tuned mass, which DeviceForces (devices.h) evaluates at each iterate,
+// commits, records and accounts for; without, the code is the bare
+// building's alone.
 template <bool kDevices>
 class Integrator {
  public:
@@ -111,9 +83,9 @@ class Integrator {
         peakDrift_(n_, 0.0),
         peakDriftTime_(n_, 0.0),
         peakShear_(n_, 0.0),
-        peakShearTime_(n_, 0.0) {
-    if constexpr (kDevices) SetUpDevices(building, v0);
-    (void)v0;
+        peakShearTime_(n_, 0.0),
+        devices_(building.devices, building.damperSprings, n_, v0) {
+    if constexpr (kDevices) SetUpDevices(building);
   }
 
   // Starts from rest at ground acceleration ag (g): the initial acceleration
@@ -147,7 +119,7 @@ class Integrator {
       double rounding = 0.0;
       if constexpr (kDevices) {
         if (iteration == 0) {
-          stepRatio_ = lastStep_ > 0.0 ? h / lastStep_ : 0.0;
+          devices_.BeginStep(h);
           // At the committed displacements, as without devices: the story
           // springs' and yielding dampers' forces are the committed ones.
           for (std::size_t i = 0; i < m_; ++i) {
@@ -214,8 +186,8 @@ class Integrator {
             for (std::size_t i = 0; i < m_; ++i) {
               const double drift = u_[i] - (i == 0 ? 0.0 : u_[i - 1]);
               springs_[i].Trial(drift);
-              if (i < n_ && dampers_[i]) dampers_[i]->Trial(drift);
             }
+            devices_.Retrial(u_);
           }
         } else if (iteration == 0) {
           // Nothing moves: the committed state stands, with its forces.
@@ -230,10 +202,14 @@ class Integrator {
       }
       if (iteration >= maxIterations_) return false;
       if (!SolveTangent()) return false;
-      if constexpr (kDevices) CorrectDampers(c2, 1e-3 * limit);
+      if constexpr (kDevices) {
+        if (devices_.SecondOrder(c2, x_, u_, v_, 1e-3 * limit, residual_)) {
+          SolveTwisted(true);
+          devices_.TakeSecondOrder();
+        }
+      }
     }
-    if constexpr (kDevices) lastStep_ = h;
-    Commit(ag0, ag1);
+    Commit(h, ag0, ag1);
     return true;
   }
 
@@ -257,7 +233,7 @@ class Integrator {
       }
       if (!height_.empty() && drift / height_[i] > collapseDrift_) collapsed = true;
     }
-    if constexpr (kDevices) RecordDevices();
+    if constexpr (kDevices) devices_.Record(u_, v_, m_ > n_ ? shear_[n_] : 0.0);
     return collapsed;
   }
 
@@ -280,7 +256,7 @@ class Integrator {
       e.strain += recoverable - 0.5 * geometric_[i] * drift * drift;
       e.hysteretic += work_[i] - recoverable;
     }
-    if constexpr (kDevices) AddDeviceEnergies(e);
+    if constexpr (kDevices) devices_.AddEnergies(e, v_, shear_);
     const double balance = e.input - e.kinetic - e.damping - e.strain - e.hysteretic - e.devices;
     e.balanceError = e.input != 0.0 ? balance / e.input : 0.0;
     return e;
@@ -308,7 +284,7 @@ class Integrator {
       s.hystereticEnergy = work_[i] - shear_[i] * shear_[i] / (2.0 * k0_[i]);
       s.yielded = spring.hasYielded();
     }
-    if constexpr (kDevices) FillDevices(r);
+    if constexpr (kDevices) devices_.Fill(r);
   }
 
  private:
@@ -399,52 +375,6 @@ class Integrator {
       x[i] += carried;
     }
     return true;
-  }
-
-  // The second-order part of the step for the nonlinear dampers (see the
-  // header): each damper's force moves along the line of its law's last
-  // linearisation, F = F_k + k·(v − φ(F_k)), and the law curves away from
-  // it by the gap −(1/α − 1)·ΔF²/(2F_k) in force (the first term of the
-  // series of φ about F_k). Solving once more with the same factors for the
-  // floor forces of those gaps, and moving each force by its gap, puts the
-  // next iterate where Newton's step would have put it one iteration later:
-  // the error falls with its cube instead of its square. Only where the
-  // series holds: both forces on the power law's side of f0, of one sign,
-  // and the move at most half the force. The next evaluation evaluates the
-  // law of every moved damper again (the line no longer touches it).
-  void CorrectDampers(double c2, double skip) {
-    if (nonlinearViscous_.empty()) return;
-    bool any = false;
-    for (std::size_t i : nonlinearViscous_) {
-      secondOrder_[i] = 0.0;
-      const ViscousLaw& law = viscous_[i];
-      const double force = iterateForce_[i];
-      const double lower = i == 0 ? 0.0 : c2 * (x_[i - 1] - u_[i - 1]) - v_[i - 1];
-      const double rate = (c2 * (x_[i] - u_[i]) - v_[i]) - lower;
-      const double change = iterateSlope_[i] * (rate - iterateVelocity_[i]);
-      const double next = force + change;
-      if (!(std::fabs(force) >= law.f0) || !(std::fabs(next) >= law.f0) || (next > 0.0) != (force > 0.0) ||
-          !(std::fabs(change) <= 0.5 * std::fabs(force))) {
-        continue;
-      }
-      const double gap = -0.5 * (law.inverseAlpha - 1.0) * change * change / force;
-      // A gap the next evaluation would take as nil (its skip test) is left
-      // out, so that the law need not be evaluated again.
-      if (!(std::fabs(gap) > skip)) continue;
-      secondOrder_[i] = gap;
-      any = true;
-    }
-    if (!any) return;
-    // A story force larger by g unbalances its upper floor by −g and its
-    // lower floor by +g.
-    for (std::size_t i = 0; i < m_; ++i) residual_[i] = (i + 1 < m_ ? secondOrder_[i + 1] : 0.0) - secondOrder_[i];
-    SolveTwisted(true);
-    for (std::size_t i : nonlinearViscous_) {
-      if (secondOrder_[i] != 0.0) {
-        iterateForce_[i] += secondOrder_[i];
-        moved_[i] = 1;
-      }
-    }
   }
 
   // SolveTangent with devices: the elimination runs from both ends and meets
@@ -540,7 +470,7 @@ class Integrator {
 
   // Makes the converged trial the committed state and adds the step's
   // energies.
-  void Commit(double ag0, double ag1) {
+  void Commit(double h, double ag0, double ag1) {
     // E_D: ½ (v_n + v_{n+1})ᵀ C Δu, with C v_n kept from the last step.
     const double groundMean = -gravity_ * 0.5 * (ag0 + ag1);
     // Sums and maxima in locals: the members would be stored at every story.
@@ -569,7 +499,9 @@ class Integrator {
         inertiaScale = std::max(inertiaScale, std::fabs(mass_[i] * aNew_[i]));
         forceScale = std::max(forceScale, std::fabs(trialForce_[i]));
       }
-      CommitDevices();
+      devices_.Commit(h, u_, x_);
+      staticForce_.swap(trialStatic_);
+      staticTangent_.swap(trialStaticTangent_);
     }
     input_ += input;
     damping_ += damping;
@@ -582,64 +514,22 @@ class Integrator {
     cv_.swap(damped_);
   }
 
-  // The devices' arrays. The tuned mass is floor n and its spring and
-  // dashpot the link "story" n: an elastic spring in springs_ and a linear
-  // viscous law, with no Rayleigh stiffness (k0_) and no geometric term.
-  void SetUpDevices(const NonlinearBuilding& building, double v0) {
-    const Devices& d = building.devices;
-    viscous_.assign(m_, ViscousLaw{});
-    for (std::size_t i = 0; i < n_ && i < d.stories.size(); ++i) {
-      if (const std::optional<ViscousDamper>& damper = d.stories[i].viscous) {
-        ViscousLaw& law = viscous_[i];
-        law.c = damper->StoryCoefficient();
-        law.alpha = damper->exponent;
-        law.inverseAlpha = 1.0 / law.alpha;
-        law.slope = law.alpha == 1.0 ? law.c : law.c * std::pow(v0, law.alpha - 1.0);
-        law.f0 = law.slope * v0;
-        law.logC = std::log(law.c);
-        (law.linear() ? linearViscous_ : nonlinearViscous_).push_back(i);
-      }
-    }
-    dampers_ = building.damperSprings;
-    dampers_.resize(n_);
-    for (std::size_t i = 0; i < n_; ++i) {
-      if (dampers_[i]) yieldingStories_.push_back(i);
-    }
-    if (d.tmd) {
-      mass_.push_back(d.tmd->mass);
+  // The tuned mass is floor n and its spring and dashpot the link "story" n:
+  // an elastic spring in springs_ (the dashpot is the devices'), with no
+  // Rayleigh stiffness (k0_) and no geometric term.
+  void SetUpDevices(const NonlinearBuilding& building) {
+    if (const std::optional<TunedMassDamper>& tmd = building.devices.tmd) {
+      mass_.push_back(tmd->mass);
       k0_.push_back(0.0);
       geometric_.push_back(0.0);
-      springs_.emplace_back(d.tmd->stiffness);
-      if (d.tmd->damping > 0.0) {
-        viscous_[n_] = {d.tmd->damping, 1.0, 1.0, 0.0, d.tmd->damping, std::log(d.tmd->damping)};
-        linearViscous_.push_back(n_);
-      }
+      springs_.emplace_back(tmd->stiffness);
     }
-    viscousForce_.assign(m_, 0.0);
-    trialViscous_.assign(m_, 0.0);
-    viscousSlope_.assign(m_, 0.0);
-    secondOrder_.assign(m_, 0.0);
-    moved_.assign(m_, 0);
-    previousViscous_.assign(m_, 0.0);
     staticForce_.assign(m_, 0.0);
     trialStatic_.assign(m_, 0.0);
     trialStaticTangent_.assign(m_, 0.0);
     staticTangent_.assign(m_, 0.0);
-    for (std::size_t i = 0; i < m_; ++i) {
-      staticTangent_[i] = springs_[i].stiffness() - geometric_[i];
-      if (i < n_ && dampers_[i]) staticTangent_[i] += dampers_[i]->stiffness();
-    }
-    iterateForce_.assign(m_, 0.0);
-    iterateVelocity_.assign(m_, 0.0);
-    iterateSlope_.assign(m_, 0.0);
-    viscousWork_.assign(m_, 0.0);
-    peakViscousForce_.assign(m_, 0.0);
-    peakViscousVelocity_.assign(m_, 0.0);
-    damperShear_.assign(n_, 0.0);
-    trialDamperShear_.assign(n_, 0.0);
-    trialDamperWork_.assign(n_, 0.0);
-    damperWork_.assign(n_, 0.0);
-    peakDamperShear_.assign(n_, 0.0);
+    for (std::size_t i = 0; i < m_; ++i) staticTangent_[i] = springs_[i].stiffness() - geometric_[i];
+    devices_.AddInitialTangents(staticTangent_);
   }
 
   // The story forces with every device at the trial displacements, the
@@ -650,9 +540,7 @@ class Integrator {
     const double c4 = c2 * c2;
     const double a0 = a0_, a1 = a1_;
     // In passes: the springs and the trial's kinematics over every floor,
-    // then each kind of damper over its own stories, then the story forces
-    // and the residual. A pass of one kind has no branch on the kind, and
-    // the dampers' laws (a log and an exp each) sit in a loop of their own.
+    // then the devices, then the story forces and the residual.
     if (iteration == 0) {
       // The committed state (Step set the velocities and accelerations).
       for (std::size_t i = 0; i < m_; ++i) {
@@ -660,10 +548,6 @@ class Integrator {
         trialWork_[i] = 0.0;
         trialStatic_[i] = staticForce_[i];
         trialStaticTangent_[i] = staticTangent_[i];
-      }
-      for (std::size_t i : yieldingStories_) {
-        trialDamperShear_[i] = damperShear_[i];
-        trialDamperWork_[i] = 0.0;
       }
     } else {
       double below = 0.0;
@@ -679,66 +563,15 @@ class Integrator {
         vNew_[i] = c2 * du - v_[i];
         aNew_[i] = c4 * du - 2.0 * c2 * v_[i] - a_[i];
       }
-      for (std::size_t i : yieldingStories_) {
-        const SpringTrial y = dampers_[i]->Trial(x_[i] - (i == 0 ? 0.0 : x_[i - 1]));
-        trialDamperShear_[i] = y.shear;
-        trialDamperWork_[i] = y.work;
-        trialStatic_[i] += y.shear;
-        trialStaticTangent_[i] += y.tangent;
-      }
     }
-    for (std::size_t i : linearViscous_) {
-      const double c = viscous_[i].c;
-      trialViscous_[i] = c * (vNew_[i] - (i == 0 ? 0.0 : vNew_[i - 1]));
-      viscousSlope_[i] = c;
-    }
-    for (std::size_t i : nonlinearViscous_) {
-      const ViscousLaw& law = viscous_[i];
-      const double rate = vNew_[i] - (i == 0 ? 0.0 : vNew_[i - 1]);
-      // The damper's force is an unknown of its own, iterated on the
-      // inverse law v = φ(F) (see the header): the force the last solve's
-      // linearisation gives at this rate (at the start, the committed forces
-      // extrapolated), then the law's velocity and slope at that force,
-      // which linearise it again.
-      const double f = iteration == 0 ? viscousForce_[i] + (viscousForce_[i] - previousViscous_[i]) * stepRatio_
-                                      : iterateForce_[i] + iterateSlope_[i] * (rate - iterateVelocity_[i]);
-      double velocity = 0.0, slope = 0.0;
-      // Where the force has hardly moved, the linearisation is the law:
-      // φ(F + ΔF) − (v* + φ'ΔF) is ½φ''ΔF², which is (1/α − 1)·ΔF²/(2F) in
-      // force. Below `skip` (a thousandth of the tolerance) the law is not
-      // evaluated again and its slope kept; both forces on the same side of
-      // f0, where φ is smooth.
-      const double change = f - iterateForce_[i];
-      const bool moved = moved_[i] != 0;
-      moved_[i] = 0;
-      if (iteration > 0 && !moved && 0.5 * (law.inverseAlpha - 1.0) * change * change <= skip * std::fabs(f) &&
-          std::fabs(change) <= 1e-3 * std::fabs(f) &&
-          (std::fabs(f) < law.f0) == (std::fabs(iterateForce_[i]) < law.f0)) {
-        velocity = rate;
-        slope = iterateSlope_[i];
-      } else {
-        law.Inverse(f, velocity, slope);
-      }
-      iterateForce_[i] = f;
-      iterateVelocity_[i] = velocity;
-      iterateSlope_[i] = slope;
-      const double gap = slope * (rate - velocity);
-      unbalanced = std::max(unbalanced, std::fabs(gap));
-      // The rate is a difference of floor velocities, each from the
-      // displacements: near zero force the slope multiplies their rounding,
-      // which bounds how well the gap and the residual can be known.
-      const double lowerMotion =
-          i == 0 ? 0.0 : c2 * (std::fabs(x_[i - 1]) + std::fabs(u_[i - 1])) + std::fabs(v_[i - 1]);
-      const double motion = c2 * (std::fabs(x_[i]) + std::fabs(u_[i])) + std::fabs(v_[i]) + lowerMotion;
-      rounding = std::max(rounding, slope * motion + std::fabs(f));
-      trialViscous_[i] = f + gap;
-      viscousSlope_[i] = slope;
-    }
-    // The story forces (trialViscous_ and viscousSlope_ hold zeros where a
+    devices_.TrialYielding(iteration, x_, trialStatic_, trialStaticTangent_);
+    devices_.TrialViscous(iteration, c2, x_, u_, v_, vNew_, skip, unbalanced, rounding);
+    const std::span<const double> viscous = devices_.viscousForce(), slope = devices_.viscousSlope();
+    // The story forces (the viscous forces and slopes are zeros where a
     // story has no viscous damper) and the residual, the story above first.
     for (std::size_t i = 0; i < m_; ++i) {
-      trialForce_[i] = trialStatic_[i] + trialViscous_[i];
-      trialTangent_[i] = trialStaticTangent_[i] + c2 * viscousSlope_[i];
+      trialForce_[i] = trialStatic_[i] + viscous[i];
+      trialTangent_[i] = trialStaticTangent_[i] + c2 * slope[i];
     }
     double vBelow = 0.0;
     for (std::size_t i = 0; i < m_; ++i) {
@@ -754,69 +587,6 @@ class Integrator {
       unbalanced = std::max(unbalanced, std::fabs(residual_[i]));
       rounding = std::max(rounding, roundScale_[i] * (std::fabs(x_[i]) + std::fabs(u_[i])));
     }
-  }
-
-  // Before u_ takes x_: the dampers' work over the step and their committed
-  // state.
-  void CommitDevices() {
-    for (std::size_t i = 0; i < m_; ++i) {
-      if (viscous_[i].c == 0.0) continue;
-      const double before = u_[i] - (i == 0 ? 0.0 : u_[i - 1]);
-      const double after = x_[i] - (i == 0 ? 0.0 : x_[i - 1]);
-      viscousWork_[i] += 0.5 * (viscousForce_[i] + trialViscous_[i]) * (after - before);
-      previousViscous_[i] = viscousForce_[i];
-      viscousForce_[i] = trialViscous_[i];
-    }
-    staticForce_.swap(trialStatic_);
-    staticTangent_.swap(trialStaticTangent_);
-    for (std::size_t i : yieldingStories_) {
-      dampers_[i]->Commit();
-      damperWork_[i] += trialDamperWork_[i];
-      damperShear_[i] = trialDamperShear_[i];
-    }
-  }
-
-  void RecordDevices() {
-    for (std::size_t i = 0; i < m_; ++i) {
-      if (viscous_[i].c == 0.0) continue;
-      peakViscousForce_[i] = std::max(peakViscousForce_[i], std::fabs(viscousForce_[i]));
-      peakViscousVelocity_[i] = std::max(peakViscousVelocity_[i], std::fabs(v_[i] - (i == 0 ? 0.0 : v_[i - 1])));
-    }
-    for (std::size_t i : yieldingStories_)
-      peakDamperShear_[i] = std::max(peakDamperShear_[i], std::fabs(damperShear_[i]));
-    if (m_ > n_) {
-      peakStroke_ = std::max(peakStroke_, std::fabs(u_[n_] - u_[n_ - 1]));
-      peakTmdForce_ = std::max(peakTmdForce_, std::fabs(shear_[n_] + viscousForce_[n_]));
-    }
-  }
-
-  void AddDeviceEnergies(NonlinearEnergy& e) const {
-    for (std::size_t i = 0; i < m_; ++i) e.devices += viscousWork_[i];
-    for (std::size_t i : yieldingStories_) {
-      const double recoverable = damperShear_[i] * damperShear_[i] / (2.0 * dampers_[i]->stiffness());
-      e.strain += recoverable;
-      e.devices += damperWork_[i] - recoverable;
-    }
-    for (std::size_t i = n_; i < m_; ++i) {
-      e.kinetic += 0.5 * mass_[i] * v_[i] * v_[i];
-      e.strain += shear_[i] * shear_[i] / (2.0 * springs_[i].stiffness());
-    }
-  }
-
-  void FillDevices(NonlinearResult& r) const {
-    for (std::size_t i = 0; i < n_; ++i) {
-      const int story = static_cast<int>(i) + 1;
-      if (viscous_[i].c != 0.0) {
-        r.devices.push_back(
-            {story, DeviceKind::Viscous, peakViscousForce_[i], peakViscousVelocity_[i], viscousWork_[i]});
-      }
-      if (dampers_[i]) {
-        const double recoverable = damperShear_[i] * damperShear_[i] / (2.0 * dampers_[i]->stiffness());
-        r.devices.push_back(
-            {story, DeviceKind::Yielding, peakDamperShear_[i], std::nullopt, damperWork_[i] - recoverable});
-      }
-    }
-    if (m_ > n_) r.tmd = NonlinearTmdResult{peakStroke_, peakTmdForce_, viscousWork_[n_]};
   }
 
   std::size_t n_;
@@ -841,29 +611,10 @@ class Integrator {
   std::vector<double> lower_;  // the lower diagonal over the pivot of its row
   std::vector<double> damped_, diagonalConstant_, upperConstant_, roundScale_, scratch_;
   std::vector<double> peakDrift_, peakDriftTime_, peakShear_, peakShearTime_;
-  // Devices (kDevices only). Viscous laws and their arrays per link (the
-  // stories and the tuned mass's link), yielding dampers per story.
-  std::vector<ViscousLaw> viscous_;
-  // The links of each kind of damper, in order.
-  std::vector<std::size_t> linearViscous_, nonlinearViscous_, yieldingStories_;
-  std::vector<std::optional<StorySpring>> dampers_;
-  std::vector<double> viscousForce_, trialViscous_, viscousWork_, peakViscousForce_, peakViscousVelocity_;
-  // A nonlinear damper's force iterate, the law's velocity at it and dF/dv
-  // there (the linearisation of the last iteration).
-  std::vector<double> iterateForce_, iterateVelocity_, iterateSlope_;
-  std::vector<double> previousViscous_;  // the committed force of the step before
-  // The trial's dF/dv of each viscous damper, 0 without one.
-  std::vector<double> viscousSlope_;
-  // CorrectDampers: each nonlinear damper's second-order gap, and whether it
-  // moved the damper's force off its linearisation.
-  std::vector<double> secondOrder_;
-  std::vector<char> moved_;
-  // The committed story forces and tangents without the viscous dampers,
-  // and the trial's.
+  // Devices (kDevices only): the committed story forces and tangents
+  // without the viscous dampers, and the trial's.
   std::vector<double> staticForce_, staticTangent_, trialStatic_, trialStaticTangent_;
-  double stepRatio_ = 0.0, lastStep_ = 0.0;
-  std::vector<double> damperShear_, trialDamperShear_, trialDamperWork_, damperWork_, peakDamperShear_;
-  double peakStroke_ = 0.0, peakTmdForce_ = 0.0;
+  DeviceForces devices_;
 };
 
 constexpr int kHalvings = 6;  // down to 1/64 of a step

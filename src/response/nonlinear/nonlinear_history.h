@@ -53,23 +53,20 @@
 // exact for the elastic parts of the Newmark steps, so the error measures
 // what the steps that cross a kink lose.
 //
-// Devices (devices.h; the building's `devices`):
+// Devices (devices.h; the building's `devices`), evaluated, committed,
+// recorded and accounted for by DeviceForces at each iterate of the step:
 //   - A viscous damper across story i adds F = c_s·sign(v)·|v|^α to the
 //     story force, v the story's drift velocity (u̇_i − u̇_{i−1}) and c_s its
 //     story coefficient C·cos^(1+α)θ; (2/h)·dF/dv joins the story's tangent.
 //     For α < 1 the tangent α·c_s·|v|^(α−1) is infinite at v = 0, and
-//     Newton's method on the law itself fails there: its slope falls away
-//     from zero, so an iterate thrown across v = 0 lands where the tangent is
-//     huge and crawls back (it did not converge in 30 iterations for most
-//     steps of a tall building). Two measures make it converge:
+//     Newton's method on the law itself does not converge there (an iterate
+//     thrown across v = 0 lands where the tangent is huge and crawls back).
+//     Three measures make it converge:
 //     (1) the force is taken linear, c_s·v0^(α−1)·v, for |v| < v0
 //     (continuous at v0), with v0 = 1e-6·g·max|a_g|/ω1 (g/ω1 times 1e-6 for
-//     a record of zeros), a millionth of the run's velocity scale, the same
-//     for every step and sub-step. Below v0 the force is at most c_s·v0^α
-//     short of the power law, and only while the drift velocity passes
-//     through zero; on the 100-story benchmark a v0 a thousand times
-//     smaller moves the dampers' energy by 3e-5 of itself, while one a
-//     thousand times larger moves it by 5 %.
+//     a record of zeros), the same for every step and sub-step. Below v0 the
+//     force is at most c_s·v0^α short of the power law, and only while the
+//     drift velocity passes through zero.
 //     (2) the damper's force F is an unknown of its own, iterated on the
 //     inverse law v = φ(F) = sign(F)·(|F|/c_s)^(1/α), whose slope grows away
 //     from zero: each iteration takes the force that the last linearisation
@@ -79,47 +76,20 @@
 //     forces, every such gap k·|v − φ(F)| is within the tolerance (or
 //     within its rounding: k times that of the drift velocity, which the
 //     rounding bound above then includes). This is Newton's method on the
-//     pair (u, F), with one more stage: (3) after each solution the law's
-//     curvature gives the gap each damper will show at the new iterate,
-//     −(1/α − 1)·ΔF²/(2F) for a force moved by ΔF from F along its line
-//     (the first term of φ's series about F); one more substitution with
-//     the same factors for the floor forces of those gaps, and each force
-//     moved by its gap, take the error from its square to its cube (a
-//     Chebyshev-type step; the convergence test is the one above, on the
-//     law evaluated afresh). It is left out where the series does not hold
-//     (a force that changes sign or crosses f0, or moves by more than half
-//     itself) and for gaps below the skip threshold below.
-//     One law evaluation per damper and iteration at most,
-//     (|F|/c_s)^(1/α) = exp((log|F| − log c_s)/α) with dF/dv = α|F|/|v|:
-//     a damper whose force has moved so little that the law's curvature
-//     changes it by less than a thousandth of the tolerance keeps its
-//     linearisation. For α = 1 the damper is linear and exact, without
-//     either.
-//     Run time: on the 100-story benchmark (a damper with α = 0.3 in every
-//     story and a tuned mass) a step takes 2.76 solutions (2.3 where no
-//     damper's force changes sign, 3.2 where one does; the bare building
-//     about one) and 320 law evaluations, and the run about 5.8 times as
-//     long as the bare building's (linear dampers: about 1.35). The floor:
-//     the law's 320 evaluations a step (a log and an exp each) take, alone,
-//     about 1.25 times the bare building's whole run, a fifth of the run
-//     with devices; the springs, the residual and the factorisation, done
-//     2.76 times a step instead of about once, take most of the rest.
-//     Fewer solutions would need a better start: the committed forces
-//     extrapolated miss the step's forces by 0.5 % of the largest (median;
-//     8 % for the worst damper of a step), and extrapolations of higher order or from
-//     the velocities and accelerations miss by more (the trapezoidal rule
-//     leaves the stiff dampers' fast components undamped); from there the
-//     corrected steps need two solutions in most steps and about three
-//     where a force changes sign, to reach the tolerance. A looser
-//     tolerance hardly helps (measured: 2.46 solutions at 1e-6, 2.19 at 1e-3,
-//     still 1.54 at 1e-1, about 4 times the bare run): below f0 a damper is
-//     all but a rigid link (f0 = c_s·v0^α is (1e-6)^α of the force at the
-//     velocity scale, 1.6 % for α = 0.3), so it sticks and slips like a
-//     friction device, and in a tall building some damper passes through
-//     zero velocity in nearly every step. With devices the
-//     tangent is factored from both ends to the middle row, two chains of
-//     divisions of half the length (the bare building keeps its one-way
-//     elimination).
+//     pair (u, F).
+//     (3) after each solution the law's curvature gives the gap each damper
+//     will show at the new iterate, −(1/α − 1)·ΔF²/(2F) for a force moved by
+//     ΔF from F along its line; one more substitution with the same factors
+//     for the floor forces of those gaps, and each force moved by its gap,
+//     take the error from its square to its cube. It is left out where the
+//     series does not hold (a force that changes sign or crosses f0 =
+//     c_s·v0^α, or moves by more than half itself) and for gaps below a
+//     thousandth of the tolerance, as is a law's evaluation for a force that
+//     has moved so little that its curvature changes it by less than that.
+//     For α = 1 the damper is linear and exact, without any of them.
+//     With devices the tangent is factored from both ends to the middle row
+//     (the bare building keeps its one-way elimination); the cost of the
+//     devices is documented in docs/nonlinear-performance.md.
 //   - A yielding damper across story i is a bilinear spring with kinematic
 //     hardening on the story's drift, in parallel with the story spring: its
 //     shear adds to the story force, its tangent to the story's tangent.
