@@ -106,6 +106,10 @@ std::string NonlinearText(const std::string& recordFile, const GroundMotion& rec
   text += "\n";
   text += "Peak base shear " + Fixed(r.peakBaseShear, 3) + " " + std::string(ForceUnit(units.system)) + " at " +
           Fixed(r.peakBaseShearTime, 3) + " s\n";
+  if (!r.devices.empty() && r.devices.front().story == 1) {
+    text += "Peak total base shear (spring and story-1 dampers) " + Fixed(r.peakTotalBaseShear, 3) + " " +
+            std::string(ForceUnit(units.system)) + "\n";
+  }
   const NonlinearEnergy& e = r.energy;
   text += "Energy: input " + Fixed(e.input, 3) + ", kinetic " + Fixed(e.kinetic, 3) + ", damping " +
           Fixed(e.damping, 3) + ", strain " + Fixed(e.strain, 3) + ", hysteretic " + Fixed(e.hysteretic, 3);
@@ -161,6 +165,7 @@ nlohmann::ordered_json NonlinearJson(const NonlinearResult& r, const std::option
   json["end_time"] = r.endTime;
   json["peak_base_shear"] = r.peakBaseShear;
   json["peak_base_shear_time"] = r.peakBaseShearTime;
+  json["peak_total_base_shear"] = r.peakTotalBaseShear;
   json["stories"] = stories;
   const bool anyDevice = !r.devices.empty() || r.tmd;
   json["energy"] = {{"input", e.input},
@@ -232,7 +237,8 @@ class NonlinearCommand : public BatchCommand {
            "Rayleigh damping stays that of the bare building.\n"
            "Writes each story's peak drift and its time, drift ratio, ductility,\n"
            "residual drift, peak shear and hysteretic energy, the peak base shear\n"
-           "and the energy balance; with devices each damper's peak force, peak\n"
+           "(story 1's spring) and the peak total base shear (the spring and story\n"
+           "1's dampers), and the energy balance; with devices each damper's peak force, peak\n"
            "velocity (viscous) and energy, and the tuned mass's peak stroke, force\n"
            "and energy. --series writes every sample as CSV: time,\n"
            "ground acceleration, floor displacements, base shear, each story's\n"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "batch/command.h"
+#include "batch/report.h"
 #include "batch_fixture.h"
 #include "response/control/tmd_tuning.h"
 #include "response/modal_model.h"
@@ -49,9 +50,9 @@ TEST_F(Nonlinear, JsonHasTheFixedKeys) {
             0)
       << err.str();
   const nlohmann::ordered_json json = nlohmann::ordered_json::parse(out.str());
-  EXPECT_EQ(Keys(json),
-            (std::vector<std::string>{"steps", "dt", "converged", "collapsed", "end_time", "peak_base_shear",
-                                      "peak_base_shear_time", "stories", "energy", "devices", "tmd"}));
+  EXPECT_EQ(Keys(json), (std::vector<std::string>{"steps", "dt", "converged", "collapsed", "end_time",
+                                                  "peak_base_shear", "peak_base_shear_time", "peak_total_base_shear",
+                                                  "stories", "energy", "devices", "tmd"}));
   ASSERT_EQ(json["stories"].size(), 12u);
   EXPECT_EQ(Keys(json["stories"][0]),
             (std::vector<std::string>{"story", "peak_drift", "peak_drift_time", "peak_drift_ratio", "ductility",
@@ -94,6 +95,7 @@ TEST_F(Nonlinear, ElasticRunReportsTheEnginesPeaks) {
   ASSERT_TRUE(r.has_value());
   EXPECT_EQ(json["steps"], r->steps);
   EXPECT_EQ(json["peak_base_shear"].get<double>(), r->peakBaseShear);
+  EXPECT_EQ(json["peak_total_base_shear"].get<double>(), r->peakBaseShear);
   for (std::size_t i = 0; i < 12; ++i) {
     EXPECT_EQ(json["stories"][i]["peak_drift"].get<double>(), r->stories[i].peakDrift);
     EXPECT_EQ(json["stories"][i]["peak_drift_time"].get<double>(), r->stories[i].peakDriftTime);
@@ -285,9 +287,16 @@ TEST_F(Nonlinear, DampersOfTheBuildingFileAreReported) {
   EXPECT_LT(std::fabs(json["energy"]["balance_error"].get<double>()), 1e-3);
   // The yielding dampers of 400 kN under three times the record yield.
   EXPECT_GT(devices[1]["peak_force"].get<double>(), 400.0 * 0.999);
+  // Story 1's dampers carry a part of the base shear beside the spring; the
+  // total is at most the sum of the three peaks.
+  const double spring = json["peak_base_shear"].get<double>(), total = json["peak_total_base_shear"].get<double>();
+  EXPECT_GT(total, spring + 0.5 * 400.0);
+  EXPECT_LE(total, spring + devices[0]["peak_force"].get<double>() + devices[1]["peak_force"].get<double>());
 
   args.erase(args.end() - 3, args.end() - 1);
   ASSERT_EQ(Run(args), 0) << err.str();
+  EXPECT_NE(out.str().find("Peak total base shear (spring and story-1 dampers) " + Fixed(total, 3)), std::string::npos)
+      << out.str();
   EXPECT_NE(out.str().find("yielding"), std::string::npos) << out.str();
   EXPECT_NE(out.str().find("viscous"), std::string::npos) << out.str();
 }

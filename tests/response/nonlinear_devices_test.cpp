@@ -462,6 +462,7 @@ TEST(NonlinearDevices, NoDevicesGiveTheBareBuildingsNumbersBitForBit) {
     EXPECT_EQ(r.energy.hysteretic, expected.energy.hysteretic);
     EXPECT_EQ(r.energy.balanceError, expected.energy.balanceError);
     EXPECT_EQ(r.peakBaseShear, expected.peakBaseShear);
+    EXPECT_EQ(r.peakTotalBaseShear, r.peakBaseShear);
     for (std::size_t i = 0; i < 3; ++i) {
       EXPECT_EQ(r.stories[i].peakDrift, expected.stories[i].peakDrift);
       EXPECT_EQ(r.stories[i].residualDrift, expected.stories[i].residualDrift);
@@ -469,6 +470,64 @@ TEST(NonlinearDevices, NoDevicesGiveTheBareBuildingsNumbersBitForBit) {
       EXPECT_EQ(r.stories[i].hystereticEnergy, expected.stories[i].hystereticEnergy);
     }
   }
+}
+
+// The total base shear is story 1's spring shear plus its dampers' forces at
+// the same instant. Linear: k1·u1 + k_d·u1 + c·u̇1 at every sample, with u̇
+// from the displacements by Newmark's rule u̇_{n+1} = 2(u_{n+1} − u_n)/h − u̇_n
+// (the sub-steps are the samples, so the peak is over them); a damper in
+// another story leaves it the spring's.
+TEST(NonlinearDevices, TotalBaseShearAddsTheStoryOneDampersAtEachInstant) {
+  const std::vector<double> k = {4e5, 3e5, 2e5};
+  const ModalModel model = CalculateModel({300.0, 250.0, 200.0}, k);
+  const GroundMotion record = Harmonic(0.01, 6.0, 0.3, 0.8 * model.omega[0]);
+  const double c = 3000.0, kd = 1e5;
+  const NonlinearBuilding building = MakeNonlinearBuilding(
+      model, WithDampers(StoryProperties::None(3), {{.viscous = c, .stiffness = kd, .yieldForce = 1e9}, {}, {}}),
+      Hysteresis::Bilinear, false, kG);
+  Series series;
+  const NonlinearResult r = RunToEnd(model, building, record, NonlinearHistoryOptions{}, &series);
+  double velocity = 0.0, total = 0.0, spring = 0.0;
+  for (std::size_t s = 1; s < series.u.size(); ++s) {
+    velocity = 2.0 * (series.u[s][0] - series.u[s - 1][0]) / record.dt - velocity;
+    total = std::max(total, std::fabs((k[0] + kd) * series.u[s][0] + c * velocity));
+    spring = std::max(spring, std::fabs(k[0] * series.u[s][0]));
+  }
+  EXPECT_NEAR(r.peakBaseShear, spring, 1e-9 * spring);
+  EXPECT_NEAR(r.peakTotalBaseShear, total, 1e-7 * total);
+  EXPECT_GT(r.peakTotalBaseShear, 1.2 * r.peakBaseShear);
+
+  const NonlinearBuilding above = MakeNonlinearBuilding(
+      model, WithDampers(StoryProperties::None(3), {{}, {.viscous = c, .stiffness = kd, .yieldForce = 1e9}, {}}),
+      Hysteresis::Bilinear, false, kG);
+  const NonlinearResult other = RunToEnd(model, above, record, NonlinearHistoryOptions{});
+  EXPECT_EQ(other.peakTotalBaseShear, other.peakBaseShear);
+}
+
+// A yielding damper (k_d, F_y, no hardening) beside an elastic story spring k
+// is, together, a bilinear spring of stiffness k + k_d, yield drift F_y/k_d
+// and post-yield ratio k/(k + k_d): without Rayleigh damping (which sees K0
+// without the damper) the two buildings move alike, and the damped one's
+// total base shear is the other's spring shear.
+TEST(NonlinearDevices, TotalBaseShearOfAYieldingDamperIsThatOfTheCombinedSpring) {
+  const ModalModel model = CalculateModel({300.0, 250.0}, {4e5, 3e5});
+  const double k = 4e5, kd = 2e5, fy = 300.0;
+  NonlinearBuilding damped =
+      MakeNonlinearBuilding(model, WithDampers(StoryProperties::None(2), {{.stiffness = kd, .yieldForce = fy}, {}}),
+                            Hysteresis::Bilinear, false, kG);
+  StoryProperties combined = StoryProperties::None(2);
+  combined.yieldShear = {(k + kd) * fy / kd, std::nullopt};
+  combined.postYieldRatio = {k / (k + kd), std::nullopt};
+  const ModalModel stiffer = CalculateModel({300.0, 250.0}, {k + kd, 3e5});
+  const NonlinearBuilding reference = MakeNonlinearBuilding(stiffer, combined, Hysteresis::Bilinear, false, kG);
+  NonlinearHistoryOptions options;
+  options.damping = 0.0;
+  const GroundMotion record = Harmonic(0.005, 4.0, 0.03, model.omega[0]);
+  const NonlinearResult r = RunToEnd(model, damped, record, options);
+  const NonlinearResult expected = RunToEnd(stiffer, reference, record, options);
+  ASSERT_TRUE(expected.stories[0].yielded);
+  EXPECT_NEAR(r.peakTotalBaseShear, expected.peakBaseShear, 1e-8 * expected.peakBaseShear);
+  EXPECT_GT(r.peakTotalBaseShear, r.peakBaseShear + 0.5 * fy);
 }
 
 // A tuned mass damper against a ground motion at the building's first

@@ -277,7 +277,9 @@ void DeviceForces::Commit(double h, std::span<const double> u, std::span<const d
   }
 }
 
-void DeviceForces::Record(std::span<const double> u, std::span<const double> v, double tmdShear) {
+void DeviceForces::Record(std::span<const double> u, std::span<const double> v, double baseShear, double tmdShear) {
+  // damperShear_ holds 0 where a story has no yielding damper.
+  peakTotalBaseShear_ = std::max(peakTotalBaseShear_, std::fabs(baseShear + viscousForce_[0] + damperShear_[0]));
   for (std::size_t i = 0; i < m_; ++i) {
     if (viscous_[i].c == 0.0) continue;
     peakViscousForce_[i] = std::max(peakViscousForce_[i], std::fabs(viscousForce_[i]));
@@ -317,6 +319,7 @@ void DeviceForces::Fill(NonlinearResult& r) const {
     }
   }
   if (m_ > n_) r.tmd = NonlinearTmdResult{peakStroke_, peakTmdForce_, viscousWork_[n_]};
+  r.peakTotalBaseShear = peakTotalBaseShear_;
 }
 
 }  // namespace kelvora

@@ -126,13 +126,15 @@ class DeviceForces {
   // Before the integrator's committed state u takes the converged x: the
   // work over the step and the committed state.
   void Commit(double h, std::span<const double> u, std::span<const double> x);
-  // The peaks at the committed state; tmdShear the tuned mass spring's shear.
-  void Record(std::span<const double> u, std::span<const double> v, double tmdShear);
+  // The peaks at the committed state; baseShear story 1's spring shear,
+  // tmdShear the tuned mass spring's.
+  void Record(std::span<const double> u, std::span<const double> v, double baseShear, double tmdShear);
   // Adds the devices' energies: the dampers' work, the yielding dampers'
   // recoverable parts, the tuned mass's kinetic and spring energy (v and
   // shear at floor and link n).
   void AddEnergies(NonlinearEnergy& e, std::span<const double> v, std::span<const double> shear) const;
-  // The dampers' and the tuned mass's results.
+  // The dampers' and the tuned mass's results, and the peak total base
+  // shear.
   void Fill(NonlinearResult& r) const;
 
  private:
@@ -172,7 +174,7 @@ class DeviceForces {
   std::vector<char> moved_;
   double stepRatio_ = 0.0, lastStep_ = 0.0;
   std::vector<double> damperShear_, trialDamperShear_, trialDamperWork_, damperWork_, peakDamperShear_;
-  double peakStroke_ = 0.0, peakTmdForce_ = 0.0;
+  double peakStroke_ = 0.0, peakTmdForce_ = 0.0, peakTotalBaseShear_ = 0.0;
 };
 
 }  // namespace kelvora

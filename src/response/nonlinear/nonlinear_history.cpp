@@ -233,7 +233,7 @@ class Integrator {
       }
       if (!height_.empty() && drift / height_[i] > collapseDrift_) collapsed = true;
     }
-    if constexpr (kDevices) devices_.Record(u_, v_, m_ > n_ ? shear_[n_] : 0.0);
+    if constexpr (kDevices) devices_.Record(u_, v_, shear_[0], m_ > n_ ? shear_[n_] : 0.0);
     return collapsed;
   }
 
@@ -265,6 +265,7 @@ class Integrator {
   void Fill(NonlinearResult& r) const {
     r.peakBaseShear = peakShear_[0];
     r.peakBaseShearTime = peakShearTime_[0];
+    r.peakTotalBaseShear = peakShear_[0];
     r.stories.resize(n_);
     r.energy = Energies();
     double below = 0.0;

@@ -244,6 +244,10 @@ struct NonlinearResult {
   double a1 = 0.0;
   double peakBaseShear = 0.0;  // story 1's spring
   double peakBaseShearTime = 0.0;
+  // The peak of |story 1's spring shear + its dampers' forces| (viscous and
+  // yielding, at the same instant): what the ground gives the building
+  // through story 1. peakBaseShear without dampers in story 1.
+  double peakTotalBaseShear = 0.0;
   std::vector<NonlinearStoryResult> stories;  // story 1 first
   NonlinearEnergy energy;
   // The dampers by story, a viscous one before a yielding one in the same
