@@ -134,12 +134,14 @@ std::string NonlinearCsv(const NonlinearResult& r, const ReportUnits& units) {
   const std::string energy = units.system == UnitSystem::None ? "" : force + " " + std::string(length);
   std::string csv = "story," + units.Column("peak_drift", length) + ',' + units.Column("peak_drift_time", "s") +
                     ",peak_drift_ratio,ductility," + units.Column("residual_drift", length) + ',' +
-                    units.Column("peak_shear", force) + ',' + units.Column("hysteretic_energy", energy) + '\n';
+                    units.Column("peak_shear", force) + ',' + units.Column("hysteretic_energy", energy) + ',' +
+                    units.Column("residual_drift_signed", length) + '\n';
   const auto optional = [](const std::optional<double>& x) { return x ? FullPrecision(*x) : std::string(); };
   for (const NonlinearStoryResult& s : r.stories) {
     csv += std::to_string(s.story) + ',' + FullPrecision(s.peakDrift) + ',' + FullPrecision(s.peakDriftTime) + ',' +
            optional(s.peakDriftRatio) + ',' + optional(s.ductility) + ',' + FullPrecision(s.residualDrift) + ',' +
-           FullPrecision(s.peakShear) + ',' + FullPrecision(s.hystereticEnergy) + '\n';
+           FullPrecision(s.peakShear) + ',' + FullPrecision(s.hystereticEnergy) + ',' +
+           FullPrecision(s.residualDriftSigned) + '\n';
   }
   return csv;
 }
@@ -153,6 +155,7 @@ nlohmann::ordered_json NonlinearJson(const NonlinearResult& r, const std::option
                        {"peak_drift_ratio", JsonOrNull(s.peakDriftRatio)},
                        {"ductility", JsonOrNull(s.ductility)},
                        {"residual_drift", s.residualDrift},
+                       {"residual_drift_signed", s.residualDriftSigned},
                        {"peak_shear", s.peakShear},
                        {"hysteretic_energy", s.hystereticEnergy}});
   }
@@ -236,7 +239,8 @@ class NonlinearCommand : public BatchCommand {
            "stiffness and damping or by a mass ratio MU tuned to the first mode.\n"
            "Rayleigh damping stays that of the bare building.\n"
            "Writes each story's peak drift and its time, drift ratio, ductility,\n"
-           "residual drift, peak shear and hysteretic energy, the peak base shear\n"
+           "residual drift (its magnitude; JSON and CSV add residual_drift_signed),\n"
+           "peak shear and hysteretic energy, the peak base shear\n"
            "(story 1's spring) and the peak total base shear (the spring and story\n"
            "1's dampers), and the energy balance; with devices each damper's peak force, peak\n"
            "velocity (viscous) and energy, and the tuned mass's peak stroke, force\n"

@@ -56,7 +56,7 @@ TEST_F(Nonlinear, JsonHasTheFixedKeys) {
   ASSERT_EQ(json["stories"].size(), 12u);
   EXPECT_EQ(Keys(json["stories"][0]),
             (std::vector<std::string>{"story", "peak_drift", "peak_drift_time", "peak_drift_ratio", "ductility",
-                                      "residual_drift", "peak_shear", "hysteretic_energy"}));
+                                      "residual_drift", "residual_drift_signed", "peak_shear", "hysteretic_energy"}));
   EXPECT_EQ(Keys(json["energy"]), (std::vector<std::string>{"input", "kinetic", "damping", "strain", "hysteretic",
                                                             "devices", "balance_error"}));
   // Without devices: their keys are null.
@@ -189,6 +189,7 @@ TEST_F(Nonlinear, SeriesEnergiesAreTheReportsAndDriftsTheFloorDifferences) {
     EXPECT_EQ(row[energies + 3], e["hysteretic"].get<double>());
     for (std::size_t i = 0; i < n; ++i) {
       EXPECT_EQ(std::fabs(row[drifts + i]), json["stories"][i]["residual_drift"].get<double>()) << i;
+      EXPECT_EQ(row[drifts + i], json["stories"][i]["residual_drift_signed"].get<double>()) << i;
     }
   }
 }

@@ -277,6 +277,41 @@ TEST(NonlinearHistory, ElastoplasticStepForceMatchesTheClosedForm) {
   }
 }
 
+// A one-sided ground pulse pushes an elastic-perfectly plastic story one
+// way: a ground acceleration towards +x loads the floors towards −x, so the
+// story is left leaning towards −x, and the mirrored pulse leaves the
+// mirrored lean. residualDrift is its magnitude, residualDriftSigned the
+// drift itself (floor 1 minus the ground), the last sample's.
+TEST(NonlinearHistory, ResidualDriftKeepsTheDirectionOfTheLean) {
+  const ModalModel model = CalculateModel({1.0, 1e-3}, {100.0, 1e6});
+  const double dt = 0.005;
+  std::vector<double> pulse;
+  for (double t = 0.0; t < 0.6; t += dt) pulse.push_back(3.0 * std::sin(std::numbers::pi * t / 0.6));
+  const NonlinearBuilding building =
+      MakeNonlinearBuilding(model, Properties({10.0, 0.0}, 0.0), Hysteresis::Bilinear, false, kG);
+  NonlinearHistoryOptions options;
+  options.freeVibration = 15.0;
+  double lean = 0.0;
+  for (double sign : {1.0, -1.0}) {
+    std::vector<double> a = pulse;
+    for (double& x : a) x *= sign;
+    Series series;
+    const NonlinearResult r = RunToEnd(model, building, Record(dt, a), options, &series);
+    const NonlinearStoryResult& s = r.stories[0];
+    SCOPED_TRACE(sign);
+    EXPECT_TRUE(s.yielded);
+    EXPECT_GT(s.residualDrift, 0.5 * 10.0 / 100.0);  // half the yield drift, at least
+    EXPECT_EQ(s.residualDrift, std::fabs(s.residualDriftSigned));
+    EXPECT_EQ(s.residualDriftSigned, series.u.back()[0]);
+    EXPECT_EQ(s.residualDriftSigned<0.0, sign> 0.0);
+    if (sign > 0.0) {
+      lean = s.residualDriftSigned;
+    } else {
+      EXPECT_NEAR(s.residualDriftSigned, -lean, 1e-12 * std::fabs(lean));
+    }
+  }
+}
+
 struct YieldingCase {
   Hysteresis hysteresis;
   bool pDelta;

@@ -280,6 +280,7 @@ class Integrator {
       if (!height_.empty()) s.peakDriftRatio = peakDrift_[i] / height_[i];
       if (spring.yields()) s.ductility = peakDrift_[i] / spring.yieldDrift();
       s.residualDrift = std::fabs(drift);
+      s.residualDriftSigned = drift;
       s.peakShear = peakShear_[i];
       s.peakShearTime = peakShearTime_[i];
       s.hystereticEnergy = work_[i] - shear_[i] * shear_[i] / (2.0 * k0_[i]);

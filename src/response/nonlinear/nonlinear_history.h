@@ -206,6 +206,7 @@ struct NonlinearStoryResult {
   std::optional<double> peakDriftRatio;  // with heights
   std::optional<double> ductility;       // peak drift / (V_y/k); yielding springs only
   double residualDrift = 0.0;            // |Δ| at the end
+  double residualDriftSigned = 0.0;      // Δ at the end: floor i minus floor i−1, as the drifts
   double peakShear = 0.0;                // |spring shear|
   double peakShearTime = 0.0;
   double hystereticEnergy = 0.0;
