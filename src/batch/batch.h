@@ -19,7 +19,9 @@ struct GroundMotion;
 
 // Runs the tool with the arguments after the program name; writes results to
 // `out` when no results file is named, messages and the summary to `err`.
-// Returns the exit status: 0 success, 1 failure, 2 wrong usage.
+// Returns the exit status: 0 success, 1 failure, 2 wrong usage. Wrong
+// arguments are refused on one line naming the argument and what it takes,
+// ending in the hint to --help; no arguments at all get the whole usage.
 int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // What a caller of RunBatchJson may add to a run beyond its options.
@@ -59,7 +61,8 @@ class Cancelled : public Error {
 // Runs the command of `args` (the tool's arguments after the program name,
 // without --format, which is json here) and returns the document it writes.
 // Messages and the summary go to `err`. Every failure throws Error: a wrong
-// call is a UsageFault (the parser's message, or the command's own).
+// call is a UsageFault (the one line RunBatch writes for it without the
+// tool's name and the hint, or the command's own message).
 nlohmann::ordered_json RunBatchJson(const std::vector<std::string>& args, const BatchHooks& hooks, std::ostream& err);
 
 // An option of a command: its long name without "--", and whether it is a
