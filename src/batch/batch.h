@@ -14,6 +14,9 @@ namespace kelvora {
 
 class HistorySink;
 class NonlinearSink;
+namespace calc {
+struct Document;
+}
 struct CalculatedStory;
 struct GroundMotion;
 
@@ -45,6 +48,9 @@ struct BatchHooks {
   std::string storyFile;
   const GroundMotion* record = nullptr;
   std::string recordFile;
+  // Writes --report's PDF: calc::PdfReport for a program that links it (the
+  // window); without it the writer module is loaded (pdf_writer.h).
+  std::function<std::string(const calc::Document&)> pdfWriter;
 };
 
 // RunBatch with the hooks' additions to the run: what a window that holds
