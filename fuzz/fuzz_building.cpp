@@ -7,8 +7,8 @@
 //  * a file is either read or refused with a kelvora::Error whose message
 //    names a line or the story count;
 //  * a file read holds 2 to 100 stories, every column (the dampers' too,
-//    whichever of them the file has) one text per story, no empty mass or
-//    stiffness, and its texts pass the writer's check, with heights and
+//    whichever of them the file has) one text per story, every mass and
+//    stiffness a positive number, and its texts pass the writer's check, with heights and
 //    yield shears positive and post-yield ratios in [0, 1); every text given
 //    is a value given, and the analyses take the dampers the reader took;
 //  * what the writer makes of the texts reads back to the same texts, and
@@ -24,6 +24,7 @@
 #include "files/building_file.h"
 #include "fuzz_check.h"
 #include "platform/errors.h"
+#include "platform/number_text.h"
 #include "response/nonlinear/devices.h"
 
 namespace {
@@ -61,7 +62,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(texts.count >= 2 && texts.count <= 100);
   const auto n = static_cast<std::size_t>(texts.count);
   FUZZ_CHECK(texts.mass.size() == n && texts.stiffness.size() == n);
-  for (std::size_t i = 0; i < n; ++i) FUZZ_CHECK(!texts.mass[i].empty() && !texts.stiffness[i].empty());
+  for (std::size_t i = 0; i < n; ++i) {
+    for (const std::string* text : {&texts.mass[i], &texts.stiffness[i]}) {
+      const std::optional<kelvora::ext> value = kelvora::ParseNumber(*text, sep);
+      FUZZ_CHECK(value && *value > 0);
+    }
+  }
 
   const kelvora::StoryProperties properties = kelvora::CheckBuildingTexts(texts, sep);
   FUZZ_CHECK(properties.stories() == texts.count);

@@ -12,7 +12,8 @@ rm -f "$build"/kelvora_*.deb
 debs=("$build"/kelvora_*.deb)
 deb=${debs[0]}
 contents=$(dpkg-deb -c "$deb")
-for path in usr/bin/kelvora usr/bin/kelvora-batch usr/share/applications/kelvora.desktop \
+for path in usr/bin/kelvora usr/bin/kelvora-batch 'usr/lib/.*kelvora/kelvora-pdf-writer\.so' \
+  usr/share/applications/kelvora.desktop \
   usr/share/icons/hicolor/scalable/apps/kelvora.svg usr/share/metainfo/org.example.kelvora.metainfo.xml \
   usr/share/man/man1/kelvora.1.gz usr/share/man/man1/kelvora-batch.1.gz \
   usr/share/doc/kelvora/copyright usr/share/doc/kelvora/changelog.gz \

@@ -19,6 +19,9 @@ namespace kelvora {
 
 namespace {
 
+// Ends every refusal of the arguments, which is one line.
+constexpr const char* kUsageHint = "; see kelvora-batch --help\n";
+
 // Every command the tool knows, the results command first; its paragraph
 // opens the usage text.
 std::vector<std::unique_ptr<BatchCommand>> MakeCommands() {
@@ -83,25 +86,136 @@ bool LooksLikeOption(const std::string& arg) {
   return std::isalpha(static_cast<unsigned char>(arg[1])) != 0;
 }
 
+// The option names ("--name", "-x") that a command knows.
+std::set<std::string> OptionNames(BatchCommand& command) {
+  CLI::App app;
+  OptionSet opts(app);
+  command.AddOptions(opts);
+  std::set<std::string> names;
+  for (const CLI::Option* option : app.get_options()) {
+    for (const std::string& name : option->get_lnames()) names.insert("--" + name);
+    for (const std::string& name : option->get_snames()) names.insert("-" + name);
+  }
+  return names;
+}
+
 // The first argument written as an option that no command knows, or nothing.
 std::optional<std::string> UnknownOption(const std::vector<std::unique_ptr<BatchCommand>>& commands,
                                          const std::vector<std::string>& args) {
   std::set<std::string> known = {"--help", "-h"};
-  for (const auto& command : commands) {
-    CLI::App app;
-    OptionSet opts(app);
-    command->AddOptions(opts);
-    for (const CLI::Option* option : app.get_options()) {
-      for (const std::string& name : option->get_lnames()) known.insert("--" + name);
-      for (const std::string& name : option->get_snames()) known.insert("-" + name);
-    }
-  }
+  for (const auto& command : commands) known.merge(OptionNames(*command));
   for (const std::string& arg : args) {
     if (!LooksLikeOption(arg)) continue;
     const std::string name = arg.substr(0, arg.find('='));
     if (known.count(name) == 0) return name;
   }
   return std::nullopt;
+}
+
+// "a", "a and b", "a, b and c" (or "or").
+std::string Listed(const std::vector<std::string>& items, const char* last) {
+  std::string text;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) text += i + 1 == items.size() ? std::string(" ") + last + " " : ", ";
+    text += items[i];
+  }
+  return text;
+}
+
+// Why no command was chosen for arguments that start with an option: more
+// than one command is selected, or an option is given without the command
+// that takes it.
+std::string NoCommand(const std::vector<std::unique_ptr<BatchCommand>>& commands,
+                      const std::vector<std::string>& args) {
+  std::vector<std::string> selected;
+  for (const auto& command : commands) {
+    const bool given =
+        std::any_of(args.begin(), args.end(), [&](const std::string& arg) { return Selects(*command, arg); });
+    if (given) selected.push_back(command->Selector());
+  }
+  if (selected.size() > 1) return Listed(selected, "and") + " cannot be given together";
+  const auto option = std::find_if(args.begin(), args.end(), LooksLikeOption);
+  if (option == args.end()) {
+    return "unexpected argument '" + args.front() + "'; kelvora-batch takes STORY_FILE [RESULTS_FILE] or a command";
+  }
+  const std::string name = option->substr(0, option->find('='));
+  std::vector<std::string> owners;
+  for (const auto& command : commands) {
+    if (!command->Selector().empty() && OptionNames(*command).count(name) != 0) owners.push_back(command->Selector());
+  }
+  // Every command takes --help; alone it needs none.
+  if (owners.empty() || name == "--help" || name == "-h") return name + " is given without a command";
+  return name + " is an option of " + Listed(owners, "and") + ", and none of them is given";
+}
+
+// The name the usage lines give an option's value ("FILE.csv" in
+// "[--series FILE.csv]"), or empty.
+std::string UsageValueName(const std::string& help, const std::string& name) {
+  const std::string usage = help.substr(0, help.find("\n\n"));
+  for (std::size_t at = usage.find(name + " "); at != std::string::npos; at = usage.find(name + " ", at + 1)) {
+    if (at > 0 && std::string_view("[ (|").find(usage[at - 1]) == std::string_view::npos) continue;
+    const std::size_t start = at + name.size() + 1;
+    const std::string value = usage.substr(start, usage.find_first_of(" ])\n", start) - start);
+    if (!value.empty() && std::isupper(static_cast<unsigned char>(value[0])) != 0) return value;
+  }
+  return {};
+}
+
+// The parser's refusal as one line without the tool's name: the option and
+// what it takes.
+std::string Refusal(const CLI::ParseError& error, const CLI::App& app, const OptionSet& opts,
+                    const BatchCommand& command) {
+  if (!opts.ValueRefusal().empty()) return opts.ValueRefusal();
+  const std::string selector = command.Selector().empty() ? std::string("kelvora-batch") : command.Selector();
+  const std::string what = error.what();
+  const auto takes = [&](const CLI::Option* option) {
+    std::string text = opts.Takes(option);
+    if (text.empty()) text = UsageValueName(command.Help(), option->get_name());
+    return text.empty() ? std::string("a value") : text;
+  };
+  if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr) {
+    for (const CLI::Option* option : app.get_options()) {
+      if (!what.starts_with(option->get_name() + ":")) continue;
+      const int most = option->get_expected_max();
+      if (most > 0 && static_cast<int>(option->count()) > most) {
+        return option->get_name() + " takes one value (" + takes(option) + "), given " +
+               std::to_string(option->count()) + " times";
+      }
+      return option->get_name() + " needs a value: " + takes(option);
+    }
+  }
+  if (dynamic_cast<const CLI::RequiredError*>(&error) != nullptr) {
+    for (const CLI::Option* option : app.get_options()) {
+      if (!option->get_required() || option->count() != 0) continue;
+      const std::string description = option->get_description();
+      return selector + " needs " + option->get_name() + (description.empty() ? "" : " (" + description + ")");
+    }
+  }
+  if (dynamic_cast<const CLI::ConversionError*>(&error) != nullptr) {
+    // Only a flag's value is converted unchecked (--checks=maybe).
+    for (const CLI::Option* option : app.get_options()) {
+      if (option->get_expected_max() == 0 && what.starts_with("Could not convert: " + option->get_name() + " = ")) {
+        return option->get_name() + " takes no value";
+      }
+    }
+  }
+  std::vector<std::string> extras = app.remaining();
+  // The results command's arguments follow a "--": they are file names.
+  std::erase(extras, "--");
+  if (dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr && !extras.empty()) {
+    const auto option = std::find_if(extras.begin(), extras.end(), LooksLikeOption);
+    if (option != extras.end() && !command.Selector().empty()) {
+      return selector + " does not take " + option->substr(0, option->find('='));
+    }
+    std::string files;  // "STORY_FILE [RESULTS_FILE]"
+    for (const CLI::Option* positional : app.get_options()) {
+      if (!positional->get_positional()) continue;
+      const std::string name = positional->get_name();
+      files += (files.empty() ? "" : " ") + (positional->get_required() ? name : "[" + name + "]");
+    }
+    return "unexpected argument '" + extras.front() + "'; " + selector + " takes " + files;
+  }
+  return what;
 }
 
 }  // namespace
@@ -122,13 +236,17 @@ int RunBatch(const std::vector<std::string>& args, const BatchHooks& hooks, std:
   // argument as a file name and knows no options.
   if (!args.empty() && args[0] != "-" && args[0].starts_with('-')) {
     if (const auto unknown = UnknownOption(commands, args)) {
-      err << "kelvora-batch: unknown option " << *unknown << "; see kelvora-batch --help\n";
+      err << "kelvora-batch: unknown option " << *unknown << kUsageHint;
       return 2;
     }
   }
   BatchCommand* command = args.empty() ? nullptr : Choose(commands, args);
   if (command == nullptr) {
-    err << usage;
+    if (args.empty()) {
+      err << usage;
+    } else {
+      err << "kelvora-batch: " << NoCommand(commands, args) << kUsageHint;
+    }
     return 2;
   }
 
@@ -151,8 +269,7 @@ int RunBatch(const std::vector<std::string>& args, const BatchHooks& hooks, std:
     out << usage;
     return 0;
   } catch (const CLI::ParseError& error) {
-    if (command != commands.front().get()) err << "kelvora-batch: " << error.what() << "\n\n";
-    err << usage;
+    err << "kelvora-batch: " << Refusal(error, app, opts, *command) << kUsageHint;
     return 2;
   }
 
@@ -194,7 +311,7 @@ nlohmann::ordered_json RunBatchJson(const std::vector<std::string>& args, const 
     const ClassicNumbers numbers;
     app.parse(reversed);
   } catch (const CLI::ParseError& error) {
-    throw UsageFault(error.what());
+    throw UsageFault(Refusal(error, app, opts, *command));
   }
   command->SetHooks(hooks);
   // The reports of one analysis hand over their document; those of suites

@@ -14,12 +14,17 @@ namespace kelvora {
 
 class HistorySink;
 class NonlinearSink;
+namespace calc {
+struct Document;
+}
 struct CalculatedStory;
 struct GroundMotion;
 
 // Runs the tool with the arguments after the program name; writes results to
 // `out` when no results file is named, messages and the summary to `err`.
-// Returns the exit status: 0 success, 1 failure, 2 wrong usage.
+// Returns the exit status: 0 success, 1 failure, 2 wrong usage. Wrong
+// arguments are refused on one line naming the argument and what it takes,
+// ending in the hint to --help; no arguments at all get the whole usage.
 int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // What a caller of RunBatchJson may add to a run beyond its options.
@@ -43,6 +48,9 @@ struct BatchHooks {
   std::string storyFile;
   const GroundMotion* record = nullptr;
   std::string recordFile;
+  // Writes --report's PDF: calc::PdfReport for a program that links it (the
+  // window); without it the writer module is loaded (pdf_writer.h).
+  std::function<std::string(const calc::Document&)> pdfWriter;
 };
 
 // RunBatch with the hooks' additions to the run: what a window that holds
@@ -59,7 +67,8 @@ class Cancelled : public Error {
 // Runs the command of `args` (the tool's arguments after the program name,
 // without --format, which is json here) and returns the document it writes.
 // Messages and the summary go to `err`. Every failure throws Error: a wrong
-// call is a UsageFault (the parser's message, or the command's own).
+// call is a UsageFault (the one line RunBatch writes for it without the
+// tool's name and the hint, or the command's own message).
 nlohmann::ordered_json RunBatchJson(const std::vector<std::string>& args, const BatchHooks& hooks, std::ostream& err);
 
 // An option of a command: its long name without "--", and whether it is a

@@ -1,7 +1,6 @@
 #include "batch/checks_report.h"
 
 #include <cmath>
-#include <limits>
 
 #include "batch/report.h"
 
@@ -41,7 +40,7 @@ void AddCheckOptions(OptionSet& opts, CheckOptions& options, bool& checks) {
   opts.AddNumber(
           "--drift-limit", [&options](double limit) { options.driftLimit = limit; },
           "a drift ratio limit in place of the code's")
-      .Range(std::numeric_limits<double>::min(), std::numeric_limits<double>::max());
+      .Positive();
 }
 
 nlohmann::ordered_json ChecksJson(const std::vector<CheckItem>& items) {

@@ -17,6 +17,7 @@
 #include "batch/calc_report.h"
 #include "batch/command.h"
 #include "batch/nonlinear_options.h"
+#include "batch/pdf_writer.h"
 #include "files/csv_file.h"
 #include "files/file_io.h"
 #include "platform/errors.h"
@@ -334,7 +335,9 @@ class ReportCommand : public BatchCommand {
     }
 
     const calc::Document document = calc::BuildReport(in);
-    WriteWholeFile(out_, pdf ? calc::PdfReport(document) : calc::HtmlReport(document));
+    WriteWholeFile(out_, !pdf              ? calc::HtmlReport(document)
+                         : hooks.pdfWriter ? hooks.pdfWriter(document)
+                                           : PdfReportByModule(document));
     WriteSummary(err, story);
     return 0;
   }

@@ -83,8 +83,12 @@ void CheckStory(const Place& place, const std::array<std::string_view, kColumns>
   for (std::size_t column : {std::size_t{1}, std::size_t{2}}) {
     if (fields[column].empty()) place.Fail(column, "the value is missing");
     // The calculation reads these texts itself, as it reads a story data
-    // file's; only whether they are numbers is checked here.
-    if (!ParseNumber(fields[column], decimalSep)) place.Fail(column, Quoted(fields[column]) + " is not a number");
+    // file's; only whether they are positive numbers is checked here. A
+    // story data file's zero or negative value is left to the calculation's
+    // own floating-point fault, which names no story.
+    const std::optional<ext> value = ParseNumber(fields[column], decimalSep);
+    if (!value) place.Fail(column, Quoted(fields[column]) + " is not a number");
+    if (!(*value > 0)) place.Fail(column, Quoted(fields[column]) + " is not a positive number");
   }
   const auto positive = [&](std::size_t column, std::vector<std::optional<double>>& into) {
     if (fields[column].empty()) return;

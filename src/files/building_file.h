@@ -10,7 +10,8 @@
 // One row per story, story 1 first, numbered 1, 2, … in order; 2 to 100
 // stories. Mass and stiffness are the story table's texts as typed, so that
 // a building file calculates bit for bit like the story data file holding the
-// same texts; height, yield_shear and post_yield_ratio may be empty.
+// same texts, and must be positive numbers; height, yield_shear and
+// post_yield_ratio may be empty.
 //
 // The dampers across the stories (response/nonlinear/devices.h) take six
 // more columns after those six:
@@ -75,9 +76,9 @@ struct BuildingTexts {
   bool HasDampers() const;
 };
 
-// Checks texts as the reader does (story count 2..100, mass and stiffness
-// numbers, heights > 0, yield shears > 0, post-yield ratios in [0, 1); the
-// dampers' ranges and pairings as DevicesFromProperties has them) and
+// Checks texts as the reader does (story count 2..100, masses and
+// stiffnesses > 0, heights > 0, yield shears > 0, post-yield ratios in
+// [0, 1); the dampers' ranges and pairings as DevicesFromProperties has them) and
 // returns the properties they give. Throws Error naming the story and the
 // column for the first fault: a story's values in column order, then its
 // pairings.

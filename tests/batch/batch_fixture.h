@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "batch/batch.h"
+#include "batch/pdf_writer.h"
 #include "support/recording_box.h"
 #include "support/scratch_folder.h"
 
@@ -15,6 +16,10 @@ class BatchRun : public ScratchFolder {
  protected:
   void SetUp() override {
     ScratchFolder::SetUp();
+#ifdef KELVORA_PDF_WRITER
+    // The tests do not lie beside the writer module, as the tool does.
+    UsePdfWriterModule(KELVORA_PDF_WRITER);
+#endif
     story = Path("default.dat");
     ScratchFolder::Write(story, kDefaultStoryFile);
   }

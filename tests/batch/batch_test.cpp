@@ -98,11 +98,16 @@ TEST_F(Batch, Usage) {
   EXPECT_EQ(Run({}), 2);
   EXPECT_NE(err.str().find("Usage: kelvora-batch STORY_FILE [RESULTS_FILE]"), std::string::npos);
   EXPECT_EQ(Run({"a", "b", "c"}), 2);
+  EXPECT_EQ(err.str(),
+            "kelvora-batch: unexpected argument 'c'; kelvora-batch takes STORY_FILE [RESULTS_FILE]; see "
+            "kelvora-batch --help\n");
   EXPECT_EQ(Run({"--bogus"}), 2);
   EXPECT_EQ(err.str(), "kelvora-batch: unknown option --bogus; see kelvora-batch --help\n");
   // The results command takes its arguments as file names, whatever they are.
   EXPECT_EQ(Run({"a.dat", "--bogus", "c"}), 2);
-  EXPECT_NE(err.str().find("Usage: kelvora-batch STORY_FILE [RESULTS_FILE]"), std::string::npos);
+  EXPECT_EQ(err.str(),
+            "kelvora-batch: unexpected argument 'c'; kelvora-batch takes STORY_FILE [RESULTS_FILE]; see "
+            "kelvora-batch --help\n");
   EXPECT_EQ(Run({"--help"}), 0);
   EXPECT_NE(out.str().find("Usage:"), std::string::npos);
 }

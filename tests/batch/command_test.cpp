@@ -118,20 +118,73 @@ TEST_F(Commands, FailuresWriteAMessageAndNoReport) {
   EXPECT_EQ(err.str(), "Cannot open file \"" + Path("missing.dat") + "\". No such file or directory.\n");
 }
 
-TEST_F(Commands, UsageErrors) {
-  const std::vector<std::string> cases[] = {
-      {"--participation", "--format", "xml", story},
-      {"--participation", "--spectrum", "gb50011:alpha_max=0.08,tg=0.4", story},
-      {"--spectrum", story},
-      {"--spectrum", "x", "--combine", "abs", story},
-      {"--spectrum", "x", "--modes", "many", story},
-      {"--participation"},
-      {"--participation", "--modes", "3", story},
+// Every refusal of the arguments is one line naming the option and what it
+// takes, then the hint to --help, with nothing on standard output: never the
+// parser's wording, never the whole usage.
+TEST_F(Commands, EveryRefusalOfTheArgumentsIsOneLine) {
+  const std::string record = Path("record.AT2");
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      // A number that does not convert.
+      {{"--history", record, "--scale", "1/9.80665", story}, "--scale takes a number, not '1/9.80665'"},
+      {{"--history", record, "--damping", "much", story}, "--damping takes a number, not 'much'"},
+      {{"--spectrum", "x", "--modes", "many", story}, "--modes takes a whole number, not 'many'"},
+      {{"--ida", record, "--im-levels", "0.1:0.1:1", "--jobs", "1.5", story}, "--jobs takes a whole number, not '1.5'"},
+      {{"--pushover", "uniform", "--target-drift", "x", story}, "--target-drift takes a positive number, not 'x'"},
+      {{"--pushover", "uniform", "--steps", "-3", story}, "--steps takes a positive whole number, not '-3'"},
+      {{"--history", record, "--baseline", "4", story}, "--baseline takes a whole number from 0 to 3, not '4'"},
+      {{"--elf", "x", "--drift-limit", "-1", story}, "--drift-limit takes a positive number, not '-1'"},
+      // A value out of a fixed set, given apart or after "=".
+      {{"--participation", "--format", "xml", story}, "--format takes text, csv or json, not 'xml'"},
+      {{"--participation", "--format=xml", story}, "--format takes text, csv or json, not 'xml'"},
+      {{"--spectrum", "x", "--combine", "abs", story}, "--combine takes srss or cqc, not 'abs'"},
+      {{"--history", record, "--record-format", "xml", story},
+       "--record-format takes peer, one-column or two-column, not 'xml'"},
+      {{"--pushover", "sideways", story}, "--pushover takes uniform, triangular or mode1, not 'sideways'"},
+      // A missing value: what it takes, from the option or the usage.
+      {{"--history", record, story, "--scale"}, "--scale needs a value: a number"},
+      {{"--participation", "--format"}, "--format needs a value: text, csv or json"},
+      {{"--spectrum"}, "--spectrum needs a value: SPECTRUM"},
+      {{"--history", record, "--heights"}, "--heights needs a value: H|h1,...,hn"},
+      {{"--elf", "x", story, "--checks=maybe"}, "--checks takes no value"},
+      {{"--history", record, "--scale", "2", "--scale", "3", story},
+       "--scale takes one value (a number), given 2 times"},
+      // A required argument missing.
+      {{"--participation"}, "--participation needs STORY_FILE"},
+      {{"--spectrum", story}, "--spectrum needs STORY_FILE"},
+      {{"--history", story}, "--history needs STORY_FILE"},
+      {{"--ida", record, story}, "--ida needs --im-levels (the intensity levels FROM:STEP:TO in g)"},
+      // Arguments a command does not take.
+      {{"--participation", "--modes", "3", story}, "--participation does not take --modes"},
+      {{"--participation", story, "extra"}, "unexpected argument 'extra'; --participation takes STORY_FILE"},
+      {{story, "results.out", "c"}, "unexpected argument 'c'; kelvora-batch takes STORY_FILE [RESULTS_FILE]"},
+      // Commands that exclude each other, options without their command.
+      {{"--participation", "--spectrum", "gb50011:alpha_max=0.08,tg=0.4", story},
+       "--participation and --spectrum cannot be given together"},
+      {{"--history", record, "--spectrum", "x", story}, "--spectrum and --history cannot be given together"},
+      {{"--scale", "2", story},
+       "--scale is an option of --history, --nonlinear, --isolation, --record-spectrum, --ida and --report, and none "
+       "of them is given"},
+      {{"--help", story}, "--help is given without a command"},
+      {{"-1"}, "unexpected argument '-1'; kelvora-batch takes STORY_FILE [RESULTS_FILE] or a command"},
   };
-  for (const auto& args : cases) {
-    EXPECT_EQ(Run(args), 2) << args[1];
-    EXPECT_NE(err.str().find("Usage: kelvora-batch STORY_FILE [RESULTS_FILE]"), std::string::npos);
+  for (const auto& [args, message] : cases) {
+    EXPECT_EQ(Run(args), 2) << message;
+    EXPECT_EQ(err.str(), "kelvora-batch: " + message + "; see kelvora-batch --help\n");
     EXPECT_EQ(out.str(), "");
+  }
+  // Without arguments the tool shows how it is called.
+  EXPECT_EQ(Run({}), 2);
+  EXPECT_EQ(err.str().rfind("Usage: kelvora-batch STORY_FILE [RESULTS_FILE]\n", 0), 0u);
+}
+
+// The JSON entry point (the Python module's) refuses in the same words,
+// without the tool's name.
+TEST_F(Commands, TheJsonEntryRefusesInTheSameWords) {
+  try {
+    RunBatchJson({"--participation", "--units", "kg", story}, BatchHooks{}, err);
+    ADD_FAILURE() << "nothing was refused";
+  } catch (const UsageFault& fault) {
+    EXPECT_EQ(fault.message(), "--units takes kN, N or none, not 'kg'");
   }
 }
 
@@ -212,8 +265,6 @@ TEST_F(Commands, AnUnknownOptionIsNamedOnOneLine) {
     EXPECT_EQ(err.str(), "kelvora-batch: unknown option " + name + "; see kelvora-batch --help\n");
     EXPECT_EQ(out.str(), "");
   }
-  EXPECT_EQ(Run({"--participation", "--modes", "3", story}), 2);
-  EXPECT_NE(err.str().find("Usage: kelvora-batch STORY_FILE [RESULTS_FILE]"), std::string::npos);
   EXPECT_EQ(Run({"--spectrum", "gb50011:alpha_max=0.08,tg=0.4", "--g", "-9.81", story}), 1);
   EXPECT_EQ(err.str(), "g must be a positive number.\n");
 }
@@ -404,17 +455,6 @@ TEST_F(Commands, HistoryFailuresLeaveNoSeriesFile) {
   EXPECT_EQ(Run({"--history", Path("missing.AT2"), story}), 1);
   EXPECT_EQ(err.str(), "Cannot open file \"" + Path("missing.AT2") + "\". No such file or directory.\n");
 
-  const std::vector<std::string> usage[] = {
-      {"--history", story},
-      {"--history", record, "--record-format", "xml", story},
-      {"--history", record, "--damping", "much", story},
-      {"--history", record, "--spectrum", "x", story},
-  };
-  for (const auto& args : usage) {
-    EXPECT_EQ(Run(args), 2) << args[2];
-    EXPECT_NE(err.str().find("Usage: kelvora-batch --history RECORD"), std::string::npos);
-    EXPECT_EQ(out.str(), "");
-  }
   ASSERT_EQ(Run({"--help"}), 0);
   EXPECT_LT(out.str().find("Usage: kelvora-batch --spectrum"), out.str().find("Usage: kelvora-batch --history"));
 }

@@ -508,5 +508,39 @@ TEST_F(ReportCommand, BadCallsNameTheOptionAndLeaveNothingAtOut) {
   EXPECT_EQ(EntryCount(), 2u);
 }
 
+#ifdef KELVORA_BATCH_EXE
+// The tool itself links none of the PDF writer's libraries: it loads the
+// writer module beside it for a PDF, the same bytes as in process, and
+// without the module it still writes HTML and refuses a PDF saying why.
+TEST_F(ReportCommand, TheToolLoadsThePdfWriterOnlyForAPdf) {
+  const auto shell = [this](const std::string& command) {
+    const int status = std::system((command + " >'" + Path("out.txt") + "' 2>'" + Path("err.txt") + "'").c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  if (shell("ldd '" + std::string(KELVORA_BATCH_EXE) + "'") == 0) {
+    for (const char* library : {"libcairo", "libpango", "libglib", "libX11", "libfreetype"}) {
+      EXPECT_EQ(Read(Path("out.txt")).find(library), std::string::npos) << library;
+    }
+  }
+  const auto quoted = [](const std::vector<std::string>& args) {
+    std::string text;
+    for (const std::string& arg : args) text += " '" + arg + "'";
+    return text;
+  };
+  ASSERT_EQ(Run(Report(Path("inside.pdf"))), 0) << err.str();
+  ASSERT_EQ(shell(KELVORA_BATCH_EXE + quoted(Report(Path("tool.pdf")))), 0) << Read(Path("err.txt"));
+  EXPECT_TRUE(Read(Path("tool.pdf")) == Read(Path("inside.pdf")));
+
+  const std::string alone = Path("kelvora-batch");
+  std::filesystem::copy_file(KELVORA_BATCH_EXE, alone);
+  ASSERT_EQ(shell("'" + alone + "'" + quoted(Report(Path("alone.html")))), 0) << Read(Path("err.txt"));
+  EXPECT_EQ(shell("'" + alone + "'" + quoted(Report(Path("alone.pdf")))), 1);
+  EXPECT_EQ(Read(Path("err.txt")).rfind("The PDF report needs its writer, which cannot be loaded (", 0), 0u)
+      << Read(Path("err.txt"));
+  EXPECT_NE(Read(Path("err.txt")).find("kelvora-pdf-writer.so"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(Path("alone.pdf")));
+}
+#endif
+
 }  // namespace
 }  // namespace kelvora::testing

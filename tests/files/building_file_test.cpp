@@ -121,6 +121,12 @@ TEST_F(BuildingFile, ABadFileIsRefusedWithItsLineAndColumn) {
       {header + "1,1,,,,\n2,1,1,,,\n", "Line 2, column stiffness: the value is missing"},
       {header + "1,1,1,,,\n2,1,1.5 kN,,,\n", "Line 3, column stiffness: '1.5 kN' is not a number"},
       {header + "1,4..5,1,,,\n2,1,1,,,\n", "Line 2, column mass: '4..5' is not a number"},
+      {header + "1,1,1,,,\n2,-400,1,,,\n", "Line 3, column mass: '-400' is not a positive number"},
+      {header + "1,0,1,,,\n2,1,1,,,\n", "Line 2, column mass: '0' is not a positive number"},
+      {header + "1,-0,1,,,\n2,1,1,,,\n", "Line 2, column mass: '-0' is not a positive number"},
+      {header + "1,1,0.0E+00,,,\n2,1,1,,,\n", "Line 2, column stiffness: '0.0E+00' is not a positive number"},
+      {header + "1,1,1,,,\n2,1,-7.418E+07,,,\n", "Line 3, column stiffness: '-7.418E+07' is not a positive number"},
+      {header + "1,nan,1,,,\n2,1,1,,,\n", "Line 2, column mass: 'nan' is not a number"},
       {header + "1,1,1,-3,,\n2,1,1,,,\n", "Line 2, column height: '-3' is not a positive number"},
       {header + "1,1,1,0,,\n2,1,1,,,\n", "Line 2, column height: '0' is not a positive number"},
       {header + "1,1,1,1e-400,,\n2,1,1,,,\n", "Line 2, column height: '1e-400' is not a positive number"},
@@ -148,6 +154,12 @@ TEST_F(BuildingFile, TheWriterRefusesWhatTheReaderWouldRefuseNamingTheStory) {
   texts.height[2] = "3";
   texts.mass[0] = "";
   EXPECT_EQ(testing::ErrorOf([&] { CheckBuildingTexts(texts, "."); }), "Story 1, column mass: the value is missing");
+  texts.mass[0] = "473.900";
+  texts.stiffness[1] = "-8.168E+05";
+  EXPECT_EQ(testing::ErrorOf([&] { BuildingFileBytes(texts, "."); }),
+            "Story 2, column stiffness: '-8.168E+05' is not a positive number");
+  texts.stiffness[1] = "8.168E+05";
+  texts.mass[0] = "";
 
   BuildingTexts one;
   one.count = 1;

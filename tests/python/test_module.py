@@ -122,6 +122,8 @@ def test_record_attributes():
 
 @pytest.mark.parametrize("call, message", [
     (lambda: kelvora.Building([1.0, 1.0], 1.0, heights=[3.0, -1.0]), "Story 2, column height"),
+    (lambda: kelvora.Building([400.0, -400.0], 1.0), "Story 2, column mass: '-400' is not a positive number"),
+    (lambda: kelvora.Building([400.0, 400.0], [1.0e6, 0.0]), "Story 2, column stiffness: '0' is not a positive number"),
     (lambda: kelvora.Building([1.0, 1.0], [1.0, 2.0, 3.0]), "3 values for 2 stories"),
     (lambda: kelvora.Building.read("no such building.csv"), 'Cannot open file "no such building.csv"'),
     (lambda: kelvora.Record([0.0, 0.1], -0.01), "time step"),

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "batch/batch.h"
+#include "batch/calc_report.h"
 #include "files/building_file.h"
 #include "platform/errors.h"
 #include "platform/locale_info.h"
@@ -234,6 +235,7 @@ void TForm1::ExportReportClick() {
     std::ostringstream err;
     // The record as the nonlinear window's run took it, held under its name.
     BatchHooks hooks;
+    hooks.pdfWriter = calc::PdfReport;
     if (choice.nonlinear && choice.record) {
       hooks.record = choice.record.get();
       hooks.recordFile = choice.recordName;

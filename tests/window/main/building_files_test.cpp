@@ -185,6 +185,8 @@ TEST_F(BuildingFileTest, ABadFileChangesNothingAndItsMessageIsShownInTheInterfac
       {"story,mass\n1,1\n", "第 1 行：标题行必须正好是 \"" + std::string(kBuildingHeader) + "\""},
       {header + "\n1,1,1,3,,\n3,1,1,3,,\n", "第 3 行，层号列：应为第 2 层，实为 3。"},
       {header + "\n# two stories\n1,1,1,3,,\n2,1,1,0,,\n", "第 4 行，层高列：'0' 不是正数。"},
+      {header + "\n1,1,1,3,,\n2,-400,1,3,,\n", "第 3 行，质量列：'-400' 不是正数。"},
+      {header + "\n1,1,0,3,,\n2,1,1,3,,\n", "第 2 行，刚度列：'0' 不是正数。"},
       {header + "\n1,1,1,3,,\n", "建筑文件有 1 层；须为 2 到 100 层。"},
   };
   Find<QAction>("StoryPropertiesItem")->trigger();
@@ -202,6 +204,24 @@ TEST_F(BuildingFileTest, ABadFileChangesNothingAndItsMessageIsShownInTheInterfac
     EXPECT_EQ(form_->storyProperties().height[1], 3.9);
     EXPECT_TRUE(form_->hasUnsavedEdits());
   }
+}
+
+// The story table takes a negative mass as typed and a story data file keeps
+// it; a building file, which would refuse it when read, is not written.
+TEST_F(BuildingFileTest, ANegativeMassIsSavedInADataFileButNotInABuildingFile) {
+  StoryTable()->SetCell(1, 2, "-400");
+  const std::string building = Path("negative.csv");
+  Run("N7", building);
+  ASSERT_EQ(dialogs_->errors.size(), 1u);
+  EXPECT_EQ(dialogs_->errors[0], "第 2 层，质量列：'-400' 不是正数。");
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(building)));
+  EXPECT_TRUE(form_->hasUnsavedEdits());
+
+  dialogs_->errors.clear();
+  const std::string data = Path("negative.dat");
+  Run("N7", data);
+  EXPECT_TRUE(dialogs_->errors.empty());
+  EXPECT_NE(ReadBytes(data).find("\r\n-400\r\n"), std::string::npos);
 }
 
 class BuildingFileAtStartTest : public BuildingFileTest {

@@ -223,6 +223,7 @@ TEST_F(EngineMessagesTest, EveryRefusalOfTheEngineReadsInTheInterfacesLanguage) 
       BuildingFile(std::string(kBuildingHeader) + "\n1,\"1,1,3,,\n"),
       BuildingFile(std::string(kBuildingHeader) + "\n1,\"1\"x,1,3,,\n"),
       BuildingFile(std::string(kBuildingHeader) + "\n1,\xff,1,3,,\n"),
+      BuildingFile(std::string(kBuildingHeader) + "\n1,-400,1,3,,\n2,1,1,3,,\n"),
       // The dampers' columns.
       BuildingFile(std::string(kBuildingHeader) + ",damping\n1,1,1,3,,,\n"),
       BuildingFile(std::string(kBuildingHeader) + ",damper_angle,damper_angle\n1,1,1,3,,,,\n"),
