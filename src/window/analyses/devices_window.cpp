@@ -105,7 +105,7 @@ void DevicesWindow::Retranslate() {
 
 void DevicesWindow::CalculationCompleted() {
   // The suite's isolation describes the building as it was: it runs again
-  // on the new one, unless a record's runs start, which would stop it.
+  // on the new one, after the record's runs when they start.
   bool isolationShown = false;
   run_->CalculationCompleted(
       [this, &isolationShown] {
@@ -115,9 +115,12 @@ void DevicesWindow::CalculationCompleted() {
         isolationShown = Isolation->shown().has_value();
         if (isolationShown) Isolation->ClearResults();
       },
-      [this, &isolationShown] {
+      [this] {
         if (Added->result()) Added->Compute();
-        if (isolationShown && History->record() == nullptr) Isolation->Compute();
+      },
+      {},
+      [this, &isolationShown] {
+        if (isolationShown) run_->After([this] { Isolation->Compute(); });
       });
 }
 

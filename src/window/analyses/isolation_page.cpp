@@ -115,7 +115,8 @@ void IsolationPage::BuildControls() {
   OptionsBox->lines()->addWidget(Options);
   Options->SetStories(data_.resultStories());
   ComputeButton = OptionsBox->AddComputeButton(
-      Options->row(0), tr("Run every record of the suite through the isolated building and its fixed superstructure"));
+      Options->row(0), tr("Run every record of the suite through the isolated building and its fixed superstructure"),
+      [this] { Compute(); });
   ComputeButton->setObjectName(QStringLiteral("IsolationComputeButton"));
   BearingBox = new QComboBox(OptionsBox);
   BearingBox->setObjectName(QStringLiteral("BearingBox"));
@@ -180,8 +181,6 @@ void IsolationPage::BuildControls() {
                              CopyStoriesButton});
   for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 
-  // 计算 of this page runs the suite; the options box's own is the page's.
-  connect(ComputeButton, &QPushButton::clicked, this, [this] { guard_.Run([this] { Compute(); }); });
   connect(Options, &NonlinearOptionsBox::changed, OptionsBox, &RunOptionsBox::OptionChanged);
   // ψ and α_max do not change the runs: the summary follows them at once.
   for (QComboBox* box : {BearingBox, IntensityBox}) {
@@ -214,11 +213,14 @@ QString IsolationPage::StoryTableText() const { return StoryTable->AllText(); }
 void IsolationPage::ShowBusy(bool busy) { ComputeButton->setEnabled(!busy); }
 
 void IsolationPage::Compute() {
-  if (run_.busy()) return;
   if (Suite->suite().empty()) {
     run_.SetMessage([] { return tr("请先在套件中添加地震记录。"); }, true);
     return;
   }
+  run_.Run([this] { StartComputation(); });
+}
+
+void IsolationPage::StartComputation() {
   const ModalModel model = MakeModalModel(data_, data_.storyCount);
   Options->SetStories(model.stories);
   if (run_.Refuse(OptionsBox->RangeRefusal())) return;

@@ -53,7 +53,8 @@ class IsolationPage : public QWidget {
   };
   const std::optional<Shown>& shown() const { return shown_; }
   RecordSuiteBox& suite() const { return *Suite; }
-  // Runs the suite, or refuses in the message line.
+  // Runs the suite through the window's run, whatever ran before (a run
+  // going is cancelled first), or refuses in the message line.
   void Compute();
   // A run of the window has started or stopped.
   void ShowBusy(bool busy);
@@ -70,6 +71,9 @@ class IsolationPage : public QWidget {
 
   void BuildControls();
   void Retranslate();
+  // Prepares the suite's run and Launches it; throws Error when the
+  // building cannot be isolated.
+  void StartComputation();
   void ShowResults();
   void ShowSummary();
 

@@ -378,6 +378,42 @@ TEST_F(DevicesWindowTest, IsolationOfASuiteCombinesTheRecordsRatios) {
   EXPECT_NE(window.isolationPage()->shown()->suite.beta, beta);
 }
 
+// The record's page and the isolation page share the window's run: each
+// page's 计算 runs its own analysis, whatever the other ran before, and a
+// Calculate runs both again when both show results.
+TEST_F(DevicesWindowTest, EachPageComputesItsOwnAfterTheOther) {
+  const StoryProperties properties = Frame();
+  DevicesWindow window(form_->data(), properties, *dialogs_, false);
+  QObject::connect(form_.get(), &TForm1::calculationCompleted, &window, &DevicesWindow::CalculationCompleted);
+  window.show();
+  Load(&window, WriteFile("wave.AT2", Resonant(201)));
+  ASSERT_TRUE(window.historyPage()->controlled().has_value()) << BannerText(&window, "MessageLabel");
+  const double energy = window.historyPage()->controlled()->energy.damping;
+
+  ShowTab(&window, 3);
+  dialogs_->answerLists.push_back({WriteFile("a.AT2", testing::PeerRecord(301, 0.01, 0.3, 1.5))});
+  QTest::mouseClick(In<QPushButton>(&window, "AddButton"), Qt::LeftButton);
+  QTest::mouseClick(In<QPushButton>(&window, "IsolationComputeButton"), Qt::LeftButton);
+  EXPECT_NE(BannerText(&window, "StatusLabel").find("隔震"), std::string::npos) << BannerText(&window, "StatusLabel");
+  ASSERT_TRUE(WaitUntil([&] { return !window.busy(); }, 30000));
+  ASSERT_TRUE(window.isolationPage()->shown().has_value()) << BannerText(&window, "MessageLabel");
+  EXPECT_NE(BannerText(&window, "StatusLabel").find("1 条记录"), std::string::npos)
+      << BannerText(&window, "StatusLabel");
+  // Its 计算 left the record's runs as they were.
+  ASSERT_TRUE(window.historyPage()->controlled().has_value());
+  EXPECT_EQ(window.historyPage()->controlled()->energy.damping, energy);
+
+  // A new Calculate: both pages show the new building's results.
+  const double beta = window.isolationPage()->shown()->suite.beta;
+  ScaleMassesAndCalculate(1.2);
+  ASSERT_TRUE(WaitUntil([&] { return !window.busy() && window.isolationPage()->shown().has_value(); }, 30000))
+      << BannerText(&window, "MessageLabel");
+  EXPECT_NE(window.isolationPage()->shown()->suite.beta, beta);
+  ASSERT_TRUE(window.historyPage()->controlled().has_value());
+  EXPECT_NE(window.historyPage()->controlled()->energy.damping, energy);
+  EXPECT_TRUE(dialogs_->errors.empty());
+}
+
 TEST_F(DevicesWindowTest, IsolationNeedsAYieldingFirstStoryAndASuite) {
   StoryProperties properties = Frame();
   properties.yieldShear[0].reset();
