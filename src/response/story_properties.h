@@ -38,6 +38,11 @@ struct StoryProperties {
   std::vector<std::optional<double>> damperYieldForce;      // F_y,d > 0, kN
   std::vector<std::optional<double>> damperPostYieldRatio;  // 0 <= r < 1; 0 when not given
 
+  // Story 1 is the isolation layer of a base-isolated building, its spring
+  // the isolators (response/control/isolation.h). Only what the user
+  // declares: a yield shear alone makes a story yield, never an isolator.
+  bool isolationLayer = false;
+
   // n stories with nothing given.
   static StoryProperties None(int stories);
 

@@ -61,7 +61,8 @@ void DevicesWindow::BuildControls() {
   Tabs->addTab(Devices, QString());
   Added = new AddedDampingPage(data_, properties_, dialogs_, guard_, *run_);
   Tabs->addTab(Added, QString());
-  History = new ControlledHistoryPage(data_, properties_, dialogs_, guard_, *run_, *Devices);
+  History = new ControlledHistoryPage(data_, properties_, dialogs_, guard_, *run_, *Devices,
+                                      [this] { return Isolation->layerDeclared(); });
   Tabs->addTab(History, QString());
   Isolation = new IsolationPage(data_, properties_, dialogs_, guard_, *run_);
   Tabs->addTab(Isolation, QString());
@@ -128,6 +129,7 @@ void DevicesWindow::StoryDataEdited() { run_->StoryDataEdited(); }
 
 void DevicesWindow::StoryPropertiesChanged() {
   guard_.Run([this] {
+    Isolation->FollowProperties();
     Devices->Refresh();
     run_->OptionChanged();
   });

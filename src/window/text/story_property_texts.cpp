@@ -12,6 +12,12 @@ namespace {
 
 // The value of a text that is Given; nothing otherwise.
 std::optional<double> Value(PropertyColumn column, std::string_view text, std::string_view decimalSep) {
+  if (column == PropertyColumn::IsolationLayer) {
+    const std::size_t start = text.find_first_not_of(' ');
+    const std::size_t end = text.find_last_not_of(' ');
+    if (start == std::string_view::npos || text.substr(start, end - start + 1) != "1") return std::nullopt;
+    return 1.0;
+  }
   const std::optional<ext> parsed = ParseNumber(text, decimalSep);
   if (!parsed) return std::nullopt;
   // Rounded as the story model rounds its numbers; a number beyond the
@@ -57,6 +63,7 @@ std::vector<std::optional<double>>& Values(StoryProperties& p, PropertyColumn co
     case PropertyColumn::DamperYieldForce:
       return p.damperYieldForce;
     case PropertyColumn::DamperPostYieldRatio:
+    case PropertyColumn::IsolationLayer:
       break;
   }
   return p.damperPostYieldRatio;
@@ -71,6 +78,7 @@ bool Blank(std::string_view text) {
 PropertyState ClassifyPropertyText(PropertyColumn column, std::string_view text, std::string_view decimalSep) {
   if (Blank(text)) return PropertyState::Empty;
   if (Value(column, text, decimalSep)) return PropertyState::Given;
+  if (column == PropertyColumn::IsolationLayer) return PropertyState::NotANumber;
   const std::optional<ext> parsed = ParseNumber(text, decimalSep);
   return parsed && std::isfinite(static_cast<double>(*parsed)) ? PropertyState::OutOfRange : PropertyState::NotANumber;
 }
@@ -120,9 +128,12 @@ StoryProperties StoryPropertyTexts::Properties(std::string_view decimalSep) cons
     const auto i = static_cast<std::size_t>(s - 1);
     for (int c = 0; c < kPropertyColumns; ++c) {
       const auto column = static_cast<PropertyColumn>(c);
+      if (column == PropertyColumn::IsolationLayer) continue;
       Values(properties, column)[i] = Value(column, Text(column, s), decimalSep);
     }
   }
+  properties.isolationLayer =
+      stories_ > 0 && Value(PropertyColumn::IsolationLayer, Text(PropertyColumn::IsolationLayer, 1), decimalSep);
   return properties;
 }
 

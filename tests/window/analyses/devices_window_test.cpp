@@ -5,6 +5,7 @@
 #include "window/analyses/devices_window.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -24,6 +25,7 @@
 #include "window/analyses/added_damping_page.h"
 #include "window/analyses/controlled_history_page.h"
 #include "window/analyses/isolation_page.h"
+#include "window/parts/message_line.h"
 #include "window/parts/playback.h"
 #include "window/text/language.h"
 
@@ -250,10 +252,51 @@ TEST_F(DevicesWindowTest, RecordRunsTheBuildingWithAndWithoutItsDevicesSideBySid
     EXPECT_GE(largest, peakForce * 0.95) << d;
   }
 
-  // Story 1 of the frame yields: it is taken as an isolation layer, and the
-  // superstructure's stories get their shear ratios and β the largest.
+  EXPECT_TRUE(dialogs_->errors.empty());
+}
+
+// Story 1 of the frame yields, which makes it no isolation layer: only the
+// user's declaration does, and then the superstructure's stories get their
+// shear ratios and β the largest.
+TEST_F(DevicesWindowTest, IsolationIsShownOnlyWhereTheUserDeclaresIt) {
+  const StoryProperties properties = WithDampers();
+  ASSERT_TRUE(properties.yieldShear[0].has_value());
+  DevicesWindow window(form_->data(), properties, *dialogs_, false);
+  window.show();
+  Load(&window, WriteFile("wave.AT2", Resonant(201)));
+  ASSERT_TRUE(window.historyPage()->controlled().has_value()) << BannerText(&window, "MessageLabel");
   const auto* isolation = In<CopyableTable>(&window, "IsolationTable");
-  ASSERT_EQ(isolation->rowCount(), kStories - 1);
+  EXPECT_FALSE(In<QWidget>(&window, "IsolationBox")->isVisible());
+  EXPECT_EQ(isolation->rowCount(), 0);
+  for (const MessageLine* line : window.findChildren<MessageLine*>()) {
+    EXPECT_EQ(line->message().indexOf(QString::fromUtf8("隔震")), -1) << line->objectName().toStdString();
+  }
+  auto* layer = In<QCheckBox>(&window, "IsolationLayerBox");
+  EXPECT_FALSE(layer->isChecked());
+  // The story property checks it; taken away, it unchecks it.
+  StoryProperties declared = properties;
+  declared.isolationLayer = true;
+  DevicesWindow other(form_->data(), declared, *dialogs_, false);
+  EXPECT_TRUE(In<QCheckBox>(&other, "IsolationLayerBox")->isChecked());
+  declared.isolationLayer = false;
+  other.StoryPropertiesChanged();
+  EXPECT_FALSE(In<QCheckBox>(&other, "IsolationLayerBox")->isChecked());
+  ShowTab(&window, 3);
+  dialogs_->answerLists.push_back({WriteFile("a.AT2", Resonant(201))});
+  QTest::mouseClick(In<QPushButton>(&window, "AddButton"), Qt::LeftButton);
+  QTest::mouseClick(In<QPushButton>(&window, "IsolationComputeButton"), Qt::LeftButton);
+  EXPECT_FALSE(window.busy());
+  EXPECT_NE(BannerText(&window, "MessageLabel").find("隔震层"), std::string::npos)
+      << BannerText(&window, "MessageLabel");
+
+  // Declared on the 隔震 page, story 1 isolates in the record's runs too.
+  QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(6, layer->height() / 2));
+  ASSERT_TRUE(layer->isChecked());
+  EXPECT_TRUE(BannerShown(&window, "StaleBanner"));
+  ShowTab(&window, 2);
+  QTest::mouseClick(In<QPushButton>(window.historyPage(), "ComputeButton"), Qt::LeftButton);
+  ASSERT_TRUE(WaitUntil([&] { return !window.busy(); }, 30000));
+  ASSERT_EQ(isolation->rowCount(), kStories - 1) << BannerText(&window, "MessageLabel");
   EXPECT_TRUE(In<QWidget>(&window, "IsolationBox")->isVisible());
   EXPECT_NE(BannerText(&window, "IsolationLabel").find("β = "), std::string::npos)
       << BannerText(&window, "IsolationLabel");
@@ -339,7 +382,8 @@ TEST_F(DevicesWindowTest, FollowsCalculateAndFlagsEditsOfTheTableAndTheDampers) 
 }
 
 TEST_F(DevicesWindowTest, IsolationOfASuiteCombinesTheRecordsRatios) {
-  const StoryProperties properties = Frame();
+  StoryProperties properties = Frame();
+  properties.isolationLayer = true;
   DevicesWindow window(form_->data(), properties, *dialogs_, false);
   QObject::connect(form_.get(), &TForm1::calculationCompleted, &window, &DevicesWindow::CalculationCompleted);
   window.show();
@@ -382,7 +426,8 @@ TEST_F(DevicesWindowTest, IsolationOfASuiteCombinesTheRecordsRatios) {
 // page's 计算 runs its own analysis, whatever the other ran before, and a
 // Calculate runs both again when both show results.
 TEST_F(DevicesWindowTest, EachPageComputesItsOwnAfterTheOther) {
-  const StoryProperties properties = Frame();
+  StoryProperties properties = Frame();
+  properties.isolationLayer = true;
   DevicesWindow window(form_->data(), properties, *dialogs_, false);
   QObject::connect(form_.get(), &TForm1::calculationCompleted, &window, &DevicesWindow::CalculationCompleted);
   window.show();
@@ -416,6 +461,7 @@ TEST_F(DevicesWindowTest, EachPageComputesItsOwnAfterTheOther) {
 
 TEST_F(DevicesWindowTest, IsolationNeedsAYieldingFirstStoryAndASuite) {
   StoryProperties properties = Frame();
+  properties.isolationLayer = true;
   properties.yieldShear[0].reset();
   DevicesWindow window(form_->data(), properties, *dialogs_, false);
   window.show();

@@ -477,5 +477,49 @@ TEST_F(StoryPropertiesFileTest, ADamperTheFileWouldRefuseIsNotSavedAndTheMessage
   EXPECT_NE(ReadBytes(path).find(",100,,30,,,\n"), std::string::npos);
 }
 
+// Isolation is declared in its own column, 1 on story 1: it comes with the
+// building file and goes back into it, and a mark anywhere else is refused.
+TEST_F(StoryPropertiesFileTest, TheIsolationLayerIsStoryOnesMarkAndComesWithItsFile) {
+  const std::string example = std::string(KELVORA_EXAMPLES_DIR) + "/isolated6.csv";
+  Run("N6", example);
+  ASSERT_TRUE(dialogs_->errors.empty()) << dialogs_->errors.front();
+  EXPECT_EQ(Table()->Cell(10, 1), "1");
+  EXPECT_TRUE(Properties().isolationLayer);
+  const std::string saved = Path("isolated.csv");
+  Run("N7", saved);
+  ASSERT_TRUE(dialogs_->errors.empty()) << dialogs_->errors.front();
+  EXPECT_EQ(ReadBytes(saved), ReadBytes(example));
+
+  // A mark on story 2 declares nothing and is tinted; Save refuses it.
+  ClickCell(10, 2);
+  Type("1");
+  ClickCell(1, 1);
+  EXPECT_TRUE(CellData(10, 2, Qt::BackgroundRole).isValid());
+  EXPECT_FALSE(CellData(10, 2, Qt::ToolTipRole).toString().isEmpty());
+  EXPECT_TRUE(window_->findChild<QLabel*>(QStringLiteral("Summary"))
+                  ->text()
+                  .contains(QString::fromUtf8("无效的单元格：1 个。")));
+  Run("N7", Path("refused.csv"));
+  ASSERT_EQ(dialogs_->errors.size(), 1u);
+  EXPECT_TRUE(QString::fromStdString(dialogs_->errors.front()).contains(QString::fromUtf8("隔震层")))
+      << dialogs_->errors.front();
+  ClickCell(10, 2);
+  Key(Qt::Key_Delete);
+  // Story 1's mark taken away, no story isolates, whatever its yield shear.
+  ClickCell(10, 1);
+  Key(Qt::Key_Delete);
+  ClickCell(1, 1);
+  EXPECT_FALSE(Properties().isolationLayer);
+  ASSERT_TRUE(Properties().yieldShear[0].has_value());
+  // Without a yield shear beside the mark, the shear is wanted.
+  ClickCell(2, 1);
+  Key(Qt::Key_Delete);
+  ClickCell(10, 1);
+  Type("1");
+  ClickCell(1, 1);
+  EXPECT_TRUE(Properties().isolationLayer);
+  EXPECT_TRUE(CellData(2, 1, Qt::BackgroundRole).isValid());
+}
+
 }  // namespace
 }  // namespace kelvora::testing
