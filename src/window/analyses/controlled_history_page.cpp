@@ -375,6 +375,7 @@ void ControlledHistoryPage::StartComputation() {
   Options->SetStories(model.stories);
   if (run_.Refuse(OptionsBox->RangeRefusal())) return;
   if (run_.Refuse(devices_.TmdRefusal())) return;
+  properties_.CheckGiven();
   NonlinearBuilding controlled =
       MakeNonlinearBuilding(model, properties_, Options->hysteresis(), Options->pDelta(), Options->gravity());
   controlled.SetTmd(devices_.Tmd(model));

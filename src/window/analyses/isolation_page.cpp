@@ -247,6 +247,7 @@ void IsolationPage::StartComputation() {
   const ModalModel model = MakeModalModel(data_, data_.storyCount);
   Options->SetStories(model.stories);
   if (run_.Refuse(OptionsBox->RangeRefusal())) return;
+  properties_.CheckGiven();
   auto job = std::make_shared<Job>();
   job->building = MakeIsolatedBuilding(model, properties_, Options->gravity());
   job->options = Options->Options(model);

@@ -301,7 +301,7 @@ void TForm1::UpdateStoryProperties() {
       properties.viscousExponent == shown.viscousExponent && properties.damperAngle == shown.damperAngle &&
       properties.damperStiffness == shown.damperStiffness && properties.damperYieldForce == shown.damperYieldForce &&
       properties.damperPostYieldRatio == shown.damperPostYieldRatio &&
-      properties.isolationLayer == shown.isolationLayer) {
+      properties.isolationLayer == shown.isolationLayer && properties.refused == shown.refused) {
     return;
   }
   storyProperties_ = std::move(properties);

@@ -12,8 +12,8 @@ DeviceRecorder::DeviceRecorder(const NonlinearBuilding& building, std::size_t ma
   for (std::size_t i = 0; i < building.devices.stories.size(); ++i) {
     const StoryDevices& s = building.devices.stories[i];
     if (s.viscous) {
-      dampers.push_back({static_cast<int>(i), DeviceKind::Viscous, s.viscous->StoryCoefficient(), s.viscous->exponent,
-                         std::nullopt});
+      dampers.push_back(
+          {static_cast<int>(i), DeviceKind::Viscous, s.viscous->StoryCoefficient(), s.viscous->exponent, std::nullopt});
     }
     if (s.yielding && i < building.damperSprings.size() && building.damperSprings[i]) {
       dampers.push_back({static_cast<int>(i), DeviceKind::Yielding, 0.0, 1.0, *building.damperSprings[i]});

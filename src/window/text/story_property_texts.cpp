@@ -4,6 +4,8 @@
 #include <cmath>
 #include <optional>
 
+#include "files/building_file.h"
+#include "platform/errors.h"
 #include "platform/number_text.h"
 
 namespace kelvora {
@@ -73,6 +75,53 @@ bool Blank(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
 }
 
+// The building texts' column of `column`.
+std::vector<std::string>& TextsOf(BuildingTexts& t, PropertyColumn column) {
+  switch (column) {
+    case PropertyColumn::Height:
+      return t.height;
+    case PropertyColumn::YieldShear:
+      return t.yieldShear;
+    case PropertyColumn::PostYieldRatio:
+      return t.postYieldRatio;
+    case PropertyColumn::ViscousCoefficient:
+      return t.viscousCoefficient;
+    case PropertyColumn::ViscousExponent:
+      return t.viscousExponent;
+    case PropertyColumn::DamperAngle:
+      return t.damperAngle;
+    case PropertyColumn::DamperStiffness:
+      return t.damperStiffness;
+    case PropertyColumn::DamperYieldForce:
+      return t.damperYieldForce;
+    case PropertyColumn::DamperPostYieldRatio:
+      return t.damperPostYieldRatio;
+    case PropertyColumn::IsolationLayer:
+      break;
+  }
+  return t.isolationLayer;
+}
+
+// The message with which the building file refuses `text` in `column` of
+// `story` of a building of `stories`: the texts alone in their building,
+// so that nothing else is refused first.
+std::string RefusalOf(PropertyColumn column, int story, const std::string& text, int stories,
+                      std::string_view decimalSep) {
+  BuildingTexts texts;
+  texts.count = std::max(stories, 2);
+  const auto n = static_cast<std::size_t>(texts.count);
+  texts.mass.assign(n, "1");
+  texts.stiffness.assign(n, "1");
+  for (int c = 0; c < kPropertyColumns; ++c) TextsOf(texts, static_cast<PropertyColumn>(c)).assign(n, std::string());
+  TextsOf(texts, column)[static_cast<std::size_t>(story - 1)] = text;
+  try {
+    (void)CheckBuildingTexts(texts, decimalSep);
+  } catch (const Error& refusal) {
+    return refusal.message();
+  }
+  return "Story " + std::to_string(story) + ": '" + text + "' is not valid";
+}
+
 }  // namespace
 
 PropertyState ClassifyPropertyText(PropertyColumn column, std::string_view text, std::string_view decimalSep) {
@@ -134,6 +183,18 @@ StoryProperties StoryPropertyTexts::Properties(std::string_view decimalSep) cons
   }
   properties.isolationLayer =
       stories_ > 0 && Value(PropertyColumn::IsolationLayer, Text(PropertyColumn::IsolationLayer, 1), decimalSep);
+  for (int s = 1; s <= stories_; ++s) {
+    for (int c = 0; c < kPropertyColumns; ++c) {
+      const auto column = static_cast<PropertyColumn>(c);
+      const std::string& text = Text(column, s);
+      const PropertyState state = ClassifyPropertyText(column, text, decimalSep);
+      const bool misplaced = column == PropertyColumn::IsolationLayer && state == PropertyState::Given && s != 1;
+      if (state == PropertyState::NotANumber || state == PropertyState::OutOfRange || misplaced) {
+        properties.refused.push_back(
+            {column == PropertyColumn::Height, RefusalOf(column, s, text, stories_, decimalSep)});
+      }
+    }
+  }
   return properties;
 }
 

@@ -74,7 +74,9 @@ class StoryPropertyTexts {
   // One entry per story; a text that is empty or not valid gives nothing.
   // Damper values that lack their partner (an angle without a coefficient)
   // are given as typed, for the analyses to refuse. The isolation layer is
-  // story 1's mark; a mark on another story sets nothing.
+  // story 1's mark; a mark on another story sets nothing. Each text that is
+  // not valid is listed in `refused` with the message the building file's
+  // writer gives it, so that Save and the analyses refuse it alike.
   StoryProperties Properties(std::string_view decimalSep) const;
   // Whether any text of the counted stories is not empty.
   bool AnyGiven() const;

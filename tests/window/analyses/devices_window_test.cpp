@@ -5,6 +5,8 @@
 #include "window/analyses/devices_window.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -25,6 +27,7 @@
 #include "window/analyses/added_damping_page.h"
 #include "window/analyses/controlled_history_page.h"
 #include "window/analyses/isolation_page.h"
+#include "window/analyses/story_properties_window.h"
 #include "window/parts/message_line.h"
 #include "window/parts/playback.h"
 #include "window/text/language.h"
@@ -486,6 +489,60 @@ TEST_F(DevicesWindowTest, WithoutAYieldingFirstStoryThereIsNoIsolation) {
   ASSERT_TRUE(window.historyPage()->controlled().has_value()) << BannerText(&window, "MessageLabel");
   EXPECT_FALSE(In<QWidget>(&window, "IsolationBox")->isVisible());
   EXPECT_EQ(In<CopyableTable>(&window, "IsolationTable")->rowCount(), 0);
+}
+
+// A damper value the story properties refuse (red in their table) is no
+// value: no default stands in for it, and every page that would use it
+// refuses with the message Save gives.
+TEST_F(DevicesWindowTest, ARefusedDamperValueStopsEveryPageWithTheMessageSaveGives) {
+  Find<QAction>("StoryPropertiesItem")->trigger();
+  auto* properties = form_->findChild<StoryPropertiesWindow*>(QStringLiteral("StoryPropertiesWindow"));
+  ASSERT_NE(properties, nullptr);
+  StringGrid* table = properties->table();
+  const auto type = [properties, table](int column, const char* text) {
+    properties->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(properties));
+    table->scrollTo(table->model()->index(0, column - 1));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                      table->visualRect(table->model()->index(0, column - 1)).center());
+    QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(text));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  };
+  type(4, "3000");
+  type(5, "-0.5");
+  ASSERT_FALSE(form_->storyProperties().viscousExponent[0].has_value());
+  ASSERT_EQ(form_->storyProperties().viscousCoefficient[0], 3000.0);
+
+  dialogs_->answers.push_back(Path("refused.csv"));
+  Find<QAction>("N7")->trigger();
+  ASSERT_EQ(dialogs_->errors.size(), 1U);
+  const std::string saved = dialogs_->errors.front();
+  EXPECT_NE(saved.find("阻尼指数"), std::string::npos) << saved;
+
+  DevicesWindow* window = Open<DevicesWindow>("N18");
+  ASSERT_NE(window, nullptr);
+  // No linear dashpot in its place: the damped modes are refused. The
+  // notes are the box's sentence without its full stop.
+  EXPECT_EQ(BannerText(window, "DevicesNote") + "。", saved);
+  EXPECT_EQ(In<CopyableTable>(window, "ModesTable")->rowCount(), 0);
+  EXPECT_EQ(BannerText(window, "ModesNote") + "。", saved);
+  ShowTab(window, 1);
+  QTest::mouseClick(In<QPushButton>(window, "AddedComputeButton"), Qt::LeftButton);
+  EXPECT_FALSE(window->addedDampingPage()->result().has_value());
+  EXPECT_EQ(BannerText(window, "MessageLabel"), saved);
+  ShowTab(window, 2);
+  Load(window, WriteFile("wave.AT2", Resonant(201)));
+  EXPECT_FALSE(window->historyPage()->controlled().has_value());
+  EXPECT_EQ(BannerText(window, "MessageLabel"), saved);
+
+  // Mended, the same pages compute.
+  type(5, "0.5");
+  ASSERT_EQ(form_->storyProperties().viscousExponent[0], 0.5);
+  EXPECT_EQ(BannerText(window, "DevicesNote").find("阻尼指数列"), std::string::npos);
+  EXPECT_GT(In<CopyableTable>(window, "ModesTable")->rowCount(), 0);
+  QTest::mouseClick(In<QPushButton>(window->historyPage(), "ComputeButton"), Qt::LeftButton);
+  ASSERT_TRUE(WaitUntil([&] { return !window->busy(); }, 30000));
+  EXPECT_TRUE(window->historyPage()->controlled().has_value()) << BannerText(window, "MessageLabel");
 }
 
 TEST_F(DevicesWindowTest, EnglishCaptionsAndTheWayBack) {

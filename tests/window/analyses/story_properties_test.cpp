@@ -12,6 +12,7 @@
 
 #include "files/building_file.h"
 #include "han_text.h"
+#include "support/recording_box.h"
 #include "window/analyses/story_properties_window.h"
 #include "window/text/language.h"
 #include "window/text/story_property_texts.h"
@@ -116,6 +117,34 @@ TEST(StoryPropertyTextsTest, DamperTextsGiveTheirOwnPropertiesAndFollowTheStoryC
   EXPECT_EQ(p.damperStiffness[1], std::nullopt);
   // Only the heights, shears and ratios are left without a word.
   EXPECT_EQ(p.height, (std::vector<std::optional<double>>(3)));
+}
+
+// A text that gives no value is listed with the building file's message for
+// it, so that the analyses refuse it as Save does; the heights apart, for
+// the analyses that read nothing else.
+TEST(StoryPropertyTextsTest, EveryTextThatIsNoValueIsRefusedAsTheBuildingFileRefusesIt) {
+  StoryPropertyTexts texts;
+  texts.Resize(3);
+  using C = PropertyColumn;
+  texts.Apply({{C::ViscousCoefficient, 1, "3000"},
+               {C::ViscousExponent, 1, "-0.5"},
+               {C::Height, 2, "abc"},
+               {C::IsolationLayer, 3, "1"},
+               {C::DamperAngle, 3, "   "}});
+  const StoryProperties p = texts.Properties(".");
+  EXPECT_EQ(p.viscousExponent[0], std::nullopt);
+  ASSERT_EQ(p.refused.size(), 3U);
+  EXPECT_EQ(p.refused[0].message, "Story 1, column viscous_exponent: '-0.5' is outside 0.2 to 1");
+  EXPECT_FALSE(p.refused[0].height);
+  EXPECT_EQ(p.refused[1].message, "Story 2, column height: 'abc' is not a positive number");
+  EXPECT_TRUE(p.refused[1].height);
+  EXPECT_EQ(p.refused[2].message, "Story 3, column isolation_layer: only story 1 can be the isolation layer");
+  EXPECT_FALSE(p.isolationLayer);
+  EXPECT_EQ(ErrorOf([&] { p.CheckGiven(); }), p.refused[0].message);
+  EXPECT_EQ(ErrorOf([&] { p.CheckGiven(true); }), p.refused[1].message);
+  texts.Apply({{C::Height, 2, "3"}, {C::IsolationLayer, 3, ""}, {C::ViscousExponent, 1, "0.5"}});
+  EXPECT_TRUE(texts.Properties(".").refused.empty());
+  EXPECT_NO_THROW(texts.Properties(".").CheckGiven());
 }
 
 class StoryPropertiesWindowTest : public WindowTest {
