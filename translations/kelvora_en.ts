@@ -1337,10 +1337,6 @@ Time step dt (s):</translation>
         <translation>Story properties</translation>
     </message>
     <message>
-        <source>各层的层高、屈服剪力与屈服后刚度比，以及层间的阻尼器：粘滞阻尼器的阻尼系数、阻尼指数与安装角度，屈服型阻尼器的刚度、屈服力与屈服后刚度比。第 1 层在最上一行。可从电子表格粘贴整块数据。</source>
-        <translation>Height, yield shear and post-yield stiffness ratio of each story, and the dampers across it: a viscous damper's coefficient, exponent and brace angle, a yielding damper's stiffness, yield force and post-yield ratio. Story 1 is in the top row. A block copied from a spreadsheet can be pasted.</translation>
-    </message>
-    <message>
         <source>层高</source>
         <translation>Height</translation>
     </message>
@@ -1475,6 +1471,26 @@ Time step dt (s):</translation>
     <message>
         <source>无效的单元格：%1 个。</source>
         <translation>Invalid cells: %1.</translation>
+    </message>
+    <message>
+        <source>各层的层高、屈服剪力与屈服后刚度比，以及层间的阻尼器：粘滞阻尼器的阻尼系数、阻尼指数与安装角度，屈服型阻尼器的刚度、屈服力与屈服后刚度比；基础隔震的建筑在第 1 层的“隔震层”填 1。第 1 层在最上一行。可从电子表格粘贴整块数据。</source>
+        <translation>Height, yield shear and post-yield stiffness ratio of each story, and the dampers across it: a viscous damper&apos;s coefficient, exponent and brace angle, a yielding damper&apos;s stiffness, yield force and post-yield ratio; a base-isolated building puts 1 in story 1&apos;s isolation layer. Story 1 is in the top row. A block copied from a spreadsheet can be pasted.</translation>
+    </message>
+    <message>
+        <source>隔震层</source>
+        <translation>Isolation layer</translation>
+    </message>
+    <message>
+        <source>只有第 1 层可为隔震层，分析不使用它</source>
+        <translation>Only story 1 can be the isolation layer; the analyses do not use it</translation>
+    </message>
+    <message>
+        <source>隔震层填 1，分析不使用它</source>
+        <translation>The isolation layer is marked 1; the analyses do not use this</translation>
+    </message>
+    <message>
+        <source>缺少屈服剪力：隔震层的隔震支座需要屈服剪力与屈服后刚度比</source>
+        <translation>Yield shear missing: the isolators of the isolation layer need a yield shear and a post-yield ratio</translation>
     </message>
 </context>
 <context>
@@ -2195,22 +2211,6 @@ Time step dt (s):</translation>
         <translation>Energy</translation>
     </message>
     <message>
-        <source>隔震（GB 50011 12.2）：第 1 层为隔震层</source>
-        <translation>Isolation (GB 50011 12.2): story 1 is the isolation layer</translation>
-    </message>
-    <message>
-        <source>隔震 剪力</source>
-        <translation>Isolated shear</translation>
-    </message>
-    <message>
-        <source>非隔震 剪力</source>
-        <translation>Fixed-base shear</translation>
-    </message>
-    <message>
-        <source>剪力比</source>
-        <translation>Shear ratio</translation>
-    </message>
-    <message>
         <source>复制各层表格</source>
         <translation>Copy story table</translation>
     </message>
@@ -2266,14 +2266,6 @@ Time step dt (s):</translation>
         <source>屋顶</source>
         <translation>Roof</translation>
     </message>
-    <message>
-        <source>隔震分析未完成：%1</source>
-        <translation>The isolation analysis did not complete: %1</translation>
-    </message>
-    <message>
-        <source>水平向减震系数 β = %1（各层隔震与非隔震剪力比的最大值，12.2.5）；隔震层位移 D = %2，等效刚度 %3，等效阻尼比 %4。</source>
-        <translation>Horizontal reduction coefficient β = %1 (the largest ratio of the isolated to the fixed story shears, 12.2.5); isolator displacement D = %2, equivalent stiffness %3, equivalent damping %4.</translation>
-    </message>
 </context>
 <context>
     <name>kelvora::IsolationPage</name>
@@ -2326,10 +2318,6 @@ Time step dt (s):</translation>
         <translation>The superstructure needs the vertical earthquake action (12.2.5, item 4).</translation>
     </message>
     <message>
-        <source>隔震分析参数（第 1 层为隔震层）</source>
-        <translation>Isolation options (story 1 is the isolation layer)</translation>
-    </message>
-    <message>
         <source>一般橡胶支座</source>
         <translation>General rubber bearings</translation>
     </message>
@@ -2376,6 +2364,49 @@ Time step dt (s):</translation>
     <message>
         <source>复制各层表格</source>
         <translation>Copy story table</translation>
+    </message>
+    <message>
+        <source>隔震分析参数</source>
+        <translation>Isolation options</translation>
+    </message>
+    <message>
+        <source>第 1 层为隔震层</source>
+        <translation>Story 1 is the isolation layer</translation>
+    </message>
+    <message>
+        <source>未声明隔震层：请在楼层属性中第 1 层的“隔震层”填 1，或勾选“第 1 层为隔震层”。</source>
+        <translation>No isolation layer is declared: put 1 in story 1&apos;s isolation layer in the story properties, or check “Story 1 is the isolation layer”.</translation>
+    </message>
+</context>
+<context>
+    <name>kelvora::IsolationComparisonBox</name>
+    <message>
+        <source>楼层</source>
+        <translation>Story</translation>
+    </message>
+    <message>
+        <source>隔震（GB 50011 12.2）：第 1 层为隔震层</source>
+        <translation>Isolation (GB 50011 12.2): story 1 is the isolation layer</translation>
+    </message>
+    <message>
+        <source>隔震 剪力</source>
+        <translation>Isolated shear</translation>
+    </message>
+    <message>
+        <source>非隔震 剪力</source>
+        <translation>Fixed-base shear</translation>
+    </message>
+    <message>
+        <source>剪力比</source>
+        <translation>Shear ratio</translation>
+    </message>
+    <message>
+        <source>隔震分析未完成：%1</source>
+        <translation>The isolation analysis did not complete: %1</translation>
+    </message>
+    <message>
+        <source>水平向减震系数 β = %1（各层隔震与非隔震剪力比的最大值，12.2.5）；隔震层位移 D = %2，等效刚度 %3，等效阻尼比 %4。</source>
+        <translation>Horizontal reduction coefficient β = %1 (the largest ratio of the isolated to the fixed story shears, 12.2.5); isolator displacement D = %2, equivalent stiffness %3, equivalent damping %4.</translation>
     </message>
 </context>
 </TS>

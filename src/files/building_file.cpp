@@ -17,9 +17,10 @@ namespace kelvora {
 namespace {
 
 // The columns as the messages name them: the six that every file has, then
-// the dampers' in the order the writer gives them.
+// the dampers' and the isolation layer's in the order the writer gives them.
 constexpr std::size_t kBaseColumns = 6;
-constexpr std::size_t kColumns = 12;
+constexpr std::size_t kDeviceColumns = 12;
+constexpr std::size_t kColumns = 13;
 constexpr std::array<std::string_view, kColumns> kColumnNames = {"story",
                                                                  "mass",
                                                                  "stiffness",
@@ -31,7 +32,8 @@ constexpr std::array<std::string_view, kColumns> kColumnNames = {"story",
                                                                  "damper_angle",
                                                                  "damper_stiffness",
                                                                  "damper_yield_force",
-                                                                 "damper_post_yield_ratio"};
+                                                                 "damper_post_yield_ratio",
+                                                                 "isolation_layer"};
 enum Column : std::size_t {
   kViscousCoefficient = 6,
   kViscousExponent,
@@ -39,6 +41,7 @@ enum Column : std::size_t {
   kDamperStiffness,
   kDamperYieldForce,
   kDamperPostYieldRatio,
+  kIsolationLayer,
 };
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 // A text quoted in a message is cut to this many characters: a fuzzed or
@@ -73,6 +76,14 @@ std::optional<double> NumberOf(std::string_view text, std::string_view decimalSe
   const auto number = static_cast<double>(*value);
   if (!std::isfinite(number)) return std::nullopt;
   return number;
+}
+
+// The isolation layer's mark on the story at `index`: empty, or 1 on story 1.
+void CheckIsolationLayer(const Place& place, std::string_view field, std::size_t index, StoryProperties& properties) {
+  if (field.empty()) return;
+  if (field != "1") place.Fail(kIsolationLayer, Quoted(field) + " is not 1; the isolation layer is marked 1");
+  if (index != 0) place.Fail(kIsolationLayer, "only story 1 can be the isolation layer");
+  properties.isolationLayer = true;
 }
 
 // One story's texts (column 0, the story number, excluded) checked in column
@@ -131,6 +142,7 @@ void CheckStory(const Place& place, const std::array<std::string_view, kColumns>
     place.Fail(kDamperPostYieldRatio,
                Quoted(fields[kDamperPostYieldRatio]) + " needs a damper_stiffness and a damper_yield_force");
   }
+  CheckIsolationLayer(place, fields[kIsolationLayer], index, properties);
 }
 
 // The text columns of a building (const or not), the file's column c at
@@ -147,12 +159,13 @@ auto TextColumns(Texts& t) {
                     &t.damperAngle,
                     &t.damperStiffness,
                     &t.damperYieldForce,
-                    &t.damperPostYieldRatio};
+                    &t.damperPostYieldRatio,
+                    &t.isolationLayer};
 }
 
 // The file's columns after the first six, as the header names them: each
 // one's place among kColumnNames. Throws for a name that is none of the
-// dampers' or is given twice.
+// dampers' or the isolation layer's, or is given twice.
 std::vector<std::size_t> DeviceColumns(std::string_view names, int line) {
   std::vector<std::size_t> columns;
   while (true) {
@@ -162,7 +175,7 @@ std::vector<std::size_t> DeviceColumns(std::string_view names, int line) {
     if (found == kColumnNames.end()) {
       throw Error("Line " + std::to_string(line) + ": unknown column " + Quoted(name) +
                   "; after post_yield_ratio may come viscous_coefficient, viscous_exponent, damper_angle, "
-                  "damper_stiffness, damper_yield_force and damper_post_yield_ratio");
+                  "damper_stiffness, damper_yield_force, damper_post_yield_ratio and isolation_layer");
     }
     const auto column = static_cast<std::size_t>(found - kColumnNames.begin());
     if (std::find(columns.begin(), columns.end(), column) != columns.end()) {
@@ -295,12 +308,21 @@ bool IsBuildingFileName(std::string_view path) {
   return extension == ".csv";
 }
 
+namespace {
+
+bool AnyText(const std::vector<std::string>& column) {
+  return std::any_of(column.begin(), column.end(), [](const std::string& text) { return !text.empty(); });
+}
+
+}  // namespace
+
 bool BuildingTexts::HasDampers() const {
   const auto columns = TextColumns(*this);
-  return std::any_of(columns.begin() + (kBaseColumns - 1), columns.end(), [](const std::vector<std::string>* column) {
-    return std::any_of(column->begin(), column->end(), [](const std::string& text) { return !text.empty(); });
-  });
+  return std::any_of(columns.begin() + (kBaseColumns - 1), columns.begin() + (kDeviceColumns - 1),
+                     [](const std::vector<std::string>* column) { return AnyText(*column); });
 }
+
+bool BuildingTexts::HasIsolationLayer() const { return AnyText(isolationLayer); }
 
 StoryProperties CheckBuildingTexts(const BuildingTexts& texts, std::string_view decimalSep) {
   if (texts.count < kMinStories || texts.count > kMaxStories) throw Error(CountFault(texts.count, false));
@@ -385,13 +407,18 @@ BuildingTexts ParseBuildingFile(std::string_view bytes, std::string_view decimal
 std::string BuildingFileBytes(const BuildingTexts& texts, std::string_view decimalSep) {
   CheckBuildingTexts(texts, decimalSep);
   const bool dampers = texts.HasDampers();
+  const bool isolation = texts.HasIsolationLayer();
   std::string out(dampers ? kBuildingDevicesHeader : kBuildingHeader);
+  if (isolation) out += ",isolation_layer";
   out += '\n';
   const auto columns = TextColumns(texts);
-  const std::size_t written = (dampers ? kColumns : kBaseColumns) - 1;
+  // The columns written, each c at TextColumns' c.
+  std::vector<std::size_t> written;
+  for (std::size_t c = 0; c < (dampers ? kDeviceColumns : kBaseColumns) - 1; ++c) written.push_back(c);
+  if (isolation) written.push_back(kIsolationLayer - 1);
   for (std::size_t i = 0; i < static_cast<std::size_t>(texts.count); ++i) {
     out += std::to_string(i + 1);
-    for (std::size_t c = 0; c < written; ++c) {
+    for (std::size_t c : written) {
       out += ',';
       // A building with dampers in some stories may hold no texts at all for
       // one kind of them.

@@ -26,6 +26,14 @@
 // the order above otherwise. A viscous_exponent or damper_angle needs a
 // viscous_coefficient on its story, a damper_stiffness and a
 // damper_yield_force go together, and a damper_post_yield_ratio needs them.
+//
+// A base-isolated building says so in one more column, isolation_layer,
+// holding 1 on story 1 (the isolation layer, whose spring is the isolators)
+// and empty on every other story; only story 1 may hold it. The writer
+// writes it, last, only when it is set, so that every other file reads and
+// writes as before; without it no analysis takes a story for an isolation
+// layer, whatever its yield shear.
+//
 // Numbers
 // follow the story table's syntax with the caller's decimal separator; a
 // field holding a comma, a double quote or a line break is written in double
@@ -71,14 +79,19 @@ struct BuildingTexts {
   std::vector<std::string> damperStiffness{};
   std::vector<std::string> damperYieldForce{};
   std::vector<std::string> damperPostYieldRatio{};
+  // "1" on story 1 for an isolation layer; may be empty for none.
+  std::vector<std::string> isolationLayer{};
 
   // Some story has a damper's text.
   bool HasDampers() const;
+  // Some story has an isolation layer's text.
+  bool HasIsolationLayer() const;
 };
 
 // Checks texts as the reader does (story count 2..100, masses and
 // stiffnesses > 0, heights > 0, yield shears > 0, post-yield ratios in
-// [0, 1); the dampers' ranges and pairings as DevicesFromProperties has them) and
+// [0, 1); the dampers' ranges and pairings as DevicesFromProperties has them;
+// the isolation layer 1 on story 1 alone) and
 // returns the properties they give. Throws Error naming the story and the
 // column for the first fault: a story's values in column order, then its
 // pairings.

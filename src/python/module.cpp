@@ -322,6 +322,7 @@ py::dict BuildingInfo(const HeldStory& story) {
   d["damper_stiffnesses"] = Array(Values(p.damperStiffness, count), {n});
   d["damper_yield_forces"] = Array(Values(p.damperYieldForce, count), {n});
   d["damper_post_yield_ratios"] = Array(Values(p.damperPostYieldRatio, count), {n});
+  d["isolation_layer"] = p.isolationLayer;
   std::vector<double> frequencies;
   for (double period : model.period) frequencies.push_back(1.0 / period);
   d["periods"] = Array(std::vector<double>(model.period), {n});
@@ -339,7 +340,7 @@ py::dict BuildingInfo(const HeldStory& story) {
 
 // Refuses (kelvora.Error, naming the story and the column) a building's
 // texts that the building file's reader would refuse.
-void CheckBuilding(const std::vector<std::vector<std::string>>& columns) {
+void CheckBuilding(std::vector<std::vector<std::string>> columns, bool isolationLayer) {
   try {
     BuildingTexts texts;
     texts.count = static_cast<int>(columns.at(0).size());
@@ -352,6 +353,11 @@ void CheckBuilding(const std::vector<std::vector<std::string>>& columns) {
     std::vector<std::string>* dampers[] = {&texts.viscousCoefficient, &texts.viscousExponent,
                                            &texts.damperAngle,        &texts.damperStiffness,
                                            &texts.damperYieldForce,   &texts.damperPostYieldRatio};
+    // The isolation layer's column, when declared, comes last.
+    if (isolationLayer) {
+      texts.isolationLayer = std::move(columns.back());
+      columns.pop_back();
+    }
     for (std::size_t c = 5; c < columns.size() && c - 5 < std::size(dampers); ++c) *dampers[c - 5] = columns[c];
     // The module writes the texts with a full stop (see Calculate).
     (void)CheckBuildingTexts(texts, ".");
@@ -440,10 +446,11 @@ PYBIND11_MODULE(_kelvora, m) {
         py::arg("scale"), "read_record(name, bytes, dt, format, scale) -> Motion: a ground-motion record as read.");
   m.def("record_info", &kelvora::RecordInfo, py::arg("motion"),
         "record_info(motion) -> dict: a record's accelerations, step, start and title.");
-  m.def("check_building", &kelvora::CheckBuilding, py::arg("columns"),
-        "check_building(columns): refuses the texts of a building (mass, stiffness, height, yield shear, "
-        "post-yield ratio, then optionally the dampers' six columns in the building file's order; one text a "
-        "story) that the building file's reader refuses.");
+  m.def("check_building", &kelvora::CheckBuilding, py::arg("columns"), py::arg("isolation_layer") = false,
+        "check_building(columns, isolation_layer=False): refuses the texts of a building (mass, stiffness, "
+        "height, yield shear, post-yield ratio, then optionally the dampers' six columns in the building file's "
+        "order, and last the isolation layer's when isolation_layer; one text a story) that the building file's "
+        "reader refuses.");
   m.def("suite_records", &kelvora::SuiteRecords, py::arg("name"), py::arg("bytes"),
         "suite_records(name, bytes) -> [(path, resolved)]: the records a suite file lists, as written and as "
         "read.");

@@ -21,6 +21,12 @@ bool StoryProperties::HasDampers() const {
   return false;
 }
 
+void StoryProperties::CheckGiven(bool heightsOnly) const {
+  for (const Refused& r : refused) {
+    if (r.height || !heightsOnly) throw Error(r.message);
+  }
+}
+
 std::vector<int> StoryProperties::StoriesWithoutHeight() const {
   std::vector<int> missing;
   for (std::size_t i = 0; i < height.size(); ++i) {

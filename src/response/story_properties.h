@@ -38,6 +38,24 @@ struct StoryProperties {
   std::vector<std::optional<double>> damperYieldForce;      // F_y,d > 0, kN
   std::vector<std::optional<double>> damperPostYieldRatio;  // 0 <= r < 1; 0 when not given
 
+  // Story 1 is the isolation layer of a base-isolated building, its spring
+  // the isolators (response/control/isolation.h). Only what the user
+  // declares: a yield shear alone makes a story yield, never an isolator.
+  bool isolationLayer = false;
+
+  // A text the user gave for one of the properties above that is no value of
+  // its column (not a number, outside the column's range, an isolation mark
+  // off story 1), as the building file refuses it ("Story 1, column
+  // viscous_exponent: '-0.5' is outside 0.2 to 1"). Its property is not
+  // given, and no default may stand in for it: an analysis that reads the
+  // properties refuses to run while there is one (CheckGiven).
+  struct Refused {
+    bool height = false;  // a height's text, else another column's
+    std::string message;
+    bool operator==(const Refused&) const = default;
+  };
+  std::vector<Refused> refused;  // story by story, in column order
+
   // n stories with nothing given.
   static StoryProperties None(int stories);
 
@@ -48,6 +66,10 @@ struct StoryProperties {
   bool HasDampers() const;
   // The story numbers (1-based) without a height, in order.
   std::vector<int> StoriesWithoutHeight() const;
+
+  // Throws Error with the first refused text, or with the first refused
+  // height for `heightsOnly`, an analysis that reads no other property.
+  void CheckGiven(bool heightsOnly = false) const;
 
   // Every story's height, story 1 first. Throws MissingHeights when a story
   // has none; `report` names what needs them ("The equivalent lateral force

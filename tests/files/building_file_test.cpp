@@ -390,7 +390,7 @@ TEST_F(BuildingFile, AHeaderWithDamperColumnsIsRefusedForAnUnknownOrRepeatedName
   const std::string rows = "1,1,1,,,,\n2,1,1,,,,\n";
   const std::string names =
       "; after post_yield_ratio may come viscous_coefficient, viscous_exponent, damper_angle, damper_stiffness, "
-      "damper_yield_force and damper_post_yield_ratio";
+      "damper_yield_force, damper_post_yield_ratio and isolation_layer";
   const struct {
     std::string bytes;
     std::string message;
@@ -407,6 +407,53 @@ TEST_F(BuildingFile, AHeaderWithDamperColumnsIsRefusedForAnUnknownOrRepeatedName
       {base + ",damper_angle\n1,1,1,,,\n", "Line 2: expected 7 columns, found 6"},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseError(c.bytes), c.message) << c.bytes;
+}
+
+// Isolation is what a file declares: a column of its own, 1 on story 1,
+// written only when set, so that every other file keeps its bytes.
+TEST_F(BuildingFile, TheIsolationLayerIsDeclaredInItsOwnColumnOnStoryOneAlone) {
+  for (const char* name : {"frame5.csv", "frame5-dampers.csv"}) {
+    const std::string bytes = Read(std::string(KELVORA_EXAMPLES_DIR) + "/" + name);
+    const BuildingTexts texts = Parse(bytes);
+    // A yielding story 1 is no isolation layer.
+    EXPECT_TRUE(CheckBuildingTexts(texts, ".").yieldShear[0].has_value()) << name;
+    EXPECT_FALSE(CheckBuildingTexts(texts, ".").isolationLayer) << name;
+    EXPECT_FALSE(texts.HasIsolationLayer()) << name;
+    EXPECT_EQ(BuildingFileBytes(texts, "."), bytes) << name;
+  }
+  const std::string isolated = Read(std::string(KELVORA_EXAMPLES_DIR) + "/isolated6.csv");
+  const BuildingTexts texts = Parse(isolated);
+  ASSERT_EQ(texts.count, 6);
+  const StoryProperties p = CheckBuildingTexts(texts, ".");
+  EXPECT_TRUE(p.isolationLayer);
+  ASSERT_TRUE(p.yieldShear[0].has_value());
+  EXPECT_FALSE(p.yieldShear[1].has_value());
+  EXPECT_EQ(BuildingFileBytes(texts, "."), isolated);
+
+  // Beside the dampers it comes last; in any place when read.
+  const std::string withDampers =
+      std::string(kBuildingDevicesHeader) + ",isolation_layer\n1,1,1,,1,,,,,,,,1\n2,1,1,,,,5,,,,,,\n";
+  EXPECT_EQ(BuildingFileBytes(Parse(withDampers), "."), withDampers);
+  const BuildingTexts moved = Parse(std::string(kBuildingHeader) +
+                                    ",isolation_layer,viscous_coefficient\n"
+                                    "1,1,1,,1,,1,\n2,1,1,,,,,5\n");
+  EXPECT_TRUE(CheckBuildingTexts(moved, ".").isolationLayer);
+  EXPECT_EQ(moved.viscousCoefficient[1], "5");
+
+  const std::string header = std::string(kBuildingHeader) + ",isolation_layer\n";
+  const struct {
+    std::string rows;
+    std::string message;
+  } faults[] = {
+      {"1,1,1,,1,,yes\n2,1,1,,,,\n", "Line 2, column isolation_layer: 'yes' is not 1; the isolation layer is marked 1"},
+      {"1,1,1,,1,,0\n2,1,1,,,,\n", "Line 2, column isolation_layer: '0' is not 1; the isolation layer is marked 1"},
+      {"1,1,1,,1,,\n2,1,1,,,,1\n", "Line 3, column isolation_layer: only story 1 can be the isolation layer"},
+  };
+  for (const auto& f : faults) EXPECT_EQ(ParseError(header + f.rows), f.message) << f.rows;
+  BuildingTexts upper = Parse(header + "1,1,1,,1,,1\n2,1,1,,,,\n");
+  upper.isolationLayer = {"", "1"};
+  EXPECT_EQ(testing::ErrorOf([&] { BuildingFileBytes(upper, "."); }),
+            "Story 2, column isolation_layer: only story 1 can be the isolation layer");
 }
 
 TEST_F(BuildingFile, AFileThatCannotBeReadIsNamed) {

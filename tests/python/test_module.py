@@ -69,6 +69,24 @@ def test_building_attributes_and_not_given_values():
     assert list(read.heights[:2]) == [4.2, 3.6] and read.yield_shears[0] == 3200.0
 
 
+def test_the_isolation_layer_is_declared_as_the_building_file_declares_it():
+    """A yielding story 1 is no isolation layer; isolation_layer=True, or the
+    file's column, declares it, and the building's bytes are the file's."""
+    assert not kelvora.Building.read(FRAME).isolation_layer
+    read = kelvora.Building.read(EXAMPLES / "isolated6.csv")
+    assert read.isolation_layer
+    made = kelvora.Building(read.masses, read.stiffnesses, heights=read.heights, yield_shears=read.yield_shears,
+                            post_yield_ratios=read.post_yield_ratios, isolation_layer=True)
+    assert made.isolation_layer
+    np.testing.assert_array_equal(made.modes().periods, read.modes().periods)
+    assert b",isolation_layer\n1," in made.__getstate__()["bytes"]
+    plain = kelvora.Building(read.masses, read.stiffnesses, yield_shears=read.yield_shears,
+                             post_yield_ratios=read.post_yield_ratios)
+    assert not plain.isolation_layer and b"isolation_layer" not in plain.__getstate__()["bytes"]
+    with pytest.raises(TypeError, match="isolation_layer"):
+        kelvora.Building([1.0, 1.0], [1.0, 1.0], isolation_layer=1)
+
+
 def test_a_building_file_with_dampers_reads_and_pickles_whole(tmp_path):
     header = ("story,mass,stiffness,height,yield_shear,post_yield_ratio,viscous_coefficient,viscous_exponent,"
               "damper_angle,damper_stiffness,damper_yield_force,damper_post_yield_ratio")

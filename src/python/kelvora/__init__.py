@@ -154,22 +154,25 @@ class Building:
     Building(masses, stiffnesses, heights=None, yield_shears=None,
     post_yield_ratios=None, *, viscous_coefficients=None,
     viscous_exponents=None, damper_angles=None, damper_stiffnesses=None,
-    damper_yield_forces=None, damper_post_yield_ratios=None): masses one per
-    story, story 1 first; the others one number for every story or one per
-    story, NaN for a story without (the dampers' as the building file's
-    columns of the same names). Heights (story heights), yield shears and
-    post-yield ratios are needed by the analyses that use them.
+    damper_yield_forces=None, damper_post_yield_ratios=None,
+    isolation_layer=False): masses one per story, story 1 first; the others
+    one number for every story or one per story, NaN for a story without
+    (the dampers' as the building file's columns of the same names).
+    Heights (story heights), yield shears and post-yield ratios are needed
+    by the analyses that use them. isolation_layer declares story 1 the
+    isolation layer of a base-isolated building, as the building file's
+    column of that name.
     Building.read(path) reads a story data file (.dat) or a building file
     (.csv).
 
     Attributes: stories, masses, stiffnesses, heights, yield_shears,
     post_yield_ratios and the dampers' six (numpy arrays; NaN where a value
-    is not given).
+    is not given), and isolation_layer.
     """
 
     def __init__(self, masses, stiffnesses, heights=None, yield_shears=None, post_yield_ratios=None, *,
                  viscous_coefficients=None, viscous_exponents=None, damper_angles=None, damper_stiffnesses=None,
-                 damper_yield_forces=None, damper_post_yield_ratios=None):
+                 damper_yield_forces=None, damper_post_yield_ratios=None, isolation_layer=False):
         mass = _vector("Building", "masses", masses)
         n = len(mass)
         columns = [mass, _vector("Building", "stiffnesses", stiffnesses, n)]
@@ -192,10 +195,17 @@ class Building:
         # NaN in an optional column: not given for that story.
         texts = [[_exact(x) for x in columns[0]], [_exact(x) for x in columns[1]]]
         texts += [["" if x is None or x != x else _exact(x) for x in column] for column in columns[2:]]
-        _kelvora.check_building(texts)
+        if not isinstance(isolation_layer, bool):
+            raise TypeError("Building() argument 'isolation_layer' must be True or False")
+        # Its column only when it is set, as Kelvora writes a building file.
+        if isolation_layer:
+            texts.append(["1"] + [""] * (n - 1))
+        _kelvora.check_building(texts, isolation_layer)
         header = "story,mass,stiffness,height,yield_shear,post_yield_ratio"
         if with_dampers:
             header += ("," + ",".join(_DAMPER_COLUMNS.values()))
+        if isolation_layer:
+            header += ",isolation_layer"
         lines = [header]
         lines += [",".join([str(i + 1)] + [column[i] for column in texts]) for i in range(n)]
         data = ("\n".join(lines) + "\n").encode()
@@ -295,6 +305,11 @@ class Building:
     def damper_post_yield_ratios(self):
         """Each story's yielding damper post-yield ratio (NaN where not given: 0)."""
         return self._calculated()["damper_post_yield_ratios"].copy()
+
+    @property
+    def isolation_layer(self):
+        """Story 1 is declared the isolation layer of a base-isolated building."""
+        return self._calculated()["isolation_layer"]
 
     def modes(self):
         """The natural modes in period order, longest first: a Modes."""

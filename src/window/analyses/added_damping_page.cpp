@@ -128,6 +128,7 @@ void AddedDampingPage::Compute() {
     Spectrum spectrum = ParseSpectrum(Form->ShowSpectrumText());
     const ModalModel model = MakeModalModel(data_, data_.storyCount);
     const ResponseOptions response = Form->Options(model.stories);
+    properties_.CheckGiven();
     const std::vector<double> heights = properties_.Heights("The added damping");
     const Devices devices = DevicesFromProperties(properties_);
     AddedDampingOptions options;

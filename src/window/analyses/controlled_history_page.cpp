@@ -20,18 +20,18 @@
 #include <cmath>
 #include <iterator>
 
-#include "response/control/isolation.h"
 #include "response/modal_model.h"
 #include "response/nonlinear/devices.h"
 #include "response/nonlinear/nonlinear_building.h"
 #include "response/nonlinear/story_spring.h"
 #include "response/units.h"
 #include "window/analyses/devices_page.h"
+#include "window/analyses/isolation_comparison.h"
 #include "window/parts/bounded_spin_box.h"
 #include "window/parts/building_view.h"
 #include "window/parts/chart_axes.h"
 #include "window/parts/copyable_table.h"
-#include "window/parts/damping_box.h"
+#include "window/parts/device_recorder.h"
 #include "window/parts/drift_ratio.h"
 #include "window/parts/growing_loop.h"
 #include "window/parts/handler_guard.h"
@@ -60,7 +60,6 @@ namespace {
 
 constexpr int kStoryColumns = 5;
 constexpr int kDeviceColumns = 5;
-constexpr int kIsolationColumns = 4;
 
 // The energy plot's bands, bottom up, in the order of their colours and
 // captions.
@@ -90,109 +89,6 @@ StoryProperties WithoutDampers(StoryProperties properties) {
 
 }  // namespace
 
-// What the window keeps of the controlled run beyond a NonlinearRecorder:
-// the devices' dissipated energy at every sample and each damper's story
-// force at every frame, for its loop against the story drift.
-//
-// The engine hands its sink the displacements of each sample, not the
-// velocities. A yielding damper's force follows from its drift alone: a copy
-// of its spring is driven through the sampled drifts (exact at the samples
-// of a run of one sub-step; with several, a reversal between two samples is
-// smoothed over). A viscous damper's force needs the drift velocity, taken
-// as the central difference of the sampled drifts, (Δ_{n+1} − Δ_{n−1}) /
-// (t_{n+1} − t_{n−1}), the backward difference at the last sample and 0 at
-// rest at the first: second-order accurate in the step, and a picture of the
-// loop, never a reported figure (the peaks are the engine's).
-class DeviceRecorder : public NonlinearRecorder {
- public:
-  struct Damper {
-    int story = 0;  // 0-based
-    DeviceKind kind = DeviceKind::Viscous;
-    double coefficient = 0.0;  // on the story's drift velocity
-    double exponent = 1.0;
-    std::optional<StorySpring> spring;
-  };
-
-  DeviceRecorder(const NonlinearBuilding& building, std::size_t maxFrames) : NonlinearRecorder(building, maxFrames) {
-    for (std::size_t i = 0; i < building.devices.stories.size(); ++i) {
-      const StoryDevices& s = building.devices.stories[i];
-      if (s.viscous) {
-        dampers.push_back({static_cast<int>(i), DeviceKind::Viscous, s.viscous->StoryCoefficient(), s.viscous->exponent,
-                           std::nullopt});
-      }
-      if (s.yielding && i < building.damperSprings.size() && building.damperSprings[i]) {
-        dampers.push_back({static_cast<int>(i), DeviceKind::Yielding, 0.0, 1.0, *building.damperSprings[i]});
-      }
-    }
-  }
-
-  void Step(const NonlinearStep& step) override {
-    const std::size_t framesBefore = frameCount();
-    NonlinearRecorder::Step(step);
-    devicesEnergy.push_back(step.energy.devices);
-    std::vector<double> drift(dampers.size());
-    for (std::size_t d = 0; d < dampers.size(); ++d) {
-      const auto i = static_cast<std::size_t>(dampers[d].story);
-      drift[d] = step.displacement[i] - (i == 0 ? 0.0 : step.displacement[i - 1]);
-    }
-    // The frame waiting for this sample's drifts to know its velocities.
-    if (pending_) {
-      for (std::size_t d = 0; d < dampers.size(); ++d) {
-        if (dampers[d].kind != DeviceKind::Viscous) continue;
-        const double span = step.time - beforeTime_;
-        const double v = span > 0.0 ? (drift[d] - beforeDrift_[d]) / span : 0.0;
-        forces[*pending_ * dampers.size() + d] = ViscousForce(dampers[d], v);
-      }
-      pending_.reset();
-    }
-    const bool frame = frameCount() > framesBefore;
-    if (frame) {
-      for (std::size_t d = 0; d < dampers.size(); ++d) {
-        double force = 0.0;
-        if (dampers[d].kind == DeviceKind::Yielding) {
-          force = dampers[d].spring->Trial(drift[d]).shear;
-          dampers[d].spring->Commit();
-        } else if (!lastDrift_.empty()) {
-          // The backward difference, until the next sample gives the central one.
-          const double span = step.time - lastTime_;
-          force = ViscousForce(dampers[d], span > 0.0 ? (drift[d] - lastDrift_[d]) / span : 0.0);
-        }
-        forces.push_back(force);
-      }
-      if (!lastDrift_.empty()) pending_ = frameCount() - 1;
-    } else {
-      for (Damper& d : dampers) {
-        if (d.kind == DeviceKind::Yielding) {
-          d.spring->Trial(drift[static_cast<std::size_t>(&d - dampers.data())]);
-          d.spring->Commit();
-        }
-      }
-    }
-    beforeDrift_ = lastDrift_.empty() ? drift : lastDrift_;
-    beforeTime_ = lastDrift_.empty() ? step.time : lastTime_;
-    lastDrift_ = std::move(drift);
-    lastTime_ = step.time;
-  }
-
-  // Damper d's story force at frame f.
-  double Force(std::size_t frame, std::size_t d) const { return forces[frame * dampers.size() + d]; }
-
-  std::vector<Damper> dampers;
-  std::vector<double> devicesEnergy;  // every sample, from rest
-  std::vector<double> forces;         // forces[f × dampers + d]
-
- private:
-  static double ViscousForce(const Damper& d, double velocity) {
-    return d.coefficient * std::copysign(std::pow(std::fabs(velocity), d.exponent), velocity);
-  }
-
-  std::optional<std::size_t> pending_;
-  std::vector<double> lastDrift_;
-  double lastTime_ = 0.0;
-  std::vector<double> beforeDrift_;
-  double beforeTime_ = 0.0;
-};
-
 // Both runs in the worker, on copies of what they need: the building
 // without devices first, then with them.
 struct ControlledHistoryPage::Job : AnalysisJob {
@@ -206,18 +102,14 @@ struct ControlledHistoryPage::Job : AnalysisJob {
   std::unique_ptr<NonlinearRecorder> bareRecorder;
   std::optional<NonlinearResult> controlled;
   std::optional<NonlinearResult> bare;
-  // With story 1 an isolation layer: the building and its superstructure
-  // fixed at the isolation floor, run after the other two. A run the
-  // isolation refuses (one that does not reach the end of the record) leaves
-  // its reason and the other two results.
-  std::optional<IsolatedBuilding> isolated;
-  std::optional<IsolationResult> isolation;
-  std::string isolationFailure;
+  // With story 1 declared an isolation layer, run after the other two. A run
+  // the isolation refuses leaves its reason and the other two results.
+  std::optional<IsolationRun> isolation;
 
   void Compute() override {
     const std::shared_ptr<const GroundMotion> source = ScaledRecord(record, scale);
     const std::size_t steps = source->steps();
-    const std::size_t runs = isolated ? 3 : 2;
+    const std::size_t runs = isolation ? 3 : 2;
     total = runs * steps;
     bare = RunNonlinearHistory(model, bareBuilding, *source, options, bareRecorder.get(),
                                [&](std::size_t reached, std::size_t) { return Report(reached, runs * steps); });
@@ -225,27 +117,25 @@ struct ControlledHistoryPage::Job : AnalysisJob {
     controlled =
         RunNonlinearHistory(model, controlledBuilding, *source, options, recorder.get(),
                             [&](std::size_t reached, std::size_t) { return Report(steps + reached, runs * steps); });
-    if (!controlled || !isolated) return;
-    // The isolation's own damping modes: each of its buildings takes its
-    // defaults, since the fixed superstructure has a story less.
-    NonlinearHistoryOptions own = options;
-    own.dampingModes = {0, 0};
-    try {
-      isolation = RunIsolation(*isolated, *source, own, [&](std::size_t reached, std::size_t all) {
-        return Report(2 * steps + (all > 0 ? reached * steps / all : 0), runs * steps);
-      });
-      if (!isolation) controlled.reset();
-    } catch (const Error& refusal) {
-      isolationFailure = refusal.message();
-    }
+    if (!controlled || !isolation) return;
+    const bool finished = isolation->Run(*source, options, [&](std::size_t reached, std::size_t all) {
+      return Report(2 * steps + (all > 0 ? reached * steps / all : 0), runs * steps);
+    });
+    if (!finished) controlled.reset();
   }
   bool produced() const override { return bare.has_value() && controlled.has_value(); }
 };
 
 ControlledHistoryPage::ControlledHistoryPage(const ModalData& store, const StoryProperties& properties,
                                              Dialogs& dialogs, HandlerGuard& guard, RecordAnalysis& run,
-                                             const DevicesPage& devices)
-    : data_(store), properties_(properties), dialogs_(dialogs), guard_(guard), run_(run), devices_(devices) {
+                                             const DevicesPage& devices, std::function<bool()> isolationLayer)
+    : data_(store),
+      properties_(properties),
+      dialogs_(dialogs),
+      guard_(guard),
+      run_(run),
+      devices_(devices),
+      isolationLayer_(std::move(isolationLayer)) {
   setObjectName(QStringLiteral("HistoryTab"));
   BuildControls();
   ClearResults();
@@ -354,23 +244,14 @@ void ControlledHistoryPage::BuildControls() {
   CopyDevicesButton->setObjectName(QStringLiteral("CopyDeviceResultsButton"));
   StoryTable->setMinimumHeight(150);
   DeviceTable->setMinimumHeight(120);
-  IsolationBox = new QGroupBox(TablesBox);
-  IsolationBox->setObjectName(QStringLiteral("IsolationBox"));
-  auto* isolationLayout = new QVBoxLayout(IsolationBox);
-  IsolationTable = new CopyableTable(QStringList(kIsolationColumns, QString()), IsolationBox);
-  IsolationTable->setObjectName(QStringLiteral("IsolationTable"));
-  IsolationTable->setMinimumHeight(120);
-  IsolationLabel = new MessageLine(MessageLine::Kind::Plain, IsolationBox, 3);
-  IsolationLabel->setObjectName(QStringLiteral("IsolationLabel"));
-  isolationLayout->addWidget(IsolationLabel);
-  isolationLayout->addWidget(IsolationTable, 1);
+  Isolation = new IsolationComparisonBox(guard_, TablesBox);
   // One above the other, each as wide as the page: side by side their
   // headings would not fit a 1024-pixel screen.
   tablesLayout->addWidget(StoryTable, 0, 0);
   tablesLayout->addWidget(CopyStoriesButton, 1, 0, Qt::AlignRight);
   tablesLayout->addWidget(DeviceTable, 2, 0);
   tablesLayout->addWidget(CopyDevicesButton, 3, 0, Qt::AlignRight);
-  tablesLayout->addWidget(IsolationBox, 4, 0);
+  tablesLayout->addWidget(Isolation, 4, 0);
 
   // The building and the loop side by side, the comparison under them, then
   // the energies and the tables; the options scroll with them, as in the
@@ -472,13 +353,6 @@ void ControlledHistoryPage::Retranslate() {
   for (int c = 0; c < kDeviceColumns; ++c) {
     DeviceTable->horizontalHeaderItem(c)->setText(deviceHeadings[static_cast<std::size_t>(c)]);
   }
-  IsolationBox->setTitle(tr("隔震（GB 50011 12.2）：第 1 层为隔震层"));
-  const std::array<QString, kIsolationColumns> isolationHeadings = {tr("楼层"), WithUnit(tr("隔震 剪力"), force),
-                                                                    WithUnit(tr("非隔震 剪力"), force), tr("剪力比")};
-  for (int c = 0; c < kIsolationColumns; ++c) {
-    IsolationTable->horizontalHeaderItem(c)->setText(isolationHeadings[static_cast<std::size_t>(c)]);
-  }
-  ShowIsolationSummary();
   CopyStoriesButton->setText(tr("复制各层表格"));
   CopyDevicesButton->setText(tr("复制装置表格"));
   CopyStoriesButton->setToolTip(tr("Copy the table to the clipboard as tab-separated text"));
@@ -501,6 +375,7 @@ void ControlledHistoryPage::StartComputation() {
   Options->SetStories(model.stories);
   if (run_.Refuse(OptionsBox->RangeRefusal())) return;
   if (run_.Refuse(devices_.TmdRefusal())) return;
+  properties_.CheckGiven();
   NonlinearBuilding controlled =
       MakeNonlinearBuilding(model, properties_, Options->hysteresis(), Options->pDelta(), Options->gravity());
   controlled.SetTmd(devices_.Tmd(model));
@@ -512,10 +387,11 @@ void ControlledHistoryPage::StartComputation() {
   job->model = std::move(model);
   job->recorder = std::make_unique<DeviceRecorder>(controlled, kMaxFrames);
   job->bareRecorder = std::make_unique<NonlinearRecorder>(bare, kMaxFrames);
-  // Story 1 with a yield shear is an isolation layer, its springs the
-  // isolators (GB 50011 12.2).
-  if (job->model.stories >= 2 && properties_.yieldShear[0]) {
-    job->isolated = MakeIsolatedBuilding(job->model, properties_, Options->gravity());
+  // Story 1 is an isolation layer only when the user says so (GB 50011
+  // 12.2); a yield shear alone makes it yield.
+  if (isolationLayer_()) {
+    job->isolation.emplace();
+    job->isolation->building = MakeIsolatedBuilding(job->model, properties_, Options->gravity());
   }
   job->controlledBuilding = std::move(controlled);
   job->bareBuilding = std::move(bare);
@@ -535,10 +411,8 @@ void ControlledHistoryPage::ShowRuns(const std::shared_ptr<Job>& job) {
   heights_.reset();
   if (job->controlledBuilding.HasHeights()) heights_ = job->controlledBuilding.height;
   hasTmd_ = job->controlledBuilding.devices.tmd.has_value();
-  isolated_ = job->isolated.has_value();
-  isolation_ = std::move(job->isolation);
-  isolationFailure_ = job->isolationFailure;
   run_.MarkResultsCurrent();
+  Isolation->Show(job->isolation);
   ShowResults();
   run_.SetMessage([steps = controlled_->steps] { return tr("完成：有控与无控各 %1 步。").arg(steps); }, false);
 }
@@ -550,11 +424,7 @@ void ControlledHistoryPage::ClearResults() {
   series_.reset();
   bareSeries_.reset();
   hasTmd_ = false;
-  isolated_ = false;
-  isolation_.reset();
-  isolationFailure_.clear();
-  IsolationTable->SetRows({});
-  IsolationBox->setVisible(false);
+  Isolation->Clear();
   run_.MarkResultsCurrent();
   for (QChartView* view : {DriftProfile, ShearProfile, RoofChart}) ClearChart(view);
   Loop->Clear();
@@ -698,24 +568,6 @@ void ControlledHistoryPage::ShowResults() {
   }
   DeviceTable->SetRows(rows, copied);
 
-  rows.clear();
-  copied.clear();
-  if (isolation_) {
-    std::vector<double> isolatedShear, fixedShear;
-    for (const IsolationStory& s : isolation_->stories) {
-      isolatedShear.push_back(s.shearIsolated);
-      fixedShear.push_back(s.shearFixed);
-    }
-    const int isolationDecimals = ColumnDecimals(fixedShear);
-    for (const IsolationStory& s : isolation_->stories) {
-      rows.push_back({QString::number(s.story), FixedNumber(s.shearIsolated, isolationDecimals),
-                      FixedNumber(s.shearFixed, isolationDecimals), FixedNumber(s.ratio, 3)});
-      copied.push_back({QString(), CopiedNumber(s.shearIsolated), CopiedNumber(s.shearFixed), CopiedNumber(s.ratio)});
-    }
-  }
-  IsolationTable->SetRows(rows, copied);
-  IsolationBox->setVisible(isolated_);
-
   // The items' texts are the language's (Retranslate).
   Loop->SetSource(QStringList(static_cast<qsizetype>(series.dampers.size()), QString()), 0, series.frameCount(),
                   [this](std::size_t f, std::size_t d) {
@@ -729,24 +581,6 @@ void ControlledHistoryPage::ShowResults() {
     for (double u : series.Displacements(f)) peak = std::max(peak, std::fabs(u));
   }
   Motion->Show(series.stories, peak, series.frameCount(), static_cast<double>(series.frameStride) * series.dt);
-}
-
-void ControlledHistoryPage::ShowIsolationSummary() {
-  if (!isolated_) {
-    IsolationLabel->SetMessage(QString());
-    return;
-  }
-  if (!isolation_) {
-    IsolationLabel->SetMessage(tr("隔震分析未完成：%1").arg(TranslateEngineMessage(isolationFailure_)));
-    return;
-  }
-  const IsolationResult& r = *isolation_;
-  const UnitSystem units = Units().current();
-  IsolationLabel->SetMessage(tr("水平向减震系数 β = %1（各层隔震与非隔震剪力比的最大值，12.2.5）；隔震层位移 D = %2，"
-                                "等效刚度 %3，等效阻尼比 %4。")
-                                 .arg(ShownNumber(r.beta, 3), ShownQuantity(r.isolatorDisplacement, LengthUnit(units)),
-                                      ShownQuantity(r.isolatorStiffness, StiffnessUnit(units)),
-                                      DampingPercentText(r.isolatorDamping)));
 }
 
 void ControlledHistoryPage::ShowFrame(int frame) {

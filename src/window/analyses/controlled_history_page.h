@@ -8,22 +8,24 @@
 // controlled building playing with the force–drift loop of a chosen damper
 // growing up to the instant shown, the shares of the dissipated energy
 // (inherent damping, hysteresis of the stories, devices) stacked over time,
-// and tables of the stories and of the devices' peaks. When story 1 has a
-// yield shear it is an isolation layer (GB 50011 12.2): the isolated
-// building and its superstructure fixed at the isolation floor are run too,
-// and the page shows the story-shear ratios and the isolation's β.
+// and tables of the stories and of the devices' peaks. When story 1 is
+// declared an isolation layer (GB 50011 12.2), by the story properties or on
+// the 隔震 page, the isolated building and its superstructure fixed at the
+// isolation floor are run too, and the page shows the story-shear ratios and
+// the isolation's β (isolation_comparison.h); a yield shear alone declares
+// nothing.
 //
 // Memory: each recorder keeps eight doubles a sample and two per story of
 // at most kMaxFrames frames; the loop keeps two doubles a damper a frame.
 #include <QWidget>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "analysis/modal_data.h"
-#include "response/control/isolation.h"
 #include "response/ground_motion.h"
 #include "response/nonlinear/nonlinear_history.h"
 #include "response/nonlinear/nonlinear_recorder.h"
@@ -44,6 +46,7 @@ class GrowingLoop;
 class DevicesPage;
 class DeviceRecorder;
 class HandlerGuard;
+class IsolationComparisonBox;
 class MessageLine;
 class MotionBox;
 class NonlinearOptionsBox;
@@ -59,9 +62,11 @@ class ControlledHistoryPage : public QWidget {
   static constexpr std::size_t kMaxFrames = 20000;
 
   // The window's results, story properties, dialogs, guard, run and devices
-  // page (whose tuned mass the runs take), all outliving the page.
+  // page (whose tuned mass the runs take), all outliving the page;
+  // `isolationLayer` says whether story 1 is declared an isolation layer.
   ControlledHistoryPage(const ModalData& store, const StoryProperties& properties, Dialogs& dialogs,
-                        HandlerGuard& guard, RecordAnalysis& run, const DevicesPage& devices);
+                        HandlerGuard& guard, RecordAnalysis& run, const DevicesPage& devices,
+                        std::function<bool()> isolationLayer);
   ~ControlledHistoryPage() override;
 
   const GroundMotion* record() const;
@@ -96,7 +101,6 @@ class ControlledHistoryPage : public QWidget {
   void ClearResults();
   void ShowResults();
   void ShowSummary();
-  void ShowIsolationSummary();
   void ShowFrame(int frame);
 
   const ModalData& data_;
@@ -105,6 +109,7 @@ class ControlledHistoryPage : public QWidget {
   HandlerGuard& guard_;
   RecordAnalysis& run_;
   const DevicesPage& devices_;
+  std::function<bool()> isolationLayer_;
 
   std::optional<NonlinearResult> controlled_;
   std::optional<NonlinearResult> uncontrolled_;
@@ -113,11 +118,6 @@ class ControlledHistoryPage : public QWidget {
   // The heights of the runs shown, when every story had one.
   std::optional<std::vector<double>> heights_;
   bool hasTmd_ = false;
-  // Story 1 was an isolation layer in the runs shown; their isolation's
-  // result, or why it has none.
-  bool isolated_ = false;
-  std::optional<IsolationResult> isolation_;
-  std::string isolationFailure_;
 
   // Controls, named as their object names.
   RunOptionsBox* OptionsBox;
@@ -141,9 +141,7 @@ class ControlledHistoryPage : public QWidget {
   CopyableTable* DeviceTable;
   QPushButton* CopyStoriesButton;
   QPushButton* CopyDevicesButton;
-  QGroupBox* IsolationBox;
-  MessageLine* IsolationLabel;
-  CopyableTable* IsolationTable;
+  IsolationComparisonBox* Isolation;
 };
 
 }  // namespace kelvora

@@ -367,6 +367,7 @@ void DesignCheckWindow::Recompute() {
   shownRare_ = spectrum.rare;
   const ModalModel model = MakeModalModel(data_, data_.storyCount);
   ResponseOptions responseOptions = form_->Options(model.stories);
+  properties_.CheckGiven(true);
   const StoryProperties properties = PropertiesFor(properties_, model.stories);
   if (!properties.HasHeights()) {
     try {

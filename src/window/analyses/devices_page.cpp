@@ -189,6 +189,7 @@ std::optional<TunedMassDamper> DevicesPage::Tmd(const ModalModel& model) const {
 }
 
 Devices DevicesPage::BuildingDevices(const ModalModel& model) const {
+  properties_.CheckGiven();
   Devices devices = DevicesFromProperties(properties_);
   devices.tmd = Tmd(model);
   return devices;
@@ -232,6 +233,7 @@ void DevicesPage::ShowDevices() {
   devicesFailure_.clear();
   Devices devices;
   try {
+    properties_.CheckGiven();
     devices = DevicesFromProperties(properties_);
   } catch (const Error& error) {
     devicesFailure_ = error.message();

@@ -61,7 +61,8 @@ void DevicesWindow::BuildControls() {
   Tabs->addTab(Devices, QString());
   Added = new AddedDampingPage(data_, properties_, dialogs_, guard_, *run_);
   Tabs->addTab(Added, QString());
-  History = new ControlledHistoryPage(data_, properties_, dialogs_, guard_, *run_, *Devices);
+  History = new ControlledHistoryPage(data_, properties_, dialogs_, guard_, *run_, *Devices,
+                                      [this] { return Isolation->layerDeclared(); });
   Tabs->addTab(History, QString());
   Isolation = new IsolationPage(data_, properties_, dialogs_, guard_, *run_);
   Tabs->addTab(Isolation, QString());
@@ -105,7 +106,7 @@ void DevicesWindow::Retranslate() {
 
 void DevicesWindow::CalculationCompleted() {
   // The suite's isolation describes the building as it was: it runs again
-  // on the new one, unless a record's runs start, which would stop it.
+  // on the new one, after the record's runs when they start.
   bool isolationShown = false;
   run_->CalculationCompleted(
       [this, &isolationShown] {
@@ -115,9 +116,12 @@ void DevicesWindow::CalculationCompleted() {
         isolationShown = Isolation->shown().has_value();
         if (isolationShown) Isolation->ClearResults();
       },
-      [this, &isolationShown] {
+      [this] {
         if (Added->result()) Added->Compute();
-        if (isolationShown && History->record() == nullptr) Isolation->Compute();
+      },
+      {},
+      [this, &isolationShown] {
+        if (isolationShown) run_->After([this] { Isolation->Compute(); });
       });
 }
 
@@ -125,6 +129,7 @@ void DevicesWindow::StoryDataEdited() { run_->StoryDataEdited(); }
 
 void DevicesWindow::StoryPropertiesChanged() {
   guard_.Run([this] {
+    Isolation->FollowProperties();
     Devices->Refresh();
     run_->OptionChanged();
   });

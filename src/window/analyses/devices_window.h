@@ -5,8 +5,9 @@
 // (DevicesPage); 附加阻尼, the damping the dampers add by the strain-energy
 // method of GB 50011 (AddedDampingPage); 时程对比, the building with and
 // without its devices under a ground-motion record, with the isolation's β
-// when story 1 is an isolation layer (ControlledHistoryPage); 隔震, the
-// isolation's β over a suite of records (IsolationPage).
+// when story 1 is declared an isolation layer (ControlledHistoryPage); 隔震,
+// the isolation's β over a suite of records (IsolationPage), whose
+// 第 1 层为隔震层 is the declaration both pages follow.
 //
 // It follows the main window as the nonlinear window does: after a
 // Calculate it shows the devices of the new results and computes again what

@@ -357,6 +357,8 @@ void HistoryWindow::StartComputation() {
   // More modes than the building has stay as given, to be refused.
   ModesBox->SetAllowedRange(0, model.stories);
   if (run_->Refuse(OptionsBox->RangeRefusal())) return;
+  // The drift ratios read the heights.
+  properties_.CheckGiven(true);
   ClearResults();
   auto job = std::make_shared<Job>();
   job->model = std::move(model);

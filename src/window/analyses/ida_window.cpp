@@ -283,6 +283,7 @@ void IdaWindow::StartComputation() {
   std::optional<QString> refusal = OptionsBox->RangeRefusal();
   if (!refusal) refusal = Suite->LevelsRefusal();
   if (run_->Refuse(refusal)) return;
+  properties_.CheckGiven();
   NonlinearBuilding building =
       MakeNonlinearBuilding(model, properties_, Options->hysteresis(), Options->pDelta(), Options->gravity());
   if (!building.HasHeights()) {

@@ -115,8 +115,14 @@ void IsolationPage::BuildControls() {
   OptionsBox->lines()->addWidget(Options);
   Options->SetStories(data_.resultStories());
   ComputeButton = OptionsBox->AddComputeButton(
-      Options->row(0), tr("Run every record of the suite through the isolated building and its fixed superstructure"));
+      Options->row(0), tr("Run every record of the suite through the isolated building and its fixed superstructure"),
+      [this] { Compute(); });
   ComputeButton->setObjectName(QStringLiteral("IsolationComputeButton"));
+  LayerBox = new QCheckBox(OptionsBox);
+  LayerBox->setObjectName(QStringLiteral("IsolationLayerBox"));
+  LayerBox->setChecked(properties_.isolationLayer);
+  propertyLayer_ = properties_.isolationLayer;
+  Options->row(0)->insertWidget(0, LayerBox);
   BearingBox = new QComboBox(OptionsBox);
   BearingBox->setObjectName(QStringLiteral("BearingBox"));
   BearingBox->addItem(QString());
@@ -176,18 +182,19 @@ void IsolationPage::BuildControls() {
 
   std::vector<QWidget*> order = Suite->tabOrder();
   for (QWidget* w : Options->tabOrder(ComputeButton)) order.push_back(w);
+  order.insert(order.begin() + static_cast<std::ptrdiff_t>(Suite->tabOrder().size()), LayerBox);
   order.insert(order.end(), {BearingBox, LayerDampersBox, IntensityBox, RecordTable, CopyRecordsButton, StoryTable,
                              CopyStoriesButton});
   for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 
-  // 计算 of this page runs the suite; the options box's own is the page's.
-  connect(ComputeButton, &QPushButton::clicked, this, [this] { guard_.Run([this] { Compute(); }); });
   connect(Options, &NonlinearOptionsBox::changed, OptionsBox, &RunOptionsBox::OptionChanged);
   // ψ and α_max do not change the runs: the summary follows them at once.
   for (QComboBox* box : {BearingBox, IntensityBox}) {
     connect(box, &QComboBox::currentIndexChanged, this, [this] { guard_.Run([this] { ShowSummary(); }); });
   }
   connect(LayerDampersBox, &QCheckBox::toggled, this, [this] { guard_.Run([this] { ShowSummary(); }); });
+  // The declaration changes what the 时程对比 page runs as well.
+  connect(LayerBox, &QCheckBox::toggled, OptionsBox, &RunOptionsBox::OptionChanged);
   connect(CopyRecordsButton, &QPushButton::clicked, this, [this] {
     guard_.Run([this] {
       run_.Copy(RecordTableText(),
@@ -213,15 +220,34 @@ QString IsolationPage::StoryTableText() const { return StoryTable->AllText(); }
 
 void IsolationPage::ShowBusy(bool busy) { ComputeButton->setEnabled(!busy); }
 
+bool IsolationPage::layerDeclared() const { return LayerBox->isChecked(); }
+
+void IsolationPage::FollowProperties() {
+  // The box takes the story property when it changes; between changes it is
+  // the user's.
+  if (properties_.isolationLayer == propertyLayer_) return;
+  propertyLayer_ = properties_.isolationLayer;
+  LayerBox->setChecked(propertyLayer_);
+}
+
 void IsolationPage::Compute() {
-  if (run_.busy()) return;
+  if (!LayerBox->isChecked()) {
+    run_.SetMessage([] { return tr("未声明隔震层：请在楼层属性中第 1 层的“隔震层”填 1，或勾选“第 1 层为隔震层”。"); },
+                    true);
+    return;
+  }
   if (Suite->suite().empty()) {
     run_.SetMessage([] { return tr("请先在套件中添加地震记录。"); }, true);
     return;
   }
+  run_.Run([this] { StartComputation(); });
+}
+
+void IsolationPage::StartComputation() {
   const ModalModel model = MakeModalModel(data_, data_.storyCount);
   Options->SetStories(model.stories);
   if (run_.Refuse(OptionsBox->RangeRefusal())) return;
+  properties_.CheckGiven();
   auto job = std::make_shared<Job>();
   job->building = MakeIsolatedBuilding(model, properties_, Options->gravity());
   job->options = Options->Options(model);
@@ -340,7 +366,11 @@ void IsolationPage::changeEvent(QEvent* event) {
 
 void IsolationPage::Retranslate() {
   const UnitSystem units = Units().current();
-  OptionsBox->setTitle(tr("隔震分析参数（第 1 层为隔震层）"));
+  OptionsBox->setTitle(tr("隔震分析参数"));
+  LayerBox->setText(tr("第 1 层为隔震层"));
+  LayerBox->setToolTip(
+      tr("Story 1 is the isolation layer, its spring the isolators: as the story properties' "
+         "isolation layer says, or chosen here"));
   BearingBox->setItemText(0, tr("一般橡胶支座"));
   BearingBox->setItemText(1, tr("S-A 类支座"));
   LayerDampersBox->setText(tr("隔震层设阻尼器"));

@@ -1,7 +1,9 @@
 #pragma once
 // The 隔震 page of the devices window: the horizontal reduction coefficient β
 // of GB 50011-2010 12.2 over a suite of records. Story 1 is the isolation
-// layer (its yield shear and post-yield ratio the isolators'); each record
+// layer (its yield shear and post-yield ratio the isolators') when the user
+// says so: the story properties' isolation layer checks 第 1 层为隔震层,
+// which the user may also check here; without it 计算 refuses. Each record
 // runs through the isolated building and its superstructure fixed at the
 // isolation floor (response/control/isolation.h) in a worker through the
 // window's RecordAnalysis, with the nonlinear options of the page. It shows
@@ -53,8 +55,14 @@ class IsolationPage : public QWidget {
   };
   const std::optional<Shown>& shown() const { return shown_; }
   RecordSuiteBox& suite() const { return *Suite; }
-  // Runs the suite, or refuses in the message line.
+  // Runs the suite through the window's run, whatever ran before (a run
+  // going is cancelled first), or refuses in the message line.
   void Compute();
+  // Story 1 is declared an isolation layer, for every page of the window.
+  bool layerDeclared() const;
+  // The story properties have changed: a new isolation layer property sets
+  // the declaration.
+  void FollowProperties();
   // A run of the window has started or stopped.
   void ShowBusy(bool busy);
   // The results shown no longer answer the building.
@@ -70,6 +78,9 @@ class IsolationPage : public QWidget {
 
   void BuildControls();
   void Retranslate();
+  // Prepares the suite's run and Launches it; throws Error when the
+  // building cannot be isolated.
+  void StartComputation();
   void ShowResults();
   void ShowSummary();
 
@@ -78,11 +89,14 @@ class IsolationPage : public QWidget {
   HandlerGuard& guard_;
   RecordAnalysis& run_;
   std::optional<Shown> shown_;
+  // The story properties' isolation layer as last followed.
+  bool propertyLayer_ = false;
 
   // Controls, named as their object names.
   RecordSuiteBox* Suite;
   RunOptionsBox* OptionsBox;
   NonlinearOptionsBox* Options;
+  QCheckBox* LayerBox;
   QComboBox* BearingBox;
   QCheckBox* LayerDampersBox;
   QComboBox* IntensityBox;

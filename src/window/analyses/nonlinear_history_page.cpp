@@ -354,6 +354,7 @@ void NonlinearHistoryPage::StartComputation() {
   ModalModel model = MakeModalModel(data_, data_.storyCount);
   Options->SetStories(model.stories);
   if (run_.Refuse(OptionsBox->RangeRefusal())) return;
+  properties_.CheckGiven();
   NonlinearBuilding building =
       MakeNonlinearBuilding(model, properties_, Options->hysteresis(), Options->pDelta(), Options->gravity());
   ClearResults();

@@ -233,6 +233,7 @@ std::vector<std::string> PushoverPage::ShownReportOptions() const {
 void PushoverPage::ComputePushover() {
   // A refused option leaves the curve shown as it is.
   if (run_.Refuse(PushoverOptionsBox->RangeRefusal({{TargetBox, TargetKindBox->currentText()}}))) return;
+  properties_.CheckGiven();
   ClearPushover();
   const ModalModel model = MakeModalModel(data_, data_.storyCount);
   const NonlinearBuilding building = MakeNonlinearBuilding(model, properties_, historyOptions_.hysteresis(),

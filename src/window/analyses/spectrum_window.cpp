@@ -246,6 +246,7 @@ void SpectrumWindow::Recompute() {
   Spectrum spectrum = ParseSpectrum(form_->ShowSpectrumText());
   const ModalModel model = MakeModalModel(data_, data_.storyCount);
   ResponseOptions options = form_->Options(model.stories);
+  properties_.CheckGiven(true);
   const std::optional<std::vector<double>> heights = KnownHeights(properties_, model.stories);
   if (heights) options.heights = *heights;
   const ParticipationTable participation = ComputeParticipation(model);

@@ -104,7 +104,8 @@ void StoryPropertiesWindow::Retranslate() {
   setWindowTitle(tr("楼层属性"));
   hint_->setText(
       tr("各层的层高、屈服剪力与屈服后刚度比，以及层间的阻尼器：粘滞阻尼器的阻尼系数、阻尼指数与安装角度，"
-         "屈服型阻尼器的刚度、屈服力与屈服后刚度比。第 1 层在最上一行。可从电子表格粘贴整块数据。"));
+         "屈服型阻尼器的刚度、屈服力与屈服后刚度比；基础隔震的建筑在第 1 层的“隔震层”填 1。"
+         "第 1 层在最上一行。可从电子表格粘贴整块数据。"));
   const UnitSystem units = Units().current();
   // F = C·|v|^α: C in force per velocity to the power α.
   const std::string coefficientUnit = std::string(ForceUnit(units)) + "·(s/" + std::string(LengthUnit(units)) + ")^α";
@@ -118,6 +119,7 @@ void StoryPropertiesWindow::Retranslate() {
       WithUnit(tr("阻尼器刚度"), StiffnessUnit(units)),
       WithUnit(tr("阻尼器屈服力"), ForceUnit(units)),
       tr("阻尼器屈服后刚度比"),
+      tr("隔震层"),
   };
   for (int c = 0; c < kPropertyColumns; ++c) table_->SetCell(c + 1, 0, captions[c].toStdString());
   FitColumns();
@@ -198,8 +200,12 @@ CellLook StoryPropertiesWindow::Look(int col, int row) const {
   const PropertyColumn column = ColumnOf(col);
   switch (ClassifyPropertyText(column, texts_.Text(column, row), sep)) {
     case PropertyState::Given:
+      if (column == PropertyColumn::IsolationLayer && row != 1) {
+        return {kInvalidTint, tr("只有第 1 层可为隔震层，分析不使用它"), {}};
+      }
       return {};
     case PropertyState::NotANumber:
+      if (column == PropertyColumn::IsolationLayer) return {kInvalidTint, tr("隔震层填 1，分析不使用它"), {}};
       return {kInvalidTint, tr("不是有效的数，分析不使用它"), {}};
     case PropertyState::OutOfRange:
       return {kInvalidTint, OutOfRangeTip(column), {}};
@@ -215,6 +221,9 @@ CellLook StoryPropertiesWindow::Look(int col, int row) const {
     case PropertyColumn::Height:
       return {kMissingTint, tr("缺少层高：层间位移角与设计校核需要各层的层高"), {}};
     case PropertyColumn::YieldShear:
+      if (row == 1 && given(PropertyColumn::IsolationLayer)) {
+        return {kMissingTint, tr("缺少屈服剪力：隔震层的隔震支座需要屈服剪力与屈服后刚度比"), {}};
+      }
       return {{}, tr("未给屈服剪力：此层按弹性计算"), tr("弹性")};
     case PropertyColumn::PostYieldRatio:
       if (given(PropertyColumn::YieldShear)) {
@@ -245,6 +254,8 @@ CellLook StoryPropertiesWindow::Look(int col, int row) const {
     case PropertyColumn::DamperPostYieldRatio:
       if (yielding) return {{}, tr("未给阻尼器屈服后刚度比：按 0（屈服后刚度为零）计算"), QStringLiteral("0")};
       return {};
+    case PropertyColumn::IsolationLayer:
+      return {};
   }
   return {};
 }
@@ -271,6 +282,7 @@ void StoryPropertiesWindow::ShowSummary(const QString& note) {
     for (int c = 1; c <= kPropertyColumns; ++c) {
       const PropertyState state = ClassifyPropertyText(ColumnOf(c), texts_.Text(ColumnOf(c), s), sep);
       if (state == PropertyState::NotANumber || state == PropertyState::OutOfRange) ++invalid;
+      if (state == PropertyState::Given && ColumnOf(c) == PropertyColumn::IsolationLayer && s != 1) ++invalid;
       if (c == 1 && state != PropertyState::Given) missing << QString::number(s);
     }
   }

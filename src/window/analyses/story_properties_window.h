@@ -2,7 +2,8 @@
 // The window 楼层属性 (story properties): per story its height, yield shear
 // and post-yield stiffness ratio, then the dampers across it (a viscous
 // damper's coefficient, exponent and brace angle; a yielding damper's
-// stiffness, yield force and post-yield ratio), one row per story of the
+// stiffness, yield force and post-yield ratio), and 隔震层, 1 on story 1 of
+// a base-isolated building, one row per story of the
 // main window's story count, story 1 first as in the story table; the table
 // scrolls sideways where the screen is narrow. The texts are typed or
 // pasted from a spreadsheet as in the story table (Ctrl+C copies the
@@ -12,7 +13,8 @@
 // (the design checks need every height), a missing post-yield ratio where a
 // yield shear is given, a damper's value missing beside its partner (a
 // coefficient where an exponent or angle is given, a yielding damper's
-// stiffness or yield force where the other or its ratio is). A story without
+// stiffness or yield force where the other or its ratio is, the yield shear
+// of an isolation layer, an isolation mark on a story above 1). A story without
 // a yield shear is elastic, shown as a grey word in the empty cell rather
 // than as a fault; an exponent, angle or damper ratio left out beside its
 // damper shows the value it is taken to have.

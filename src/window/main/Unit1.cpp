@@ -300,7 +300,8 @@ void TForm1::UpdateStoryProperties() {
       properties.postYieldRatio == shown.postYieldRatio && properties.viscousCoefficient == shown.viscousCoefficient &&
       properties.viscousExponent == shown.viscousExponent && properties.damperAngle == shown.damperAngle &&
       properties.damperStiffness == shown.damperStiffness && properties.damperYieldForce == shown.damperYieldForce &&
-      properties.damperPostYieldRatio == shown.damperPostYieldRatio) {
+      properties.damperPostYieldRatio == shown.damperPostYieldRatio &&
+      properties.isolationLayer == shown.isolationLayer && properties.refused == shown.refused) {
     return;
   }
   storyProperties_ = std::move(properties);

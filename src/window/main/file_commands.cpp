@@ -145,9 +145,10 @@ void TForm1::OpenBuildingFile(const std::string& path) {
   const int n = SpinEdit1->value();
   for (int r = 1; r <= n; ++r) StringGrid1->SetCell(1, r, building.mass[static_cast<std::size_t>(r - 1)]);
   for (int r = 1; r <= n; ++r) StringGrid1->SetCell(2, r, building.stiffness[static_cast<std::size_t>(r - 1)]);
-  ReplaceStoryPropertyTexts(n, {building.height, building.yieldShear, building.postYieldRatio,
-                                building.viscousCoefficient, building.viscousExponent, building.damperAngle,
-                                building.damperStiffness, building.damperYieldForce, building.damperPostYieldRatio});
+  ReplaceStoryPropertyTexts(
+      n, {building.height, building.yieldShear, building.postYieldRatio, building.viscousCoefficient,
+          building.viscousExponent, building.damperAngle, building.damperStiffness, building.damperYieldForce,
+          building.damperPostYieldRatio, building.isolationLayer});
   recentFiles_->Add(path);
   MarkClean(path);
 }
@@ -178,6 +179,7 @@ BuildingTexts TForm1::CurrentBuildingTexts() const {
     texts.damperStiffness.push_back(given(PropertyColumn::DamperStiffness));
     texts.damperYieldForce.push_back(given(PropertyColumn::DamperYieldForce));
     texts.damperPostYieldRatio.push_back(given(PropertyColumn::DamperPostYieldRatio));
+    texts.isolationLayer.push_back(given(PropertyColumn::IsolationLayer));
   }
   return texts;
 }

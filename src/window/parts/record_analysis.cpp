@@ -64,7 +64,8 @@ bool RecordAnalysis::eventFilter(QObject* watched, QEvent* event) {
     // Nobody sees the end of a run cancelled on closing, and its memory is
     // freed as soon as the worker stops.
     if (event->type() == QEvent::Close && job_) {
-      restartPending_ = false;
+      restart_ = nullptr;
+      after_.clear();
       worker_->Cancel();
     }
   }
@@ -118,7 +119,7 @@ void RecordAnalysis::StoryDataEdited() {
 }
 
 void RecordAnalysis::CalculationCompleted(const std::function<void()>& follow, const std::function<void()>& recompute,
-                                          const std::function<void()>& refused) {
+                                          const std::function<void()>& refused, const std::function<void()>& then) {
   guard_.Run([&] {
     tableEdited_ = false;
     UpdateBanner();
@@ -128,6 +129,7 @@ void RecordAnalysis::CalculationCompleted(const std::function<void()>& follow, c
     try {
       if (recompute) recompute();
       if (hooks_.hasInput()) Start();
+      if (then) then();
     } catch (const Error& failure) {
       if (refused) refused();
       ShowRefusal(failure.message());
@@ -169,15 +171,33 @@ void RecordAnalysis::Start() {
     // The running analysis describes what is no longer asked for: stop it and
     // start again when it has stopped.
     worker_->Cancel();
-    restartPending_ = true;
+    restart_ = [this] { Start(); };
     return;
   }
   hooks_.start();
 }
 
+void RecordAnalysis::Run(std::function<void()> start) {
+  if (job_) {
+    worker_->Cancel();
+    restart_ = std::move(start);
+    return;
+  }
+  start();
+}
+
+void RecordAnalysis::After(std::function<void()> start) {
+  if (job_) {
+    after_.push_back(std::move(start));
+    return;
+  }
+  start();
+}
+
 void RecordAnalysis::Cancel() {
   if (!job_) return;
-  restartPending_ = false;
+  restart_ = nullptr;
+  after_.clear();
   worker_->Cancel();
   SetMessage([] { return tr("正在取消…"); }, false);
 }
@@ -194,16 +214,19 @@ void RecordAnalysis::LaunchJob(std::shared_ptr<AnalysisJob> job, std::function<Q
 void RecordAnalysis::Finished(const std::function<void()>& show) {
   const std::shared_ptr<AnalysisJob> job = std::move(job_);
   if (hooks_.busyChanged) hooks_.busyChanged(false);
-  if (restartPending_) {
-    restartPending_ = false;
+  if (restart_) {
+    const std::function<void()> restart = std::move(restart_);
+    restart_ = nullptr;
     try {
-      Start();
+      restart();
     } catch (const Error& failure) {
+      after_.clear();
       ShowRefusal(failure.message());
     }
     return;
   }
   if (!job->produced()) {
+    after_.clear();
     if (hooks_.unfinished) hooks_.unfinished();
     if (!job->error.empty()) {
       ShowRefusal(job->error);
@@ -215,6 +238,17 @@ void RecordAnalysis::Finished(const std::function<void()>& show) {
     return;
   }
   show();
+  // The next waiting start; those after it wait for its run in turn.
+  while (!after_.empty() && !job_) {
+    const std::function<void()> next = std::move(after_.front());
+    after_.erase(after_.begin());
+    try {
+      next();
+    } catch (const Error& failure) {
+      after_.clear();
+      ShowRefusal(failure.message());
+    }
+  }
 }
 
 }  // namespace kelvora

@@ -13,6 +13,11 @@
 //   it is cancelled, and Start runs again once it has stopped. Otherwise the
 //   window's `start` prepares a job from its options and Launches it, or
 //   refuses through the message line (Refuse) or a kelvora::Error.
+// - A window with a second analysis of its own (a page that runs a suite
+//   beside the page that runs the record) starts it through Run with its
+//   own start, never through Start, which is the hooks' analysis: the same
+//   cancelling and restarting, one run at a time. After queues a start for
+//   when the run going has stopped.
 // - A run. The compute button is disabled while it goes (busyChanged tells
 //   the window both ways). Once the worker has stopped: a restart asked for
 //   meanwhile starts; a run that produced nothing (refused by the engine or
@@ -39,6 +44,7 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "window/parts/worker_run.h"
 
@@ -130,10 +136,11 @@ class RecordAnalysis : public QObject {
   // A Calculate has completed. `follow` brings the window's own controls to
   // the new results (option ranges, periods; may be empty); `recompute`
   // (may be empty) computes again what the window computes at once; then a
-  // run starts when the window has its input. A refusal of these is shown in
+  // run starts when the window has its input, and `then` (may be empty)
+  // queues the window's other runs (After). A refusal of these is shown in
   // the message line, after `refused` (may be empty).
   void CalculationCompleted(const std::function<void()>& follow, const std::function<void()>& recompute = {},
-                            const std::function<void()>& refused = {});
+                            const std::function<void()>& refused = {}, const std::function<void()>& then = {});
   // An option, or something else the results depend on, has changed.
   void OptionChanged();
   // The results shown (or the blank where there are none) answer the options
@@ -143,6 +150,14 @@ class RecordAnalysis : public QObject {
   void KeepPreviousResults();
 
   void Start();
+  // Starts a run by `start`, which Launches or refuses as the hooks' start
+  // does: at once when no run goes, else once the running one, cancelled,
+  // has stopped.
+  void Run(std::function<void()> start);
+  // Calls `start` once the run going has stopped and shown what it left (a
+  // restart asked for meanwhile first), or at once when none goes. A run
+  // that was cancelled or refused drops what waits, as 取消 and closing do.
+  void After(std::function<void()> start);
   // The user's 取消.
   void Cancel();
   bool busy() const { return job_ != nullptr; }
@@ -170,7 +185,9 @@ class RecordAnalysis : public QObject {
   QPointer<Playback> playback_;
 
   std::shared_ptr<AnalysisJob> job_;
-  bool restartPending_ = false;
+  // The start to call once the cancelled run has stopped; empty for none.
+  std::function<void()> restart_;
+  std::vector<std::function<void()>> after_;
   bool tableEdited_ = false;
   bool optionsChanged_ = false;
   bool previousRun_ = false;

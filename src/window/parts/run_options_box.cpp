@@ -52,13 +52,14 @@ BoundedDoubleSpinBox* RunOptionsBox::AddScale(QHBoxLayout* row) {
   return scale_;
 }
 
-QPushButton* RunOptionsBox::AddComputeButton(QHBoxLayout* row, const QString& tip) {
+QPushButton* RunOptionsBox::AddComputeButton(QHBoxLayout* row, const QString& tip, std::function<void()> compute) {
   compute_ = new QPushButton(tr("计算"), this);
   compute_->setObjectName(QStringLiteral("ComputeButton"));
   compute_->setToolTip(tip);
   row->addStretch(1);
   row->addWidget(compute_);
-  connect(compute_, &QPushButton::clicked, this, [this] { guard_.Run([this] { run_.Start(); }); });
+  if (!compute) compute = [this] { run_.Start(); };
+  connect(compute_, &QPushButton::clicked, this, [this, compute = std::move(compute)] { guard_.Run(compute); });
   return compute_;
 }
 

@@ -44,8 +44,10 @@ class RunOptionsBox : public QGroupBox {
                  std::function<QString()> name = {});
   // The record's scale factor, captioned 比例, at the end of `row`.
   BoundedDoubleSpinBox* AddScale(QHBoxLayout* row);
-  // 计算 at the end of `row`, after a stretch.
-  QPushButton* AddComputeButton(QHBoxLayout* row, const QString& tip);
+  // 计算 at the end of `row`, after a stretch: it starts the run's analysis
+  // (RecordAnalysis::Start), or calls `compute` when given, for a page
+  // whose analysis is not the run's.
+  QPushButton* AddComputeButton(QHBoxLayout* row, const QString& tip, std::function<void()> compute = {});
   // The refusal of the first box whose value lies outside its range
   // (bounded_spin_box.h), `first` and then the captioned ones, each named by
   // its caption as shown; nothing when all lie within.

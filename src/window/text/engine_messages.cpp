@@ -189,6 +189,7 @@ const std::vector<Known>& BuildingColumns() {
       Make(R"(damper_stiffness)", "阻尼器刚度"),
       Make(R"(damper_yield_force)", "阻尼器屈服力"),
       Make(R"(damper_post_yield_ratio)", "阻尼器屈服后刚度比"),
+      Make(R"(isolation_layer)", "隔震层"),
   };
   return table;
 }
@@ -207,6 +208,8 @@ const std::vector<Known>& BuildingFaults() {
       Make(R"(('.*') needs a viscous_coefficient)", "%1 需要同层的阻尼系数"),
       Make(R"(('.*') needs a damper_stiffness and a damper_yield_force)", "%1 需要同层的阻尼器刚度与阻尼器屈服力"),
       Make(R"(the value is missing beside a (\w+))", "缺少数值：同层给了%1", {{1, &BuildingColumns()}}),
+      Make(R"(('.*') is not 1; the isolation layer is marked 1)", "%1 不是 1；隔震层填 1"),
+      Make(R"(only story 1 can be the isolation layer)", "只有第 1 层可为隔震层"),
   };
   return table;
 }
@@ -287,9 +290,10 @@ const std::vector<Known>& Messages() {
       Make(R"re(Line (\d+): the header must be exactly ("[^"]*"))re", "第 %1 行：标题行必须正好是 %2"),
       Make(R"(Line (\d+): expected (\d+) columns, found (\d+))", "第 %1 行：应为 %2 列，实为 %3 列"),
       Make(R"(Line (\d+): unknown column ('.*'); after post_yield_ratio may come viscous_coefficient, )"
-           R"(viscous_exponent, damper_angle, damper_stiffness, damper_yield_force and damper_post_yield_ratio)",
+           R"(viscous_exponent, damper_angle, damper_stiffness, damper_yield_force, )"
+           R"(damper_post_yield_ratio and isolation_layer)",
            "第 %1 行：未知的列 %2；屈服后刚度比之后只能是阻尼系数、阻尼指数、阻尼器角度、阻尼器刚度、"
-           "阻尼器屈服力与阻尼器屈服后刚度比各列"),
+           "阻尼器屈服力、阻尼器屈服后刚度比与隔震层各列"),
       Make(R"(Line (\d+): the column (\w+) is named twice)", "第 %1 行：%2列出现了两次", {{2, &BuildingColumns()}}),
       Make(R"(The building file holds more than (\d+) stories; it must hold 2 to 100)",
            "建筑文件多于 %1 层；须为 2 到 100 层"),

@@ -3,7 +3,8 @@
 // height, the yield shear and the post-yield stiffness ratio, and of the
 // dampers across the story (a viscous damper's coefficient, exponent and
 // brace angle; a yielding damper's stiffness, yield force and post-yield
-// ratio, see response/nonlinear/devices.h). The numbers the
+// ratio, see response/nonlinear/devices.h), and the mark 1 of story 1 as
+// the isolation layer of a base-isolated building. The numbers the
 // analyses read (StoryProperties) are derived from these texts, so a text
 // that is not yet a valid number stays on show until it is mended.
 //
@@ -28,8 +29,9 @@ enum class PropertyColumn {
   DamperStiffness = 6,
   DamperYieldForce = 7,
   DamperPostYieldRatio = 8,
+  IsolationLayer = 9,
 };
-inline constexpr int kPropertyColumns = 9;
+inline constexpr int kPropertyColumns = 10;
 
 // What a text gives for its column.
 enum class PropertyState {
@@ -42,8 +44,10 @@ enum class PropertyState {
 // The state of `text` in `column`: heights, yield shears, viscous
 // coefficients, damper stiffnesses and yield forces are above 0, post-yield
 // ratios at least 0 and below 1, viscous exponents from 0.2 to 1, damper
-// angles at least 0 and below 90 (degrees). Whether a damper's values go
-// together is not the state of one text: the window tints that itself.
+// angles at least 0 and below 90 (degrees); the isolation layer's mark is
+// 1 (any other text is NotANumber). Whether a damper's values go together,
+// or the mark stands on story 1, is not the state of one text: the window
+// tints that itself.
 PropertyState ClassifyPropertyText(PropertyColumn column, std::string_view text, std::string_view decimalSep);
 
 struct PropertyTextEdit {
@@ -69,7 +73,10 @@ class StoryPropertyTexts {
 
   // One entry per story; a text that is empty or not valid gives nothing.
   // Damper values that lack their partner (an angle without a coefficient)
-  // are given as typed, for the analyses to refuse.
+  // are given as typed, for the analyses to refuse. The isolation layer is
+  // story 1's mark; a mark on another story sets nothing. Each text that is
+  // not valid is listed in `refused` with the message the building file's
+  // writer gives it, so that Save and the analyses refuse it alike.
   StoryProperties Properties(std::string_view decimalSep) const;
   // Whether any text of the counted stories is not empty.
   bool AnyGiven() const;

@@ -5,6 +5,9 @@
 #include "window/analyses/devices_window.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -24,6 +27,8 @@
 #include "window/analyses/added_damping_page.h"
 #include "window/analyses/controlled_history_page.h"
 #include "window/analyses/isolation_page.h"
+#include "window/analyses/story_properties_window.h"
+#include "window/parts/message_line.h"
 #include "window/parts/playback.h"
 #include "window/text/language.h"
 
@@ -250,10 +255,51 @@ TEST_F(DevicesWindowTest, RecordRunsTheBuildingWithAndWithoutItsDevicesSideBySid
     EXPECT_GE(largest, peakForce * 0.95) << d;
   }
 
-  // Story 1 of the frame yields: it is taken as an isolation layer, and the
-  // superstructure's stories get their shear ratios and β the largest.
+  EXPECT_TRUE(dialogs_->errors.empty());
+}
+
+// Story 1 of the frame yields, which makes it no isolation layer: only the
+// user's declaration does, and then the superstructure's stories get their
+// shear ratios and β the largest.
+TEST_F(DevicesWindowTest, IsolationIsShownOnlyWhereTheUserDeclaresIt) {
+  const StoryProperties properties = WithDampers();
+  ASSERT_TRUE(properties.yieldShear[0].has_value());
+  DevicesWindow window(form_->data(), properties, *dialogs_, false);
+  window.show();
+  Load(&window, WriteFile("wave.AT2", Resonant(201)));
+  ASSERT_TRUE(window.historyPage()->controlled().has_value()) << BannerText(&window, "MessageLabel");
   const auto* isolation = In<CopyableTable>(&window, "IsolationTable");
-  ASSERT_EQ(isolation->rowCount(), kStories - 1);
+  EXPECT_FALSE(In<QWidget>(&window, "IsolationBox")->isVisible());
+  EXPECT_EQ(isolation->rowCount(), 0);
+  for (const MessageLine* line : window.findChildren<MessageLine*>()) {
+    EXPECT_EQ(line->message().indexOf(QString::fromUtf8("隔震")), -1) << line->objectName().toStdString();
+  }
+  auto* layer = In<QCheckBox>(&window, "IsolationLayerBox");
+  EXPECT_FALSE(layer->isChecked());
+  // The story property checks it; taken away, it unchecks it.
+  StoryProperties declared = properties;
+  declared.isolationLayer = true;
+  DevicesWindow other(form_->data(), declared, *dialogs_, false);
+  EXPECT_TRUE(In<QCheckBox>(&other, "IsolationLayerBox")->isChecked());
+  declared.isolationLayer = false;
+  other.StoryPropertiesChanged();
+  EXPECT_FALSE(In<QCheckBox>(&other, "IsolationLayerBox")->isChecked());
+  ShowTab(&window, 3);
+  dialogs_->answerLists.push_back({WriteFile("a.AT2", Resonant(201))});
+  QTest::mouseClick(In<QPushButton>(&window, "AddButton"), Qt::LeftButton);
+  QTest::mouseClick(In<QPushButton>(&window, "IsolationComputeButton"), Qt::LeftButton);
+  EXPECT_FALSE(window.busy());
+  EXPECT_NE(BannerText(&window, "MessageLabel").find("隔震层"), std::string::npos)
+      << BannerText(&window, "MessageLabel");
+
+  // Declared on the 隔震 page, story 1 isolates in the record's runs too.
+  QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(6, layer->height() / 2));
+  ASSERT_TRUE(layer->isChecked());
+  EXPECT_TRUE(BannerShown(&window, "StaleBanner"));
+  ShowTab(&window, 2);
+  QTest::mouseClick(In<QPushButton>(window.historyPage(), "ComputeButton"), Qt::LeftButton);
+  ASSERT_TRUE(WaitUntil([&] { return !window.busy(); }, 30000));
+  ASSERT_EQ(isolation->rowCount(), kStories - 1) << BannerText(&window, "MessageLabel");
   EXPECT_TRUE(In<QWidget>(&window, "IsolationBox")->isVisible());
   EXPECT_NE(BannerText(&window, "IsolationLabel").find("β = "), std::string::npos)
       << BannerText(&window, "IsolationLabel");
@@ -339,7 +385,8 @@ TEST_F(DevicesWindowTest, FollowsCalculateAndFlagsEditsOfTheTableAndTheDampers) 
 }
 
 TEST_F(DevicesWindowTest, IsolationOfASuiteCombinesTheRecordsRatios) {
-  const StoryProperties properties = Frame();
+  StoryProperties properties = Frame();
+  properties.isolationLayer = true;
   DevicesWindow window(form_->data(), properties, *dialogs_, false);
   QObject::connect(form_.get(), &TForm1::calculationCompleted, &window, &DevicesWindow::CalculationCompleted);
   window.show();
@@ -378,8 +425,46 @@ TEST_F(DevicesWindowTest, IsolationOfASuiteCombinesTheRecordsRatios) {
   EXPECT_NE(window.isolationPage()->shown()->suite.beta, beta);
 }
 
+// The record's page and the isolation page share the window's run: each
+// page's 计算 runs its own analysis, whatever the other ran before, and a
+// Calculate runs both again when both show results.
+TEST_F(DevicesWindowTest, EachPageComputesItsOwnAfterTheOther) {
+  StoryProperties properties = Frame();
+  properties.isolationLayer = true;
+  DevicesWindow window(form_->data(), properties, *dialogs_, false);
+  QObject::connect(form_.get(), &TForm1::calculationCompleted, &window, &DevicesWindow::CalculationCompleted);
+  window.show();
+  Load(&window, WriteFile("wave.AT2", Resonant(201)));
+  ASSERT_TRUE(window.historyPage()->controlled().has_value()) << BannerText(&window, "MessageLabel");
+  const double energy = window.historyPage()->controlled()->energy.damping;
+
+  ShowTab(&window, 3);
+  dialogs_->answerLists.push_back({WriteFile("a.AT2", testing::PeerRecord(301, 0.01, 0.3, 1.5))});
+  QTest::mouseClick(In<QPushButton>(&window, "AddButton"), Qt::LeftButton);
+  QTest::mouseClick(In<QPushButton>(&window, "IsolationComputeButton"), Qt::LeftButton);
+  EXPECT_NE(BannerText(&window, "StatusLabel").find("隔震"), std::string::npos) << BannerText(&window, "StatusLabel");
+  ASSERT_TRUE(WaitUntil([&] { return !window.busy(); }, 30000));
+  ASSERT_TRUE(window.isolationPage()->shown().has_value()) << BannerText(&window, "MessageLabel");
+  EXPECT_NE(BannerText(&window, "StatusLabel").find("1 条记录"), std::string::npos)
+      << BannerText(&window, "StatusLabel");
+  // Its 计算 left the record's runs as they were.
+  ASSERT_TRUE(window.historyPage()->controlled().has_value());
+  EXPECT_EQ(window.historyPage()->controlled()->energy.damping, energy);
+
+  // A new Calculate: both pages show the new building's results.
+  const double beta = window.isolationPage()->shown()->suite.beta;
+  ScaleMassesAndCalculate(1.2);
+  ASSERT_TRUE(WaitUntil([&] { return !window.busy() && window.isolationPage()->shown().has_value(); }, 30000))
+      << BannerText(&window, "MessageLabel");
+  EXPECT_NE(window.isolationPage()->shown()->suite.beta, beta);
+  ASSERT_TRUE(window.historyPage()->controlled().has_value());
+  EXPECT_NE(window.historyPage()->controlled()->energy.damping, energy);
+  EXPECT_TRUE(dialogs_->errors.empty());
+}
+
 TEST_F(DevicesWindowTest, IsolationNeedsAYieldingFirstStoryAndASuite) {
   StoryProperties properties = Frame();
+  properties.isolationLayer = true;
   properties.yieldShear[0].reset();
   DevicesWindow window(form_->data(), properties, *dialogs_, false);
   window.show();
@@ -404,6 +489,60 @@ TEST_F(DevicesWindowTest, WithoutAYieldingFirstStoryThereIsNoIsolation) {
   ASSERT_TRUE(window.historyPage()->controlled().has_value()) << BannerText(&window, "MessageLabel");
   EXPECT_FALSE(In<QWidget>(&window, "IsolationBox")->isVisible());
   EXPECT_EQ(In<CopyableTable>(&window, "IsolationTable")->rowCount(), 0);
+}
+
+// A damper value the story properties refuse (red in their table) is no
+// value: no default stands in for it, and every page that would use it
+// refuses with the message Save gives.
+TEST_F(DevicesWindowTest, ARefusedDamperValueStopsEveryPageWithTheMessageSaveGives) {
+  Find<QAction>("StoryPropertiesItem")->trigger();
+  auto* properties = form_->findChild<StoryPropertiesWindow*>(QStringLiteral("StoryPropertiesWindow"));
+  ASSERT_NE(properties, nullptr);
+  StringGrid* table = properties->table();
+  const auto type = [properties, table](int column, const char* text) {
+    properties->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(properties));
+    table->scrollTo(table->model()->index(0, column - 1));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                      table->visualRect(table->model()->index(0, column - 1)).center());
+    QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(text));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  };
+  type(4, "3000");
+  type(5, "-0.5");
+  ASSERT_FALSE(form_->storyProperties().viscousExponent[0].has_value());
+  ASSERT_EQ(form_->storyProperties().viscousCoefficient[0], 3000.0);
+
+  dialogs_->answers.push_back(Path("refused.csv"));
+  Find<QAction>("N7")->trigger();
+  ASSERT_EQ(dialogs_->errors.size(), 1U);
+  const std::string saved = dialogs_->errors.front();
+  EXPECT_NE(saved.find("阻尼指数"), std::string::npos) << saved;
+
+  DevicesWindow* window = Open<DevicesWindow>("N18");
+  ASSERT_NE(window, nullptr);
+  // No linear dashpot in its place: the damped modes are refused. The
+  // notes are the box's sentence without its full stop.
+  EXPECT_EQ(BannerText(window, "DevicesNote") + "。", saved);
+  EXPECT_EQ(In<CopyableTable>(window, "ModesTable")->rowCount(), 0);
+  EXPECT_EQ(BannerText(window, "ModesNote") + "。", saved);
+  ShowTab(window, 1);
+  QTest::mouseClick(In<QPushButton>(window, "AddedComputeButton"), Qt::LeftButton);
+  EXPECT_FALSE(window->addedDampingPage()->result().has_value());
+  EXPECT_EQ(BannerText(window, "MessageLabel"), saved);
+  ShowTab(window, 2);
+  Load(window, WriteFile("wave.AT2", Resonant(201)));
+  EXPECT_FALSE(window->historyPage()->controlled().has_value());
+  EXPECT_EQ(BannerText(window, "MessageLabel"), saved);
+
+  // Mended, the same pages compute.
+  type(5, "0.5");
+  ASSERT_EQ(form_->storyProperties().viscousExponent[0], 0.5);
+  EXPECT_EQ(BannerText(window, "DevicesNote").find("阻尼指数列"), std::string::npos);
+  EXPECT_GT(In<CopyableTable>(window, "ModesTable")->rowCount(), 0);
+  QTest::mouseClick(In<QPushButton>(window->historyPage(), "ComputeButton"), Qt::LeftButton);
+  ASSERT_TRUE(WaitUntil([&] { return !window->busy(); }, 30000));
+  EXPECT_TRUE(window->historyPage()->controlled().has_value()) << BannerText(window, "MessageLabel");
 }
 
 TEST_F(DevicesWindowTest, EnglishCaptionsAndTheWayBack) {

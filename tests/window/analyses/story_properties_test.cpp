@@ -12,6 +12,7 @@
 
 #include "files/building_file.h"
 #include "han_text.h"
+#include "support/recording_box.h"
 #include "window/analyses/story_properties_window.h"
 #include "window/text/language.h"
 #include "window/text/story_property_texts.h"
@@ -116,6 +117,34 @@ TEST(StoryPropertyTextsTest, DamperTextsGiveTheirOwnPropertiesAndFollowTheStoryC
   EXPECT_EQ(p.damperStiffness[1], std::nullopt);
   // Only the heights, shears and ratios are left without a word.
   EXPECT_EQ(p.height, (std::vector<std::optional<double>>(3)));
+}
+
+// A text that gives no value is listed with the building file's message for
+// it, so that the analyses refuse it as Save does; the heights apart, for
+// the analyses that read nothing else.
+TEST(StoryPropertyTextsTest, EveryTextThatIsNoValueIsRefusedAsTheBuildingFileRefusesIt) {
+  StoryPropertyTexts texts;
+  texts.Resize(3);
+  using C = PropertyColumn;
+  texts.Apply({{C::ViscousCoefficient, 1, "3000"},
+               {C::ViscousExponent, 1, "-0.5"},
+               {C::Height, 2, "abc"},
+               {C::IsolationLayer, 3, "1"},
+               {C::DamperAngle, 3, "   "}});
+  const StoryProperties p = texts.Properties(".");
+  EXPECT_EQ(p.viscousExponent[0], std::nullopt);
+  ASSERT_EQ(p.refused.size(), 3U);
+  EXPECT_EQ(p.refused[0].message, "Story 1, column viscous_exponent: '-0.5' is outside 0.2 to 1");
+  EXPECT_FALSE(p.refused[0].height);
+  EXPECT_EQ(p.refused[1].message, "Story 2, column height: 'abc' is not a positive number");
+  EXPECT_TRUE(p.refused[1].height);
+  EXPECT_EQ(p.refused[2].message, "Story 3, column isolation_layer: only story 1 can be the isolation layer");
+  EXPECT_FALSE(p.isolationLayer);
+  EXPECT_EQ(ErrorOf([&] { p.CheckGiven(); }), p.refused[0].message);
+  EXPECT_EQ(ErrorOf([&] { p.CheckGiven(true); }), p.refused[1].message);
+  texts.Apply({{C::Height, 2, "3"}, {C::IsolationLayer, 3, ""}, {C::ViscousExponent, 1, "0.5"}});
+  EXPECT_TRUE(texts.Properties(".").refused.empty());
+  EXPECT_NO_THROW(texts.Properties(".").CheckGiven());
 }
 
 class StoryPropertiesWindowTest : public WindowTest {
@@ -475,6 +504,50 @@ TEST_F(StoryPropertiesFileTest, ADamperTheFileWouldRefuseIsNotSavedAndTheMessage
   Run("N7", path);
   EXPECT_EQ(dialogs_->errors.size(), 1u);
   EXPECT_NE(ReadBytes(path).find(",100,,30,,,\n"), std::string::npos);
+}
+
+// Isolation is declared in its own column, 1 on story 1: it comes with the
+// building file and goes back into it, and a mark anywhere else is refused.
+TEST_F(StoryPropertiesFileTest, TheIsolationLayerIsStoryOnesMarkAndComesWithItsFile) {
+  const std::string example = std::string(KELVORA_EXAMPLES_DIR) + "/isolated6.csv";
+  Run("N6", example);
+  ASSERT_TRUE(dialogs_->errors.empty()) << dialogs_->errors.front();
+  EXPECT_EQ(Table()->Cell(10, 1), "1");
+  EXPECT_TRUE(Properties().isolationLayer);
+  const std::string saved = Path("isolated.csv");
+  Run("N7", saved);
+  ASSERT_TRUE(dialogs_->errors.empty()) << dialogs_->errors.front();
+  EXPECT_EQ(ReadBytes(saved), ReadBytes(example));
+
+  // A mark on story 2 declares nothing and is tinted; Save refuses it.
+  ClickCell(10, 2);
+  Type("1");
+  ClickCell(1, 1);
+  EXPECT_TRUE(CellData(10, 2, Qt::BackgroundRole).isValid());
+  EXPECT_FALSE(CellData(10, 2, Qt::ToolTipRole).toString().isEmpty());
+  EXPECT_TRUE(window_->findChild<QLabel*>(QStringLiteral("Summary"))
+                  ->text()
+                  .contains(QString::fromUtf8("无效的单元格：1 个。")));
+  Run("N7", Path("refused.csv"));
+  ASSERT_EQ(dialogs_->errors.size(), 1u);
+  EXPECT_TRUE(QString::fromStdString(dialogs_->errors.front()).contains(QString::fromUtf8("隔震层")))
+      << dialogs_->errors.front();
+  ClickCell(10, 2);
+  Key(Qt::Key_Delete);
+  // Story 1's mark taken away, no story isolates, whatever its yield shear.
+  ClickCell(10, 1);
+  Key(Qt::Key_Delete);
+  ClickCell(1, 1);
+  EXPECT_FALSE(Properties().isolationLayer);
+  ASSERT_TRUE(Properties().yieldShear[0].has_value());
+  // Without a yield shear beside the mark, the shear is wanted.
+  ClickCell(2, 1);
+  Key(Qt::Key_Delete);
+  ClickCell(10, 1);
+  Type("1");
+  ClickCell(1, 1);
+  EXPECT_TRUE(Properties().isolationLayer);
+  EXPECT_TRUE(CellData(2, 1, Qt::BackgroundRole).isValid());
 }
 
 }  // namespace
