@@ -80,7 +80,7 @@ QString CheckValue(const CheckItem& item, double value) {
 
 DesignCheckWindow::DesignCheckWindow(const ModalData& results, const StoryProperties& properties, Dialogs& dialogs,
                                      bool stale, QWidget* parent)
-    : AnalysisWindow(results, properties, dialogs, stale, parent), form_(new SpectrumForm(dialogs, guard_, this)) {
+    : AnalysisWindow(results, properties, dialogs, stale, parent), form_(new SpectrumForm(dialogs_, guard_, this)) {
   setObjectName(QStringLiteral("DesignCheckWindow"));
   options_ = BuildOptions();
 

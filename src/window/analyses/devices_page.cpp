@@ -141,6 +141,7 @@ void DevicesPage::BuildControls() {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(ScrollingArea(this, QStringLiteral("DevicesArea"), content), 1);
 
+  run_.SetStandingRefusal([this] { return TmdRefusal(); });
   connect(TmdKindBox, &QComboBox::currentIndexChanged, this, [this] { TmdEdited(); });
   for (BoundedDoubleSpinBox* box : {TmdMassBox, TmdStiffnessBox, TmdDampingBox, MassRatioBox}) {
     connect(box, &QDoubleSpinBox::valueChanged, this, [this] { TmdEdited(); });
@@ -206,8 +207,9 @@ void DevicesPage::TmdEdited() {
     MassRatioBox->setEnabled(choice == TmdChoice::Tuned);
     ShowTuning();
     ShowModes();
-    // A value out of range is refused at once, naming it, and again by 计算.
-    run_.Refuse(TmdRefusal());
+    // A value out of range is refused at once, naming it, and again by 计算;
+    // the refusal leaves the line when the value is mended.
+    run_.ShowStanding();
     emit tmdChanged();
   });
 }

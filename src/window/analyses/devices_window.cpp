@@ -23,7 +23,7 @@ DevicesWindow::DevicesWindow(const ModalData& store, const StoryProperties& prop
     : QWidget(parent, Qt::Window),
       data_(store),
       properties_(properties),
-      dialogs_(dialogs),
+      dialogs_(dialogs.OwnedBy(this)),
       guard_([this](const std::string& text) { run_->ShowError(text); }) {
   setObjectName(QStringLiteral("DevicesWindow"));
   BuildControls();

@@ -77,7 +77,7 @@ IdaWindow::IdaWindow(const ModalData& store, const StoryProperties& properties, 
     : QWidget(parent, Qt::Window),
       data_(store),
       properties_(properties),
-      dialogs_(dialogs),
+      dialogs_(dialogs.OwnedBy(this)),
       guard_([this](const std::string& text) { run_->ShowError(text); }),
       // The filter is translated when the dialog opens, as every file
       // dialog's.

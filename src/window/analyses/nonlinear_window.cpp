@@ -20,7 +20,7 @@ NonlinearWindow::NonlinearWindow(const ModalData& store, const StoryProperties& 
     : QWidget(parent, Qt::Window),
       data_(store),
       properties_(properties),
-      dialogs_(dialogs),
+      dialogs_(dialogs.OwnedBy(this)),
       guard_([this](const std::string& text) { run_->ShowError(text); }) {
   setObjectName(QStringLiteral("NonlinearWindow"));
   BuildControls();

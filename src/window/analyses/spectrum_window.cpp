@@ -50,7 +50,7 @@ QString NumberList(const std::vector<int>& numbers) {
 SpectrumWindow::SpectrumWindow(const ModalData& results, const StoryProperties& properties, Dialogs& dialogs,
                                bool stale, QWidget* parent)
     : AnalysisWindow(results, properties, dialogs, stale, parent),
-      form_(new SpectrumForm(dialogs, guard_, this)),
+      form_(new SpectrumForm(dialogs_, guard_, this)),
       curve_(this, "SpectrumChart",
              tr("The design spectrum Sa(T) in g with the periods of the combined modes marked; red squares lie beyond "
                 "the end of the code's curve"),

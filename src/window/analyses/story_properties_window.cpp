@@ -39,7 +39,7 @@ PropertyColumn ColumnOf(int col) { return static_cast<PropertyColumn>(col - 1); 
 StoryPropertiesWindow::StoryPropertiesWindow(const StoryPropertyTexts& texts, Dialogs& dialogs, QWidget* parent)
     : QWidget(parent, Qt::Window),
       texts_(texts),
-      dialogs_(dialogs),
+      dialogs_(dialogs.OwnedBy(this)),
       guard_([this](const std::string& text) { ShowError(text); }),
       table_(new StringGrid(1 + kPropertyColumns, 2, true, kColumnWidth, kRowHeight, this)),
       hint_(new QLabel(this)),

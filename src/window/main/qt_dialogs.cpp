@@ -110,6 +110,13 @@ std::optional<int> QtDialogs::AskChoice(const std::string& caption, const std::s
   return static_cast<int>(index);
 }
 
+Dialogs& QtDialogs::OwnedBy(QWidget* window) {
+  if (window == parent_) return *this;
+  std::unique_ptr<QtDialogs>& owned = owned_[window];
+  if (!owned) owned = std::make_unique<QtDialogs>(window);
+  return *owned;
+}
+
 SaveChoice QtDialogs::AskSaveChanges(const std::string& text) {
   QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kApplicationTitle), QString::fromStdString(text),
                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent_);

@@ -2,6 +2,9 @@
 // The toolkit's own boxes and file dialogs, modal to the window. Their
 // message loops keep dispatching timer events, so the animation goes on
 // while one of them is open.
+#include <map>
+#include <memory>
+
 #include "window/parts/dialogs.h"
 
 class QWidget;
@@ -25,8 +28,11 @@ class QtDialogs : public Dialogs {
   PropertiesChoice AskDropProperties(const std::string& text, const std::string& buildingFileButton,
                                      const std::string& storyDataButton) override;
 
+  Dialogs& OwnedBy(QWidget* window) override;
+
  private:
   QWidget* parent_;
+  std::map<const QWidget*, std::unique_ptr<QtDialogs>> owned_;
 };
 
 }  // namespace kelvora

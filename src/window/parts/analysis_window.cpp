@@ -17,7 +17,7 @@ AnalysisWindow::AnalysisWindow(const ModalData& results, const StoryProperties& 
     : QWidget(parent, Qt::Window),
       data_(results),
       properties_(properties),
-      dialogs_(dialogs),
+      dialogs_(dialogs.OwnedBy(this)),
       guard_([this](const std::string& text) { ShowError(text); }),
       banners_(new QWidget(this)),
       staleBanner_(new MessageLine(MessageLine::Kind::Notice, banners_)),

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+class QWidget;
+
 namespace kelvora {
 
 // One file dialog of the form, with the name last chosen in it, which the
@@ -62,6 +64,16 @@ class Dialogs {
   // Cancel. The button texts are given in the window's language.
   virtual PropertiesChoice AskDropProperties(const std::string& text, const std::string& buildingFileButton,
                                              const std::string& storyDataButton) = 0;
+  // The same boxes and dialogs belonging to `window`, a window of its own
+  // (an analysis window): each opens over it, as its child and so as the
+  // transient of it for the window manager, which keeps `window` in front of
+  // the main window while it asks. Valid while this object lives; `window`
+  // must outlive every use. Dialogs that open no windows (scripted ones)
+  // answer for every window themselves, the default.
+  virtual Dialogs& OwnedBy(QWidget* window) {
+    (void)window;
+    return *this;
+  }
 };
 
 // The caption of every box and the application's title.

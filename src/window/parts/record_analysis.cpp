@@ -84,10 +84,16 @@ void RecordAnalysis::Copy(const QString& text, std::function<QString()> copied) 
 }
 
 void RecordAnalysis::ShowMessage() {
-  const QString text = message_ ? message_() : QString();
-  MessageLabel->SetMessage(failure_ ? text : QString());
-  StatusLabel->setText(failure_ ? QString() : text);
-  messageStack_->setCurrentWidget(failure_ ? static_cast<QWidget*>(MessageLabel) : StatusLabel);
+  QString text = message_ ? message_() : QString();
+  bool failure = failure_;
+  if (const std::optional<QString> standing = standing_ ? standing_() : std::nullopt) {
+    // Once in the line, after whatever came since: it is as true as that.
+    if (!text.contains(*standing)) text = text.isEmpty() ? *standing : text + QChar(' ') + *standing;
+    failure = true;
+  }
+  MessageLabel->SetMessage(failure ? text : QString());
+  StatusLabel->setText(failure ? QString() : text);
+  messageStack_->setCurrentWidget(failure ? static_cast<QWidget*>(MessageLabel) : StatusLabel);
 }
 
 void RecordAnalysis::ShowRefusal(const std::string& error) {
@@ -98,9 +104,21 @@ void RecordAnalysis::ShowRefusal(const std::string& error) {
 
 bool RecordAnalysis::Refuse(const std::optional<QString>& refusal) {
   if (!refusal) return false;
-  SetMessage([text = *refusal] { return text; }, true);
+  if (standing_ && standing_() == refusal) {
+    // The standing refusal says it, and stops saying it once it is mended.
+    SetMessage({}, false);
+  } else {
+    SetMessage([text = *refusal] { return text; }, true);
+  }
   return true;
 }
+
+void RecordAnalysis::SetStandingRefusal(std::function<std::optional<QString>()> refusal) {
+  standing_ = std::move(refusal);
+  ShowMessage();
+}
+
+void RecordAnalysis::ShowStanding() { ShowMessage(); }
 
 void RecordAnalysis::ShowError(const std::string& text) {
   SetMessage([text] { return TranslateEngineMessage(text); }, true);

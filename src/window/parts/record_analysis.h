@@ -34,7 +34,10 @@
 // - The message line shows one message at a time, a refusal in red in
 //   MessageLabel or anything else in StatusLabel, both in the same place. A
 //   message is a function that composes its text, so that a change of
-//   language (Retranslate) shows it again in the new language.
+//   language (Retranslate) shows it again in the new language. A refusal of
+//   the window's own inputs that holds while they stand (SetStandingRefusal)
+//   is composed anew at every showing: it stays in the red line beside any
+//   later message while it holds, and leaves the line once it no longer does.
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -125,6 +128,12 @@ class RecordAnalysis : public QObject {
   // Shows a refusal of the window's own in the red line; true when there is
   // one.
   bool Refuse(const std::optional<QString>& refusal);
+  // `refusal` tells what of the window's inputs is refused as they stand now
+  // (nothing when all are accepted), in the current language; it is asked at
+  // every showing of the line. Call ShowStanding when those inputs change.
+  void SetStandingRefusal(std::function<std::optional<QString>()> refusal);
+  // Shows the line again as the standing refusal now gives it.
+  void ShowStanding();
   // The window's guard's error: in the red line and in the error box.
   void ShowError(const std::string& text);
   // Composes the banner and the message line again in the current language.
@@ -193,6 +202,7 @@ class RecordAnalysis : public QObject {
   bool previousRun_ = false;
   std::function<QString()> message_;
   bool failure_ = false;
+  std::function<std::optional<QString>()> standing_;
 
   MessageLine* StaleBanner;
   MessageLine* MessageLabel;

@@ -157,6 +157,50 @@ TEST_F(DevicesWindowTest, DevicesTableAndTheTunedMassWithItsRefusals) {
       << BannerText(&window, "MessageLabel");
 }
 
+// The red line says what holds now: a refused μ leaves it once mended, even
+// typed quickly over the refused value, and stays while it holds through a
+// computation that succeeds on another page.
+TEST_F(DevicesWindowTest, ARefusedTunedMassLeavesTheRedLineWhenMendedAndOnlyThen) {
+  const StoryProperties properties = WithDampers();
+  DevicesWindow window(form_->data(), properties, *dialogs_, false);
+  window.show();
+  Choose(In<QComboBox>(&window, "TmdKindBox"), 2);
+  auto* ratio = In<QDoubleSpinBox>(&window, "MassRatioBox");
+  const auto typeQuickly = [ratio](const char* text) {
+    ratio->setFocus();
+    QTest::keyClick(ratio, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(ratio, QString::fromLatin1(text));
+  };
+  typeQuickly("150");
+  ASSERT_NE(BannerText(&window, "MessageLabel").find("150"), std::string::npos);
+  typeQuickly("2");
+  EXPECT_FALSE(BannerShown(&window, "MessageLabel")) << BannerText(&window, "MessageLabel");
+  EXPECT_NE(BannerText(&window, "TuningLabel").find("f = "), std::string::npos);
+
+  // Refused by 计算 as well: mending it clears that too.
+  typeQuickly("150");
+  ShowTab(&window, 2);
+  Load(&window, WriteFile("wave.AT2", Resonant()));
+  ASSERT_FALSE(window.historyPage()->controlled().has_value());
+  ASSERT_NE(BannerText(&window, "MessageLabel").find("150"), std::string::npos);
+  ShowTab(&window, 0);
+  typeQuickly("2");
+  EXPECT_FALSE(BannerShown(&window, "MessageLabel")) << BannerText(&window, "MessageLabel");
+
+  // Still refused while the added damping computes without the tuned mass.
+  typeQuickly("150");
+  ShowTab(&window, 1);
+  QTest::mouseClick(In<QPushButton>(&window, "AddedComputeButton"), Qt::LeftButton);
+  ASSERT_TRUE(window.addedDampingPage()->result().has_value());
+  const std::string both = BannerText(&window, "MessageLabel");
+  EXPECT_NE(both.find("附加阻尼已计算"), std::string::npos) << both;
+  EXPECT_NE(both.find("150"), std::string::npos) << both;
+  // And in the other language as it stands.
+  ApplyLanguage(Language::English);
+  EXPECT_NE(BannerText(&window, "MessageLabel").find("150"), std::string::npos);
+  ApplyLanguage(Language::Chinese);
+}
+
 TEST_F(DevicesWindowTest, AddedDampingOfTheDampersUnderTheCodesSpectrum) {
   const StoryProperties properties = WithDampers();
   DevicesWindow window(form_->data(), properties, *dialogs_, false);

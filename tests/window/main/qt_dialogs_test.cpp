@@ -8,15 +8,21 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeDatabase>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
+#include <QtCharts/QChartView>
 #include <QtTest/QTest>
 #include <algorithm>
 #include <functional>
@@ -52,6 +58,19 @@ bool AnswerModal(const std::function<void()>& open, const std::function<void(Wid
   watchdog.start(10000);
   open();
   return answered;
+}
+
+// Waits for a window of the program's other than the one active to become
+// active, as a window opened by a menu is.
+bool WaitUntilActive(QWidget*& window) {
+  QWidget* const before = QApplication::activeWindow();
+  QDeadlineTimer deadline(5000);
+  while (QApplication::activeWindow() == before || QApplication::activeWindow() == nullptr) {
+    if (deadline.hasExpired()) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+  window = QApplication::activeWindow();
+  return true;
 }
 
 // Lets the open box's own loop run for a while before `then`.
@@ -301,6 +320,92 @@ TEST(WindowOnToolkitDialogs, UnsavedEditsAskSaveDiscardOrCancel) {
   EXPECT_TRUE(form.isVisible());
   EXPECT_TRUE(answer([](QMessageBox* box) { box->button(QMessageBox::Discard)->click(); }));
   EXPECT_FALSE(form.isVisible());
+}
+
+// The boxes an analysis window opens belong to it, not to the main window,
+// which a window manager would otherwise raise over it: 导出图片… on a plot
+// (a right click, the entry chosen with the keyboard) opens the save dialog
+// over the analysis window, and a file that cannot be written is reported in
+// an error box over it.
+TEST(WindowOnToolkitDialogs, AnAnalysisWindowsDialogsAndErrorBoxesBelongToIt) {
+  TForm1 form;
+  form.show();
+  struct Opened {
+    QWidget* parent = nullptr;
+    QWindow* transientParent = nullptr;
+  };
+  // Answers the plot's menu, then the save dialog with `path` (cancelling it
+  // when empty), then an error box; each one's owners as it opened.
+  const auto exportPlot = [](QWidget* window, const QString& path, Opened& dialog, Opened& box) {
+    // The first plot in view, on the first page that shows one.
+    const auto plotShown = [window]() -> QChartView* {
+      for (QChartView* view : window->findChildren<QChartView*>()) {
+        if (!view->viewport()->visibleRegion().isEmpty()) return view;
+      }
+      return nullptr;
+    };
+    QChartView* plot = plotShown();
+    if (auto* tabs = window->findChild<QTabWidget*>(); plot == nullptr && tabs != nullptr) {
+      for (int page = 0; page < tabs->count() && plot == nullptr; ++page) {
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(page).center());
+        plot = plotShown();
+      }
+    }
+    ASSERT_NE(plot, nullptr);
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+        menu->setActiveAction(menu->findChild<QAction*>(QStringLiteral("ExportImage")));
+        // Outside this handler: the dialog the entry opens has a loop of
+        // its own, in which this poll goes on.
+        QTimer::singleShot(0, menu, [menu] { QTest::keyClick(menu, Qt::Key_Return); });
+      } else if (auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+        dialog = {files->parentWidget(), files->windowHandle()->transientParent()};
+        if (path.isEmpty()) {
+          files->reject();
+        } else {
+          files->selectFile(path);
+          static_cast<QDialog*>(files)->accept();  // as the Save button does
+        }
+      } else if (auto* error = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        box = {error->parentWidget(), error->windowHandle()->transientParent()};
+        error->button(QMessageBox::Ok)->click();
+      }
+    });
+    poll.start();
+    const QRect shown = plot->viewport()->visibleRegion().boundingRect();
+    QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, plot->viewport()->mapTo(window, shown.center()));
+    poll.stop();
+  };
+  const auto check = [&](QAction* item, const QString& path, bool errorBox) {
+    SCOPED_TRACE(item->objectName().toStdString());
+    item->trigger();
+    QWidget* window = nullptr;
+    ASSERT_TRUE(WaitUntilActive(window));
+    ASSERT_NE(window, &form);
+    ASSERT_EQ(window->parentWidget(), &form);
+    Opened dialog;
+    Opened box;
+    exportPlot(window, path, dialog, box);
+    EXPECT_EQ(dialog.parent, window);
+    EXPECT_EQ(dialog.transientParent, window->windowHandle());
+    if (errorBox) {
+      EXPECT_EQ(box.parent, window);
+      EXPECT_EQ(box.transientParent, window->windowHandle());
+    }
+    window->close();
+  };
+  QTemporaryDir dir;
+  // A folder that does not exist: the picture cannot be written.
+  const QString unwritable = dir.filePath(QStringLiteral("missing/plot.png"));
+  check(form.N12, {}, false);
+  check(form.N13, unwritable, true);
+  check(form.N14, {}, false);
+  check(form.N15, {}, false);
+  check(form.N16, unwritable, true);
+  check(form.N17, {}, false);
+  check(form.N18, unwritable, true);
 }
 
 }  // namespace
