@@ -68,6 +68,106 @@
         <translation>File type</translation>
     </message>
     <message>
+        <source>结构类型</source>
+        <translation>Structure type</translation>
+    </message>
+    <message>
+        <source>风险类别（ASCE 7）</source>
+        <translation>Risk category (ASCE 7)</translation>
+    </message>
+    <message>
+        <source>非结构构件（EN 1998-1）</source>
+        <translation>Non-structural elements (EN 1998-1)</translation>
+    </message>
+    <message>
+        <source>层间位移角限值</source>
+        <translation>Drift ratio limit</translation>
+    </message>
+    <message>
+        <source>规范值</source>
+        <translation>the code's</translation>
+    </message>
+    <message>
+        <source>框架</source>
+        <translation>Frame</translation>
+    </message>
+    <message>
+        <source>框架-剪力墙</source>
+        <translation>Frame-wall</translation>
+    </message>
+    <message>
+        <source>剪力墙</source>
+        <translation>Wall</translation>
+    </message>
+    <message>
+        <source>钢结构</source>
+        <translation>Steel</translation>
+    </message>
+    <message>
+        <source>脆性</source>
+        <translation>Brittle</translation>
+    </message>
+    <message>
+        <source>延性</source>
+        <translation>Ductile</translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>双线性</source>
+        <translation>Bilinear</translation>
+    </message>
+    <message>
+        <source>均匀分布</source>
+        <translation>Uniform</translation>
+    </message>
+    <message>
+        <source>倒三角分布</source>
+        <translation>Triangular</translation>
+    </message>
+    <message>
+        <source>第一振型分布</source>
+        <translation>First mode</translation>
+    </message>
+    <message>
+        <source>未计算：在 分析 &gt; 弹塑性分析… 的“时程”页计算一条地震记录后，可将其结果写入计算书。</source>
+        <translation>Not computed: run a record on the Time history page of Analysis &gt; Nonlinear analysis… to include its results.</translation>
+    </message>
+    <message>
+        <source>未计算：在 分析 &gt; 弹塑性分析… 的“推覆”页推覆后，可将其结果写入计算书。</source>
+        <translation>Not computed: push the building on the Pushover page of Analysis &gt; Nonlinear analysis… to include its results.</translation>
+    </message>
+    <message>
+        <source>导出</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>打开文件</source>
+        <translation>Open file</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>计算书已写入：</source>
+        <translation>Report written to </translation>
+    </message>
+    <message>
+        <source>没有可打开此文件的程序：</source>
+        <translation>No program opens this file: </translation>
+    </message>
+    <message>
+        <source>层间位移角限值：</source>
+        <translation>Drift ratio limit: </translation>
+    </message>
+    <message>
+        <source> 不是正数（如 0.002 或 1/500）。</source>
+        <translation> is not a positive number (such as 0.002 or 1/500).</translation>
+    </message>
+    <message>
         <source>退出</source>
         <translation>Exit</translation>
     </message>

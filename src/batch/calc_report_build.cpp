@@ -67,6 +67,8 @@ class Builder {
   std::string Length() const { return std::string(LengthUnit(in_.units)); }
   std::string Mass() const { return in_.units == UnitSystem::None ? "M" : std::string(MassUnit(in_.units)); }
   std::string Moment() const { return std::string(MomentUnit(in_.units)); }
+  // Work has the moment's unit, written the same way.
+  std::string Energy() const { return Moment(); }
   std::string Unit(const std::string& name, const std::string& unit) const { return name + " [" + unit + "]"; }
 
   void NewSection(const std::string& title) {
@@ -210,6 +212,27 @@ class Builder {
               BuildingFigure(p, n, T("Story ", "第 "), T("", " 层")));
   }
 
+  // `digits` significant digits (%g) in the C locale, whatever the
+  // process's.
+  static std::string Significant(double value, int digits) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, digits).ptr;
+    return {text, end};
+  }
+
+  // The energy balance error (a fraction of the input energy) in percent to
+  // three decimals, "0.000" for a zero that rounds from below.
+  static std::string BalancePercent(double fraction) {
+    const std::string text = Fixed(100.0 * fraction, 3);
+    return text == "-0.000" ? "0.000" : text;
+  }
+
+  // A suite record in the per-record tables: its name and the scale on its
+  // accelerations (the suite line's, --scale's and --scale-to's together).
+  static std::string RecordCell(const Json& run) {
+    return run["record"].get<std::string>() + " ×" + Significant(run["scale"].get<double>(), 6);
+  }
+
   // %.10g in the C locale, whatever the process's.
   static std::string FormatGeneral(double value) {
     char text[32];
@@ -245,6 +268,61 @@ class Builder {
               ModeShapesFigure(in_.model, shown, T("Mode", "振型")));
   }
 
+  // A --spectrum text as a reader names it: the code, then each parameter
+  // named in the report's language ("GB 50011-2010：设防烈度 8 度，II 类场地，
+  // 设计地震分组第 1 组"). A part it does not know stays as written.
+  std::string SpectrumText(const std::string& text) const {
+    const std::size_t colon = text.find(':');
+    if (colon == std::string::npos) return text;
+    const std::string code = text.substr(0, colon);
+    const std::string rest = text.substr(colon + 1);
+    if (code == "table") return T("table ", "数表 ") + rest;
+    static const std::map<std::string, const char*> codes = {
+        {"gb50011", "GB 50011-2010"}, {"asce7", "ASCE 7"}, {"ec8", "EN 1998-1"}};
+    const auto named = codes.find(code);
+    if (named == codes.end()) return text;
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= rest.size()) {
+      const std::size_t comma = std::min(rest.find(',', start), rest.size());
+      const std::string part = rest.substr(start, comma - start);
+      start = comma + 1;
+      const std::size_t eq = part.find('=');
+      if (part.empty()) continue;
+      if (eq == std::string::npos) {
+        parts.push_back(part);
+        continue;
+      }
+      const std::string key = part.substr(0, eq), value = part.substr(eq + 1);
+      if (key == "intensity") {
+        parts.push_back(zh_ ? "设防烈度 " + value + " 度" : "intensity " + value);
+      } else if (key == "site") {
+        parts.push_back(zh_ ? value + " 类场地" : "site class " + value);
+      } else if (key == "group") {
+        parts.push_back(zh_ ? "设计地震分组第 " + value + " 组" : "design group " + value);
+      } else if (key == "level") {
+        parts.push_back(value == "rare"       ? T("rare earthquake", "罕遇地震")
+                        : value == "frequent" ? T("frequent earthquake", "多遇地震")
+                                              : part);
+      } else if (key == "damping") {
+        parts.push_back(T("damping ratio ", "阻尼比 ") + value);
+      } else if (key == "ground") {
+        parts.push_back(T("ground type ", "场地类别 ") + value);
+      } else if (key == "type") {
+        parts.push_back(T("spectrum type ", "反应谱类型 ") + value);
+      } else {
+        static const std::map<std::string, const char*> symbols = {
+            {"alpha_max", "α_max"}, {"tg", "T_g"}, {"sds", "S_DS"}, {"sd1", "S_D1"}, {"tl", "T_L"}, {"r", "R"},
+            {"ie", "I_e"},          {"cd", "C_d"}, {"ag", "a_g"},   {"q", "q"}};
+        const auto symbol = symbols.find(key);
+        parts.push_back(symbol == symbols.end() ? part : std::string(symbol->second) + " = " + value);
+      }
+    }
+    std::string joined = named->second;
+    for (std::size_t i = 0; i < parts.size(); ++i) joined += (i == 0 ? T(": ", "：") : T(", ", "，")) + parts[i];
+    return joined;
+  }
+
   std::vector<Row> SpectrumParameters() const {
     const Spectrum& s = *in_.design;
     std::vector<Row> rows;
@@ -255,12 +333,12 @@ class Builder {
           rows.push_back({T("Earthquake level", "地震水准"), s.rare ? T("rare", "罕遇地震") : T("frequent", "多遇地震"),
                           "GB 50011-2010 5.1.4"});
         }
-        rows.push_back({"alpha_max", Fixed(s.alphaMax, 4), "GB 50011-2010 5.1.4, " + T("table", "表") + " 5.1.4-1"});
+        rows.push_back({"α_max", Fixed(s.alphaMax, 4), "GB 50011-2010 5.1.4, " + T("table", "表") + " 5.1.4-1"});
         rows.push_back({"T_g [s]", Fixed(s.tg, 3), "GB 50011-2010 5.1.4, " + T("table", "表") + " 5.1.4-2"});
-        rows.push_back({T("Damping ratio", "阻尼比") + " zeta", Fixed(s.damping, 3), "GB 50011-2010 5.1.5"});
-        rows.push_back({"gamma", Fixed(s.gamma, 4), "GB 50011-2010 5.1.5 (5.1.5-1)"});
-        rows.push_back({"eta_1", Fixed(s.eta1, 4), "GB 50011-2010 5.1.5 (5.1.5-2)"});
-        rows.push_back({"eta_2", Fixed(s.eta2, 4), "GB 50011-2010 5.1.5 (5.1.5-3)"});
+        rows.push_back({T("Damping ratio", "阻尼比") + " ζ", Fixed(s.damping, 3), "GB 50011-2010 5.1.5"});
+        rows.push_back({"γ", Fixed(s.gamma, 4), "GB 50011-2010 5.1.5 (5.1.5-1)"});
+        rows.push_back({"η_1", Fixed(s.eta1, 4), "GB 50011-2010 5.1.5 (5.1.5-2)"});
+        rows.push_back({"η_2", Fixed(s.eta2, 4), "GB 50011-2010 5.1.5 (5.1.5-3)"});
         rows.push_back({T("Curve end [s]", "曲线终点 [s]"), "6", "GB 50011-2010 5.1.5"});
         break;
       case SpectrumCode::Asce7:
@@ -270,9 +348,9 @@ class Builder {
         rows.push_back({"T_S [s]", Fixed(s.ts, 4), "ASCE 7 11.4.6"});
         rows.push_back({"T_L [s]", Fixed(s.tl, 3), "ASCE 7 11.4.6"});
         if (s.r > 0.0) {
-          rows.push_back({"R", FullPrecision(s.r), "ASCE 7 table 12.2-1"});
-          rows.push_back({"I_e", FullPrecision(s.ie), "ASCE 7 table 1.5-2"});
-          rows.push_back({"C_d", FullPrecision(s.cd), "ASCE 7 table 12.2-1"});
+          rows.push_back({"R", FullPrecision(s.r), T("ASCE 7 table 12.2-1", "ASCE 7 表 12.2-1")});
+          rows.push_back({"I_e", FullPrecision(s.ie), T("ASCE 7 table 1.5-2", "ASCE 7 表 1.5-2")});
+          rows.push_back({"C_d", FullPrecision(s.cd), T("ASCE 7 table 12.2-1", "ASCE 7 表 12.2-1")});
         }
         break;
       case SpectrumCode::Ec8:
@@ -283,7 +361,7 @@ class Builder {
         rows.push_back({"T_B [s]", Fixed(s.tb, 3), "EN 1998-1 3.2.2.2"});
         rows.push_back({"T_C [s]", Fixed(s.tc, 3), "EN 1998-1 3.2.2.2"});
         rows.push_back({"T_D [s]", Fixed(s.td, 3), "EN 1998-1 3.2.2.2"});
-        rows.push_back({"eta", Fixed(s.eta, 4), "EN 1998-1 3.2.2.2 (3.6)"});
+        rows.push_back({"η", Fixed(s.eta, 4), "EN 1998-1 3.2.2.2 (3.6)"});
         if (s.q > 0.0) rows.push_back({"q", FullPrecision(s.q), "EN 1998-1 3.2.2.5"});
         break;
       default:
@@ -297,7 +375,7 @@ class Builder {
     const Json& sp = (*in_.spectrum)["spectrum"];
     NewSection(T("Response spectrum analysis", "振型分解反应谱法"));
     SubSection(T("Design spectrum", "设计反应谱"));
-    Para(T("Spectrum ", "反应谱 ") + sp["text"].get<std::string>());
+    Para(T("Spectrum ", "反应谱 ") + SpectrumText(sp["text"].get<std::string>()));
     if (in_.design) {
       Table& t = AddTable(T("Parameters of the spectrum", "反应谱参数"),
                           {T("Parameter", "参数"), T("Value", "取值"), T("Clause", "条文")});
@@ -435,14 +513,14 @@ class Builder {
     if (!zh_) return rule;
     static const std::map<std::string, const char*> rules = {
         {"drift / story height", "层间位移 / 层高"},
-        {"nu x drift / story height, nu = 0.5", "nu × 层间位移 / 层高，nu = 0.5"},
-        {"eta_p x elastic drift / story height", "eta_p × 弹性层间位移 / 层高"},
+        {"nu x drift / story height, nu = 0.5", "ν × 层间位移 / 层高，ν = 0.5"},
+        {"eta_p x elastic drift / story height", "η_p × 弹性层间位移 / 层高"},
         {"stiffness / story above", "刚度 / 上一层刚度"},
         {"stiffness / mean of three above", "刚度 / 上三层平均刚度"},
         {"yield shear / story above", "屈服剪力 / 上一层屈服剪力"},
         {"mass / adjacent floor", "质量 / 相邻楼层质量"},
         {"shear / weight above", "剪力 / 以上重力荷载"},
-        {"stability coefficient theta = P x drift / (V x h)", "稳定系数 theta = P × 层间位移 / (V × h)"}};
+        {"stability coefficient theta = P x drift / (V x h)", "稳定系数 θ = P × 层间位移 / (V × h)"}};
     const auto it = rules.find(rule);
     return it == rules.end() ? rule : it->second;
   }
@@ -461,16 +539,25 @@ class Builder {
         {"the simplified method needs a stiffness without abrupt changes; run a nonlinear time history",
          "5.5.3：简化方法要求层刚度无突变；请用弹塑性时程分析"}};
     if (const auto it = fixed.find(note); it != fixed.end()) return it->second;
-    static const std::array<std::pair<std::regex, const char*>, 3> shaped = {
+    static const std::array<std::pair<std::regex, const char*>, 4> shaped = {
         std::pair{std::regex("xi_y = (\\S+) is below table 5\\.5\\.4's 0\\.3; run a nonlinear time history"),
-                  "xi_y = $1，低于表 5.5.4 的 0.3；请用弹塑性时程分析"},
+                  "ξ_y = $1，低于表 5.5.4 的 0.3；请用弹塑性时程分析"},
         std::pair{std::regex("xi_y = (\\S+), (\\S+) of the neighbours' mean, eta_p = (\\S+)"),
-                  "xi_y = $1（相邻层平均值的 $2），eta_p = $3"},
-        std::pair{std::regex("limit of (.+) \\(no number in the clause\\)"), "该条文无限值，采用 $1 的限值"}};
+                  "ξ_y = $1（相邻层平均值的 $2），η_p = $3"},
+        std::pair{std::regex("limit of (.+) \\(no number in the clause\\)"), "该条文无限值，采用 $1 的限值"},
+        std::pair{std::regex("(.+) sets no mass limit; (.+)'s is used"), "$1 无质量限值，采用 $2 的限值"}};
     for (const auto& [shape, text] : shaped) {
-      if (std::regex_match(note, shape)) return std::regex_replace(note, shape, text);
+      if (std::regex_match(note, shape)) return ClauseText(std::regex_replace(note, shape, text));
     }
     return note;
+  }
+
+  // A clause in the report's language: "ASCE 7 table 12.3-2 type 2" reads
+  // "ASCE 7 表 12.3-2 类型 2" in Chinese.
+  std::string ClauseText(const std::string& clause) const {
+    if (!zh_) return clause;
+    return std::regex_replace(std::regex_replace(clause, std::regex(" table "), " 表 "), std::regex(" type "),
+                              " 类型 ");
   }
 
   std::string Verdict(const Json& ok) const {
@@ -478,36 +565,80 @@ class Builder {
     return ok.get<bool>() ? T("pass", "满足") : T("FAIL", "不满足");
   }
 
+  // Whether a check's limit is a least value, the item failing below it;
+  // the others' limits are greatest values.
+  static bool LeastLimit(const std::string& check) {
+    return check == "soft_story" || check == "weak_story" || check == "minimum_shear";
+  }
+  static bool DriftRatioCheck(const std::string& check) {
+    return check == "drift_limit" || check == "elastoplastic_drift";
+  }
+
+  // A drift ratio's decimal with "(1/n)" beside it, other values alone.
+  static std::string WithRatio(const std::string& decimal, double value, bool drift) {
+    return drift && value > 0.0 ? decimal + " (" + DriftRatioText(value) + ")" : decimal;
+  }
+
+  // Two numbers with one count of decimals, three significant digits of the
+  // larger or as many more as tell them apart.
+  static std::pair<std::string, std::string> Apart(double a, double b) {
+    const double largest = std::max(std::abs(a), std::abs(b));
+    const int magnitude = largest > 0.0 ? static_cast<int>(std::floor(std::log10(largest))) : 0;
+    std::pair<std::string, std::string> texts;
+    for (int digits = 3; digits <= 12; ++digits) {
+      const int decimals = std::max(0, digits - 1 - magnitude);
+      texts = {Fixed(a, decimals), Fixed(b, decimals)};
+      if (texts.first != texts.second) break;
+    }
+    return texts;
+  }
+
+  // A failing item's value set against its limit with the relation that
+  // holds: "0.538 < 0.700" for a least value, "0.00188 (1/531) > 0.00182
+  // (1/550)" for a greatest one.
+  std::string Relation(const std::string& check, double value, double limit) const {
+    const bool drift = DriftRatioCheck(check);
+    const auto [v, l] = Apart(value, limit);
+    const std::string sign = value < limit ? " < " : value > limit ? " > " : " = ";
+    return WithRatio(v, value, drift) + sign + (LeastLimit(check) ? T("minimum ", "下限 ") : T("maximum ", "上限 ")) +
+           WithRatio(l, limit, drift);
+  }
+
   void CheckTable(const Json& checks, const std::string& analysis) {
     Table& t = AddTable(zh_ ? analysis + "的校核" : "Checks of the " + analysis,
                         {T("Check", "校核项"), T("Story", "楼层"), T("Value", "计算值"), T("Limit", "限值"),
                          T("Verdict", "结论"), T("Clause", "条文"), T("Compares", "比较内容")});
     t.leftAligned = {true, false, false, false, true, true, true};
-    t.widths = {1.5, 0.6, 1.0, 1.0, 0.9, 1.7, 2.0};
+    t.widths = {1.5, 0.6, 1.3, 1.4, 0.9, 1.7, 2.0};
     int failures = 0;
     for (const Json& c : checks) {
+      const std::string check = c["check"].get<std::string>();
+      const bool drift = DriftRatioCheck(check);
       const bool fails = !c["ok"].is_null() && !c["ok"].get<bool>();
       const std::string story = c["story"].is_null() ? "-" : std::to_string(c["story"].get<int>());
+      const double limit = c["limit"].get<double>();
+      const std::string clause = ClauseText(c["clause"].get<std::string>());
       std::string compares = RuleText(c["compares"].get<std::string>());
       if (!c["note"].get<std::string>().empty()) compares += T("; ", "；") + NoteText(c["note"].get<std::string>());
-      AddRow(t,
-             {CheckName(c["check"].get<std::string>()), story, Opt(c["value"], 6), Fixed(c["limit"].get<double>(), 6),
-              (fails               ? "✗ "
-               : c["ok"].is_null() ? "- "
-                                   : "✓ ") +
-                  Verdict(c["ok"]),
-              c["clause"].get<std::string>(), compares},
-             fails);
+      const std::string value = c["value"].is_null()
+                                    ? std::string("-")
+                                    : WithRatio(Fixed(c["value"].get<double>(), 6), c["value"].get<double>(), drift);
+      AddRow(
+          t,
+          {CheckName(check), story, value, (LeastLimit(check) ? "≥ " : "≤ ") + WithRatio(Fixed(limit, 6), limit, drift),
+           (fails               ? "✗ "
+            : c["ok"].is_null() ? "- "
+                                : "✓ ") +
+               Verdict(c["ok"]),
+           clause, compares},
+          fails);
       if (fails) {
         ++failures;
-        failures_.push_back(zh_ ? analysis + "：" + CheckName(c["check"].get<std::string>()) +
-                                      (story == "-" ? "" : "，第 " + story + " 层") + "，计算值 " + Opt(c["value"], 6) +
-                                      " > 限值 " + Fixed(c["limit"].get<double>(), 6) + "（" +
-                                      c["clause"].get<std::string>() + "）"
-                                : analysis + ": " + CheckName(c["check"].get<std::string>()) +
-                                      (story == "-" ? "" : ", story " + story) + ", value " + Opt(c["value"], 6) +
-                                      " against the limit " + Fixed(c["limit"].get<double>(), 6) + " (" +
-                                      c["clause"].get<std::string>() + ")");
+        const std::string relation = Relation(check, c["value"].get<double>(), limit);
+        failures_.push_back(zh_ ? analysis + "：" + CheckName(check) + (story == "-" ? "" : "，第 " + story + " 层") +
+                                      "，计算值 " + relation + "（" + clause + "）"
+                                : analysis + ": " + CheckName(check) + (story == "-" ? "" : ", story " + story) +
+                                      ", value " + relation + " (" + clause + ")");
       }
       ++checked_;
       if (c["ok"].is_null()) ++unassessed_;
@@ -664,9 +795,9 @@ class Builder {
     const bool heights = !r["stories"].front()["peak_drift_ratio"].is_null();
     Row header = {T("Story", "楼层"), Unit(T("Peak drift", "最大层间位移"), Length()), T("at [s]", "时刻 [s]")};
     if (heights) header.insert(header.end(), {T("Drift ratio", "层间位移角"), T("Verdict", "结论")});
-    header.insert(header.end(), {T("Ductility", "延性系数"), Unit(T("Residual drift", "残余层间位移"), Length()),
-                                 Unit(T("Peak shear", "最大层剪力"), Force()),
-                                 Unit(T("Hysteretic energy", "滞回耗能"), Force() + " " + Length())});
+    header.insert(header.end(),
+                  {T("Ductility", "延性系数"), Unit(T("Residual drift", "残余层间位移"), Length()),
+                   Unit(T("Peak shear", "最大层剪力"), Force()), Unit(T("Hysteretic energy", "滞回耗能"), Energy())});
     Table& s = AddTable(T("Envelopes per story", "各楼层响应包络"), header);
     int over = 0;
     for (const Json& st : r["stories"]) {
@@ -694,8 +825,8 @@ class Builder {
       if (over > 0) failures_.push_back(nonlinearVerdict_);
     }
     const Json& e = r["energy"];
-    Table& en = AddTable(T("Energies at the end", "结束时刻能量"),
-                         {T("Energy", "能量"), Unit(T("Value", "数值"), Force() + " " + Length())});
+    Table& en =
+        AddTable(T("Energies at the end", "结束时刻能量"), {T("Energy", "能量"), Unit(T("Value", "数值"), Energy())});
     en.leftAligned = {true, false};
     AddRow(en, {T("Input", "输入能"), Fixed(e["input"].get<double>(), 3)});
     AddRow(en, {T("Kinetic", "动能"), Fixed(e["kinetic"].get<double>(), 3)});
@@ -705,7 +836,8 @@ class Builder {
     if (e.contains("devices") && !e["devices"].is_null()) {
       AddRow(en, {T("Devices", "减震装置耗能"), Fixed(e["devices"].get<double>(), 3)});
     }
-    AddRow(en, {T("Balance error", "能量平衡误差"), FullPrecision(e["balance_error"].get<double>())});
+    AddRow(en, {T("Balance error [% of the input]", "能量平衡误差 [输入能的 %]"),
+                BalancePercent(e["balance_error"].get<double>())});
     if (in_.recordSpectrum && in_.design) RecordSpectrumFigure();
     if (!in_.time.empty()) {
       ChartPlan g;
@@ -772,10 +904,10 @@ class Builder {
              : "Suite file " + in_.recordName + " of " + std::to_string(records.size()) + " records.");
     const Json& scaling = doc["scaling"];
     if (!scaling.is_null()) {
-      std::string text = zh_ ? "按反应谱 " + scaling["spectrum"].get<std::string>() +
+      std::string text = zh_ ? "按反应谱（" + SpectrumText(scaling["spectrum"].get<std::string>()) + "）" +
                                    " 调幅，T1 = " + Fixed(scaling["period"].get<double>(), 4) +
                                    " s，Sa(T1) = " + Fixed(scaling["sa"].get<double>(), 5) + " g"
-                             : "Scaled to the spectrum " + scaling["spectrum"].get<std::string>() +
+                             : "Scaled to the spectrum (" + SpectrumText(scaling["spectrum"].get<std::string>()) + ")" +
                                    ", T1 = " + Fixed(scaling["period"].get<double>(), 4) +
                                    " s, Sa(T1) = " + Fixed(scaling["sa"].get<double>(), 5) + " g";
       if (!scaling["factor"].is_null()) {
@@ -785,23 +917,33 @@ class Builder {
       }
       Para(text + T(".", "。"));
     }
-    Table& r =
-        AddTable(T("Records and runs", "地震记录与计算概况"),
-                 {T("No.", "序号"), T("Record", "记录"), T("Scale", "调幅系数"), "PGA [g]", T("Steps", "步数"),
-                  Unit(T("Peak base shear", "最大基底剪力"), Force()), T("at [s]", "时刻 [s]"), T("Status", "状态")});
-    r.leftAligned[1] = true;
-    r.leftAligned[7] = true;
-    r.widths[1] = 2.4;
+    // The scale is the whole factor on the record's accelerations; the
+    // factor of the scaling, when the suite is scaled, is its part.
+    const bool scaled = !scaling.is_null();
+    Row recordHeader = {T("No.", "序号"), T("Line", "行号"), T("Record", "记录"), T("Scale", "调幅系数")};
+    if (scaled) recordHeader.push_back(T("Scaling factor", "调幅因子"));
+    recordHeader.insert(recordHeader.end(),
+                        {"PGA [g]", T("Steps", "步数"), Unit(T("Peak base shear", "最大基底剪力"), Force()),
+                         T("at [s]", "时刻 [s]"), T("Status", "状态")});
+    Table& r = AddTable(T("Records and runs", "地震记录与计算概况"), recordHeader);
+    r.leftAligned[2] = true;
+    r.leftAligned.back() = true;
+    r.widths[0] = 0.6;
+    r.widths[1] = 0.6;
+    r.widths[2] = 2.4;
     for (std::size_t k = 0; k < records.size(); ++k) {
       const Json& run = records[k];
       const double pga = k < in_.suiteRecords.size() ? in_.suiteRecords[k].pga : 0.0;
       const bool bad = run["collapsed"].get<bool>() || !run["converged"].get<bool>();
-      AddRow(
-          r,
-          {std::to_string(k + 1), run["record"].get<std::string>(), FullPrecision(run["scale"].get<double>()),
-           Fixed(pga, 4), std::to_string(run["steps"].get<long long>()), Fixed(run["peak_base_shear"].get<double>(), 3),
-           Fixed(run["peak_base_shear_time"].get<double>(), 3), Status(run, t)},
-          bad);
+      Row row = {std::to_string(k + 1), run.contains("line") ? std::to_string(run["line"].get<int>()) : "-",
+                 run["record"].get<std::string>(), Significant(run["scale"].get<double>(), 6)};
+      if (scaled) {
+        row.push_back(run["scale_factor"].is_null() ? "-" : Significant(run["scale_factor"].get<double>(), 6));
+      }
+      row.insert(row.end(), {Fixed(pga, 4), std::to_string(run["steps"].get<long long>()),
+                             Fixed(run["peak_base_shear"].get<double>(), 3),
+                             Fixed(run["peak_base_shear_time"].get<double>(), 3), Status(run, t)});
+      AddRow(r, row, bad);
     }
     const std::optional<Spectrum>& design = in_.design ? in_.design : in_.suiteDesign;
     if (!in_.suiteRecords.empty()) {
@@ -910,24 +1052,31 @@ class Builder {
     }
     const Json& check = doc["base_shear_check"];
     if (!check.is_null()) {
-      Table& c = AddTable(
-          T("Base shear against the response spectrum analysis (GB 50011-2010 5.1.2)",
-            "基底剪力与振型分解反应谱法的比较（GB 50011-2010 5.1.2）"),
-          {T("Record", "记录"), Unit(T("Base shear", "基底剪力"), Force()), T("Ratio", "比值"), T("Verdict", "结论")});
-      c.leftAligned[0] = true;
+      Table& c = AddTable(T("Base shear against the response spectrum analysis (GB 50011-2010 5.1.2)",
+                            "基底剪力与振型分解反应谱法的比较（GB 50011-2010 5.1.2）"),
+                          {T("No.", "序号"), T("Record", "记录"), Unit(T("Base shear", "基底剪力"), Force()),
+                           T("Ratio", "比值"), T("Verdict", "结论")});
+      c.leftAligned[1] = true;
+      c.widths[0] = 0.6;
+      c.widths[1] = 2.4;
+      std::size_t number = 0;
       for (const Json& rec : check["records"]) {
         const bool passes = rec["passes"].get<bool>();
+        // The check lists the records in the suite's order.
+        const std::string name =
+            number < records.size() ? RecordCell(records[number]) : rec["record"].get<std::string>();
+        ++number;
         AddRow(c,
-               {rec["record"].get<std::string>(), Fixed(rec["base_shear"].get<double>(), 3),
+               {std::to_string(number), name, Fixed(rec["base_shear"].get<double>(), 3),
                 Fixed(rec["ratio"].get<double>(), 4), passes ? "✓ " + T("pass", "满足") : "✗ " + T("FAIL", "不满足")},
                !passes);
       }
       const bool passes = check["passes"].get<bool>();
       const std::string text =
-          zh_ ? "反应谱 " + check["spectrum"].get<std::string>() + " 的基底剪力 " +
+          zh_ ? "反应谱（" + SpectrumText(check["spectrum"].get<std::string>()) + "）的基底剪力 " +
                     Fixed(check["spectrum_base_shear"].get<double>(), 3) + "，平均比值 " +
                     Fixed(check["mean_ratio"].get<double>(), 4) + "：" + (passes ? "满足。" : "不满足。")
-              : "Base shear of the spectrum " + check["spectrum"].get<std::string>() + " " +
+              : "Base shear of the spectrum (" + SpectrumText(check["spectrum"].get<std::string>()) + ") " +
                     Fixed(check["spectrum_base_shear"].get<double>(), 3) + ", mean ratio " +
                     Fixed(check["mean_ratio"].get<double>(), 4) + ": " + (passes ? "passes." : "fails.");
       Para(text, passes ? Tone::Pass : Tone::Fail);
@@ -936,36 +1085,40 @@ class Builder {
 
     SubSection(T("Results per record", "各记录计算结果"));
     const bool devices = !records.front()["energy"]["devices"].is_null();
-    Row energyHeader = {T("Record", "记录"), Unit(T("Input", "输入能"), Force() + " " + Length()),
-                        Unit(T("Damping", "阻尼耗能"), Force() + " " + Length()),
-                        Unit(T("Hysteretic", "滞回耗能"), Force() + " " + Length())};
-    if (devices) energyHeader.push_back(Unit(T("Devices", "减震装置耗能"), Force() + " " + Length()));
-    energyHeader.push_back(T("Balance error", "能量平衡误差"));
+    Row energyHeader = {T("No.", "序号"), T("Record", "记录"), Unit(T("Input", "输入能"), Energy()),
+                        Unit(T("Damping", "阻尼耗能"), Energy()), Unit(T("Hysteretic", "滞回耗能"), Energy())};
+    if (devices) energyHeader.push_back(Unit(T("Devices", "减震装置耗能"), Energy()));
+    energyHeader.push_back(Unit(T("Balance error", "能量平衡误差"), "%"));
     Table& en = AddTable(T("Energies at the end of each run", "各记录结束时刻能量"), energyHeader);
-    en.leftAligned[0] = true;
-    en.widths[0] = 2.0;
-    for (const Json& run : records) {
+    en.leftAligned[1] = true;
+    en.widths[0] = 0.6;
+    en.widths[1] = 2.4;
+    for (std::size_t k = 0; k < records.size(); ++k) {
+      const Json& run = records[k];
       const Json& e = run["energy"];
-      Row row = {run["record"].get<std::string>(), Fixed(e["input"].get<double>(), 3),
+      Row row = {std::to_string(k + 1), RecordCell(run), Fixed(e["input"].get<double>(), 3),
                  Fixed(e["damping"].get<double>(), 3), Fixed(e["hysteretic"].get<double>(), 3)};
       if (devices) row.push_back(Fixed(e["devices"].get<double>(), 3));
-      row.push_back(FullPrecision(e["balance_error"].get<double>()));
+      row.push_back(BalancePercent(e["balance_error"].get<double>()));
       AddRow(en, row);
     }
-    Row storyHeader = {T("Record", "记录"), T("Story", "楼层"), Unit(T("Peak drift", "最大层间位移"), Length())};
+    Row storyHeader = {T("No.", "序号"), T("Record", "记录"), T("Story", "楼层"),
+                       Unit(T("Peak drift", "最大层间位移"), Length())};
     if (heights) storyHeader.push_back(T("Drift ratio", "层间位移角"));
-    storyHeader.insert(storyHeader.end(),
-                       {T("Ductility", "延性系数"), Unit(T("Residual drift", "残余层间位移"), Length()),
-                        Unit(T("Peak shear", "最大层剪力"), Force()),
-                        Unit(T("Hysteretic energy", "滞回耗能"), Force() + " " + Length())});
+    storyHeader.insert(
+        storyHeader.end(),
+        {T("Ductility", "延性系数"), Unit(T("Residual drift", "残余层间位移"), Length()),
+         Unit(T("Peak shear", "最大层剪力"), Force()), Unit(T("Hysteretic energy", "滞回耗能"), Energy())});
     Table& per = AddTable(T("Envelopes per story of each record", "各记录的楼层响应包络"), storyHeader);
-    per.leftAligned[0] = true;
-    per.widths[0] = 2.0;
-    for (const Json& run : records) {
+    per.leftAligned[1] = true;
+    per.widths[0] = 0.6;
+    per.widths[1] = 2.4;
+    for (std::size_t k = 0; k < records.size(); ++k) {
+      const Json& run = records[k];
       bool first = true;
       for (const Json& st : run["stories"]) {
-        Row row = {first ? run["record"].get<std::string>() : "", std::to_string(st["story"].get<int>()),
-                   Fixed(st["peak_drift"].get<double>(), 6)};
+        Row row = {first ? std::to_string(k + 1) : "", first ? RecordCell(run) : "",
+                   std::to_string(st["story"].get<int>()), Fixed(st["peak_drift"].get<double>(), 6)};
         bool fails = false;
         if (heights) {
           fails = st["peak_drift_ratio"].get<double>() > in_.elastoplasticLimit;
@@ -995,15 +1148,15 @@ class Builder {
         const auto k = static_cast<std::size_t>(i);
         if (k < p.viscousCoefficient.size() && p.viscousCoefficient[k]) {
           AddRow(d, {std::to_string(i + 1), DeviceKind("viscous"),
-                     "C = " + FormatGeneral(*p.viscousCoefficient[k]) +
-                         ", α = " + FormatGeneral(p.viscousExponent[k].value_or(1.0)) +
+                     "C = " + FormatGeneral(*p.viscousCoefficient[k]) + " " + Force() + "·(s/" + Length() +
+                         ")^α, α = " + FormatGeneral(p.viscousExponent[k].value_or(1.0)) +
                          ", θ = " + FormatGeneral(p.damperAngle[k].value_or(0.0)) + "°"});
         }
         if (k < p.damperStiffness.size() && p.damperStiffness[k]) {
           AddRow(d, {std::to_string(i + 1), DeviceKind("yielding"),
-                     "k_d = " + FormatGeneral(*p.damperStiffness[k]) +
-                         ", F_y = " + FormatGeneral(p.damperYieldForce[k].value_or(0.0)) +
-                         ", r = " + FormatGeneral(p.damperPostYieldRatio[k].value_or(0.0))});
+                     "k_d = " + FormatGeneral(*p.damperStiffness[k]) + " " + Force() + "/" + Length() +
+                         ", F_y,d = " + FormatGeneral(p.damperYieldForce[k].value_or(0.0)) + " " + Force() +
+                         ", r_d = " + FormatGeneral(p.damperPostYieldRatio[k].value_or(0.0))});
         }
       }
     }
@@ -1014,11 +1167,11 @@ class Builder {
           AddTable(T("Tuned mass damper on the roof", "顶层调谐质量阻尼器"), {T("Item", "项目"), T("Value", "数值")});
       t.leftAligned = {true, false};
       t.widths = {2.0, 1.5};
-      AddRow(t, {Unit(T("Mass m_d", "质量 m_d"), Mass()), FormatGeneral(in_.tmdOption->mass)});
-      AddRow(t,
-             {Unit(T("Stiffness k_d", "刚度 k_d"), Force() + "/" + Length()), FormatGeneral(in_.tmdOption->stiffness)});
+      AddRow(t, {Unit(T("Mass m_d", "质量 m_d"), Mass()), Fixed(in_.tmdOption->mass, 3)});
+      AddRow(t, {Unit(T("Stiffness k_d", "刚度 k_d"), Force() + "/" + Length()),
+                 Significant(in_.tmdOption->stiffness, 6)});
       AddRow(t, {Unit(T("Damping c_d", "阻尼系数 c_d"), Force() + "·s/" + Length()),
-                 FormatGeneral(in_.tmdOption->damping)});
+                 Significant(in_.tmdOption->damping, 6)});
       const Json* tuned = tmdResult;
       if (in_.suite && !(*in_.suite)["records"].front()["tmd"].is_null())
         tuned = &(*in_.suite)["records"].front()["tmd"];
@@ -1031,10 +1184,10 @@ class Builder {
     if (in_.nonlinear) {
       const Json& r = *in_.nonlinear;
       if (r["devices"].is_array()) {
-        Table& f = AddTable(T("Dampers in the time history", "时程分析中的阻尼器响应"),
-                            {T("Story", "楼层"), T("Damper", "类型"), Unit(T("Peak force", "最大出力"), Force()),
-                             Unit(T("Peak velocity", "最大速度"), Length() + "/s"),
-                             Unit(T("Energy", "耗能"), Force() + " " + Length())});
+        Table& f =
+            AddTable(T("Dampers in the time history", "时程分析中的阻尼器响应"),
+                     {T("Story", "楼层"), T("Damper", "类型"), Unit(T("Peak force", "最大出力"), Force()),
+                      Unit(T("Peak velocity", "最大速度"), Length() + "/s"), Unit(T("Energy", "耗能"), Energy())});
         f.leftAligned[1] = true;
         for (const Json& d : r["devices"]) {
           AddRow(f, {std::to_string(d["story"].get<int>()), DeviceKind(d["kind"].get<std::string>()),
@@ -1045,25 +1198,24 @@ class Builder {
       if (tmdResult != nullptr) {
         Para(zh_ ? "调谐质量阻尼器：最大行程 " + Fixed((*tmdResult)["peak_stroke"].get<double>(), 6) + " " + Length() +
                        "，最大出力 " + Fixed((*tmdResult)["peak_force"].get<double>(), 3) + " " + Force() + "，耗能 " +
-                       Fixed((*tmdResult)["energy"].get<double>(), 3) + " " + Force() + " " + Length() + "。"
+                       Fixed((*tmdResult)["energy"].get<double>(), 3) + " " + Energy() + "。"
                  : "Tuned mass damper: peak stroke " + Fixed((*tmdResult)["peak_stroke"].get<double>(), 6) + " " +
                        Length() + ", peak force " + Fixed((*tmdResult)["peak_force"].get<double>(), 3) + " " + Force() +
-                       ", energy " + Fixed((*tmdResult)["energy"].get<double>(), 3) + " " + Force() + " " + Length() +
-                       ".");
+                       ", energy " + Fixed((*tmdResult)["energy"].get<double>(), 3) + " " + Energy() + ".");
       }
       const Json& e = r["energy"];
       if (!e["devices"].is_null()) {
         const double input = e["input"].get<double>();
         const double devices = e["devices"].get<double>();
-        Para(zh_ ? "减震装置耗能 " + Fixed(devices, 3) + " " + Force() + " " + Length() + "，输入能 " +
-                       Fixed(input, 3) + (input > 0.0 ? "，占 " + Fixed(100.0 * devices / input, 1) + " %" : "") + "。"
-                 : "The devices dissipate " + Fixed(devices, 3) + " " + Force() + " " + Length() + " of the input " +
-                       Fixed(input, 3) + (input > 0.0 ? " (" + Fixed(100.0 * devices / input, 1) + " %)" : "") + ".");
+        Para(zh_ ? "减震装置耗能 " + Fixed(devices, 3) + " " + Energy() + "，输入能 " + Fixed(input, 3) + " " +
+                       Energy() + (input > 0.0 ? "，占 " + Fixed(100.0 * devices / input, 1) + " %" : "") + "。"
+                 : "The devices dissipate " + Fixed(devices, 3) + " " + Energy() + " of the input " + Fixed(input, 3) +
+                       (input > 0.0 ? " (" + Fixed(100.0 * devices / input, 1) + " %)" : "") + ".");
       }
     } else if (in_.suite) {
       const Json& records = (*in_.suite)["records"];
       const bool tmd = !records.front()["tmd"].is_null();
-      Row header = {T("Record", "记录"), Unit(T("Devices' energy", "减震装置耗能"), Force() + " " + Length())};
+      Row header = {T("No.", "序号"), T("Record", "记录"), Unit(T("Devices' energy", "减震装置耗能"), Energy())};
       if (records.front()["devices"].is_array()) {
         header.push_back(Unit(T("Largest damper force", "阻尼器最大出力"), Force()));
       }
@@ -1072,10 +1224,12 @@ class Builder {
                       {Unit(T("TMD stroke", "TMD 最大行程"), Length()), Unit(T("TMD force", "TMD 最大出力"), Force())});
       }
       Table& f = AddTable(T("Devices per record", "各记录的减震装置响应"), header);
-      f.leftAligned[0] = true;
-      f.widths[0] = 2.0;
-      for (const Json& run : records) {
-        Row row = {run["record"].get<std::string>(), Opt(run["energy"]["devices"], 3)};
+      f.leftAligned[1] = true;
+      f.widths[0] = 0.6;
+      f.widths[1] = 2.4;
+      for (std::size_t k = 0; k < records.size(); ++k) {
+        const Json& run = records[k];
+        Row row = {std::to_string(k + 1), RecordCell(run), Opt(run["energy"]["devices"], 3)};
         if (run["devices"].is_array()) {
           double peak = 0.0;
           for (const Json& d : run["devices"]) peak = std::max(peak, d["peak_force"].get<double>());
@@ -1094,11 +1248,25 @@ class Builder {
     }
   }
 
+  // The pushover's load pattern (--pushover's value) as a reader names it.
+  std::string PatternText(const std::string& pattern) const {
+    if (pattern == "uniform")
+      return T("uniform, forces in proportion to the floor masses", "均匀分布（与楼层质量成正比）");
+    if (pattern == "triangular") {
+      return T("triangular, forces in proportion to mass times elevation", "倒三角分布（与楼层质量和标高之积成正比）");
+    }
+    if (pattern == "mode1") {
+      return T("first mode, forces in proportion to mass times the first mode shape",
+               "第一振型分布（与楼层质量和第一振型之积成正比）");
+    }
+    return pattern;
+  }
+
   void Pushover() {
     const Json& p = *in_.pushover;
     NewSection(T("Pushover", "静力弹塑性（推覆）分析"));
     const Json& fy = p["first_yield"];
-    Para(T("Load pattern ", "侧向荷载模式 ") + in_.pushoverPattern + T(".", "。"));
+    Para(T("Load pattern: ", "侧向荷载模式：") + PatternText(in_.pushoverPattern) + T(".", "。"));
     if (fy.is_null()) {
       Para(T("No story yields.", "无楼层屈服。"));
     } else {

@@ -32,8 +32,29 @@ struct ChartPlan {
 };
 
 // Axes from zero (or from the data's least value when negative) to a round
-// number past the largest, ticks at 1, 2 or 5 times a power of ten.
+// number past the largest, ticks at 1, 2 or 5 times a power of ten. Each
+// mark's label is placed beside its point inside the plot area where its box
+// meets no other label, no legend entry and no curve, with a thin leader
+// line when it stands off; only when no such place is left does it take the
+// one that meets the fewest.
 Figure XyChart(const ChartPlan& plan);
+
+// A rectangle in figure points, y downwards.
+struct FigBox {
+  double left = 0.0;
+  double top = 0.0;
+  double right = 0.0;
+  double bottom = 0.0;
+  bool Overlaps(const FigBox& other) const;
+  bool Contains(FigPoint point) const;
+  // Whether the segment from a to b passes through the box.
+  bool Meets(FigPoint a, FigPoint b) const;
+};
+
+// The box a text takes, from its size and its characters: a Chinese
+// character one em wide, any other 0.6 em (wider than the font's Latin
+// letters and digits), from 0.85 em above the baseline to 0.25 em below.
+FigBox TextBox(const FigText& text);
 
 // The building's elevation: one floor line per story, scaled by the heights
 // (equal when not known), each story labelled prefix + number + suffix, a

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "batch/calc_report.h"
 #include "batch/calc_report_chart.h"
@@ -44,7 +45,147 @@ FigPath Line(std::vector<FigPoint> points, std::string stroke, double width, boo
 
 int StepDecimals(double step) { return std::max(0, static_cast<int>(std::ceil(-std::log10(step) - 1e-9))); }
 
+// The labels of a chart's marks, placed one after the other clear of what is
+// drawn and of the labels placed before.
+class LabelPlacer {
+ public:
+  LabelPlacer(FigBox area, FigBox figure) : area_(area), figure_(figure) {}
+  void AddObstacle(const FigBox& box) { boxes_.push_back(box); }
+  void AddCurve(const std::vector<FigPoint>& points) { curves_.push_back(points); }
+  void AddMark(FigPoint at) {
+    marks_.push_back(at);
+    boxes_.push_back({at.x - 2.2, at.y - 2.2, at.x + 2.2, at.y + 2.2});
+  }
+
+  // The label of the mark at `at`, and a leader line when it stands off.
+  void Place(FigPoint at, const std::string& label, const std::string& color, Figure& fig) {
+    constexpr double kSize = 6.5;
+    FigText best{at, label, kSize, Anchor::Start, color};
+    double bestCost = std::numeric_limits<double>::infinity();
+    FigPoint bestFoot = at;
+    for (const double r : {3.5, 9.0, 16.0, 26.0, 40.0}) {
+      // Beside the point, the diagonals first: a label there leaves the
+      // point's own neighbourhood free.
+      const struct {
+        double dx, dy;
+        Anchor anchor;
+      } sides[] = {{r, -r, Anchor::Start},
+                   {-r, -r, Anchor::End},
+                   {r, r + kSize, Anchor::Start},
+                   {-r, r + kSize, Anchor::End},
+                   {0.0, -r - 1.0, Anchor::Middle},
+                   {0.0, r + kSize, Anchor::Middle},
+                   {r + 1.0, kSize / 3.0, Anchor::Start},
+                   {-r - 1.0, kSize / 3.0, Anchor::End}};
+      for (const auto& side : sides) {
+        const FigText text{{at.x + side.dx, at.y + side.dy}, label, kSize, side.anchor, color};
+        const FigBox box = TextBox(text);
+        const double cost = Cost(box, at) + r;
+        if (cost < bestCost) {
+          bestCost = cost;
+          best = text;
+          bestFoot = Nearest(box, at);
+        }
+      }
+    }
+    const FigBox box = TextBox(best);
+    boxes_.push_back(box);
+    if (std::hypot(bestFoot.x - at.x, bestFoot.y - at.y) > 6.0) {
+      FigPath leader;
+      leader.points = {at, bestFoot};
+      leader.stroke = color;
+      leader.width = 0.5;
+      fig.paths.push_back(leader);
+    }
+    fig.texts.push_back(best);
+  }
+
+ private:
+  // Leaving the figure costs most, then leaving the plot area, then meeting
+  // a label or legend entry, then crossing a curve, then standing nearer to
+  // another mark than to its own (where it would read as that mark's).
+  double Cost(const FigBox& box, FigPoint own) const {
+    double cost = 0.0;
+    const auto gap = [&box](FigPoint p) {
+      const FigPoint q = Nearest(box, p);
+      return std::hypot(q.x - p.x, q.y - p.y);
+    };
+    for (const FigPoint& other : marks_) {
+      if ((other.x != own.x || other.y != own.y) && gap(other) < gap(own)) cost += 500.0;
+    }
+    if (box.left < figure_.left || box.right > figure_.right || box.top < figure_.top || box.bottom > figure_.bottom)
+      cost += 1e7;
+    if (box.left < area_.left || box.right > area_.right || box.top < area_.top || box.bottom > area_.bottom)
+      cost += 1e5;
+    for (const FigBox& other : boxes_) {
+      if (box.Overlaps(other)) cost += 1e4;
+    }
+    for (const std::vector<FigPoint>& curve : curves_) {
+      for (std::size_t i = 0; i < curve.size(); ++i) {
+        if (i + 1 < curve.size() ? box.Meets(curve[i], curve[i + 1]) : box.Contains(curve[i])) cost += 1e3;
+      }
+    }
+    return cost;
+  }
+
+  // The point of the box nearest to p, where a leader line ends.
+  static FigPoint Nearest(const FigBox& box, FigPoint p) {
+    return {std::clamp(p.x, box.left, box.right), std::clamp(p.y, box.top, box.bottom)};
+  }
+
+  FigBox area_, figure_;
+  std::vector<FigBox> boxes_;
+  std::vector<std::vector<FigPoint>> curves_;
+  std::vector<FigPoint> marks_;
+};
+
 }  // namespace
+
+bool FigBox::Overlaps(const FigBox& other) const {
+  return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
+}
+
+bool FigBox::Contains(FigPoint p) const { return p.x >= left && p.x <= right && p.y >= top && p.y <= bottom; }
+
+bool FigBox::Meets(FigPoint a, FigPoint b) const {
+  // Liang-Barsky: the part of the segment a + t (b - a), 0 <= t <= 1, inside
+  // each of the four half-planes.
+  double t0 = 0.0, t1 = 1.0;
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double p[] = {-dx, dx, -dy, dy};
+  const double q[] = {a.x - left, right - a.x, a.y - top, bottom - a.y};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0.0) {
+      if (q[i] < 0.0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0.0) {
+      t0 = std::max(t0, t);
+    } else {
+      t1 = std::min(t1, t);
+    }
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
+FigBox TextBox(const FigText& text) {
+  double ems = 0.0;
+  for (std::size_t i = 0; i < text.text.size(); ++i) {
+    const auto lead = static_cast<unsigned char>(text.text[i]);
+    if ((lead & 0xC0) == 0x80) continue;  // a continuation byte
+    ems += lead >= 0xE3 && lead <= 0xEF ? 1.0 : 0.6;
+  }
+  const double width = ems * text.size;
+  const double start = text.anchor == Anchor::Start ? 0.0 : text.anchor == Anchor::Middle ? -width / 2.0 : -width;
+  const double above = 0.85 * text.size, below = 0.25 * text.size;
+  if (text.vertical) {
+    // Turned a quarter anticlockwise about `at`: the baseline runs upwards.
+    return {text.at.x - above, text.at.y - start - width, text.at.x + below, text.at.y - start};
+  }
+  return {text.at.x + start, text.at.y - above, text.at.x + start + width, text.at.y + below};
+}
 
 std::string FigureSvg(const Figure& figure) {
   std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + Coord(figure.width) +
@@ -119,6 +260,7 @@ Figure XyChart(const ChartPlan& plan) {
   fig.texts.push_back({{(left + right) / 2.0, plan.height - 6.0}, plan.xLabel, 8.0, Anchor::Middle});
   fig.texts.push_back({{12.0, (top + bottom) / 2.0}, plan.yLabel, 8.0, Anchor::Middle, "#000000", true});
 
+  LabelPlacer labels({left, top, right, bottom}, {0.0, 0.0, plan.width, plan.height});
   double legendY = top + 10.0;
   for (const ChartSeries& s : plan.series) {
     FigPath path;
@@ -126,18 +268,24 @@ Figure XyChart(const ChartPlan& plan) {
     path.width = 1.2;
     path.dashed = s.dashed;
     for (const FigPoint& p : s.points) path.points.push_back({px(p.x), py(p.y)});
+    labels.AddCurve(path.points);
     fig.paths.push_back(path);
     if (!s.label.empty()) {
       fig.paths.push_back(
           Line({{right - 110.0, legendY - 3.0}, {right - 92.0, legendY - 3.0}}, s.color, 1.2, s.dashed));
       fig.texts.push_back({{right - 88.0, legendY}, s.label, 7.0});
+      const FigBox entry = TextBox(fig.texts.back());
+      labels.AddObstacle({right - 110.0, entry.top, entry.right, entry.bottom});
       legendY += 11.0;
     }
   }
   for (const ChartMark& m : plan.marks) {
-    fig.circles.push_back({{px(m.at.x), py(m.at.y)}, 2.2, m.color});
-    fig.texts.push_back({{px(m.at.x) + 3.0, py(m.at.y) - 4.0}, m.label, 6.5, Anchor::Start, m.color});
+    const FigPoint at{px(m.at.x), py(m.at.y)};
+    fig.circles.push_back({at, 2.2, m.color});
+    // The marks' dots stay clear too: another label must not cover one.
+    labels.AddMark(at);
   }
+  for (const ChartMark& m : plan.marks) labels.Place({px(m.at.x), py(m.at.y)}, m.label, m.color, fig);
   return fig;
 }
 

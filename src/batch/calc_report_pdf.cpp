@@ -253,8 +253,13 @@ class PdfWriter {
       for (double& w : natural) w *= kWidth / sum;
       return natural;
     }
-    // Too wide: the numbers keep their width (up to their share), the texts
-    // share the rest by their given weights and wrap.
+    return NoWordBroken(t, Narrowed(t, natural, sum));
+  }
+
+  // The widths of a table wider than the page: the numbers keep their width
+  // (up to their share), the texts share the rest by their given weights.
+  std::vector<double> Narrowed(const Table& t, const std::vector<double>& natural, double sum) const {
+    const std::size_t n = natural.size();
     double numbers = 0.0, weights = 0.0;
     for (std::size_t c = 0; c < n; ++c) {
       if (c > 0 && t.leftAligned[c]) {
@@ -270,6 +275,58 @@ class PdfWriter {
       }
     } else {
       for (double& w : widths) w *= kWidth / sum;
+    }
+    return widths;
+  }
+
+  // Each column at least as wide as its widest word (a header's in bold), the
+  // width it takes taken from the columns wider than theirs, so that a line
+  // breaks between words and never inside one. A Chinese character is a word
+  // of its own: Chinese text breaks between any two.
+  std::vector<double> NoWordBroken(const Table& t, std::vector<double> widths) const {
+    const std::size_t n = widths.size();
+    std::vector<double> least(n, 0.0);
+    const auto widestWord = [this](const std::string& text, bool bold) {
+      double widest = 0.0;
+      std::string word;
+      const auto close = [&] {
+        if (!word.empty()) widest = std::max(widest, Width(Text(word, 8.0, bold)));
+        word.clear();
+      };
+      for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead == ' ') {
+          close();
+        } else if (lead >= 0xE3 && lead <= 0xEF && i + 2 < text.size()) {
+          close();
+          word = text.substr(i, 3);
+          close();
+          i += 2;
+        } else {
+          word += text[i];
+        }
+      }
+      close();
+      return widest + 8.0;
+    };
+    for (std::size_t c = 0; c < n; ++c) {
+      least[c] = widestWord(t.header[c], true);
+      for (const auto& row : t.rows) {
+        if (c < row.size()) least[c] = std::max(least[c], widestWord(row[c], false));
+      }
+    }
+    double short_ = 0.0, spare = 0.0;
+    for (std::size_t c = 0; c < n; ++c) {
+      if (widths[c] < least[c]) {
+        short_ += least[c] - widths[c];
+      } else {
+        spare += widths[c] - least[c];
+      }
+    }
+    if (short_ <= 0.0 || spare <= 0.0) return widths;
+    const double take = std::min(1.0, short_ / spare);
+    for (std::size_t c = 0; c < n; ++c) {
+      widths[c] = widths[c] < least[c] ? least[c] : widths[c] - (widths[c] - least[c]) * take;
     }
     return widths;
   }

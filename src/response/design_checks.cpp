@@ -306,9 +306,11 @@ void WeakStory(const StoryProperties& properties, SpectrumCode code, std::vector
 // is.
 void MassIrregularity(const ModalModel& model, SpectrumCode code, std::vector<CheckItem>& items) {
   // GB 50011 3.4.3 limits stiffness and strength, not mass: its rows, like
-  // ASCE 7's own, cite the ASCE 7 type; EN 1998-1 rows cite 4.2.3.3.
+  // ASCE 7's own, cite the ASCE 7 type and say that GB 50011 sets none;
+  // EN 1998-1 rows cite 4.2.3.3.
   const Clause clause = code == SpectrumCode::Ec8 ? RegularityClause(code, "ASCE 7 table 12.3-2 type 2")
                                                   : Clause{"ASCE 7 table 12.3-2 type 2", ""};
+  const std::string silent = code == SpectrumCode::Gb50011 ? "GB 50011" : "";
   const auto n = static_cast<std::size_t>(model.stories);
   const std::vector<double>& m = model.mass;
   for (std::size_t i = 0; i < n; ++i) {
@@ -318,6 +320,7 @@ void MassIrregularity(const ModalModel& model, SpectrumCode code, std::vector<Ch
     CheckItem item = Item("mass_irregularity", static_cast<int>(i) + 1, ratio, 1.50, Judge(ratio <= 1.50),
                           clause.clause, "mass / adjacent floor");
     item.limitFrom = clause.limitFrom;
+    item.codeWithoutLimit = silent;
     items.push_back(std::move(item));
   }
 }
@@ -400,6 +403,10 @@ std::string CheckNote(const CheckItem& item) {
            " of the neighbours' mean, eta_p = " + Fixed(item.factors->etaP, 3);
   }
   if (!item.limitFrom.empty()) return "limit of " + item.limitFrom + " (no number in the clause)";
+  if (!item.codeWithoutLimit.empty()) {
+    return item.codeWithoutLimit + " sets no mass limit; " + item.clause.substr(0, item.clause.find(" table")) +
+           "'s is used";
+  }
   return {};
 }
 

@@ -87,6 +87,9 @@ struct CheckItem {
   // Where the limit comes from another code than the clause's (EN 1998-1
   // rows with ASCE 7's numbers): that code's clause.
   std::string limitFrom;
+  // The governing code when it sets no limit of this kind and the clause's
+  // (another code's) is used: "GB 50011".
+  std::string codeWithoutLimit;
   NotAssessedReason reason = NotAssessedReason::None;
   std::optional<ElastoplasticFactors> factors;
 

@@ -163,14 +163,70 @@ TEST_F(ReportCommand, FailingChecksHeadTheSummary) {
   for (const auto& c : spectrum["checks"]) {
     if (c["check"] != "drift_limit" || c["ok"].get<bool>()) continue;
     ++failing;
-    EXPECT_NE(part.find("Drift limit, story " + std::to_string(c["story"].get<int>()) + ", value " +
-                        Fixed(c["value"].get<double>(), 6)),
-              std::string::npos)
+    EXPECT_NE(part.find("Drift limit, story " + std::to_string(c["story"].get<int>()) + ", value "), std::string::npos)
         << c;
   }
   EXPECT_GT(failing, 0);
   EXPECT_NE(part.find("failing checks"), std::string::npos);
   EXPECT_EQ(part.find("No check fails"), std::string::npos);
+}
+
+// The text of an HTML report with its markup's escapes of < > & undone.
+std::string Unescaped(std::string text) {
+  for (const auto& [from, to] : {std::pair{"&lt;", "<"}, std::pair{"&gt;", ">"}, std::pair{"&amp;", "&"}}) {
+    text = std::regex_replace(text, std::regex(from), to);
+  }
+  return text;
+}
+
+TEST_F(ReportCommand, FailingChecksStateTheRelationThatHolds) {
+  // Story 1 is soft (0.538 of story 2, below the least 0.70), story 3 heavy
+  // (1.75 times its neighbours, above the greatest 1.50), and a drift limit of
+  // 1/2000 fails the lower stories: each failure states the relation its
+  // numbers hold, a drift ratio with its 1/n beside it.
+  const std::string building = Path("soft.csv");
+  Write(building,
+        "story,mass,stiffness,height,yield_shear,post_yield_ratio\n"
+        "1,400,3.5E+05,4.2,,\n2,400,6.5E+05,3.6,,\n3,700,5.5E+05,3.6,,\n4,400,5.0E+05,3.6,,\n5,400,4.5E+05,3.6,,\n");
+  // The report checks the spectrum analysis and the equivalent lateral force method.
+  int failing = 0;
+  for (const char* analysis : {"--spectrum", "--elf"}) {
+    const auto json = Json({analysis, kSpectrum, "--checks", "--drift-limit", "0.0005", building});
+    for (const auto& c : json["checks"]) failing += !c["ok"].is_null() && !c["ok"].get<bool>();
+  }
+  const struct {
+    std::string language, value, least, greatest;
+  } cases[] = {{"en", "value ", "minimum", "maximum"}, {"zh", "计算值 ", "下限", "上限"}};
+  for (const auto& c : cases) {
+    const std::string html = Path("soft-" + c.language + ".html");
+    ASSERT_EQ(Run({"--report", html, "--spectrum", kSpectrum, "--checks", "--drift-limit", "0.0005", "--language",
+                   c.language, "--date", "2026-03-04", building}),
+              0)
+        << err.str();
+    const std::string bytes = Unescaped(Read(html));
+    const std::regex relation(c.value + "([0-9.]+)(?: \\(1/([0-9]+)\\))? ([<>]) (" + c.least + "|" + c.greatest +
+                              ") ([0-9.]+)(?: \\(1/([0-9]+)\\))?");
+    int stated = 0, least = 0, ratios = 0;
+    for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), relation); it != std::sregex_iterator(); ++it) {
+      const std::smatch& m = *it;
+      const double value = std::stod(m[1]), limit = std::stod(m[5]);
+      EXPECT_TRUE(m[3] == "<" ? value < limit : value > limit) << m[0];
+      // A least value fails from below, a greatest one from above.
+      EXPECT_EQ(m[4] == c.least, m[3] == "<") << m[0];
+      least += m[4] == c.least;
+      if (m[2].matched) {
+        ++ratios;
+        EXPECT_NEAR(std::stod(m[2]), 1.0 / value, 0.01 / value) << m[0];
+        ASSERT_TRUE(m[6].matched) << m[0];
+        EXPECT_EQ(m[6], "2000") << m[0];
+      }
+      ++stated;
+    }
+    EXPECT_EQ(stated, failing) << c.language;
+    EXPECT_GT(least, 0) << c.language;
+    EXPECT_GT(ratios, 0) << c.language;
+    EXPECT_NE(bytes.find("0.538 < " + c.least + " 0.700"), std::string::npos) << c.language;
+  }
 }
 
 TEST_F(ReportCommand, LanguagesKeepToTheirScripts) {
@@ -283,6 +339,32 @@ std::string Motion(double amplitude, double rate, int samples) {
     record += Fixed(amplitude * std::sin(rate * i) * std::exp(-0.004 * i), 6) + "\n";
   }
   return record;
+}
+
+TEST_F(ReportCommand, ChineseReportNamesTheOptionsValuesInChinese) {
+  // The pushover's pattern, the spectrum's parameters, the clauses of other
+  // codes and the units come in Chinese words and one spelling; the energy
+  // balance error as a percentage of the input.
+  Write(Path("motion.txt"), Motion(0.35, 0.08, 800));
+  const std::string html = Path("zh.html");
+  ASSERT_EQ(Run(Report(html, {"--record", Path("motion.txt"), "--dt", "0.01", "--yield-shear", "2500", "--pushover",
+                              "triangular", "--target-drift", "0.02", "--language", "zh"})),
+            0)
+      << err.str();
+  const std::string bytes = Read(html);
+  for (const char* raw :
+       {"triangular", "intensity=", "site=", " table ", " type ", "kN m", "zeta", "alpha_max", "theta", "eta_p"}) {
+    EXPECT_EQ(bytes.find(raw), std::string::npos) << raw;
+  }
+  for (const char* named : {"倒三角分布", "设防烈度 8 度", "II 类场地", "ASCE 7 表 12.3-2", "kN·m"}) {
+    EXPECT_NE(bytes.find(named), std::string::npos) << named;
+  }
+  const auto history =
+      Json({"--nonlinear", Path("motion.txt"), "--dt", "0.01", "--yield-shear", "2500", "--heights", "3.5", story});
+  const double balance = history["energy"]["balance_error"].get<double>();
+  EXPECT_NE(bytes.find(">" + Fixed(100.0 * balance, 3) + "</td>"), std::string::npos) << balance;
+  // GB 50011 holds no mass rule: the mass rows say whose limit they use.
+  EXPECT_NE(bytes.find("GB 50011 无质量限值，采用 ASCE 7 的限值"), std::string::npos);
 }
 
 struct HtmlFigure {
@@ -427,6 +509,12 @@ TEST_F(ReportCommand, SuiteSectionHoldsTheSuiteJsonNumbers) {
       }
     }
   }
+  // The per-record tables number each record and give its scale, a record
+  // read twice told apart.
+  EXPECT_NE(part.find("1 a.txt ×1 " + Fixed(json["records"][0]["energy"]["input"].get<double>(), 3)),
+            std::string::npos);
+  EXPECT_NE(part.find("2 b.txt ×1.5 " + Fixed(json["records"][1]["energy"]["input"].get<double>(), 3)),
+            std::string::npos);
   EXPECT_NE(part.find("against the envelope over the records"), std::string::npos);
   EXPECT_NE(SectionText(text, "1 Summary", "2 Project information").find("against the envelope"), std::string::npos);
 }

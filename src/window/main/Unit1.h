@@ -42,6 +42,7 @@ class QTimer;
 
 namespace kelvora {
 
+struct ReportChoice;
 class DesignCheckWindow;
 class HistoryWindow;
 class NonlinearWindow;
@@ -130,6 +131,10 @@ class TForm1 : public QMainWindow {
   void N10Click();
   void ExportPictureClick();
   void ExportReportClick();
+  // Asks for the report's file and writes the report of `choice` for the
+  // building shown; its path, or "" when the file dialog was left. Throws
+  // Error with the report's message when it is refused.
+  std::string WriteReport(const ReportChoice& choice);
   // An entry of 文件 > 最近的文件: opens the file as 打开 does.
   void RecentFileClick(const std::string& path);
 

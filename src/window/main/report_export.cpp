@@ -2,19 +2,27 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include "batch/batch.h"
 #include "batch/calc_report.h"
 #include "files/building_file.h"
+#include "files/csv_file.h"
 #include "platform/errors.h"
 #include "platform/locale_info.h"
 #include "platform/memory_files.h"
@@ -23,6 +31,7 @@
 #include "window/analyses/nonlinear_window.h"
 #include "window/analyses/spectrum_window.h"
 #include "window/main/Unit1.h"
+#include "window/parts/handler_guard.h"
 #include "window/text/captions.h"
 #include "window/text/language.h"
 
@@ -75,35 +84,112 @@ std::vector<std::string> Split(const QString& text) {
   return options;
 }
 
+// The value of option `name` taken out of `options` ("" when not there).
+std::string Take(std::vector<std::string>& options, const std::string& name) {
+  for (std::size_t i = 0; i + 1 < options.size(); ++i) {
+    if (options[i] == name) {
+      std::string value = options[i + 1];
+      options.erase(options.begin() + static_cast<std::ptrdiff_t>(i),
+                    options.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+      return value;
+    }
+  }
+  return {};
+}
+
 QLabel* Label(const char* caption, QWidget* parent) {
   auto* label = new QLabel(parent);
   SetCaption(label, caption);
   return label;
 }
 
+// A list of a batch option's values, each shown by its caption and holding
+// the value; `chosen` is chosen when it is one of them, else the first.
+struct Value {
+  const char* value;
+  const char* caption;  // nullptr: the value itself
+};
+QComboBox* Choices(const char* name, std::initializer_list<Value> values, const std::string& chosen, QWidget* parent) {
+  auto* box = new QComboBox(parent);
+  box->setObjectName(QString::fromLatin1(name));
+  for (const Value& v : values) {
+    box->addItem(v.caption == nullptr ? QString::fromUtf8(v.value) : TranslatedCaption(v.caption),
+                 QString::fromUtf8(v.value));
+  }
+  const int index = box->findData(QString::fromStdString(chosen));
+  box->setCurrentIndex(index < 0 ? 0 : index);
+  return box;
+}
+std::string ChosenValue(const QComboBox* box) { return box->currentData().toString().toStdString(); }
+
+// Why a section cannot be chosen, in grey under it.
+QLabel* Hint(const char* caption, QWidget* parent) {
+  QLabel* label = Label(caption, parent);
+  label->setObjectName(QStringLiteral("ReportHint"));
+  label->setWordWrap(true);
+  label->setStyleSheet(QStringLiteral("color: #666666;"));
+  return label;
+}
+
+QWidget* Row(std::initializer_list<QWidget*> widgets, QWidget* parent) {
+  auto* row = new QWidget(parent);
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  for (QWidget* w : widgets) {
+    w->setParent(row);
+    layout->addWidget(w, qobject_cast<QLineEdit*>(w) != nullptr ? 1 : 0);
+  }
+  return row;
+}
+
 }  // namespace
 
-ReportExportDialog::ReportExportDialog(const ReportChoice& initial, QWidget* parent) : QDialog(parent) {
+ReportExportDialog::ReportExportDialog(const ReportChoice& initial, Exporter exporter, HandlerGuard& guard,
+                                       QWidget* parent)
+    : QDialog(parent), exporter_(std::move(exporter)), guard_(guard), initial_(initial) {
   setObjectName(QStringLiteral("ReportExportDialog"));
   setWindowTitle(TranslatedCaption("导出计算书"));
-  auto* form = new QFormLayout;
-  spectrum_ = new QCheckBox(this);
+  // The form scrolls when the screen is short (a large scale factor), the
+  // message line and the buttons stay in view.
+  auto* scroll = new QScrollArea(this);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  auto* page = new QWidget(scroll);
+  auto* form = new QFormLayout(page);
+  form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+  spectrum_ = new QCheckBox(page);
   spectrum_->setObjectName(QStringLiteral("ReportSpectrum"));
   SetCaption(spectrum_, "反应谱分析");
   spectrum_->setChecked(initial.spectrum);
-  spectrumText_ = new QLineEdit(QString::fromStdString(initial.spectrumText), this);
+  spectrumText_ = new QLineEdit(QString::fromStdString(initial.spectrumText), page);
   spectrumText_->setObjectName(QStringLiteral("ReportSpectrumText"));
-  spectrumText_->setMinimumWidth(320);
+  spectrumText_->setMinimumWidth(240);
   form->addRow(spectrum_, spectrumText_);
-  checks_ = new QCheckBox(this);
+  checks_ = new QCheckBox(page);
   checks_->setObjectName(QStringLiteral("ReportChecks"));
   SetCaption(checks_, "设计校核");
   checks_->setChecked(initial.checks);
   form->addRow(checks_);
-  checkOptions_ = new QLineEdit(Joined(initial.checkOptions), this);
-  checkOptions_->setObjectName(QStringLiteral("ReportCheckOptions"));
-  form->addRow(Label("校核选项", this), checkOptions_);
-  nonlinear_ = new QCheckBox(this);
+  std::vector<std::string> checkOptions = initial.checkOptions;
+  structure_ = Choices("ReportStructure",
+                       {{"frame", "框架"}, {"frame-wall", "框架-剪力墙"}, {"wall", "剪力墙"}, {"steel", "钢结构"}},
+                       Take(checkOptions, "--structure"), page);
+  form->addRow(Label("结构类型", page), structure_);
+  riskCategory_ = Choices("ReportRiskCategory", {{"I", nullptr}, {"II", nullptr}, {"III", nullptr}, {"IV", nullptr}},
+                          Take(checkOptions, "--risk-category"), page);
+  if (riskCategory_->findData(QStringLiteral("II")) >= 0 && initial.checkOptions.empty())
+    riskCategory_->setCurrentIndex(1);
+  form->addRow(Label("风险类别（ASCE 7）", page), riskCategory_);
+  nonstructural_ = Choices("ReportNonstructural", {{"brittle", "脆性"}, {"ductile", "延性"}, {"none", "无"}},
+                           Take(checkOptions, "--nonstructural"), page);
+  form->addRow(Label("非结构构件（EN 1998-1）", page), nonstructural_);
+  driftLimit_ = new QLineEdit(QString::fromStdString(Take(checkOptions, "--drift-limit")), page);
+  driftLimit_->setObjectName(QStringLiteral("ReportDriftLimit"));
+  driftLimit_->setPlaceholderText(TranslatedCaption("规范值"));
+  form->addRow(Label("层间位移角限值", page), driftLimit_);
+  initial_.checkOptions = checkOptions;  // the options left, given as they came
+
+  nonlinear_ = new QCheckBox(page);
   nonlinear_->setObjectName(QStringLiteral("ReportNonlinear"));
   SetCaption(nonlinear_, "弹塑性时程分析");
   if (initial.record)
@@ -111,52 +197,163 @@ ReportExportDialog::ReportExportDialog(const ReportChoice& initial, QWidget* par
                         QStringLiteral(")"));
   nonlinear_->setChecked(initial.nonlinear && initial.record);
   nonlinear_->setEnabled(initial.record != nullptr);
-  nonlinearOptions_ = new QLineEdit(Joined(initial.nonlinearOptions), this);
+  std::vector<std::string> nonlinearOptions = initial.nonlinearOptions;
+  hysteresis_ = Choices("ReportHysteresis", {{"bilinear", "双线性"}, {"clough", nullptr}},
+                        Take(nonlinearOptions, "--hysteresis"), page);
+  nonlinearOptions_ = new QLineEdit(Joined(nonlinearOptions), page);
   nonlinearOptions_->setObjectName(QStringLiteral("ReportNonlinearOptions"));
-  form->addRow(nonlinear_, nonlinearOptions_);
-  pushover_ = new QCheckBox(this);
+  nonlinearOptions_->setMinimumWidth(180);
+  form->addRow(nonlinear_, Row({hysteresis_, nonlinearOptions_}, page));
+  if (!initial.record) {
+    form->addRow(Hint("未计算：在 分析 > 弹塑性分析… 的“时程”页计算一条地震记录后，可将其结果写入计算书。", page));
+  }
+  pushover_ = new QCheckBox(page);
   pushover_->setObjectName(QStringLiteral("ReportPushover"));
   SetCaption(pushover_, "推覆分析");
   pushover_->setChecked(initial.pushover && !initial.pushoverOptions.empty());
   pushover_->setEnabled(!initial.pushoverOptions.empty());
-  pushoverOptions_ = new QLineEdit(Joined(initial.pushoverOptions), this);
+  std::vector<std::string> pushoverOptions = initial.pushoverOptions;
+  pattern_ =
+      Choices("ReportPattern", {{"uniform", "均匀分布"}, {"triangular", "倒三角分布"}, {"mode1", "第一振型分布"}},
+              Take(pushoverOptions, "--pushover"), page);
+  pushoverOptions_ = new QLineEdit(Joined(pushoverOptions), page);
   pushoverOptions_->setObjectName(QStringLiteral("ReportPushoverOptions"));
-  form->addRow(pushover_, pushoverOptions_);
-  initial_ = initial;
-  heights_ = new QLineEdit(QString::fromStdString(initial.heights), this);
+  form->addRow(pushover_, Row({pattern_, pushoverOptions_}, page));
+  if (initial.pushoverOptions.empty()) {
+    form->addRow(Hint("未计算：在 分析 > 弹塑性分析… 的“推覆”页推覆后，可将其结果写入计算书。", page));
+  }
+  heights_ = new QLineEdit(QString::fromStdString(initial.heights), page);
   heights_->setObjectName(QStringLiteral("ReportHeights"));
-  form->addRow(Label("层高", this), heights_);
-  title_ = new QLineEdit(QString::fromStdString(initial.title), this);
+  form->addRow(Label("层高", page), heights_);
+  title_ = new QLineEdit(QString::fromStdString(initial.title), page);
   title_->setObjectName(QStringLiteral("ReportTitle"));
-  form->addRow(Label("标题", this), title_);
-  language_ = new QComboBox(this);
+  form->addRow(Label("标题", page), title_);
+  language_ = new QComboBox(page);
   language_->setObjectName(QStringLiteral("ReportLanguage"));
   language_->addItems({QStringLiteral("中文"), QStringLiteral("English")});
   language_->setCurrentIndex(initial.english ? 1 : 0);
-  form->addRow(Label("语言", this), language_);
-  type_ = new QComboBox(this);
+  form->addRow(Label("语言", page), language_);
+  type_ = new QComboBox(page);
   type_->setObjectName(QStringLiteral("ReportType"));
   type_->addItems({QStringLiteral("PDF"), QStringLiteral("HTML")});
   type_->setCurrentIndex(initial.pdf ? 0 : 1);
-  form->addRow(Label("文件类型", this), type_);
+  form->addRow(Label("文件类型", page), type_);
+  scroll->setWidget(page);
   // The checks read the spectrum's results.
   const auto follow = [this] {
     spectrumText_->setEnabled(spectrum_->isChecked());
     checks_->setEnabled(spectrum_->isChecked());
-    checkOptions_->setEnabled(spectrum_->isChecked() && checks_->isChecked());
+    const bool checking = spectrum_->isChecked() && checks_->isChecked();
+    for (QWidget* w : std::initializer_list<QWidget*>{structure_, riskCategory_, nonstructural_, driftLimit_}) {
+      w->setEnabled(checking);
+    }
+    hysteresis_->setEnabled(nonlinear_->isChecked());
     nonlinearOptions_->setEnabled(nonlinear_->isChecked());
+    pattern_->setEnabled(pushover_->isChecked());
     pushoverOptions_->setEnabled(pushover_->isChecked());
   };
   connect(spectrum_, &QCheckBox::toggled, this, follow);
   for (QCheckBox* box : {checks_, nonlinear_, pushover_}) connect(box, &QCheckBox::toggled, this, follow);
   follow();
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("ReportOk"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+
+  message_ = new QLabel(this);
+  message_->setObjectName(QStringLiteral("ReportMessage"));
+  message_->setWordWrap(true);
+  message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  // The message wraps in the dialog's width and never widens it.
+  message_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  message_->hide();
+  auto* buttons = new QDialogButtonBox(this);
+  QPushButton* ok = buttons->addButton(TranslatedCaption("导出"), QDialogButtonBox::AcceptRole);
+  ok->setObjectName(QStringLiteral("ReportOk"));
+  ok->setDefault(true);
+  // Beside the message that names the file, shown with it.
+  open_ = new QPushButton(TranslatedCaption("打开文件"), this);
+  open_->setObjectName(QStringLiteral("ReportOpen"));
+  open_->hide();
+  close_ = buttons->addButton(TranslatedCaption("关闭"), QDialogButtonBox::RejectRole);
+  close_->setObjectName(QStringLiteral("ReportClose"));
+  connect(ok, &QPushButton::clicked, this, [this] { Export(); });
+  connect(open_, &QPushButton::clicked, this, [this] {
+    guard_.Run([this] {
+      if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(written_)))) {
+        throw Error(TranslatedCaption("没有可打开此文件的程序：").toStdString() + written_);
+      }
+    });
+  });
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   auto* layout = new QVBoxLayout(this);
-  layout->addLayout(form);
+  layout->addWidget(scroll, 1);
+  auto* messageRow = new QHBoxLayout;
+  messageRow->addWidget(message_, 1);
+  messageRow->addWidget(open_, 0, Qt::AlignTop);
+  layout->addLayout(messageRow);
   layout->addWidget(buttons);
+  // Wide enough for the form without a horizontal scroll bar, never past
+  // the screen.
+  page->adjustSize();
+  const QSize wanted = page->sizeHint() + QSize(40, 120);
+  const QRect screen =
+      parent != nullptr && parent->screen() != nullptr ? parent->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+  resize(std::min(wanted.width(), screen.width() - 20), std::min(wanted.height(), screen.height() - 60));
+}
+
+void ReportExportDialog::ShowMessage(const QString& text, bool failure) {
+  message_->setStyleSheet(failure ? QStringLiteral("color: #b0261b;") : QStringLiteral("color: #1e7b34;"));
+  // A long run without blanks (a path, a number) may break every 24
+  // characters, so that the line wraps within the dialog's width.
+  QString breakable;
+  int run = 0;
+  for (const QChar c : text) {
+    breakable += c;
+    run = c.isSpace() ? 0 : run + 1;
+    if (run == 24) {
+      breakable += QChar(0x200B);
+      run = 0;
+    }
+  }
+  message_->setText(breakable);
+  message_->setVisible(!text.isEmpty());
+}
+
+namespace {
+
+// The drift limit typed: "" (the code's), a positive number or 1/x, with a
+// full stop or a comma.
+std::optional<double> DriftLimitValue(const QString& typed) {
+  QString text = typed.trimmed();
+  text.replace(QLatin1Char(','), QLatin1Char('.'));
+  if (text.isEmpty()) return std::nullopt;
+  const bool reciprocal = text.startsWith(QStringLiteral("1/"));
+  bool ok = false;
+  const double number = (reciprocal ? text.mid(2) : text).toDouble(&ok);
+  if (!ok || !(number > 0.0) || !std::isfinite(number)) {
+    throw Error(TranslatedCaption("层间位移角限值：").toStdString() + typed.trimmed().toStdString() +
+                TranslatedCaption(" 不是正数（如 0.002 或 1/500）。").toStdString());
+  }
+  return reciprocal ? 1.0 / number : number;
+}
+
+}  // namespace
+
+void ReportExportDialog::Export() {
+  guard_.Run([this] {
+    ShowMessage(QString(), false);
+    open_->hide();
+    std::string path;
+    try {
+      (void)DriftLimitValue(driftLimit_->text());
+      path = exporter_(Choice());
+    } catch (const Error& e) {
+      // Shown here, with every choice kept for the next try.
+      ShowMessage(QString::fromStdString(e.what()), true);
+      return;
+    }
+    if (path.empty()) return;
+    written_ = path;
+    ShowMessage(TranslatedCaption("计算书已写入：") + QString::fromStdString(path), false);
+    open_->show();
+  });
 }
 
 ReportChoice ReportExportDialog::Choice() const {
@@ -165,13 +362,27 @@ ReportChoice ReportExportDialog::Choice() const {
   choice.spectrumText = spectrumText_->text().trimmed().toStdString();
   choice.spectrumOptions = initial_.spectrumOptions;
   choice.checks = choice.spectrum && checks_->isChecked();
-  choice.checkOptions = Split(checkOptions_->text());
+  choice.checkOptions = {"--structure",     ChosenValue(structure_),    "--risk-category", ChosenValue(riskCategory_),
+                         "--nonstructural", ChosenValue(nonstructural_)};
+  // "1/550" as the design-check window takes it, or a plain number; one
+  // that is neither is handed over as typed, for the report to refuse.
+  std::string drift = driftLimit_->text().trimmed().toStdString();
+  try {
+    if (const std::optional<double> limit = DriftLimitValue(driftLimit_->text())) drift = FullPrecision(*limit);
+  } catch (const Error&) {
+  }
+  if (!drift.empty()) choice.checkOptions.insert(choice.checkOptions.end(), {"--drift-limit", drift});
+  choice.checkOptions.insert(choice.checkOptions.end(), initial_.checkOptions.begin(), initial_.checkOptions.end());
   choice.nonlinear = nonlinear_->isChecked() && initial_.record != nullptr;
   choice.record = initial_.record;
   choice.recordName = initial_.recordName;
-  choice.nonlinearOptions = Split(nonlinearOptions_->text());
+  choice.nonlinearOptions = {"--hysteresis", ChosenValue(hysteresis_)};
+  const std::vector<std::string> more = Split(nonlinearOptions_->text());
+  choice.nonlinearOptions.insert(choice.nonlinearOptions.end(), more.begin(), more.end());
   choice.pushover = pushover_->isChecked();
-  choice.pushoverOptions = Split(pushoverOptions_->text());
+  choice.pushoverOptions = {"--pushover", ChosenValue(pattern_)};
+  const std::vector<std::string> push = Split(pushoverOptions_->text());
+  choice.pushoverOptions.insert(choice.pushoverOptions.end(), push.begin(), push.end());
   choice.heights = heights_->text().trimmed().toStdString();
   choice.title = title_->text().trimmed().toStdString();
   choice.english = language_->currentIndex() == 1;
@@ -180,8 +391,9 @@ ReportChoice ReportExportDialog::Choice() const {
 }
 
 void TForm1::ExportReportClick() {
-  guard_.Run([this] {
-    ReportChoice initial;
+  ReportChoice initial;
+  bool ready = false;
+  guard_.Run([this, &initial, &ready] {
     initial.english = CurrentLanguage() == Language::English;
     // The spectrum the spectrum window shows, when it is open and valid.
     if (spectrumWindow_ != nullptr) {
@@ -214,38 +426,45 @@ void TForm1::ExportReportClick() {
       initial.pushoverOptions = nonlinearWindow_->PushoverReportOptions();
       initial.pushover = !initial.pushoverOptions.empty();
     }
-    ReportExportDialog dialog(initial, this);
-    if (dialog.exec() != QDialog::Accepted) return;
-    const ReportChoice choice = dialog.Choice();
-    FileDialogSettings settings;
-    settings.name = "ReportDialog";
-    settings.filter = choice.pdf ? "PDF (*.pdf)" : "HTML (*.html)";
-    settings.defaultSuffix = choice.pdf ? "pdf" : "html";
-    const std::optional<std::string> path = dialogs_->SaveFile(settings);
-    if (!path) return;
-    // The building as the window holds it, edits included, as a building
-    // file held in memory under the name the report shows.
-    std::string name = documentPath_.empty() ? std::string("example12") : documentPath_;
-    name = name.substr(name.find_last_of("/\\") == std::string::npos ? 0 : name.find_last_of("/\\") + 1);
-    name = name.substr(0, name.find_last_of('.')) + ".csv";
-    std::map<std::string, std::string> files;
-    files[name] = BuildingFileBytes(CurrentBuildingTexts(), LocaleDecimalSeparator());
-    const MemoryFiles held(std::move(files));
-    std::ostringstream out;
-    std::ostringstream err;
-    // The record as the nonlinear window's run took it, held under its name.
-    BatchHooks hooks;
-    hooks.pdfWriter = calc::PdfReport;
-    if (choice.nonlinear && choice.record) {
-      hooks.record = choice.record.get();
-      hooks.recordFile = choice.recordName;
-    }
-    if (RunBatch(ReportArguments(choice, *path, name), hooks, out, err) != 0) {
-      std::string message = err.str();
-      while (!message.empty() && message.back() == '\n') message.pop_back();
-      throw Error(message);
-    }
+    ready = true;
   });
+  if (!ready) return;
+  // The dialog runs its own handlers in the guard: it is opened outside it.
+  ReportExportDialog dialog(
+      initial, [this](const ReportChoice& choice) { return WriteReport(choice); }, guard_, this);
+  dialog.exec();
+}
+
+std::string TForm1::WriteReport(const ReportChoice& choice) {
+  FileDialogSettings settings;
+  settings.name = "ReportDialog";
+  settings.filter = choice.pdf ? "PDF (*.pdf)" : "HTML (*.html)";
+  settings.defaultSuffix = choice.pdf ? "pdf" : "html";
+  const std::optional<std::string> path = dialogs_->SaveFile(settings);
+  if (!path) return {};
+  // The building as the window holds it, edits included, as a building
+  // file held in memory under the name the report shows.
+  std::string name = documentPath_.empty() ? std::string("example12") : documentPath_;
+  name = name.substr(name.find_last_of("/\\") == std::string::npos ? 0 : name.find_last_of("/\\") + 1);
+  name = name.substr(0, name.find_last_of('.')) + ".csv";
+  std::map<std::string, std::string> files;
+  files[name] = BuildingFileBytes(CurrentBuildingTexts(), LocaleDecimalSeparator());
+  const MemoryFiles held(std::move(files));
+  std::ostringstream out;
+  std::ostringstream err;
+  // The record as the nonlinear window's run took it, held under its name.
+  BatchHooks hooks;
+  hooks.pdfWriter = calc::PdfReport;
+  if (choice.nonlinear && choice.record) {
+    hooks.record = choice.record.get();
+    hooks.recordFile = choice.recordName;
+  }
+  if (RunBatch(ReportArguments(choice, *path, name), hooks, out, err) != 0) {
+    std::string message = err.str();
+    while (!message.empty() && message.back() == '\n') message.pop_back();
+    throw Error(message);
+  }
+  return *path;
 }
 
 }  // namespace kelvora

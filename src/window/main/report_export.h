@@ -4,16 +4,20 @@
 // it gives. The report itself is the batch tool's (batch/calc_report.h), run
 // in process on the building the window holds.
 #include <QDialog>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
+class QPushButton;
 
 namespace kelvora {
 
+class HandlerGuard;
 struct GroundMotion;
 
 struct ReportChoice {
@@ -44,25 +48,49 @@ struct ReportChoice {
 std::vector<std::string> ReportArguments(const ReportChoice& choice, const std::string& out,
                                          const std::string& building);
 
+// The dialog stays open over an export: 导出 (ReportOk) hands the choice to
+// `exporter`, which asks for the file, writes it and returns its path (empty
+// when the user left the file dialog). A refusal (Error) is shown in the
+// dialog's message line with what was typed kept, a written file by its path
+// with 打开文件 (ReportOpen) to open it. The options with a fixed set of
+// values (the structure type, the risk category, the non-structural
+// elements, the hysteresis, the pushover's pattern) are chosen in lists; the
+// others stay a line of batch options. A section that cannot be chosen says
+// why and where to run it. Both handlers run in `guard`.
 class ReportExportDialog : public QDialog {
  public:
-  ReportExportDialog(const ReportChoice& initial, QWidget* parent);
+  using Exporter = std::function<std::string(const ReportChoice&)>;
+  ReportExportDialog(const ReportChoice& initial, Exporter exporter, HandlerGuard& guard, QWidget* parent);
   ReportChoice Choice() const;
 
  private:
+  void Export();
+  void ShowMessage(const QString& text, bool failure);
+
+  Exporter exporter_;
+  HandlerGuard& guard_;
   QCheckBox* spectrum_;
   QLineEdit* spectrumText_;
   QCheckBox* checks_;
+  QComboBox* structure_;
+  QComboBox* riskCategory_;
+  QComboBox* nonstructural_;
+  QLineEdit* driftLimit_;
   QCheckBox* nonlinear_;
+  QComboBox* hysteresis_;
   QLineEdit* nonlinearOptions_;
   QCheckBox* pushover_;
+  QComboBox* pattern_;
   QLineEdit* pushoverOptions_;
-  QLineEdit* checkOptions_;
   ReportChoice initial_;
   QLineEdit* heights_;
   QLineEdit* title_;
   QComboBox* language_;
   QComboBox* type_;
+  QLabel* message_;
+  QPushButton* open_;
+  QPushButton* close_;
+  std::string written_;
 };
 
 }  // namespace kelvora

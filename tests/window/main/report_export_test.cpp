@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -29,10 +30,18 @@
 namespace kelvora::testing {
 namespace {
 
+// Presses 导出, then 关闭: the dialog stays open over an export.
+void ExportAndClose(QDialog* dialog) {
+  QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("ReportOk")), Qt::LeftButton);
+  QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("ReportClose")), Qt::LeftButton);
+}
+
 class ReportExportTest : public WindowTest, public ScratchFolder {
  protected:
-  // Runs `fill` on the report dialog once it is open, then presses `button`.
-  void Export(const std::function<void(QDialog*)>& fill, bool accept = true) {
+  // Runs `fill` on the report dialog once it is open, then presses 导出,
+  // runs `after` on the dialog still open and closes it; or presses Escape.
+  void Export(const std::function<void(QDialog*)>& fill, bool accept = true,
+              const std::function<void(QDialog*)>& after = {}) {
     bool seen = false;
     QTimer::singleShot(0, [&] {
       auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -42,6 +51,9 @@ class ReportExportTest : public WindowTest, public ScratchFolder {
       fill(dialog);
       if (accept) {
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("ReportOk")), Qt::LeftButton);
+        EXPECT_TRUE(dialog->isVisible());
+        if (after) after(dialog);
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("ReportClose")), Qt::LeftButton);
       } else {
         QTest::keyClick(dialog, Qt::Key_Escape);
       }
@@ -101,18 +113,79 @@ TEST_F(ReportExportTest, DefaultsToAPdfAndTheSpectrumCanBeLeftOut) {
   EXPECT_EQ(ReadBytes(path).rfind("%PDF-", 0), 0u);
 }
 
-TEST_F(ReportExportTest, CancelWritesNothingAndARefusedSpectrumIsReported) {
+TEST_F(ReportExportTest, CancelWritesNothingAndARefusalIsShownInTheDialogWithWhatWasTyped) {
   Export([](QDialog*) {}, false);
   EXPECT_TRUE(dialogs_->asked.empty());
   EXPECT_TRUE(QDir(dir_.path()).isEmpty());
 
-  dialogs_->answers.push_back(Path("report.pdf"));
+  // A refused spectrum: the dialog stays open with its message, the title
+  // and the options as typed; mended, the same dialog writes the file and
+  // says where.
+  const std::string path = Path("report.pdf");
+  dialogs_->answers = {path, path};
+  Export(
+      [](QDialog* dialog) {
+        Retype(Child<QLineEdit>(dialog, "ReportTitle"), QStringLiteral("Tower B"));
+        Retype(Child<QLineEdit>(dialog, "ReportDriftLimit"), QStringLiteral("1/700"));
+        Retype(Child<QLineEdit>(dialog, "ReportSpectrumText"), QStringLiteral("gb50011:intensity=11,site=II,group=1"));
+      },
+      true,
+      [&](QDialog* dialog) {
+        auto* message = Child<QLabel>(dialog, "ReportMessage");
+        EXPECT_TRUE(message->isVisible());
+        EXPECT_NE(message->text().indexOf(QStringLiteral("intensity '11'")), -1) << message->text().toStdString();
+        EXPECT_FALSE(Child<QPushButton>(dialog, "ReportOpen")->isVisible());
+        EXPECT_EQ(Child<QLineEdit>(dialog, "ReportTitle")->text(), QStringLiteral("Tower B"));
+        EXPECT_EQ(Child<QLineEdit>(dialog, "ReportDriftLimit")->text(), QStringLiteral("1/700"));
+        EXPECT_TRUE(dialogs_->errors.empty());
+        EXPECT_TRUE(QDir(dir_.path()).isEmpty());
+
+        Retype(Child<QLineEdit>(dialog, "ReportSpectrumText"), QStringLiteral("gb50011:intensity=8,site=II,group=1"));
+        Retype(Child<QLineEdit>(dialog, "ReportHeights"), QStringLiteral("3.5"));
+        QTest::mouseClick(Child<QPushButton>(dialog, "ReportOk"), Qt::LeftButton);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_NE(message->text().indexOf(QString::fromStdString(path)), -1) << message->text().toStdString();
+        EXPECT_TRUE(Child<QPushButton>(dialog, "ReportOpen")->isVisible());
+      });
+  EXPECT_TRUE(dialogs_->errors.empty());
+  EXPECT_EQ(ReadBytes(path).rfind("%PDF-", 0), 0u);
+}
+
+TEST_F(ReportExportTest, SectionsNotRunSayWhereToRunThem) {
+  Export(
+      [](QDialog* dialog) {
+        EXPECT_FALSE(Child<QCheckBox>(dialog, "ReportNonlinear")->isEnabled());
+        EXPECT_FALSE(Child<QCheckBox>(dialog, "ReportPushover")->isEnabled());
+        const QList<QLabel*> hints = dialog->findChildren<QLabel*>(QStringLiteral("ReportHint"));
+        ASSERT_EQ(hints.size(), 2);
+        EXPECT_NE(hints[0]->text().indexOf(QString::fromUtf8("弹塑性分析…")), -1) << hints[0]->text().toStdString();
+        EXPECT_NE(hints[0]->text().indexOf(QString::fromUtf8("时程")), -1);
+        EXPECT_NE(hints[1]->text().indexOf(QString::fromUtf8("推覆")), -1);
+        for (QLabel* hint : hints) EXPECT_FALSE(hint->isHidden());
+      },
+      false);
+}
+
+TEST_F(ReportExportTest, OptionsOfAFixedSetAreChosenInLists) {
+  // The structure type is a list of its four values: 剪力墙 sets GB 50011's
+  // drift limit of walls, 1/1000.
+  const std::string path = Path("wall.html");
+  dialogs_->answers.push_back(path);
   Export([](QDialog* dialog) {
-    Retype(Child<QLineEdit>(dialog, "ReportSpectrumText"), QStringLiteral("gb50011:intensity=11,site=II,group=1"));
+    Retype(Child<QLineEdit>(dialog, "ReportHeights"), QStringLiteral("3.5"));
+    Child<QComboBox>(dialog, "ReportType")->setCurrentIndex(1);
+    auto* structure = Child<QComboBox>(dialog, "ReportStructure");
+    ASSERT_EQ(structure->count(), 4);
+    structure->setFocus();
+    QTest::keyClick(structure, Qt::Key_Down);
+    QTest::keyClick(structure, Qt::Key_Down);
+    EXPECT_EQ(structure->currentText(), QString::fromUtf8("剪力墙"));
+    EXPECT_EQ(Child<QComboBox>(dialog, "ReportRiskCategory")->count(), 4);
+    EXPECT_EQ(Child<QComboBox>(dialog, "ReportNonstructural")->count(), 3);
   });
-  ASSERT_EQ(dialogs_->errors.size(), 1u);
-  EXPECT_NE(dialogs_->errors[0].find("intensity '11'"), std::string::npos) << dialogs_->errors[0];
-  EXPECT_TRUE(QDir(dir_.path()).isEmpty());
+  EXPECT_TRUE(dialogs_->errors.empty()) << (dialogs_->errors.empty() ? "" : dialogs_->errors[0]);
+  const std::string html = ReadBytes(path);
+  EXPECT_NE(html.find("0.001000 (1/1000)"), std::string::npos);
 }
 
 // The report of the main window carries the nonlinear window's run: the
@@ -142,11 +215,13 @@ TEST_F(ReportFromWindowsTest, TheNonlinearSectionHoldsTheNonlinearWindowsNumbers
     EXPECT_NE(nonlinear->text().indexOf(QStringLiteral("wave.AT2")), -1);
     const QString options = dialog->findChild<QLineEdit*>(QStringLiteral("ReportNonlinearOptions"))->text();
     EXPECT_NE(options.indexOf(QStringLiteral("--damping 0.03")), -1) << options.toStdString();
-    EXPECT_NE(options.indexOf(QStringLiteral("--hysteresis clough")), -1) << options.toStdString();
+    EXPECT_EQ(dialog->findChild<QComboBox*>(QStringLiteral("ReportHysteresis"))->currentData().toString(),
+              QStringLiteral("clough"));
+    EXPECT_EQ(options.indexOf(QStringLiteral("--hysteresis")), -1) << options.toStdString();
     // The frame has no heights for the checks.
     QTest::mouseClick(dialog->findChild<QCheckBox*>(QStringLiteral("ReportSpectrum")), Qt::LeftButton);
     dialog->findChild<QComboBox*>(QStringLiteral("ReportType"))->setCurrentIndex(1);
-    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("ReportOk")), Qt::LeftButton);
+    ExportAndClose(dialog);
   });
   form_->activateWindow();
   Find<QAction>("ExportReport")->trigger();
@@ -196,7 +271,7 @@ TEST_F(ReportFromWindowsTest, UnderADecimalCommaTheNonlinearPdfIsWritten) {
     EXPECT_TRUE(dialog->findChild<QCheckBox*>(QStringLiteral("ReportNonlinear"))->isChecked());
     QTest::mouseClick(dialog->findChild<QCheckBox*>(QStringLiteral("ReportSpectrum")), Qt::LeftButton);
     dialog->findChild<QComboBox*>(QStringLiteral("ReportType"))->setCurrentIndex(0);
-    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("ReportOk")), Qt::LeftButton);
+    ExportAndClose(dialog);
   });
   form_->activateWindow();
   Find<QAction>("ExportReport")->trigger();
@@ -233,7 +308,7 @@ TEST_F(ReportFromWindowsTest, TheSpectrumSectionHoldsTheSpectrumWindowsCombinati
     ASSERT_TRUE(checks->isChecked());
     QTest::keyClick(checks, Qt::Key_Space);
     ASSERT_FALSE(checks->isChecked());
-    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("ReportOk")), Qt::LeftButton);
+    ExportAndClose(dialog);
   });
   form_->activateWindow();
   Find<QAction>("ExportReport")->trigger();
