@@ -37,7 +37,6 @@ std::string EnergyUnit(const ReportUnits& units) {
 
 std::string StatusText(const NonlinearResult& r) {
   if (r.collapsed) return "Collapsed at " + Fixed(r.endTime, 4) + " s: a story's drift ratio passed the limit\n";
-  if (!r.converged) return "Stopped at " + Fixed(r.endTime, 4) + " s: the step did not converge\n";
   return "";
 }
 
@@ -234,6 +233,8 @@ class NonlinearCommand : public BatchCommand {
            "loads' P-delta effect (needs heights). With heights, a story drift ratio\n"
            "above R (0.1) ends the run as a collapse. --free-vibration appends that\n"
            "many seconds without ground motion before the residual drifts are read.\n"
+           "A step that does not converge, or a state beyond the range of numbers,\n"
+           "is an error naming the time and step at which the run stopped.\n"
            "The building file's viscous and yielding dampers act across their\n"
            "stories; --tmd puts a tuned mass damper on the roof, given by its mass,\n"
            "stiffness and damping or by a mass ratio MU tuned to the first mode.\n"
@@ -334,8 +335,12 @@ class NonlinearCommand : public BatchCommand {
     elastic.damping = options_.damping;
     elastic.gravity = options_.gravity;
     for (const SuiteRecord& r : suite.records) {
-      const std::optional<NonlinearResult> result =
-          RunNonlinearHistory(model, building, r.motion, options_, nullptr, hooks().progress);
+      std::optional<NonlinearResult> result;
+      try {
+        result = RunNonlinearHistory(model, building, r.motion, options_, nullptr, hooks().progress);
+      } catch (const NonlinearFailure& failure) {
+        throw NonlinearFailure("line " + std::to_string(r.entry.line) + ": " + r.entry.path, failure);
+      }
       if (!result) throw Cancelled();
       runs.push_back({NonlinearText(r.entry.path, r.motion, *result, HysteresisName(), options_.damping,
                                     record_.ProcessingLine(r.motion, options_.gravity, units_), units_, tmd_),

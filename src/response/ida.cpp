@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cmath>
 #include <exception>
 #include <limits>
 #include <numbers>
+#include <string>
 #include <thread>
 
 #include "platform/errors.h"
@@ -16,6 +18,11 @@ namespace kelvora {
 namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+std::string Shortest(double x) {
+  char text[32];
+  return {text, std::to_chars(text, text + sizeof text, x).ptr};
+}
 
 // One record's ladder, run in level order; stops at the first collapse.
 // Returns false when cancelled.
@@ -33,9 +40,18 @@ bool RunRecord(const ModalModel& model, const NonlinearBuilding& building, const
       for (std::size_t i = 0; i < scaled.acceleration.size(); ++i) {
         scaled.acceleration[i] = record.motion.acceleration[i] * point.scale;
       }
-      const std::optional<NonlinearResult> run = RunNonlinearHistory(model, building, scaled, options);
+      std::optional<NonlinearResult> run;
+      try {
+        run = RunNonlinearHistory(model, building, scaled, options);
+      } catch (const NonlinearFailure& failure) {
+        // A level at which the iterations fail is a collapse (the header);
+        // a state out of range is no answer at all.
+        if (failure.kind() != NonlinearFailure::Kind::NotConverged) {
+          throw NonlinearFailure(record.name + " at IM = " + Shortest(levels[k]) + " g", failure);
+        }
+      }
       ++result.runs;
-      collapsed = run->collapsed || !run->converged;
+      collapsed = !run || run->collapsed;
       if (collapsed) {
         result.collapseIm = levels[k];
       } else {

@@ -8,7 +8,9 @@
 // as read (sa_t1). At level IM a record is scaled by IM / sa_t1; the demand is
 // the largest peak drift ratio over the stories, so the building needs its
 // story heights. A run that collapses (a drift ratio past the collapse
-// drift) or does not converge is a collapse; the record's higher levels are
+// drift) or does not converge (NonlinearFailure::Kind::NotConverged) is a
+// collapse; one whose state overflows is an Error naming the record and the
+// level. After a collapse the record's higher levels are
 // then collapsed without being run, since a building that fell at a lower
 // intensity is taken to fall at every higher one (Vamvatsikos and Cornell
 // 2002, the "flatline" of the IDA curve).

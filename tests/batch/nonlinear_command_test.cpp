@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -328,12 +329,44 @@ TEST_F(Nonlinear, Refusals) {
       {{"--tmd", "mass-ratio=0.02,damping=3"}, 2, "mixes mass-ratio with physical values"},
       {{"--tmd", "ratio=0.02"}, 2, "--tmd: 'ratio=0.02' has the unknown key 'ratio'"},
       {{"--tmd", "0.02"}, 2, "--tmd: '0.02' has '0.02' without a value"},
+      // A run whose state overflows is a failure, not a report of zeros.
+      {{"--scale", "1e300", "--yield-shear", "3000", "--format", "json"},
+       1,
+       "The nonlinear history overflowed at t = 0.02 s, in step 1 of 400: "},
+      {{"--scale", "1e300", "--heights", "3.5", "--series", Path("series.csv")},
+       1,
+       "The nonlinear history overflowed at t = 0.02 s, in step 1 of 400: "},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Run(Args(c.options)), c.status) << c.options.front();
     EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
     EXPECT_EQ(out.str(), "");
   }
+  EXPECT_FALSE(std::filesystem::exists(Path("series.csv")));
+}
+
+// A record of a suite that overflows stops the suite, naming its line and
+// path; so does an IDA level, naming the record and the level.
+TEST_F(Nonlinear, AFailedRecordOfASuiteOrAnIdaIsNamed) {
+  const std::string huge = Path("huge.txt");
+  std::string text;
+  for (int i = 0; i <= 100; ++i) text += (i == 50 ? "1e308" : "0.01") + std::string("\n");
+  Write(huge, text);
+  const std::string suite = Path("two.suite");
+  Write(suite, "record.txt\nhuge.txt\n");
+  ASSERT_EQ(Run({"--nonlinear", suite, "--dt", "0.02", "--format", "json", story}), 1);
+  EXPECT_EQ(err.str().rfind("line 2: huge.txt: The nonlinear history overflowed at t = 0.98 s, in step 50 of 100: ", 0),
+            0u)
+      << err.str();
+  EXPECT_EQ(out.str(), "");
+  const std::string one = Path("one.suite");
+  Write(one, "record.txt\n");
+  ASSERT_EQ(Run({"--ida", one, "--im-levels", "1e299:1e299:2e299", "--dt", "0.02", "--heights", "3.5", story}), 1);
+  EXPECT_EQ(err.str().rfind("record.txt at IM = 1e+299 g: The nonlinear history overflowed at t = 0.02 s, in step 1 of "
+                            "400: ",
+                            0),
+            0u)
+      << err.str();
 }
 
 }  // namespace

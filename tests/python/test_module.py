@@ -149,6 +149,9 @@ def test_record_attributes():
     (lambda: kelvora.nonlinear(kelvora.Building.read(FRAME), str(RECORD), yield_shear=[1.0, 2.0]),
      "--yield-shear gives 2"),
     (lambda: kelvora.pushover(kelvora.Building.read(FRAME), "sideways"), "sideways"),
+    # A run whose state overflows is an error, not a result of zero peaks.
+    (lambda: kelvora.nonlinear(kelvora.Building.read(FRAME), kelvora.Record.read(RECORD, scale=1e300)),
+     r"The nonlinear history overflowed at t = 0\.01 s, in step 1 of 1000"),
 ])
 def test_errors_carry_the_engines_message(call, message):
     with pytest.raises(kelvora.Error, match=message) as caught:

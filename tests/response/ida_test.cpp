@@ -248,7 +248,7 @@ TEST_F(Ida, EachPointIsTheNonlinearRunAtItsScaleAndCollapseFlatlines) {
       GroundMotion scaled = records[r].motion;
       for (double& a : scaled.acceleration) a *= point.scale;
       const NonlinearResult run = *RunNonlinearHistory(model, building, scaled, options);
-      fallen = run.collapsed || !run.converged;
+      fallen = run.collapsed;
       EXPECT_EQ(point.collapsed, fallen) << r << " " << k;
       if (fallen) {
         EXPECT_EQ(result.collapseIm, levels[k]);
@@ -345,6 +345,33 @@ TEST_F(Ida, Refusals) {
   NonlinearHistoryOptions bad = options;
   bad.substeps = 0;
   EXPECT_NE(ErrorOf([&] { RunIda(model, building, bad, records, levels, 2); }), "");
+}
+
+// A level whose run does not converge is a collapse of the record, as the
+// level where the building falls; a level whose state overflows is an error
+// naming the record and the level.
+TEST_F(Ida, NonConvergenceIsACollapseAndOverflowAnError) {
+  NonlinearHistoryOptions oneIteration = options;
+  oneIteration.maxIterations = 1;  // only elastic steps converge
+  const std::vector<IdaRecord> one = {records[0]};
+  const auto results = RunIda(model, building, oneIteration, one, levels, 1);
+  ASSERT_TRUE(results);
+  const IdaRecordResult& r = (*results)[0];
+  ASSERT_TRUE(r.collapseIm.has_value());
+  // The first level at which a story yields: one Newton correction never
+  // gets past the kink.
+  const std::size_t k = r.runs - 1;
+  GroundMotion scaled = records[0].motion;
+  for (double& a : scaled.acceleration) a *= r.points[k].scale;
+  EXPECT_THROW(RunNonlinearHistory(model, building, scaled, oneIteration), NonlinearFailure);
+  EXPECT_TRUE(r.points[k].collapsed);
+  EXPECT_EQ(r.points[k].maxDriftRatio, kInf);
+  if (k > 0) {
+    EXPECT_FALSE(r.points[k - 1].collapsed);
+  }
+
+  const std::string error = ErrorOf([&] { RunIda(model, building, options, records, {0.1, 1e300}, 2); });
+  EXPECT_EQ(error.rfind("rec1.at2 at IM = 1e+300 g: The nonlinear history overflowed at t = ", 0), 0u) << error;
 }
 
 TEST_F(Ida, ProgressCountsRunsAndCancels) {

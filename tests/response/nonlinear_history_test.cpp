@@ -405,17 +405,28 @@ TEST(NonlinearHistory, HalvingTheToleranceChangesNoFigure) {
   }
 }
 
-TEST(NonlinearHistory, NonConvergenceAndCollapseEndTheRunWithTheirResults) {
+// A step that does not converge is an error naming where the run stopped,
+// not a result whose peaks end there; a collapse is a result.
+TEST(NonlinearHistory, NonConvergenceIsAnErrorAndCollapseAResult) {
   NonlinearHistoryOptions options;
   options.maxIterations = 1;  // one Newton correction: only elastic steps converge
-  const NonlinearResult failed = YieldingRun({Hysteresis::Bilinear, false}, options);
-  EXPECT_FALSE(failed.converged);
-  EXPECT_FALSE(failed.collapsed);
-  EXPECT_LT(failed.steps, 1001u);
-  EXPECT_GT(failed.endTime, 0.0);
-  EXPECT_LT(failed.endTime, 10.0);
-  // It stopped at the first yield: the story has just reached it.
-  EXPECT_NEAR(failed.stories[0].peakShear, 900.0, 0.05 * 900.0);
+  Series seen;
+  try {
+    YieldingRun({Hysteresis::Bilinear, false}, options, &seen);
+    ADD_FAILURE() << "no failure";
+  } catch (const NonlinearFailure& failure) {
+    EXPECT_EQ(failure.kind(), NonlinearFailure::Kind::NotConverged);
+    // It stopped at the first yield, in the step after the last sample the
+    // sink saw, at a time within that step.
+    ASSERT_FALSE(seen.time.empty());
+    EXPECT_EQ(failure.step(), seen.time.size());
+    EXPECT_GE(failure.time(), seen.time.back());
+    EXPECT_LT(failure.time(), seen.time.back() + 0.01);
+    EXPECT_GT(failure.time(), 0.0);
+    EXPECT_EQ(failure.message().rfind("The nonlinear history did not converge at t = ", 0), 0u) << failure.message();
+    EXPECT_NE(failure.message().find(" s, in step " + std::to_string(failure.step()) + " of 1000, "), std::string::npos)
+        << failure.message();
+  }
 
   // Elastic-perfectly plastic story 1, shaken far beyond its strength.
   const ModalModel model = CalculateModel({300.0, 250.0}, {4e5, 3e5});
@@ -445,6 +456,45 @@ TEST(NonlinearHistory, NonConvergenceAndCollapseEndTheRunWithTheirResults) {
       EXPECT_FALSE(r.collapsed);
       EXPECT_NEAR(r.endTime, 10.0, 1e-9);
       EXPECT_GT(r.stories[0].peakDrift, 0.2);
+    }
+  }
+}
+
+// A record whose values, or whose scale, are far beyond any ground motion
+// overflows the state: an error at the step where it happened, never a run
+// that reports zero or infinite peaks. With heights the first step's drift
+// passes the collapse limit too, but a collapse of infinite energies is no
+// result either. Each case also with a damper.
+TEST(NonlinearHistory, AStateThatOverflowsIsAnError) {
+  const ModalModel model = CalculateModel({300.0, 250.0}, {4e5, 3e5});
+  struct Case {
+    const char* name;
+    std::vector<double> record;
+    std::size_t step;  // where it stops
+  };
+  const std::vector<double> shaking = Shaking(0.01, 2.0, 0.3).acceleration;
+  std::vector<double> spike = shaking;
+  spike[5] = 1e308;
+  std::vector<double> scaled = shaking;
+  for (double& a : scaled) a *= 1e300;
+  for (const Case& c : {Case{"a sample of 1e308", spike, 5}, Case{"scaled by 1e300", scaled, 1}}) {
+    for (bool damper : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (damper ? " with a damper" : ""));
+      StoryProperties properties = Properties({900.0, 700.0}, 0.05, {4.0, 3.5});
+      if (damper) {
+        properties.viscousCoefficient = {2000.0, 2000.0};
+        properties.viscousExponent = {0.3, 0.3};
+      }
+      const NonlinearBuilding building = MakeNonlinearBuilding(model, properties, Hysteresis::Bilinear, false, kG);
+      try {
+        RunToEnd(model, building, Record(0.01, c.record), NonlinearHistoryOptions{});
+        ADD_FAILURE() << "no failure";
+      } catch (const NonlinearFailure& failure) {
+        EXPECT_EQ(failure.kind(), NonlinearFailure::Kind::Overflow);
+        EXPECT_EQ(failure.step(), c.step);
+        EXPECT_NEAR(failure.time(), 0.01 * static_cast<double>(c.step - (c.step == 1 ? 0 : 1)), 1e-12);
+        EXPECT_EQ(failure.message().rfind("The nonlinear history overflowed at t = ", 0), 0u) << failure.message();
+      }
     }
   }
 }

@@ -39,9 +39,22 @@ std::string Incomplete(const NonlinearResult& r, const char* which) {
     return std::string("The ") + which + " collapsed at " + Seconds(r.endTime) +
            " s: a story's drift ratio passed the collapse limit";
   }
-  if (!r.converged)
-    return std::string("The ") + which + " stopped at " + Seconds(r.endTime) + " s: a step did not converge";
   return {};
+}
+
+// The run of `which`, a failure of its history an IncompleteRun naming it.
+template <typename Run>
+std::optional<NonlinearResult> RunOf(const char* which, const Run& run) {
+  try {
+    return run();
+  } catch (const NonlinearFailure& failure) {
+    throw IncompleteRun(std::string("The ") + which + " stopped at " + Seconds(failure.time()) + " s (step " +
+                        std::to_string(failure.step()) + "): " +
+                        (failure.kind() == NonlinearFailure::Kind::NotConverged
+                             ? "a step did not converge"
+                             : "the response is beyond the range of numbers (is the record, or its scale, far too "
+                               "large?)"));
+  }
 }
 
 // The peak |M_i| of the superstructure's stories over the samples of a run:
@@ -216,12 +229,15 @@ std::optional<IsolationResult> RunIsolation(const IsolatedBuilding& building, co
     fixedMoments.emplace(heights, 0);
   }
   const auto sink = [](std::optional<MomentPeaks>& m) -> NonlinearSink* { return m ? &*m : nullptr; };
-  std::optional<NonlinearResult> isolated =
-      RunNonlinearHistory(building.model, building.building, record, options, sink(isolatedMoments), progress);
+  std::optional<NonlinearResult> isolated = RunOf("isolated building", [&] {
+    return RunNonlinearHistory(building.model, building.building, record, options, sink(isolatedMoments), progress);
+  });
   if (!isolated) return std::nullopt;
   if (const std::string why = Incomplete(*isolated, "isolated building"); !why.empty()) throw IncompleteRun(why);
-  std::optional<NonlinearResult> fixed = RunNonlinearHistory(building.fixedModel, building.fixedBuilding, record,
-                                                             fixedOptions, sink(fixedMoments), progress);
+  std::optional<NonlinearResult> fixed = RunOf("fixed-base superstructure", [&] {
+    return RunNonlinearHistory(building.fixedModel, building.fixedBuilding, record, fixedOptions, sink(fixedMoments),
+                               progress);
+  });
   if (!fixed) return std::nullopt;
   if (const std::string why = Incomplete(*fixed, "fixed-base superstructure"); !why.empty()) throw IncompleteRun(why);
 

@@ -1,6 +1,7 @@
 #include "response/nonlinear/nonlinear_history.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -104,6 +105,7 @@ class Integrator {
   // by h to ground acceleration ag1. Returns false, with the committed state
   // unchanged, when the iterations do not converge.
   bool Step(double h, double ag0, double ag1) {
+    overflowed_ = false;
     Prepare(h);
     const double c2 = 2.0 / h;
     // Locals, which the stores into the arrays cannot be taken to change.
@@ -178,7 +180,10 @@ class Integrator {
           rounding = std::max(rounding, roundScale_[i] * (std::fabs(x_[i]) + std::fabs(u_[i])));
         }
       }
-      if (!std::isfinite(unbalanced)) return false;
+      if (!std::isfinite(unbalanced)) {
+        overflowed_ = true;
+        return false;
+      }
       if (unbalanced <= std::max(limit, kRounding * rounding)) {
         if constexpr (kDevices) {
           if (iteration == 0) {
@@ -212,6 +217,11 @@ class Integrator {
     Commit(h, ag0, ag1);
     return true;
   }
+
+  // The last Step failed on forces beyond the range of doubles.
+  bool overflowed() const { return overflowed_; }
+  // The committed state's sums and scales are finite numbers.
+  bool Finite() const { return std::isfinite(input_ + damping_ + inertiaScale_ + dampingScale_ + forceScale_); }
 
   // Updates the peaks with the committed state at `time`; true when a story's
   // drift ratio has passed the collapse limit.
@@ -603,6 +613,7 @@ class Integrator {
   double inertiaScale_ = 0.0, dampingScale_ = 0.0, forceScale_ = 0.0;
   double preparedStep_ = 0.0;
   double maxMass_ = 0.0;
+  bool overflowed_ = false;
   double factored_ = 0.0;  // the step of the kept factors, 0 for none
   std::vector<double> u_, v_, a_, x_, vNew_, aNew_, residual_;
   std::vector<double> shear_, storyForce_;
@@ -621,6 +632,25 @@ class Integrator {
 
 constexpr int kHalvings = 6;  // down to 1/64 of a step
 
+// Every figure of the result is a finite number.
+bool Finite(const NonlinearResult& r) {
+  const NonlinearEnergy& e = r.energy;
+  double sum = r.peakBaseShear + r.peakTotalBaseShear + e.input + e.kinetic + e.damping + e.strain + e.hysteretic +
+               e.devices + e.balanceError;
+  for (const NonlinearStoryResult& s : r.stories) {
+    sum += s.peakDrift + s.residualDrift + s.peakShear + s.hystereticEnergy + s.peakDriftRatio.value_or(0.0) +
+           s.ductility.value_or(0.0);
+  }
+  for (const NonlinearDeviceResult& d : r.devices) sum += d.peakForce + d.energy + d.peakVelocity.value_or(0.0);
+  if (r.tmd) sum += r.tmd->peakStroke + r.tmd->peakForce + r.tmd->energy;
+  return std::isfinite(sum);
+}
+
+std::string TimeText(double t) {
+  char text[32];
+  return {text, std::to_chars(text, text + sizeof text, t, std::chars_format::general, 6).ptr};
+}
+
 template <bool kDevices>
 std::optional<NonlinearResult> Run(Integrator<kDevices>& run, int stories, const GroundMotion& record,
                                    const NonlinearHistoryOptions& options, std::array<int, 2> modes,
@@ -631,6 +661,9 @@ std::optional<NonlinearResult> Run(Integrator<kDevices>& run, int stories, const
   // keeps a whole number of steps from gaining one by rounding.
   const auto free = static_cast<std::size_t>(std::ceil(options.freeVibration / record.dt - 1e-9));
   const std::size_t steps = recorded + free;
+  const auto Fail = [&](NonlinearFailure::Kind kind, double time, std::size_t step) {
+    throw NonlinearFailure(kind, time, step, steps - 1);
+  };
   const auto ground = [&](std::size_t s) { return s < recorded ? record.acceleration[s] : 0.0; };
   const auto timeOf = [&](std::size_t s) { return record.start + static_cast<double>(s) * record.dt; };
 
@@ -659,6 +692,7 @@ std::optional<NonlinearResult> Run(Integrator<kDevices>& run, int stories, const
     const double ag0 = g0 + (g1 - g0) * f0;
     const double ag1 = g0 + (g1 - g0) * f1;
     if (run.Step((f1 - f0) * record.dt, ag0, ag1)) {
+      if (!run.Finite()) Fail(NonlinearFailure::Kind::Overflow, timeOf(s - 1) + f1 * record.dt, s);
       pastSample = true;
       groundNow = ag1;
       if (run.Record(timeOf(s - 1) + f1 * record.dt)) {
@@ -668,8 +702,7 @@ std::optional<NonlinearResult> Run(Integrator<kDevices>& run, int stories, const
       return true;
     }
     if (depth == kHalvings) {
-      result.converged = false;
-      return false;
+      Fail(run.overflowed() ? NonlinearFailure::Kind::Overflow : NonlinearFailure::Kind::NotConverged, run.time(), s);
     }
     const double middle = 0.5 * (f0 + f1);
     return self(self, s, f0, middle, depth + 1) && self(self, s, middle, f1, depth + 1);
@@ -704,10 +737,23 @@ std::optional<NonlinearResult> Run(Integrator<kDevices>& run, int stories, const
   result.steps = reached;
   result.endTime = run.time();
   run.Fill(result);
+  if (!Finite(result)) Fail(NonlinearFailure::Kind::Overflow, result.endTime, reached - 1);
   return result;
 }
 
 }  // namespace
+
+NonlinearFailure::NonlinearFailure(Kind kind, double time, std::size_t step, std::size_t steps)
+    : Error(kind == Kind::NotConverged
+                ? "The nonlinear history did not converge at t = " + TimeText(time) + " s, in step " +
+                      std::to_string(step) + " of " + std::to_string(steps) +
+                      ", even in pieces of 1/64 of the step; it stopped there"
+                : "The nonlinear history overflowed at t = " + TimeText(time) + " s, in step " + std::to_string(step) +
+                      " of " + std::to_string(steps) +
+                      ": the response is beyond the range of numbers (is the record, or its scale, far too large?)"),
+      kind_(kind),
+      time_(time),
+      step_(step) {}
 
 std::optional<NonlinearResult> RunNonlinearHistory(const ModalModel& model, const NonlinearBuilding& building,
                                                    const GroundMotion& record, const NonlinearHistoryOptions& options,

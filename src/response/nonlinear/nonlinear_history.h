@@ -33,8 +33,8 @@
 // more than a few units in the last digits kept. A step that has not
 // converged after `maxIterations` iterations (or whose tangent is singular)
 // is retried as two halves, each of which may be halved again, down to 1/64
-// of the step; if that also fails the run stops there with `converged`
-// false and `endTime` the last time reached, and the results so far.
+// of the step; if that also fails the run fails (NonlinearFailure, below).
+// So does a run whose state leaves the range of doubles.
 //
 // Collapse: with story heights, a drift ratio above `collapseDrift` ends the
 // run after the step that reached it (`collapsed` true). Without heights
@@ -123,6 +123,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/errors.h"
 #include "response/ground_motion.h"
 #include "response/modal_model.h"
 #include "response/nonlinear/nonlinear_building.h"
@@ -170,12 +171,11 @@ struct NonlinearEnergy {
 // The energies are those from rest up to the sample; at the last sample of a
 // run that reaches the end of the record they are the result's.
 //
-// A run that stops before the end of the record (a collapse, or a step that
-// does not converge after a part of the sample interval was done) ends with
-// one more state, `stopped`: the one it stopped at, whose peaks the result
-// holds, at its own time (within the interval towards sample `index`, or at
-// the sample itself) with the ground acceleration of that time. Its energies
-// are the result's.
+// A run that collapses ends with one more state, `stopped`: the one it
+// stopped at, whose peaks the result holds, at its own time (within the
+// interval towards sample `index`, or at the sample itself) with the ground
+// acceleration of that time. Its energies are the result's. A run that fails
+// (NonlinearFailure) sends nothing more.
 struct NonlinearStep {
   std::size_t index = 0;
   double time = 0.0;
@@ -236,7 +236,7 @@ struct NonlinearResult {
   std::size_t steps = 0;  // samples reached, the first included
   double dt = 0.0;
   double start = 0.0;
-  bool converged = true;
+  bool converged = true;  // always: a run that does not converge throws
   bool collapsed = false;
   double endTime = 0.0;
   int substeps = 1;
@@ -265,12 +265,37 @@ std::array<double, 2> RayleighCoefficients(const ModalModel& model, double dampi
 // The default damping modes of n stories.
 std::array<int, 2> DefaultDampingModes(int stories);
 
+// A run that could not go on: a step that did not converge even in pieces of
+// 1/64 of it (NotConverged), or a state beyond the range of doubles, infinite
+// or not a number (Overflow: a record or a scale far too large). The message
+// names the time reached and the step, the interval from sample step − 1 to
+// sample `step`, of the record's steps (free vibration included).
+class NonlinearFailure : public Error {
+ public:
+  enum class Kind { NotConverged, Overflow };
+  NonlinearFailure(Kind kind, double time, std::size_t step, std::size_t steps);
+  // The same failure, its message preceded by "context: " (the record that
+  // failed, in a suite or an IDA).
+  NonlinearFailure(const std::string& context, const NonlinearFailure& failure)
+      : Error(context + ": " + failure.message()), kind_(failure.kind_), time_(failure.time_), step_(failure.step_) {}
+  Kind kind() const { return kind_; }
+  double time() const { return time_; }
+  std::size_t step() const { return step_; }
+
+ private:
+  Kind kind_;
+  double time_;
+  std::size_t step_;
+};
+
 // Runs the analysis. The building's springs are copied; `building` is not
 // changed. Throws Error before any step for bad options (damping, modes,
 // substeps, gravity, collapse drift, free vibration, tolerance), a building
 // of another story count than the model, and a record without samples or a
-// bad step. Non-convergence and collapse are results, not errors. Returns
-// nothing when the progress callback cancels.
+// bad step. Throws NonlinearFailure for a step that does not converge and
+// for a state that overflows, the results so far given up; a collapse (a
+// finite state past the collapse drift) is a result. Returns nothing when
+// the progress callback cancels.
 std::optional<NonlinearResult> RunNonlinearHistory(const ModalModel& model, const NonlinearBuilding& building,
                                                    const GroundMotion& record, const NonlinearHistoryOptions& options,
                                                    NonlinearSink* sink = nullptr,

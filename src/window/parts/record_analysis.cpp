@@ -12,6 +12,7 @@
 #include <exception>
 
 #include "platform/errors.h"
+#include "response/nonlinear/nonlinear_history.h"
 #include "window/parts/dialogs.h"
 #include "window/parts/handler_guard.h"
 #include "window/parts/message_line.h"
@@ -23,6 +24,9 @@ namespace kelvora {
 void AnalysisJob::Run() {
   try {
     Compute();
+  } catch (const NonlinearFailure& failure) {
+    error = failure.message();
+    failed = true;
   } catch (const Error& failure) {
     error = failure.message();
   } catch (const std::exception& failure) {
@@ -246,7 +250,9 @@ void RecordAnalysis::Finished(const std::function<void()>& show) {
   if (!job->produced()) {
     after_.clear();
     if (hooks_.unfinished) hooks_.unfinished();
-    if (!job->error.empty()) {
+    if (job->failed) {
+      ShowError(ErrorBoxText(job->error));
+    } else if (!job->error.empty()) {
       ShowRefusal(job->error);
     } else if (previousRun_) {
       SetMessage([] { return tr("计算已取消。"); }, false);

@@ -22,7 +22,8 @@
 //   the window both ways). Once the worker has stopped: a restart asked for
 //   meanwhile starts; a run that produced nothing (refused by the engine or
 //   cancelled) calls the window's `unfinished` and says why in the message
-//   line; a run that produced results goes to the callback given to Launch,
+//   line, and in the error box too for a run that failed on its way; a run
+//   that produced results goes to the callback given to Launch,
 //   which shows them.
 // - Cancelling (the 取消 button) stops the run and drops a pending restart;
 //   so does closing the window. Hiding the window pauses its playback.
@@ -79,6 +80,10 @@ struct AnalysisJob : WorkerProgress {
 
   // The engine's refusal (English, UTF-8) or an unexpected failure.
   std::string error;
+  // The error is a run that failed on its way (NonlinearFailure: a step that
+  // did not converge, a state that overflowed), shown in the error box as
+  // well as in the message line; a refusal is shown in the line alone.
+  bool failed = false;
 };
 
 class RecordAnalysis : public QObject {

@@ -214,6 +214,19 @@ const std::vector<Known>& BuildingFaults() {
   return table;
 }
 
+// A nonlinear history that stopped on its way.
+const std::vector<Known>& HistoryFailures() {
+  static const std::vector<Known> table = {
+      Make(R"(The nonlinear history did not converge at t = (\S+) s, in step (\d+) of (\d+), even in pieces of 1/64 )"
+           R"(of the step; it stopped there)",
+           "弹塑性时程分析在 t = %1 s（第 %2 步，共 %3 步）不收敛，该步细分到 1/64 仍不收敛；计算止于此"),
+      Make(R"(The nonlinear history overflowed at t = (\S+) s, in step (\d+) of (\d+): the response is beyond the )"
+           R"(range of numbers \(is the record, or its scale, far too large\?\))",
+           "弹塑性时程分析在 t = %1 s（第 %2 步，共 %3 步）溢出：响应超出数值范围（地震记录或其比例系数是否过大？）"),
+  };
+  return table;
+}
+
 const std::vector<Known>& Messages() {
   static const std::vector<Known> table = {
       // Spectra.
@@ -243,6 +256,11 @@ const std::vector<Known>& Messages() {
       Make(R"(The results are those of (\d+) stories, but the story count is (\d+); run Calculate first)",
            "结果是 %1 层的，但楼层数为 %2；请先计算"),
       Make(R"(The last calculation did not complete; run Calculate first)", "上次计算未完成；请先计算"),
+      // A nonlinear history that stopped, alone, at a suite's line or at a
+      // level of an IDA.
+      Make(R"((The nonlinear history .*))", "%1", {{1, &HistoryFailures()}}),
+      Make(R"(line (\d+): (.+?): (The nonlinear history .*))", "第 %1 行：%2：%3", {{3, &HistoryFailures()}}),
+      Make(R"((.+) at IM = (\S+) g: (The nonlinear history .*))", "%1，IM = %2 g：%3", {{3, &HistoryFailures()}}),
       // Records.
       Make(R"(line (\d+): (.*))", "第 %1 行：%2", {{2, &RecordLines()}}),
       // Suites and the incremental dynamic analysis.

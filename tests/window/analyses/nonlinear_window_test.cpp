@@ -374,6 +374,26 @@ TEST_F(NonlinearWindowTest, PDeltaWithoutHeightsIsRefusedInTheWindowInEitherLang
   EXPECT_NE(BannerText(&window, "MessageLabel").find("层高"), std::string::npos);
 }
 
+// A record far beyond any ground motion overflows the run: the error box
+// says where it stopped, in the window's language, and no result stands.
+TEST_F(NonlinearWindowTest, ARunThatOverflowsIsAnErrorNotAResult) {
+  const std::string text = PeerRecord(101, 0.01);
+  const StoryProperties properties = Yielding(Parsed(text), 0.5, true);
+  NonlinearWindow window(form_->data(), properties, *dialogs_, false);
+  window.show();
+  Load(&window, WriteFile("huge.AT2", testing::PeerRecord(101, 0.01, 1e300, 1.5)));
+  EXPECT_FALSE(window.result().has_value());
+  ASSERT_EQ(dialogs_->errors.size(), 1u);
+  EXPECT_EQ(dialogs_->errors[0].rfind("弹塑性时程分析在 t = ", 0), 0u) << dialogs_->errors[0];
+  EXPECT_NE(dialogs_->errors[0].find("溢出"), std::string::npos) << dialogs_->errors[0];
+  ApplyLanguage(Language::English);
+  Compute(&window);
+  ASSERT_EQ(dialogs_->errors.size(), 2u);
+  EXPECT_EQ(dialogs_->errors[1].rfind("The nonlinear history overflowed at t = ", 0), 0u) << dialogs_->errors[1];
+  EXPECT_FALSE(window.result().has_value());
+  ApplyLanguage(Language::Chinese);
+}
+
 TEST_F(NonlinearWindowTest, EnglishCaptionsAndTheWayBack) {
   const std::string text = PeerRecord(201, 0.01);
   const StoryProperties properties = Yielding(Parsed(text), 0.5, true);

@@ -90,6 +90,19 @@ std::string Nonlinear(const std::function<void(NonlinearHistoryOptions&)>& chang
   return Refusal([&] { RunNonlinearHistory(Building(), Yielding(false), record, options); });
 }
 
+// `samples` of a steady ground acceleration a (g): past yield for Yielding().
+GroundMotion Steady(double a, std::size_t samples) {
+  GroundMotion record;
+  record.dt = 0.01;
+  record.acceleration.assign(samples, a);
+  return record;
+}
+
+GroundMotion Scaled(GroundMotion record, double factor) {
+  for (double& a : record.acceleration) a *= factor;
+  return record;
+}
+
 ModalModel ThreeStories() {
   ModalModel model;
   model.stories = 3;
@@ -124,7 +137,7 @@ QStringList EnglishWords(const QString& text) {
       QStringLiteral("sds"),     QStringLiteral("sd1"),       QStringLiteral("ag"),       QStringLiteral("alpha_max"),
       QStringLiteral("tg"),      QStringLiteral("I0"),        QStringLiteral("I1"),       QStringLiteral("II"),
       QStringLiteral("III"),     QStringLiteral("IV"),        QStringLiteral("s1"),       QStringLiteral("UTF"),
-      QStringLiteral("T1"),      QStringLiteral("Hz"),
+      QStringLiteral("T1"),      QStringLiteral("Hz"),        QStringLiteral("IM"),
   };
   QString bare = text;
   bare.remove(QRegularExpression(QStringLiteral("'[^']*'|\"[^\"]*\"")));
@@ -261,6 +274,28 @@ TEST_F(EngineMessagesTest, EveryRefusalOfTheEngineReadsInTheInterfacesLanguage) 
       Nonlinear([](NonlinearHistoryOptions& o) { o.substeps = 0; }, record),
       Nonlinear([](NonlinearHistoryOptions& o) { o.collapseDrift = 0.0; }, record),
       Nonlinear([](NonlinearHistoryOptions& o) { o.freeVibration = -1.0; }, record),
+      Nonlinear(
+          [](NonlinearHistoryOptions& o) {
+            o.maxIterations = 1;
+            o.collapseDrift = 10.0;
+          },
+          Steady(5.0, 200)),
+      Nonlinear([](NonlinearHistoryOptions&) {}, Scaled(record, 1e300)),
+      // The same failures at a suite's line and at a level of an IDA.
+      Refusal([&] {
+        try {
+          RunNonlinearHistory(Building(), Yielding(false), Scaled(record, 1e300), {});
+        } catch (const NonlinearFailure& failure) {
+          throw NonlinearFailure("line 3: 7.AT2", failure);
+        }
+      }),
+      Refusal([&] {
+        try {
+          RunNonlinearHistory(Building(), Yielding(false), Scaled(record, 1e300), {});
+        } catch (const NonlinearFailure& failure) {
+          throw NonlinearFailure("9.AT2 at IM = 0.5 g", failure);
+        }
+      }),
       Refusal([&] {
         NonlinearBuilding two = Yielding(false);
         two.stories = 2;
