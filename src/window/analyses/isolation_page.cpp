@@ -114,30 +114,38 @@ void IsolationPage::BuildControls() {
   Options = new NonlinearOptionsBox(OptionsBox);
   OptionsBox->lines()->addWidget(Options);
   Options->SetStories(data_.resultStories());
-  ComputeButton = OptionsBox->AddComputeButton(
-      Options->row(0), tr("Run every record of the suite through the isolated building and its fixed superstructure"),
-      [this] { Compute(); });
-  ComputeButton->setObjectName(QStringLiteral("IsolationComputeButton"));
+  // The isolation's own options on a line of their own under the nonlinear
+  // ones, 计算 at its end: beside them they would not fit a 1024-pixel
+  // screen in English.
+  auto* isolationRow = new QHBoxLayout;
+  OptionsBox->lines()->addLayout(isolationRow);
   LayerBox = new QCheckBox(OptionsBox);
   LayerBox->setObjectName(QStringLiteral("IsolationLayerBox"));
   LayerBox->setChecked(properties_.isolationLayer);
   propertyLayer_ = properties_.isolationLayer;
-  Options->row(0)->insertWidget(0, LayerBox);
   BearingBox = new QComboBox(OptionsBox);
   BearingBox->setObjectName(QStringLiteral("BearingBox"));
+  BearingBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   BearingBox->addItem(QString());
   BearingBox->addItem(QString());
   LayerDampersBox = new QCheckBox(OptionsBox);
   LayerDampersBox->setObjectName(QStringLiteral("LayerDampersBox"));
   IntensityBox = new QComboBox(OptionsBox);
   IntensityBox->setObjectName(QStringLiteral("IntensityBox"));
+  IntensityBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   for (const char* intensity : kIntensities) IntensityBox->addItem(QString::fromLatin1(intensity));
   IntensityBox->setCurrentIndex(3);
-  OptionsBox->AddOption(Options->row(1), BearingBox, tr("The bearings' class of shear property deviation (12.2.5)"),
+  isolationRow->addWidget(LayerBox);
+  OptionsBox->AddOption(isolationRow, BearingBox, tr("The bearings' class of shear property deviation (12.2.5)"),
                         [] { return tr("支座"); });
-  Options->row(1)->addWidget(LayerDampersBox);
-  OptionsBox->AddOption(Options->row(1), IntensityBox, tr("The intensity whose frequent α_max the reduction takes"),
+  isolationRow->addWidget(LayerDampersBox);
+  OptionsBox->AddOption(isolationRow, IntensityBox, tr("The intensity whose frequent α_max the reduction takes"),
                         [] { return tr("设防烈度"); });
+  ComputeButton = OptionsBox->AddComputeButton(
+      isolationRow, tr("Run every record of the suite through the isolated building and its fixed superstructure"),
+      [this] { Compute(); });
+  ComputeButton->setObjectName(QStringLiteral("IsolationComputeButton"));
+  Options->row(0)->addStretch(1);
   Options->row(1)->addStretch(1);
 
   SummaryLabel = new MessageLine(MessageLine::Kind::Plain, this, 3);
@@ -159,14 +167,22 @@ void IsolationPage::BuildControls() {
   CopyRecordsButton->setObjectName(QStringLiteral("CopyIsolationRecordsButton"));
   CopyStoriesButton = new QPushButton(ResultsBox);
   CopyStoriesButton->setObjectName(QStringLiteral("CopyIsolationStoriesButton"));
-  results->addWidget(RatioProfile, 0, 0, 2, 1);
+  // The profile beside the two tables, one above the other and each with
+  // its columns whole: side by side the three would not fit a 1024-pixel
+  // screen.
+  results->addWidget(RatioProfile, 0, 0, 4, 1);
   results->addWidget(RecordTable, 0, 1);
-  results->addWidget(StoryTable, 0, 2);
   results->addWidget(CopyRecordsButton, 1, 1, Qt::AlignRight);
-  results->addWidget(CopyStoriesButton, 1, 2, Qt::AlignRight);
+  results->addWidget(StoryTable, 2, 1);
+  results->addWidget(CopyStoriesButton, 3, 1, Qt::AlignRight);
   results->setColumnStretch(0, 1);
   results->setColumnStretch(1, 2);
-  results->setColumnStretch(2, 1);
+  results->setRowStretch(0, 1);
+  results->setRowStretch(2, 2);
+  RecordTable->KeepColumnsWhole();
+  StoryTable->KeepColumnsWhole();
+  RecordTable->setMinimumHeight(100);
+  StoryTable->setMinimumHeight(150);
 
   auto* content = new QWidget;
   content->setObjectName(QStringLiteral("IsolationContent"));
@@ -181,10 +197,11 @@ void IsolationPage::BuildControls() {
   page->addWidget(ScrollingArea(this, QStringLiteral("IsolationArea"), content), 1);
 
   std::vector<QWidget*> order = Suite->tabOrder();
-  for (QWidget* w : Options->tabOrder(ComputeButton)) order.push_back(w);
-  order.insert(order.begin() + static_cast<std::ptrdiff_t>(Suite->tabOrder().size()), LayerBox);
-  order.insert(order.end(), {BearingBox, LayerDampersBox, IntensityBox, RecordTable, CopyRecordsButton, StoryTable,
-                             CopyStoriesButton});
+  for (QWidget* w : Options->tabOrder(nullptr)) {
+    if (w != nullptr) order.push_back(w);
+  }
+  order.insert(order.end(), {LayerBox, BearingBox, LayerDampersBox, IntensityBox, ComputeButton, RecordTable,
+                             CopyRecordsButton, StoryTable, CopyStoriesButton});
   for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 
   connect(Options, &NonlinearOptionsBox::changed, OptionsBox, &RunOptionsBox::OptionChanged);

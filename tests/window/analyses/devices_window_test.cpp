@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QtCharts/QAreaSeries>
 #include <QtCharts/QChartView>
@@ -587,6 +589,39 @@ TEST_F(DevicesWindowTest, ARefusedDamperValueStopsEveryPageWithTheMessageSaveGiv
   QTest::mouseClick(In<QPushButton>(window->historyPage(), "ComputeButton"), Qt::LeftButton);
   ASSERT_TRUE(WaitUntil([&] { return !window->busy(); }, 30000));
   EXPECT_TRUE(window->historyPage()->controlled().has_value()) << BannerText(window, "MessageLabel");
+}
+
+// In English on a 1024 × 768 screen the isolation page's options and
+// results fit its width: nothing off screen, no box squeezed, no column cut.
+TEST_F(DevicesWindowTest, TheIsolationPageFitsASmallScreenInEnglish) {
+  StoryProperties properties = Frame();
+  properties.isolationLayer = true;
+  ApplyLanguage(Language::English);
+  DevicesWindow window(form_->data(), properties, *dialogs_, false);
+  window.show();
+  window.resize(1000, 700);
+  ShowTab(&window, 3);
+  dialogs_->answerLists.push_back({WriteFile("a.AT2", Resonant(201))});
+  QTest::mouseClick(In<QPushButton>(&window, "AddButton"), Qt::LeftButton);
+  QTest::mouseClick(In<QPushButton>(&window, "IsolationComputeButton"), Qt::LeftButton);
+  ASSERT_TRUE(WaitUntil([&] { return !window.busy(); }, 30000));
+  ASSERT_TRUE(window.isolationPage()->shown().has_value()) << BannerText(&window, "MessageLabel");
+  Settle();
+  ASSERT_EQ(window.size(), QSize(1000, 700));
+  auto* area = In<QScrollArea>(&window, "IsolationArea");
+  EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
+  const QRect page(area->viewport()->mapTo(&window, QPoint(0, 0)), area->viewport()->size());
+  for (const char* name :
+       {"IsolationLayerBox", "BearingBox", "LayerDampersBox", "IntensityBox", "IsolationComputeButton"}) {
+    const auto* w = In<QWidget>(&window, name);
+    const QRect place(w->mapTo(&window, QPoint(0, 0)), w->size());
+    EXPECT_GE(place.left(), page.left()) << name;
+    EXPECT_LE(place.right(), page.right()) << name;
+    EXPECT_GE(w->width(), w->sizeHint().width()) << name;
+  }
+  ExpectWholeTexts(In<CopyableTable>(&window, "IsolationRecordTable"));
+  ExpectWholeTexts(In<CopyableTable>(&window, "IsolationStoryTable"));
+  ApplyLanguage(Language::Chinese);
 }
 
 TEST_F(DevicesWindowTest, EnglishCaptionsAndTheWayBack) {
