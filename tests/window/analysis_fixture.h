@@ -14,11 +14,16 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QPushButton>
 #include <QRect>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QXYSeries>
+#include <cmath>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -28,6 +33,88 @@
 #include "window_fixture.h"
 
 namespace kelvora::testing {
+
+// A paint device that keeps every text drawn on it, where it lies on the
+// device, and nothing else.
+class TextRecorder : public QPaintDevice {
+ public:
+  struct Drawn {
+    QString text;
+    QRectF extent;
+  };
+
+  explicit TextRecorder(QSize size) : size_(size), engine_(*this) {}
+  ~TextRecorder() override = default;
+  TextRecorder(const TextRecorder&) = delete;
+  TextRecorder& operator=(const TextRecorder&) = delete;
+
+  QPaintEngine* paintEngine() const override { return &engine_; }
+  const std::vector<Drawn>& drawn() const { return drawn_; }
+
+ protected:
+  int metric(PaintDeviceMetric metric) const override {
+    switch (metric) {
+      case PdmWidth:
+        return size_.width();
+      case PdmHeight:
+        return size_.height();
+      case PdmDpiX:
+      case PdmDpiY:
+      case PdmPhysicalDpiX:
+      case PdmPhysicalDpiY:
+        return 96;
+      case PdmDepth:
+        return 32;
+      case PdmNumColors:
+        return 1 << 24;
+      case PdmDevicePixelRatio:
+        return 1;
+      case PdmDevicePixelRatioScaled:
+        return static_cast<int>(devicePixelRatioFScale());
+      default:
+        return QPaintDevice::metric(metric);
+    }
+  }
+
+ private:
+  class Engine : public QPaintEngine {
+   public:
+    explicit Engine(TextRecorder& device) : device_(device) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    // The defaults of these call one another.
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
+    void drawTextItem(const QPointF& at, const QTextItem& item) override {
+      const QTransform& toDevice = painter()->deviceTransform();
+      const QRectF extent =
+          toDevice.mapRect(QRectF(at.x(), at.y() - item.ascent(), item.width(), item.ascent() + item.descent()));
+      const double baseline = toDevice.map(at).y();
+      // A text of several scripts comes in a piece for each: one text.
+      if (!device_.drawn_.empty() && std::abs(device_.baseline_ - baseline) < 0.5) {
+        Drawn& last = device_.drawn_.back();
+        if (std::abs(last.extent.right() - extent.left()) < 1.0) {
+          last.text += item.text();
+          last.extent = last.extent.united(extent);
+          return;
+        }
+      }
+      device_.drawn_.push_back({item.text(), extent});
+      device_.baseline_ = baseline;
+    }
+    Type type() const override { return User; }
+
+   private:
+    TextRecorder& device_;
+  };
+
+  QSize size_;
+  mutable Engine engine_;
+  std::vector<Drawn> drawn_;
+  double baseline_ = 0.0;  // the last text's
+};
 
 class AnalysisWindowTest : public WindowTest {
  protected:
@@ -111,6 +198,41 @@ class AnalysisWindowTest : public WindowTest {
             << table->objectName().toStdString() << " " << r << "," << c << ": " << cell->text().toStdString();
       }
     }
+  }
+
+  // What `table` paints, scrolled sideways to `scroll`: no text runs past
+  // the edges of the part shown, and each one is its cell's or heading's
+  // whole text or a part of it with an ellipsis on the side cut. Returns how
+  // many were cut.
+  static int ExpectNoTextCutUnmarked(QTableWidget* table, int scroll) {
+    table->horizontalScrollBar()->setValue(scroll);
+    Settle();
+    TextRecorder recorder(table->size());
+    table->render(&recorder);
+    const QRect shown = table->viewport()->geometry();
+    const QString ellipsis(QChar(0x2026));
+    QStringList wholes;
+    for (int c = 0; c < table->columnCount(); ++c) {
+      wholes << table->horizontalHeaderItem(c)->text();
+      for (int r = 0; r < table->rowCount(); ++r) wholes << table->item(r, c)->text();
+    }
+    int cut = 0;
+    for (const TextRecorder::Drawn& text : recorder.drawn()) {
+      const std::string what = text.text.toStdString();
+      // A pixel's rounding either way.
+      EXPECT_GE(text.extent.left(), shown.left() - 1.0) << what;
+      EXPECT_LE(text.extent.right(), shown.right() + 2.0) << what;
+      if (wholes.contains(text.text)) continue;
+      ++cut;
+      const bool marked = text.text.startsWith(ellipsis) || text.text.endsWith(ellipsis);
+      QString part = text.text;
+      part.remove(ellipsis);
+      EXPECT_TRUE(marked &&
+                  std::any_of(wholes.begin(), wholes.end(),
+                              [&part](const QString& whole) { return whole.startsWith(part) || whole.endsWith(part); }))
+          << what;
+    }
+    return cut;
   }
 
   // The window lies wholly on the usable area of its screen.

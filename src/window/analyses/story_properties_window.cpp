@@ -15,6 +15,7 @@
 
 #include "platform/locale_info.h"
 #include "window/parts/screen_fit.h"
+#include "window/text/engine_messages.h"
 #include "window/text/language.h"
 #include "window/text/tab_text.h"
 #include "window/text/unit_setting.h"
@@ -305,7 +306,7 @@ void StoryPropertiesWindow::ShowSummary(const QString& note) {
 
 void StoryPropertiesWindow::ShowError(const std::string& text) {
   const auto modal = guard_.Modal();
-  dialogs_.Error(text);
+  dialogs_.Error(TranslateEngineMessage(text).toStdString());
 }
 
 }  // namespace kelvora

@@ -81,7 +81,8 @@ void AnalysisWindow::Refresh() {
 
 void AnalysisWindow::ShowError(const std::string& text) {
   const auto modal = guard_.Modal();
-  dialogs_.Error(text);
+  // A file that cannot be written, say: the engine's words, in the window's.
+  dialogs_.Error(TranslateEngineMessage(text).toStdString());
 }
 
 void AnalysisWindow::UpdateBanners() {

@@ -6,15 +6,91 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <algorithm>
+#include <optional>
 
 #include "window/text/shown_number.h"
 #include "window/text/tab_text.h"
 
 namespace kelvora {
 
+namespace {
+
+// The part of `rect` (in the viewport's coordinates) that the viewport
+// shows, and which way the text in it is shortened: towards the edge that
+// cuts it.
+struct Shown {
+  QRect rect;
+  std::optional<Qt::TextElideMode> elide;
+};
+
+Shown ShownPart(const QRect& rect, const QWidget* viewport) {
+  const QRect visible = rect & viewport->rect();
+  if (visible.isEmpty() || visible.width() == rect.width()) return {rect, std::nullopt};
+  return {visible, visible.right() < rect.right() ? Qt::ElideRight : Qt::ElideLeft};
+}
+
+// A cell that the viewport's edge cuts shows its text shortened to the part
+// shown, with an ellipsis on the side cut; a whole cell its whole text.
+class CutCellDelegate : public QStyledItemDelegate {
+ public:
+  explicit CutCellDelegate(QAbstractItemView* view) : QStyledItemDelegate(view), view_(view) {}
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const Shown shown = ShownPart(option.rect, view_->viewport());
+    if (!shown.elide) {
+      QStyledItemDelegate::paint(painter, option, index);
+      return;
+    }
+    QStyleOptionViewItem cut = option;
+    initStyleOption(&cut, index);
+    // The room the style leaves the text: a margin on either side.
+    const QStyle* style = view_->style();
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view_) + 1;
+    cut.rect = shown.rect;
+    cut.text = cut.fontMetrics.elidedText(cut.text, *shown.elide, shown.rect.width() - 2 * margin);
+    style->drawControl(QStyle::CE_ItemViewItem, &cut, painter, view_);
+  }
+
+ private:
+  QAbstractItemView* view_;
+};
+
+// The headings likewise.
+class CutHeadingHeader : public QHeaderView {
+ public:
+  explicit CutHeadingHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
+    // As the table's own header is.
+    setSectionsClickable(true);
+    setHighlightSections(true);
+  }
+
+ protected:
+  void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
+    cut_ = ShownPart(rect, viewport());
+    QHeaderView::paintSection(painter, cut_.rect, logicalIndex);
+    cut_ = {};
+  }
+  void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override {
+    QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+    if (!cut_.elide) return;
+    const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, option, this);
+    option->text = option->fontMetrics.elidedText(option->text, *cut_.elide, cut_.rect.width() - 2 * margin);
+  }
+
+ private:
+  // The section being painted, while it is.
+  mutable Shown cut_;
+};
+
+}  // namespace
+
 CopyableTable::CopyableTable(const QStringList& headings, QWidget* parent) : QTableWidget(0, 0, parent) {
+  setHorizontalHeader(new CutHeadingHeader(this));
+  setItemDelegate(new CutCellDelegate(this));
   setColumnCount(static_cast<int>(headings.size()));
   setHorizontalHeaderLabels(headings);
   verticalHeader()->setVisible(false);
@@ -149,6 +225,16 @@ void CopyableTable::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QTableWidget::keyPressEvent(event);
+}
+
+void CopyableTable::scrollContentsBy(int dx, int dy) {
+  QTableWidget::scrollContentsBy(dx, dy);
+  // A cell's text depends on where the edges cut it: the pixels moved by
+  // the scroll would keep a cell shortened, or cut, where it no longer is.
+  if (dx != 0) {
+    viewport()->update();
+    horizontalHeader()->viewport()->update();
+  }
 }
 
 void CopyableTable::contextMenuEvent(QContextMenuEvent* event) {

@@ -4,7 +4,9 @@
 // report: Ctrl+C copies the selected block (the whole table with its
 // headings when nothing is selected), the context menu offers both. Its
 // columns are always wide enough for their texts; it scrolls sideways when
-// it is narrower than they are.
+// it is narrower than they are, and a cell or heading that the edge of the
+// part shown cuts is shortened to that part with an ellipsis on the side
+// cut, so that no number reads as a shorter one.
 //
 // What a spreadsheet reads: a cell may carry the number it shows (SetNumber),
 // copied at full precision in place of its text (a drift ratio shown as
@@ -59,6 +61,7 @@ class CopyableTable : public QTableWidget {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
 
  private:
   QString CopiedText(int row, int column) const;

@@ -149,6 +149,34 @@ const std::vector<Known>& RecordLines() {
   return table;
 }
 
+// The system's reason after "Cannot open file "…". ", as the C library
+// words it. A reason not listed is left in its words: the rest of the
+// message is still said in Chinese.
+const std::vector<Known>& FileReasons() {
+  static const std::vector<Known> table = {
+      Make(R"(No such file or directory)", "没有该文件或文件夹"),
+      Make(R"(Permission denied)", "没有访问权限"),
+      Make(R"(Operation not permitted)", "不允许的操作"),
+      Make(R"(Is a directory)", "这是一个文件夹"),
+      Make(R"(Not a directory)", "路径中有一项不是文件夹"),
+      Make(R"(File name too long)", "文件名过长"),
+      Make(R"(Too many levels of symbolic links)", "符号链接的层数过多"),
+      Make(R"(Read-only file system)", "文件系统是只读的"),
+      Make(R"(No space left on device)", "设备上没有剩余空间"),
+      Make(R"(Disk quota exceeded)", "超出磁盘配额"),
+      Make(R"(File too large)", "文件过大"),
+      Make(R"(Too many open files)", "打开的文件过多"),
+      Make(R"(Input/output error)", "输入输出错误"),
+      Make(R"(Text file busy)", "文件正被使用"),
+      Make(R"(Device or resource busy)", "设备或资源正忙"),
+      Make(R"(No such device or address)", "没有该设备或地址"),
+      Make(R"(Value too large for defined data type)", "文件过大，无法读取"),
+      Make(R"(Invalid argument)", "无效的参数"),
+      Make(R"((.*))", "%1"),
+  };
+  return table;
+}
+
 // What a response-spectrum analysis found not finite.
 const std::vector<Known>& Quantities() {
   static const std::vector<Known> table = {
@@ -261,6 +289,10 @@ const std::vector<Known>& Messages() {
       Make(R"((The nonlinear history .*))", "%1", {{1, &HistoryFailures()}}),
       Make(R"(line (\d+): (.+?): (The nonlinear history .*))", "第 %1 行：%2：%3", {{3, &HistoryFailures()}}),
       Make(R"((.+) at IM = (\S+) g: (The nonlinear history .*))", "%1，IM = %2 g：%3", {{3, &HistoryFailures()}}),
+      // Files.
+      Make(R"re(Cannot open file "(.*)"\. (.*))re", "无法打开文件 \"%1\"：%2", {{2, &FileReasons()}}),
+      Make(R"re(Cannot create file "(.*)"\. (.*))re", "无法创建文件 \"%1\"：%2", {{2, &FileReasons()}}),
+      Make(R"(Stream write error)", "写入文件时出错"),
       // Records.
       Make(R"(line (\d+): (.*))", "第 %1 行：%2", {{2, &RecordLines()}}),
       // Suites and the incremental dynamic analysis.

@@ -205,7 +205,7 @@ TEST_F(ExportTest, AnImageThatCannotBeWrittenOrANameOfAnotherKindIsReportedInThe
   dialogs_->answers.push_back(unwritable);
   RightClick(chart, "ExportImage");
   ASSERT_EQ(dialogs_->errors.size(), 1U);
-  EXPECT_NE(dialogs_->errors[0].find("Cannot create file \"" + unwritable + "\""), std::string::npos)
+  EXPECT_NE(dialogs_->errors[0].find("无法创建文件 \"" + unwritable + "\"：没有该文件或文件夹"), std::string::npos)
       << dialogs_->errors[0];
   dialogs_->answers.push_back(Path("shares.jpg"));
   RightClick(chart, "ExportImage");
@@ -275,7 +275,7 @@ TEST_F(ExportTest, TheNonlinearSeriesIsTheBatchToolsSeriesFile) {
   dialogs_->answers.push_back(unwritable);
   QTest::mouseClick(exportButton, Qt::LeftButton);
   ASSERT_EQ(dialogs_->errors.size(), 1U);
-  EXPECT_NE(dialogs_->errors[0].find("Cannot create file \"" + unwritable + "\""), std::string::npos)
+  EXPECT_NE(dialogs_->errors[0].find("无法创建文件 \"" + unwritable + "\"：没有该文件或文件夹"), std::string::npos)
       << dialogs_->errors[0];
   EXPECT_EQ(Entries(), 4U);
 }
@@ -324,7 +324,7 @@ TEST_F(ExportTest, TheIdaPointsAndFractilesAreTheBatchToolsCsvFile) {
   dialogs_->answers.push_back(unwritable);
   QTest::mouseClick(exportButton, Qt::LeftButton);
   ASSERT_EQ(dialogs_->errors.size(), 1U);
-  EXPECT_NE(dialogs_->errors[0].find("Cannot create file \"" + unwritable + "\""), std::string::npos)
+  EXPECT_NE(dialogs_->errors[0].find("无法创建文件 \"" + unwritable + "\"：没有该文件或文件夹"), std::string::npos)
       << dialogs_->errors[0];
 }
 

@@ -237,6 +237,26 @@ TEST_F(HistoryWindowTest, AsksTheStepOfAOneColumnRecordAndTheFormatItCannotTell)
   EXPECT_EQ(dialogs_->errors[0], "第 1 行：每行应为两个数值（时间与加速度），但其后还有 '7'。");
 }
 
+// A record typed into the file dialog that is not there, or a folder: the
+// red line and the error box say so in the window's language.
+TEST_F(HistoryWindowTest, ARecordThatCannotBeOpenedIsNamedInTheWindowsLanguage) {
+  HistoryWindow* window = Open();
+  const std::string missing = Path("missing.AT2");
+  Load(window, missing);
+  ASSERT_EQ(dialogs_->errors.size(), 1U);
+  EXPECT_EQ(dialogs_->errors[0], "无法打开文件 \"" + missing + "\"：没有该文件或文件夹。");
+  EXPECT_EQ(BannerText(window, "MessageLabel"), dialogs_->errors[0]);
+  Load(window, dir_.path().toStdString());
+  ASSERT_EQ(dialogs_->errors.size(), 2U);
+  EXPECT_EQ(dialogs_->errors[1], "无法打开文件 \"" + dir_.path().toStdString() + "\"：这是一个文件夹。");
+
+  ApplyLanguage(Language::English);
+  Load(window, missing);
+  ASSERT_EQ(dialogs_->errors.size(), 3U);
+  EXPECT_EQ(dialogs_->errors[2], "Cannot open file \"" + missing + "\". No such file or directory.");
+  ApplyLanguage(Language::Chinese);
+}
+
 TEST_F(HistoryWindowTest, BadRecordsAreRefusedInTheWindowAndKeepWhatWasShown) {
   HistoryWindow* window = Open();
   Load(window, WriteFile("good.AT2", PeerRecord(120, 0.01)));

@@ -526,6 +526,29 @@ TEST_F(SpectrumWindowTest, NumbersNotesAndHeadingsAreShownWholeAtEverySize) {
   }
 }
 
+// Drift ratios of five digits after "1/" at the size of a 1024 x 768
+// screen and below: the story table scrolls, and a cell that the edge of
+// its part shown cuts says so with an ellipsis, at either end of the scroll.
+TEST_F(SpectrumWindowTest, ACellCutByTheTablesEdgeShowsAnEllipsisNotAShorterNumber) {
+  const int n = form_->data().storyCount;
+  StoryProperties properties = StoryProperties::None(n);
+  for (int i = 0; i < n; ++i) properties.height[static_cast<std::size_t>(i)] = 40.0;
+  SpectrumWindow window(form_->data(), properties, *dialogs_, false);
+  window.show();
+  ASSERT_TRUE(window.result().has_value()) << window.failure();
+  auto* stories = In<CopyableTable>(&window, "StoryTable");
+  ASSERT_EQ(Cell(stories, 0, 2).size(), 7U) << Cell(stories, 0, 2);
+  int cut = 0;
+  for (const QSize size : {QSize(1016, 700), QSize(700, 450)}) {
+    SCOPED_TRACE(size.width());
+    window.resize(size);
+    Settle();
+    cut += ExpectNoTextCutUnmarked(stories, 0);
+    cut += ExpectNoTextCutUnmarked(stories, stories->horizontalScrollBar()->maximum());
+  }
+  EXPECT_GT(cut, 0);
+}
+
 TEST_F(SpectrumWindowTest, OpensOnItsScreenAndScrollsRatherThanSqueezingItsPlots) {
   SpectrumWindow* window = OpenWindow();
   ASSERT_NE(window, nullptr);

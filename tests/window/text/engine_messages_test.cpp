@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "files/building_file.h"
+#include "files/file_io.h"
 #include "platform/errors.h"
 #include "response/design_checks.h"
 #include "response/equivalent_lateral_force.h"
@@ -346,6 +347,11 @@ TEST_F(EngineMessagesTest, EveryRefusalOfTheEngineReadsInTheInterfacesLanguage) 
         coarse.acceleration = {0.1, 0.2};
         ProcessRecord(coarse, {1, 0.1, 30.0});
       }),
+      // Files the windows read and write: a record, a suite, a picture.
+      Refusal([] { ReadWholeFile(QDir::temp().filePath(QStringLiteral("no-such-record.AT2")).toStdString()); }),
+      Refusal([] { ReadWholeFile(QDir::tempPath().toStdString()); }),
+      Refusal(
+          [] { WriteWholeFile(QDir::temp().filePath(QStringLiteral("no-such-folder/plot.png")).toStdString(), "x"); }),
       // Suite files and the incremental dynamic analysis.
       Refusal([] { ParseSuite("\"a.AT2\n", ""); }),
       Refusal([] { ParseSuite("\"a.AT2\"x\n", ""); }),
