@@ -154,16 +154,19 @@ ReportExportDialog::ReportExportDialog(const ReportChoice& initial, Exporter exp
   auto* scroll = new QScrollArea(this);
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto* page = new QWidget(scroll);
   auto* form = new QFormLayout(page);
   form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+  // A narrow screen puts a field under its label rather than past the edge.
+  form->setRowWrapPolicy(QFormLayout::WrapLongRows);
   spectrum_ = new QCheckBox(page);
   spectrum_->setObjectName(QStringLiteral("ReportSpectrum"));
   SetCaption(spectrum_, "反应谱分析");
   spectrum_->setChecked(initial.spectrum);
   spectrumText_ = new QLineEdit(QString::fromStdString(initial.spectrumText), page);
   spectrumText_->setObjectName(QStringLiteral("ReportSpectrumText"));
-  spectrumText_->setMinimumWidth(240);
+  spectrumText_->setMinimumWidth(160);
   form->addRow(spectrum_, spectrumText_);
   checks_ = new QCheckBox(page);
   checks_->setObjectName(QStringLiteral("ReportChecks"));
@@ -202,7 +205,7 @@ ReportExportDialog::ReportExportDialog(const ReportChoice& initial, Exporter exp
                         Take(nonlinearOptions, "--hysteresis"), page);
   nonlinearOptions_ = new QLineEdit(Joined(nonlinearOptions), page);
   nonlinearOptions_->setObjectName(QStringLiteral("ReportNonlinearOptions"));
-  nonlinearOptions_->setMinimumWidth(180);
+  nonlinearOptions_->setMinimumWidth(120);
   form->addRow(nonlinear_, Row({hysteresis_, nonlinearOptions_}, page));
   if (!initial.record) {
     form->addRow(Hint("未计算：在 分析 > 弹塑性分析… 的“时程”页计算一条地震记录后，可将其结果写入计算书。", page));
@@ -300,13 +303,14 @@ ReportExportDialog::ReportExportDialog(const ReportChoice& initial, Exporter exp
 
 void ReportExportDialog::ShowMessage(const QString& text, bool failure) {
   message_->setStyleSheet(failure ? QStringLiteral("color: #b0261b;") : QStringLiteral("color: #1e7b34;"));
-  // A long run without blanks (a path, a number) may break every 24
-  // characters, so that the line wraps within the dialog's width.
+  // A long run of digits (a number written whole) may break every 24, so
+  // that the line wraps within the dialog's width; a path breaks at its
+  // slashes and is left as it is, to be copied.
   QString breakable;
   int run = 0;
   for (const QChar c : text) {
     breakable += c;
-    run = c.isSpace() ? 0 : run + 1;
+    run = c.isDigit() ? run + 1 : 0;
     if (run == 24) {
       breakable += QChar(0x200B);
       run = 0;
