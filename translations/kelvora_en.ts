@@ -2343,8 +2343,8 @@ Time step dt (s):</translation>
         <translation>Computing…</translation>
     </message>
     <message>
-        <source>最大%1：无控 %2，有控 %3（%4 %）；基底剪力：无控 %5，有控 %6。</source>
-        <translation>Largest %1: uncontrolled %2, controlled %3 (%4 %); base shear: uncontrolled %5, controlled %6.</translation>
+        <source>最大%1：无控 %2，有控 %3（%4 %）；总基底剪力（第 1 层弹簧与装置）：无控 %5，有控 %6（%7 %），其中第 1 层弹簧：无控 %8，有控 %9。</source>
+        <translation>Largest %1: uncontrolled %2, controlled %3 (%4 %); total base shear (story 1&apos;s spring and devices): uncontrolled %5, controlled %6 (%7 %), of which story 1&apos;s spring alone: uncontrolled %8, controlled %9.</translation>
     </message>
     <message>
         <source>装置耗能占 %1 %。</source>

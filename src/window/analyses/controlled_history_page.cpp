@@ -451,12 +451,18 @@ void ControlledHistoryPage::ShowSummary() {
   };
   const double bare = peakDrift(b);
   const double own = peakDrift(c);
+  const auto change = [](double without, double with) {
+    return ShownNumber(without > 0.0 ? 100.0 * (with - without) / without : 0.0, 3);
+  };
+  // The base shear is story 1's spring and the devices across story 1
+  // together; the spring alone would read as a cut the dampers take over.
   QString text =
-      tr("最大%1：无控 %2，有控 %3（%4 %）；基底剪力：无控 %5，有控 %6。")
+      tr("最大%1：无控 %2，有控 %3（%4 %）；总基底剪力（第 1 层弹簧与装置）：无控 %5，有控 %6（%7 %），"
+         "其中第 1 层弹簧：无控 %8，有控 %9。")
           .arg(heights_ ? tr("层间位移角") : tr("层间位移"), heights_ ? DriftRatioText(bare) : ShownNumber(bare),
-               heights_ ? DriftRatioText(own) : ShownNumber(own),
-               ShownNumber(bare > 0.0 ? 100.0 * (own - bare) / bare : 0.0, 3), ShownNumber(b.peakBaseShear),
-               ShownNumber(c.peakBaseShear));
+               heights_ ? DriftRatioText(own) : ShownNumber(own), change(bare, own), ShownNumber(b.peakTotalBaseShear),
+               ShownNumber(c.peakTotalBaseShear), change(b.peakTotalBaseShear, c.peakTotalBaseShear),
+               ShownNumber(b.peakBaseShear), ShownNumber(c.peakBaseShear));
   const double dissipated = c.energy.damping + c.energy.hysteretic + c.energy.devices;
   if (dissipated > 0.0) {
     text += QChar(' ') + tr("装置耗能占 %1 %。").arg(ShownNumber(100.0 * c.energy.devices / dissipated, 3));

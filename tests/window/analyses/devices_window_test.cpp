@@ -33,6 +33,7 @@
 #include "window/parts/message_line.h"
 #include "window/parts/playback.h"
 #include "window/text/language.h"
+#include "window/text/shown_number.h"
 
 namespace kelvora::testing {
 namespace {
@@ -622,6 +623,30 @@ TEST_F(DevicesWindowTest, TheIsolationPageFitsASmallScreenInEnglish) {
   ExpectWholeTexts(In<CopyableTable>(&window, "IsolationRecordTable"));
   ExpectWholeTexts(In<CopyableTable>(&window, "IsolationStoryTable"));
   ApplyLanguage(Language::Chinese);
+}
+
+// The dampers across story 1 carry part of the base shear: the summary gives
+// the total beside the spring's, so that the spring alone is not read as a
+// cut of the base shear.
+TEST_F(DevicesWindowTest, TheSummaryGivesTheTotalBaseShearBesideTheSpringsShear) {
+  const StoryProperties properties = WithDampers();
+  DevicesWindow window(form_->data(), properties, *dialogs_, false);
+  window.show();
+  Load(&window, WriteFile("wave.AT2", Resonant(201)));
+  ASSERT_TRUE(window.historyPage()->controlled().has_value());
+  const NonlinearResult& c = *window.historyPage()->controlled();
+  const NonlinearResult& b = *window.historyPage()->uncontrolled();
+  ASSERT_GT(c.peakTotalBaseShear, c.peakBaseShear);
+  const std::string summary = BannerText(&window, "SummaryLabel");
+  const auto at = [&](double v) { return summary.find(ShownNumber(v).toStdString()); };
+  EXPECT_NE(summary.find("总基底剪力"), std::string::npos) << summary;
+  // Total first, the spring's after it, the bare building's before the
+  // controlled one's in each.
+  EXPECT_LT(at(b.peakTotalBaseShear), at(c.peakTotalBaseShear)) << summary;
+  EXPECT_LT(at(c.peakTotalBaseShear), summary.find("其中第 1 层弹簧")) << summary;
+  EXPECT_NE(summary.find(ShownNumber(c.peakBaseShear).toStdString(), summary.find("其中第 1 层弹簧")),
+            std::string::npos)
+      << summary;
 }
 
 TEST_F(DevicesWindowTest, EnglishCaptionsAndTheWayBack) {
