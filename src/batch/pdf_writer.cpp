@@ -86,8 +86,7 @@ WriteEntry Writer() {
     if (module.write != nullptr) return module.write;
     faults += (faults.empty() ? "" : "; ") + fault;
   }
-  throw Error("The PDF report needs its writer, which cannot be loaded (" + faults +
-              "); an HTML report needs none");
+  throw Error("The PDF report needs its writer, which cannot be loaded (" + faults + "); an HTML report needs none");
 }
 
 }  // namespace

@@ -13,8 +13,9 @@
 extern "C" __attribute__((visibility("default"))) const char* kelvora_pdf_writer_version() { return KELVORA_VERSION; }
 
 // No exception leaves the module: the caller's Error is not the module's.
-extern "C" __attribute__((visibility("default"))) bool kelvora_pdf_writer_write(
-    const kelvora::calc::Document* document, std::string* pdf, std::string* fault) noexcept {
+extern "C" __attribute__((visibility("default"))) bool kelvora_pdf_writer_write(const kelvora::calc::Document* document,
+                                                                                std::string* pdf,
+                                                                                std::string* fault) noexcept {
   try {
     *pdf = kelvora::calc::PdfReport(*document);
     return true;
