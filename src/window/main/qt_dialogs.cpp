@@ -38,9 +38,13 @@ QStringList RunFileDialog(QWidget* parent, const FileDialogSettings& settings, Q
   // Neither single-file dialog insists that the file exists: a name that
   // cannot be opened is reported when the file is read.
   dialog.setFileMode(files);
-  // The filters' display texts are captions: they follow the language.
-  QStringList filters{TranslatedCaption(settings.filter.c_str())};
-  for (const std::string& more : settings.moreFilters) filters << TranslatedCaption(more.c_str());
+  // The filters' display texts are captions: they follow the language. A
+  // caption may hold several entries separated by ";;", each one an entry of
+  // the list.
+  QStringList filters = TranslatedCaption(settings.filter.c_str()).split(QStringLiteral(";;"));
+  for (const std::string& more : settings.moreFilters) {
+    filters << TranslatedCaption(more.c_str()).split(QStringLiteral(";;"));
+  }
   dialog.setNameFilters(filters);
   dialog.selectNameFilter(filters.front());
   dialog.setDefaultSuffix(QString::fromStdString(settings.defaultSuffix));

@@ -18,6 +18,7 @@
 #include "window/parts/message_line.h"
 #include "window/parts/playback.h"
 #include "window/text/engine_messages.h"
+#include "window/text/language.h"
 
 namespace kelvora {
 
@@ -92,7 +93,9 @@ void RecordAnalysis::ShowMessage() {
   bool failure = failure_;
   if (const std::optional<QString> standing = standing_ ? standing_() : std::nullopt) {
     // Once in the line, after whatever came since: it is as true as that.
-    if (!text.contains(*standing)) text = text.isEmpty() ? *standing : text + QChar(' ') + *standing;
+    // Chinese sentences end in their own full stop and need no space between.
+    const QString between = CurrentLanguage() == Language::English ? QStringLiteral(" ") : QString();
+    if (!text.contains(*standing)) text = text.isEmpty() ? *standing : text + between + *standing;
     failure = true;
   }
   MessageLabel->SetMessage(failure ? text : QString());

@@ -196,7 +196,7 @@ TEST_F(DevicesWindowTest, ARefusedTunedMassLeavesTheRedLineWhenMendedAndOnlyThen
   QTest::mouseClick(In<QPushButton>(&window, "AddedComputeButton"), Qt::LeftButton);
   ASSERT_TRUE(window.addedDampingPage()->result().has_value());
   const std::string both = BannerText(&window, "MessageLabel");
-  EXPECT_NE(both.find("附加阻尼已计算"), std::string::npos) << both;
+  EXPECT_NE(both.find("附加阻尼已计算。质量比"), std::string::npos) << both;
   EXPECT_NE(both.find("150"), std::string::npos) << both;
   // And in the other language as it stands.
   ApplyLanguage(Language::English);

@@ -238,20 +238,24 @@ TEST(WindowOnToolkitDialogs, OpenFilesReturnsEveryFileChosenOrNoneOnCancel) {
   }
   QWidget parent;
   QtDialogs dialogs(&parent);
-  const FileDialogSettings settings{"RecordDialog", "地震记录 (*.AT2)", "", {}};
+  const FileDialogSettings settings{"RecordDialog", "地震记录 (*.AT2);;所有文件 (*)", "", {}};
   std::vector<std::string> chosen;
-  EXPECT_TRUE(AnswerModal<QFileDialog>([&] { chosen = dialogs.OpenFiles(settings); },
-                                       [&](QFileDialog* dialog) {
-                                         EXPECT_EQ(dialog->objectName(), "RecordDialog");
-                                         EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
-                                         EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFiles);
-                                         dialog->setDirectory(dir.path());
-                                         auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-                                         ASSERT_NE(name, nullptr);
-                                         name->setText(QStringLiteral("\"a.AT2\" \"b.AT2\""));
-                                         // The dialog's own accept, as its Open button runs it.
-                                         static_cast<QDialog*>(dialog)->accept();
-                                       }));
+  EXPECT_TRUE(AnswerModal<QFileDialog>(
+      [&] { chosen = dialogs.OpenFiles(settings); },
+      [&](QFileDialog* dialog) {
+        EXPECT_EQ(dialog->objectName(), "RecordDialog");
+        // Two entries to choose from, not one holding both.
+        EXPECT_EQ(dialog->nameFilters(),
+                  QStringList({QString::fromUtf8("地震记录 (*.AT2)"), QString::fromUtf8("所有文件 (*)")}));
+        EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
+        EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFiles);
+        dialog->setDirectory(dir.path());
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(QStringLiteral("\"a.AT2\" \"b.AT2\""));
+        // The dialog's own accept, as its Open button runs it.
+        static_cast<QDialog*>(dialog)->accept();
+      }));
   std::sort(chosen.begin(), chosen.end());
   EXPECT_EQ(chosen, (std::vector<std::string>{dir.filePath(QStringLiteral("a.AT2")).toStdString(),
                                               dir.filePath(QStringLiteral("b.AT2")).toStdString()}));
