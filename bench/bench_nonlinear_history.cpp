@@ -9,12 +9,9 @@
 // mass. Each times the bare building's run too, between its own timed runs
 // (so that both see the same load of a shared machine), and reports the
 // ratio of the two as the counter vs_bare: the cost of the devices, aimed at
-// 1.5 at most. Measured (2026, GCC 12 -O2, a shared machine, medians of 5):
-// with α = 0.3 about 5.8 (8.3 before the dampers' iteration was reworked:
-// 3.85 solutions a step then, 2.76 now, each with a log and an exp per
-// damper); with α = 1 about 1.35. The law alone, 320 evaluations a step,
-// costs about 1.25 times the bare building's whole run;
-// docs/nonlinear-performance.md says why the solutions cannot be fewer.
+// 1.5 at most. The measurements, and how the cost depends on the building,
+// are in docs/nonlinear-performance.md: with α = 0.3 about 6.3, with α = 1
+// about 1.4.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

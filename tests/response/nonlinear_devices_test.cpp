@@ -472,6 +472,114 @@ TEST(NonlinearDevices, NoDevicesGiveTheBareBuildingsNumbersBitForBit) {
   }
 }
 
+// Every sample's state, bit for bit.
+struct States : NonlinearSink {
+  void Step(const NonlinearStep& step) override {
+    std::vector<double> state(step.displacement.begin(), step.displacement.end());
+    state.insert(state.end(), step.springForce.begin(), step.springForce.end());
+    const NonlinearEnergy& e = step.energy;
+    state.insert(state.end(), {step.time, e.input, e.kinetic, e.damping, e.strain, e.hysteretic, e.devices});
+    states.push_back(std::move(state));
+  }
+  std::vector<std::vector<double>> states;
+};
+
+// A building whose stories yield, with nonlinear viscous dampers (α 0.3 and
+// 0.5), a yielding damper and a tuned mass.
+NonlinearBuilding DampedFrame(const ModalModel& model) {
+  StoryProperties p = StoryProperties::None(5);
+  p.yieldShear = {3200.0, 2900.0, 2500.0, 1900.0, 1400.0};
+  p.postYieldRatio = {0.05, 0.05, 0.05, 0.05, 0.05};
+  NonlinearBuilding building =
+      MakeNonlinearBuilding(model,
+                            WithDampers(p, {{.viscous = 3000.0, .exponent = 0.3, .angle = 35.0},
+                                            {.viscous = 3000.0, .exponent = 0.3},
+                                            {.viscous = 2500.0, .exponent = 0.5},
+                                            {.stiffness = 1.5e5, .yieldForce = 400.0},
+                                            {.viscous = 1500.0, .exponent = 0.3}}),
+                            Hysteresis::Bilinear, false, kG);
+  building.SetTmd(TunedMassDamper{40.0, 40.0 * model.omega[0] * model.omega[0], 2.0 * 0.1 * 40.0 * model.omega[0]});
+  return building;
+}
+
+// A sweep record with a decaying envelope, peak about 0.4 g.
+GroundMotion Sweep(double dt, double seconds) {
+  GroundMotion record;
+  record.dt = dt;
+  for (double t = 0.0; t <= seconds; t += dt) {
+    record.acceleration.push_back(0.4 * std::exp(-t / seconds) *
+                                  std::sin(2.0 * kPi * (0.5 * t + 6.0 * t * t / (2.0 * seconds))));
+  }
+  return record;
+}
+
+// Nothing at a time depends on the record after it: a last sample of ten
+// times the record's peak, or of zero, leaves every earlier sample's state
+// as it was, bit for bit (sub-steps and free vibration included).
+TEST(NonlinearDevices, TheResponseUpToATimeDependsOnNothingLater) {
+  const ModalModel model = CalculateModel({400, 400, 400, 400, 350}, {6e5, 6e5, 5.5e5, 5e5, 4.5e5});
+  const NonlinearBuilding building = DampedFrame(model);
+  const GroundMotion record = Sweep(0.01, 8.0);
+  for (int substeps : {1, 3}) {
+    NonlinearHistoryOptions options;
+    options.substeps = substeps;
+    States reference;
+    RunToEnd(model, building, record, options, &reference);
+    for (double last : {10.0 * 0.4, 0.0}) {
+      SCOPED_TRACE(std::to_string(substeps) + " sub-steps, last sample " + std::to_string(last));
+      GroundMotion changed = record;
+      changed.acceleration.back() = last;
+      States states;
+      RunToEnd(model, building, changed, options, &states);
+      ASSERT_EQ(states.states.size(), reference.states.size());
+      for (std::size_t s = 0; s + 1 < states.states.size(); ++s) {
+        ASSERT_EQ(states.states[s], reference.states[s]) << "sample " << s;
+      }
+      EXPECT_NE(states.states.back(), reference.states.back());
+    }
+  }
+}
+
+// The dampers' linear range is small enough to leave the exact law's peaks:
+// halving it moves no peak by more than 1e-8 of the largest of its kind (the
+// stories' drifts and shears, the dampers' forces and velocities).
+TEST(NonlinearDevices, HalvingTheDampersSmoothingMovesNoPeak) {
+  const ModalModel model = CalculateModel({400, 400, 400, 400, 350}, {6e5, 6e5, 5.5e5, 5e5, 4.5e5});
+  const NonlinearBuilding building = DampedFrame(model);
+  const GroundMotion record = Sweep(0.005, 10.0);
+  const NonlinearHistoryOptions options;
+  NonlinearHistoryOptions halved;
+  halved.damperSmoothing = 0.5 * options.damperSmoothing;
+  const NonlinearResult a = RunToEnd(model, building, record, options);
+  const NonlinearResult b = RunToEnd(model, building, record, halved);
+  const auto compare = [](const char* what, const std::vector<double>& x, const std::vector<double>& y) {
+    double largest = 0.0;
+    for (double v : x) largest = std::max(largest, std::fabs(v));
+    ASSERT_GT(largest, 0.0) << what;
+    for (std::size_t i = 0; i < x.size(); ++i) EXPECT_LE(std::fabs(x[i] - y[i]), 1e-8 * largest) << what << " " << i;
+  };
+  const auto stories = [](const NonlinearResult& r, double NonlinearStoryResult::*peak) {
+    std::vector<double> v;
+    for (const NonlinearStoryResult& s : r.stories) v.push_back(s.*peak);
+    return v;
+  };
+  const auto devices = [](const NonlinearResult& r, bool velocity) {
+    std::vector<double> v;
+    for (const NonlinearDeviceResult& d : r.devices) {
+      if (d.kind == DeviceKind::Viscous) v.push_back(velocity ? *d.peakVelocity : d.peakForce);
+    }
+    return v;
+  };
+  compare("drift", stories(a, &NonlinearStoryResult::peakDrift), stories(b, &NonlinearStoryResult::peakDrift));
+  compare("shear", stories(a, &NonlinearStoryResult::peakShear), stories(b, &NonlinearStoryResult::peakShear));
+  compare("damper force", devices(a, false), devices(b, false));
+  compare("damper velocity", devices(a, true), devices(b, true));
+  compare("base shear", {a.peakBaseShear, a.peakTotalBaseShear}, {b.peakBaseShear, b.peakTotalBaseShear});
+  ASSERT_TRUE(a.tmd && b.tmd);
+  compare("stroke", {a.tmd->peakStroke}, {b.tmd->peakStroke});
+  EXPECT_THROW(RunToEnd(model, building, record, NonlinearHistoryOptions{.damperSmoothing = 0.0}), Error);
+}
+
 // The total base shear is story 1's spring shear plus its dampers' forces at
 // the same instant. Linear: k1·u1 + k_d·u1 + c·u̇1 at every sample, with u̇
 // from the displacements by Newmark's rule u̇_{n+1} = 2(u_{n+1} − u_n)/h − u̇_n

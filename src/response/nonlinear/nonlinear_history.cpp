@@ -780,16 +780,16 @@ std::optional<NonlinearResult> RunNonlinearHistory(const ModalModel& model, cons
   if (!std::isfinite(options.tolerance) || !(options.tolerance > 0.0) || options.maxIterations < 1) {
     throw Error("The convergence tolerance must be a positive number");
   }
+  if (!std::isfinite(options.damperSmoothing) || !(options.damperSmoothing > 0.0)) {
+    throw Error("The dampers' smoothing must be a positive number");
+  }
   if (record.acceleration.empty()) throw Error("The record holds no accelerations");
   if (!std::isfinite(record.dt) || !(record.dt > 0.0)) throw Error("The time step must be a positive number");
 
   if (!building.devices.Empty()) {
-    // The velocity below which a viscous damper's force is taken linear (see
-    // the header): a millionth of the run's velocity scale g·max|a_g|/ω1.
-    double peak = 0.0;
-    for (double a : record.acceleration) peak = std::max(peak, std::fabs(a));
-    if (!(peak > 0.0) || !std::isfinite(peak)) peak = 1.0;
-    const double v0 = 1e-6 * options.gravity * peak / model.omega.front();
+    // The drift velocity below which a nonlinear viscous damper's force is
+    // taken linear (see the header): of the building alone, not the record.
+    const double v0 = options.damperSmoothing * options.gravity / model.omega.front();
     Integrator<true> run(building, options, rayleigh[0], rayleigh[1], v0);
     return Run(run, stories, record, options, modes, rayleigh, sink, progress);
   }

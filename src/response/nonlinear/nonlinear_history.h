@@ -63,10 +63,14 @@
 //     thrown across v = 0 lands where the tangent is huge and crawls back).
 //     Three measures make it converge:
 //     (1) the force is taken linear, c_s·v0^(α−1)·v, for |v| < v0
-//     (continuous at v0), with v0 = 1e-6·g·max|a_g|/ω1 (g/ω1 times 1e-6 for
-//     a record of zeros), the same for every step and sub-step. Below v0 the
-//     force is at most c_s·v0^α short of the power law, and only while the
-//     drift velocity passes through zero.
+//     (continuous at v0), with v0 = η·g/ω1 (`damperSmoothing` η, 1e-11 by
+//     default; g/ω1 the spectral velocity of 1 g at the building's first
+//     mode), the same for every step and sub-step of the run. It depends on
+//     the building and the options alone, so that the response up to a time
+//     depends on nothing of the record after it. Below v0 the force is at
+//     most c_s·v0^α short of the power law, and only while the drift
+//     velocity passes through zero; at the default, halving η moves no peak
+//     by more than 1e-8 of the largest of its kind.
 //     (2) the damper's force F is an unknown of its own, iterated on the
 //     inverse law v = φ(F) = sign(F)·(|F|/c_s)^(1/α), whose slope grows away
 //     from zero: each iteration takes the force that the last linearisation
@@ -141,6 +145,9 @@ struct NonlinearHistoryOptions {
   double freeVibration = 0.0;  // seconds of zero ground motion appended, >= 0
   double tolerance = 1e-10;    // see above; > 0
   int maxIterations = 30;      // Newton iterations per attempt, >= 1
+  // η of the dampers' linear range v0 = η·g/ω1 (see above); > 0. The default
+  // leaves the peaks within 1e-8 of the exact law's.
+  double damperSmoothing = 1e-11;
 };
 
 struct NonlinearLayout {
