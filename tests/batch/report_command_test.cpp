@@ -565,6 +565,46 @@ TEST_F(ReportCommand, DevicesShowInTheStoryTableAndTheirOwnSection) {
   EXPECT_EQ(bare.find("消能减震"), std::string::npos);
 }
 
+TEST_F(ReportCommand, UncontrolledComparesTheBuildingWithoutItsDevices) {
+  // The same record on the building without its dampers: the numbers of
+  // --nonlinear on the file with the damper columns left out.
+  const std::string header = "story,mass,stiffness,height,yield_shear,post_yield_ratio";
+  const std::string rows[] = {"1,400,6.0E+05,4.2,3200,0.05", "2,400,6.0E+05,3.6,2900,0.05",
+                              "3,400,5.5E+05,3.6,2500,0.05"};
+  const std::string dampers[] = {",3000,0.3,35", ",3000,0.3,35", ",,,"};
+  std::string with = header + ",viscous_coefficient,viscous_exponent,damper_angle\n", without = header + "\n";
+  for (std::size_t i = 0; i < 3; ++i) {
+    with += rows[i] + dampers[i] + "\n";
+    without += rows[i] + "\n";
+  }
+  Write(Path("with.csv"), with);
+  Write(Path("without.csv"), without);
+  Write(Path("motion.txt"), Motion(0.35, 0.08, 800));
+  const std::string html = Path("comparison.html");
+  ASSERT_EQ(Run({"--report", html, "--record", Path("motion.txt"), "--dt", "0.01", "--uncontrolled", "--language", "en",
+                 "--date", "2026-03-04", Path("with.csv")}),
+            0)
+      << err.str();
+  const std::string bytes = Read(html);
+  const auto bare = Json({"--nonlinear", Path("motion.txt"), "--dt", "0.01", Path("without.csv")});
+  const auto controlled = Json({"--nonlinear", Path("motion.txt"), "--dt", "0.01", Path("with.csv")});
+  EXPECT_NE(bytes.find("Spring shear of story 1: without " + Fixed(bare["peak_base_shear"].get<double>(), 3) +
+                       ", with " + Fixed(controlled["peak_base_shear"].get<double>(), 3)),
+            std::string::npos);
+  for (const auto& st : bare["stories"]) {
+    EXPECT_NE(bytes.find(">" + Fixed(st["peak_shear"].get<double>(), 3) + "</td>"), std::string::npos) << st;
+    EXPECT_NE(bytes.find(">" + DriftRatioText(st["peak_drift_ratio"].get<double>()) + "</td>"), std::string::npos)
+        << st;
+  }
+  // It needs one record and something to take away.
+  EXPECT_EQ(Run({"--report", html, "--uncontrolled", Path("with.csv")}), 2);
+  EXPECT_NE(err.str().find("--uncontrolled needs --record"), std::string::npos) << err.str();
+  EXPECT_EQ(
+      Run({"--report", html, "--record", Path("motion.txt"), "--dt", "0.01", "--uncontrolled", Path("without.csv")}),
+      2);
+  EXPECT_NE(err.str().find("no damper and no --tmd"), std::string::npos) << err.str();
+}
+
 TEST_F(ReportCommand, BadCallsNameTheOptionAndLeaveNothingAtOut) {
   struct Case {
     std::vector<std::string> args;

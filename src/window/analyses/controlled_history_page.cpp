@@ -20,6 +20,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "files/csv_file.h"
 #include "response/control/isolation.h"
 #include "response/modal_model.h"
 #include "response/nonlinear/devices.h"
@@ -72,20 +73,6 @@ const QColor kControlledColour(0, 0, 170);
 
 QString ColourSwatch(const QColor& colour, const QString& text) {
   return QStringLiteral("<span style=\"color:%1\">■</span>&nbsp;%2").arg(colour.name(), text.toHtmlEscaped());
-}
-
-// The same properties without any damper: the building as it would stand
-// without its devices.
-StoryProperties WithoutDampers(StoryProperties properties) {
-  const int n = properties.stories();
-  const StoryProperties none = StoryProperties::None(n);
-  properties.viscousCoefficient = none.viscousCoefficient;
-  properties.viscousExponent = none.viscousExponent;
-  properties.damperAngle = none.damperAngle;
-  properties.damperStiffness = none.damperStiffness;
-  properties.damperYieldForce = none.damperYieldForce;
-  properties.damperPostYieldRatio = none.damperPostYieldRatio;
-  return properties;
 }
 
 }  // namespace
@@ -202,6 +189,7 @@ struct ControlledHistoryPage::Job : AnalysisJob {
   std::shared_ptr<const GroundMotion> record;
   double scale = 1.0;
   NonlinearHistoryOptions options;
+  ReportSettings report;  // the report's settings of the runs, the record aside
   std::unique_ptr<DeviceRecorder> recorder;
   std::unique_ptr<NonlinearRecorder> bareRecorder;
   std::optional<NonlinearResult> controlled;
@@ -504,7 +492,7 @@ void ControlledHistoryPage::StartComputation() {
   NonlinearBuilding controlled =
       MakeNonlinearBuilding(model, properties_, Options->hysteresis(), Options->pDelta(), Options->gravity());
   controlled.SetTmd(devices_.Tmd(model));
-  NonlinearBuilding bare = MakeNonlinearBuilding(model, WithoutDampers(properties_), Options->hysteresis(),
+  NonlinearBuilding bare = MakeNonlinearBuilding(model, properties_.WithoutDampers(), Options->hysteresis(),
                                                  Options->pDelta(), Options->gravity());
   ClearResults();
   auto job = std::make_shared<Job>();
@@ -521,6 +509,15 @@ void ControlledHistoryPage::StartComputation() {
   job->bareBuilding = std::move(bare);
   job->record = std::move(source);
   job->scale = ScaleBox->value();
+  job->report.options = HistoryReportOptions(job->options, Options->hysteresis(), Options->pDelta());
+  if (const std::optional<TunedMassDamper>& tmd = job->controlledBuilding.devices.tmd) {
+    job->report.options.insert(job->report.options.end(), {"--tmd", "mass=" + FullPrecision(tmd->mass) +
+                                                                        ",stiffness=" + FullPrecision(tmd->stiffness) +
+                                                                        ",damping=" + FullPrecision(tmd->damping)});
+  }
+  job->report.options.push_back("--uncontrolled");
+  job->report.recordName = Loader->recordName().toStdString();
+  if (job->report.recordName.empty()) job->report.recordName = "record.txt";
   job->total = 2 * job->record->steps();
   run_.Launch(
       job, [steps = job->record->steps()] { return tr("正在计算有控与无控结构，各 %1 步…").arg(steps); },
@@ -538,6 +535,8 @@ void ControlledHistoryPage::ShowRuns(const std::shared_ptr<Job>& job) {
   isolated_ = job->isolated.has_value();
   isolation_ = std::move(job->isolation);
   isolationFailure_ = job->isolationFailure;
+  shownSettings_ = std::move(job->report);
+  shownSettings_->record = ScaledRecord(job->record, job->scale);
   run_.MarkResultsCurrent();
   ShowResults();
   run_.SetMessage([steps = controlled_->steps] { return tr("完成：有控与无控各 %1 步。").arg(steps); }, false);
@@ -547,6 +546,7 @@ void ControlledHistoryPage::ClearResults() {
   Motion->Clear();
   controlled_.reset();
   uncontrolled_.reset();
+  shownSettings_.reset();
   series_.reset();
   bareSeries_.reset();
   hasTmd_ = false;
