@@ -920,8 +920,13 @@ class Builder {
     // The scale is the whole factor on the record's accelerations; the
     // factor of the scaling, when the suite is scaled, is its part.
     const bool scaled = !scaling.is_null();
-    Row recordHeader = {T("No.", "序号"), T("Line", "行号"), T("Record", "记录"), T("Scale", "调幅系数")};
-    if (scaled) recordHeader.push_back(T("Scaling factor", "调幅因子"));
+    Row recordHeader = {T("No.", "序号"), T("Line", "行号"), T("Record", "记录")};
+    if (scaled) {
+      recordHeader.insert(recordHeader.end(),
+                          {T("Line's scale", "行内系数"), T("Scaling factor", "调幅因子"), T("Scale", "总调幅系数")});
+    } else {
+      recordHeader.push_back(T("Scale", "调幅系数"));
+    }
     recordHeader.insert(recordHeader.end(),
                         {"PGA [g]", T("Steps", "步数"), Unit(T("Peak base shear", "最大基底剪力"), Force()),
                          T("at [s]", "时刻 [s]"), T("Status", "状态")});
@@ -936,10 +941,16 @@ class Builder {
       const double pga = k < in_.suiteRecords.size() ? in_.suiteRecords[k].pga : 0.0;
       const bool bad = run["collapsed"].get<bool>() || !run["converged"].get<bool>();
       Row row = {std::to_string(k + 1), run.contains("line") ? std::to_string(run["line"].get<int>()) : "-",
-                 run["record"].get<std::string>(), Significant(run["scale"].get<double>(), 6)};
+                 run["record"].get<std::string>()};
+      const double scale = run["scale"].get<double>();
       if (scaled) {
-        row.push_back(run["scale_factor"].is_null() ? "-" : Significant(run["scale_factor"].get<double>(), 6));
+        // The line's own scale (with --scale's) is what the factor of the
+        // scaling multiplies.
+        const bool factored = !run["scale_factor"].is_null() && run["scale_factor"].get<double>() != 0.0;
+        const double factor = factored ? run["scale_factor"].get<double>() : 1.0;
+        row.insert(row.end(), {Significant(scale / factor, 6), factored ? Significant(factor, 6) : "-"});
       }
+      row.push_back(Significant(scale, 6));
       row.insert(row.end(), {Fixed(pga, 4), std::to_string(run["steps"].get<long long>()),
                              Fixed(run["peak_base_shear"].get<double>(), 3),
                              Fixed(run["peak_base_shear_time"].get<double>(), 3), Status(run, t)});
@@ -1221,8 +1232,8 @@ class Builder {
         header.push_back(Unit(T("Largest damper force", "阻尼器最大出力"), Force()));
       }
       if (tmd) {
-        header.insert(header.end(),
-                      {Unit(T("TMD stroke", "TMD 最大行程"), Length()), Unit(T("TMD force", "TMD 最大出力"), Force())});
+        header.insert(header.end(), {Unit(T("TMD stroke", "调谐质量阻尼器最大行程"), Length()),
+                                     Unit(T("TMD force", "调谐质量阻尼器最大出力"), Force())});
       }
       Table& f = AddTable(T("Devices per record", "各记录的减震装置响应"), header);
       f.leftAligned[1] = true;
