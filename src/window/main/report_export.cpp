@@ -304,8 +304,9 @@ ReportExportDialog::ReportExportDialog(const ReportChoice& initial, Exporter exp
   connect(ok, &QPushButton::clicked, this, [this] { Export(); });
   connect(open_, &QPushButton::clicked, this, [this] {
     guard_.Run([this] {
+      // Said in the dialog's message line, as a refused export is.
       if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(written_)))) {
-        throw Error(TranslatedCaption("没有可打开此文件的程序：").toStdString() + written_);
+        ShowMessage(TranslatedCaption("没有可打开此文件的程序：") + QString::fromStdString(written_), true);
       }
     });
   });
