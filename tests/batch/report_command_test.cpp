@@ -519,6 +519,31 @@ TEST_F(ReportCommand, SuiteSectionHoldsTheSuiteJsonNumbers) {
   EXPECT_NE(SectionText(text, "1 Summary", "2 Project information").find("against the envelope"), std::string::npos);
 }
 
+TEST_F(ReportCommand, ScaledSuiteGivesEachLinesScaleAndTheFactorApplied) {
+  // Scaled to one Sa(T1), a record listed twice with other line scales has
+  // one whole scale; its line's scale and the factor tell the lines apart.
+  Write(Path("a.txt"), Motion(0.35, 0.08, 800));
+  const std::string suite = Path("twice.suite");
+  Write(suite, "a.txt dt=0.01\na.txt dt=0.01 scale=2\n");
+  const std::string html = Path("scaled.html");
+  ASSERT_EQ(Run(Report(html, {"--record", suite, "--scale-to", kSpectrum, "--language", "en"})), 0) << err.str();
+  const std::string bytes = Read(html);
+  const auto json = Json({"--nonlinear", suite, "--scale-to", kSpectrum, "--heights", "3.5", story});
+  const auto g6 = [](double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g", value);
+    return std::string(text);
+  };
+  for (const auto& r : json["records"]) {
+    const double scale = r["scale"].get<double>(), factor = r["scale_factor"].get<double>();
+    const std::string row = "<td class=\"n\">" + std::to_string(r["line"].get<int>()) +
+                            "</td><td>a.txt</td><td class=\"n\">" + g6(scale / factor) + "</td><td class=\"n\">" +
+                            g6(factor) + "</td><td class=\"n\">" + g6(scale) + "</td>";
+    EXPECT_NE(bytes.find(row), std::string::npos) << row;
+  }
+  EXPECT_NE(g6(json["records"][0]["scale_factor"].get<double>()), g6(json["records"][1]["scale_factor"].get<double>()));
+}
+
 TEST_F(ReportCommand, DevicesShowInTheStoryTableAndTheirOwnSection) {
   if (!HasPdfToText()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
   const std::string building = Path("dampers.csv");
