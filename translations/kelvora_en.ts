@@ -571,6 +571,10 @@
         <translation>no number in the clause: the limit of %1</translation>
     </message>
     <message>
+        <source>%1 无质量限值，采用 ASCE 7 的限值</source>
+        <translation>%1 sets no mass limit; ASCE 7&apos;s is used</translation>
+    </message>
+    <message>
         <source>；未评定：%1</source>
         <translation>; not assessed: %1</translation>
     </message>
