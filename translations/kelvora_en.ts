@@ -160,6 +160,14 @@
         <translation>No program opens this file: </translation>
     </message>
     <message>
+        <source>减震对比（无控与有控）</source>
+        <translation>Devices comparison (without and with)</translation>
+    </message>
+    <message>
+        <source>未计算：在 分析 &gt; 减震与隔震… 的“时程对比”页计算后，可将无控与有控的比较写入计算书。</source>
+        <translation>Not computed: compute on the Controlled history page of Analysis &gt; Devices and isolation… to include the comparison without and with the devices.</translation>
+    </message>
+    <message>
         <source>层间位移角限值：</source>
         <translation>Drift ratio limit: </translation>
     </message>
@@ -561,6 +569,10 @@
     <message>
         <source>该条文无限值，采用 %1 的限值</source>
         <translation>no number in the clause: the limit of %1</translation>
+    </message>
+    <message>
+        <source>%1 无质量限值，采用 ASCE 7 的限值</source>
+        <translation>%1 sets no mass limit; ASCE 7&apos;s is used</translation>
     </message>
     <message>
         <source>；未评定：%1</source>

@@ -134,6 +134,9 @@ struct ReportInputs {
   // The --record-spectrum document of the record (with `design`), read and
   // processed as for the run, at the design spectrum's periods and damping.
   std::optional<nlohmann::ordered_json> recordSpectrum;
+  // The --nonlinear document of the same record on the building without
+  // its dampers and tuned mass, set against `nonlinear`.
+  std::optional<nlohmann::ordered_json> uncontrolled;
   std::optional<nlohmann::ordered_json> pushover;
   std::string pushoverPattern;
   // The --tmd text (empty: none) and the damper it gives the building.

@@ -920,8 +920,13 @@ class Builder {
     // The scale is the whole factor on the record's accelerations; the
     // factor of the scaling, when the suite is scaled, is its part.
     const bool scaled = !scaling.is_null();
-    Row recordHeader = {T("No.", "序号"), T("Line", "行号"), T("Record", "记录"), T("Scale", "调幅系数")};
-    if (scaled) recordHeader.push_back(T("Scaling factor", "调幅因子"));
+    Row recordHeader = {T("No.", "序号"), T("Line", "行号"), T("Record", "记录")};
+    if (scaled) {
+      recordHeader.insert(recordHeader.end(),
+                          {T("Line's scale", "行内系数"), T("Scaling factor", "调幅因子"), T("Scale", "总调幅系数")});
+    } else {
+      recordHeader.push_back(T("Scale", "调幅系数"));
+    }
     recordHeader.insert(recordHeader.end(),
                         {"PGA [g]", T("Steps", "步数"), Unit(T("Peak base shear", "最大基底剪力"), Force()),
                          T("at [s]", "时刻 [s]"), T("Status", "状态")});
@@ -936,10 +941,16 @@ class Builder {
       const double pga = k < in_.suiteRecords.size() ? in_.suiteRecords[k].pga : 0.0;
       const bool bad = run["collapsed"].get<bool>() || !run["converged"].get<bool>();
       Row row = {std::to_string(k + 1), run.contains("line") ? std::to_string(run["line"].get<int>()) : "-",
-                 run["record"].get<std::string>(), Significant(run["scale"].get<double>(), 6)};
+                 run["record"].get<std::string>()};
+      const double scale = run["scale"].get<double>();
       if (scaled) {
-        row.push_back(run["scale_factor"].is_null() ? "-" : Significant(run["scale_factor"].get<double>(), 6));
+        // The line's own scale (with --scale's) is what the factor of the
+        // scaling multiplies.
+        const bool factored = !run["scale_factor"].is_null() && run["scale_factor"].get<double>() != 0.0;
+        const double factor = factored ? run["scale_factor"].get<double>() : 1.0;
+        row.insert(row.end(), {Significant(scale / factor, 6), factored ? Significant(factor, 6) : "-"});
       }
+      row.push_back(Significant(scale, 6));
       row.insert(row.end(), {Fixed(pga, 4), std::to_string(run["steps"].get<long long>()),
                              Fixed(run["peak_base_shear"].get<double>(), 3),
                              Fixed(run["peak_base_shear_time"].get<double>(), 3), Status(run, t)});
@@ -1212,6 +1223,7 @@ class Builder {
                  : "The devices dissipate " + Fixed(devices, 3) + " " + Energy() + " of the input " + Fixed(input, 3) +
                        (input > 0.0 ? " (" + Fixed(100.0 * devices / input, 1) + " %)" : "") + ".");
       }
+      if (in_.uncontrolled) Comparison();
     } else if (in_.suite) {
       const Json& records = (*in_.suite)["records"];
       const bool tmd = !records.front()["tmd"].is_null();
@@ -1220,8 +1232,8 @@ class Builder {
         header.push_back(Unit(T("Largest damper force", "阻尼器最大出力"), Force()));
       }
       if (tmd) {
-        header.insert(header.end(),
-                      {Unit(T("TMD stroke", "TMD 最大行程"), Length()), Unit(T("TMD force", "TMD 最大出力"), Force())});
+        header.insert(header.end(), {Unit(T("TMD stroke", "调谐质量阻尼器最大行程"), Length()),
+                                     Unit(T("TMD force", "调谐质量阻尼器最大出力"), Force())});
       }
       Table& f = AddTable(T("Devices per record", "各记录的减震装置响应"), header);
       f.leftAligned[1] = true;
@@ -1260,6 +1272,54 @@ class Builder {
                "第一振型分布（与楼层质量和第一振型之积成正比）");
     }
     return pattern;
+  }
+
+  // The change from `without` to `with` in percent of `without`.
+  static std::string Change(double without, double with) {
+    return without > 0.0 ? Fixed(100.0 * (with - without) / without, 1) : std::string("-");
+  }
+
+  // The record on the building without its devices and with them: per
+  // story the peak drift (ratio) and shear, and the base shears.
+  void Comparison() {
+    const Json& with = *in_.nonlinear;
+    const Json& without = *in_.uncontrolled;
+    const bool heights = !with["stories"].front()["peak_drift_ratio"].is_null();
+    const char* drift = heights ? "peak_drift_ratio" : "peak_drift";
+    const std::string driftWord = heights ? T("drift ratio", "层间位移角") : T("peak drift", "最大层间位移");
+    const std::string driftUnit = heights ? std::string() : " [" + Length() + "]";
+    Table& t = AddTable(T("The record without and with the devices", "同一地震记录下无控与有控结构的比较"),
+                        {T("Story", "楼层"), T("Without: ", "无控") + driftWord + driftUnit,
+                         T("With: ", "有控") + driftWord + driftUnit, Unit(T("Change", "变化"), "%"),
+                         Unit(T("Without: peak shear", "无控最大层剪力"), Force()),
+                         Unit(T("With: peak shear", "有控最大层剪力"), Force()), Unit(T("Change", "变化"), "%")});
+    const std::size_t n = std::min(with["stories"].size(), without["stories"].size());
+    for (std::size_t k = 0; k < n; ++k) {
+      const Json& a = without["stories"][k];
+      const Json& b = with["stories"][k];
+      const double da = a[drift].get<double>(), db = b[drift].get<double>();
+      AddRow(t, {std::to_string(b["story"].get<int>()), heights ? DriftRatioText(da) : Fixed(da, 6),
+                 heights ? DriftRatioText(db) : Fixed(db, 6), Change(da, db), Fixed(a["peak_shear"].get<double>(), 3),
+                 Fixed(b["peak_shear"].get<double>(), 3),
+                 Change(a["peak_shear"].get<double>(), b["peak_shear"].get<double>())});
+    }
+    // Story 1's spring carries the base shear of the bare building; with
+    // dampers in story 1 they carry their part beside it.
+    const double springA = without["peak_base_shear"].get<double>();
+    const double springB = with["peak_base_shear"].get<double>();
+    std::string text = zh_ ? "首层弹簧剪力：无控 " + Fixed(springA, 3) + "，有控 " + Fixed(springB, 3) + " " + Force() +
+                                 "（" + Change(springA, springB) + " %）"
+                           : "Spring shear of story 1: without " + Fixed(springA, 3) + ", with " + Fixed(springB, 3) +
+                                 " " + Force() + " (" + Change(springA, springB) + " %)";
+    if (with.contains("peak_total_base_shear") && without.contains("peak_total_base_shear")) {
+      const double totalA = without["peak_total_base_shear"].get<double>();
+      const double totalB = with["peak_total_base_shear"].get<double>();
+      text += zh_ ? "；总基底剪力（弹簧与首层装置之和）：无控 " + Fixed(totalA, 3) + "，有控 " + Fixed(totalB, 3) +
+                        " " + Force() + "（" + Change(totalA, totalB) + " %）"
+                  : "; total base shear (the spring and the devices of story 1): without " + Fixed(totalA, 3) +
+                        ", with " + Fixed(totalB, 3) + " " + Force() + " (" + Change(totalA, totalB) + " %)";
+    }
+    Para(text + T(".", "。"));
   }
 
   void Pushover() {

@@ -164,7 +164,7 @@ class ReportCommand : public BatchCommand {
            "                     [--drift-limit X]]] [--record RECORD|SUITE.suite [the\n"
            "                     options of --nonlinear]] [--pushover uniform|triangular|mode1\n"
            "                     (--target-drift R | --target D) [--steps N] [--pushover-g G]\n"
-           "                     [--pushover-p-delta on|off]]\n"
+           "                     [--pushover-p-delta on|off]] [--uncontrolled]\n"
            "                     [--heights H|h1,...,hn] [--g G] [--units kN|N|none]\n"
            "                     [--language zh|en] [--title TEXT] [--date YYYY-MM-DD]\n"
            "                     STORY_FILE\n"
@@ -181,7 +181,9 @@ class ReportCommand : public BatchCommand {
            "their spectra, the mean and envelope of their peaks and their energies),\n"
            "the dampers and the tuned mass with their forces and energies, and the\n"
            "pushover (options as for --pushover; --pushover-g and --pushover-p-delta\n"
-           "in place of --g and --p-delta for it alone). Its numbers\n"
+           "in place of --g and --p-delta for it alone). --uncontrolled runs the record\n"
+           "on the building without its dampers and tuned mass too and compares the\n"
+           "two. Its numbers\n"
            "are those of the JSON reports of the same commands. Chinese (zh, the\n"
            "default) or English captions. The date line is today's unless --date\n"
            "gives it; with --date the same input gives the same bytes. The report is\n"
@@ -197,6 +199,7 @@ class ReportCommand : public BatchCommand {
     opts.Add("--language", language_, "zh or en").OneOf({"zh", "en"});
     opts.Add("--title", title_, "the report's title");
     opts.Add("--date", date_, "the date shown, YYYY-MM-DD").TypeName("YYYY-MM-DD");
+    opts.AddFlag("--uncontrolled", uncontrolled_, "with --record: the building without its devices too");
     values_.assign(std::size(kForwarded), std::string());
     flags_ = std::make_unique<bool[]>(std::size(kForwarded));
     handles_.clear();
@@ -232,6 +235,9 @@ class ReportCommand : public BatchCommand {
                                                                       : " (--pushover)"));
       }
     }
+    if (uncontrolled_ && (record_.empty() || suite)) {
+      throw UsageFault("--uncontrolled needs --record with one record");
+    }
     const std::string pushoverPDelta = Value("--pushover-p-delta");
     if (!pushoverPDelta.empty() && pushoverPDelta != "on" && pushoverPDelta != "off") {
       throw UsageFault("--pushover-p-delta: '" + pushoverPDelta + "' is neither on nor off");
@@ -241,10 +247,13 @@ class ReportCommand : public BatchCommand {
     BatchHooks hooks = hooks_copy();
     hooks.story = &story;
     hooks.storyFile = storyFile_;
+    // The uncontrolled run: the building without its dampers and tuned mass.
+    bool bareRun = false;
     const auto run = [&](std::vector<std::string> args, unsigned target, bool onStory = true) {
       for (std::size_t i = 0; i < std::size(kForwarded); ++i) {
         if (handles_[i].Count() == 0 || (kForwarded[i].targets & target) == 0) continue;
         const std::string name = kForwarded[i].name;
+        if (bareRun && name == "--tmd") continue;
         if (name == "--pushover-p-delta") {
           if (values_[i] == "on") args.push_back("--p-delta");
           continue;
@@ -320,6 +329,18 @@ class ReportCommand : public BatchCommand {
       in.baseShear = std::move(sink.shear);
       in.storyDrift = std::move(sink.drift);
       in.storyShear = std::move(sink.storyShear);
+      if (uncontrolled_) {
+        if (!story.properties.HasDampers() && Value("--tmd").empty()) {
+          throw UsageFault("--uncontrolled: the building has no damper and no --tmd is given");
+        }
+        CalculatedStory bare = story;
+        bare.properties = story.properties.WithoutDampers();
+        hooks.story = &bare;
+        bareRun = true;
+        in.uncontrolled = run({"--nonlinear", record_}, kNonlinear);
+        bareRun = false;
+        hooks.story = &story;
+      }
       if (in.design) {
         const SpectrumPeriods periods = DesignPeriods(in);
         std::string list;
@@ -412,6 +433,7 @@ class ReportCommand : public BatchCommand {
   std::string language_ = "zh";
   std::string title_;
   std::string date_;
+  bool uncontrolled_ = false;
   std::vector<std::string> values_;
   std::unique_ptr<bool[]> flags_;
   std::vector<OptionHandle> handles_;

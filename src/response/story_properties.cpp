@@ -12,6 +12,18 @@ StoryProperties StoryProperties::None(int stories) {
 
 bool StoryProperties::HasHeights() const { return !height.empty() && StoriesWithoutHeight().empty(); }
 
+StoryProperties StoryProperties::WithoutDampers() const {
+  StoryProperties bare = *this;
+  const StoryProperties none = None(stories());
+  bare.viscousCoefficient = none.viscousCoefficient;
+  bare.viscousExponent = none.viscousExponent;
+  bare.damperAngle = none.damperAngle;
+  bare.damperStiffness = none.damperStiffness;
+  bare.damperYieldForce = none.damperYieldForce;
+  bare.damperPostYieldRatio = none.damperPostYieldRatio;
+  return bare;
+}
+
 bool StoryProperties::HasDampers() const {
   for (const auto* column : {&viscousCoefficient, &damperStiffness}) {
     for (const std::optional<double>& value : *column) {

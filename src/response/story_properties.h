@@ -64,6 +64,9 @@ struct StoryProperties {
   bool HasHeights() const;
   // Some story has a viscous or a yielding damper.
   bool HasDampers() const;
+  // The same properties without any damper: the building as it would stand
+  // without its devices.
+  StoryProperties WithoutDampers() const;
   // The story numbers (1-based) without a height, in order.
   std::vector<int> StoriesWithoutHeight() const;
 

@@ -519,6 +519,31 @@ TEST_F(ReportCommand, SuiteSectionHoldsTheSuiteJsonNumbers) {
   EXPECT_NE(SectionText(text, "1 Summary", "2 Project information").find("against the envelope"), std::string::npos);
 }
 
+TEST_F(ReportCommand, ScaledSuiteGivesEachLinesScaleAndTheFactorApplied) {
+  // Scaled to one Sa(T1), a record listed twice with other line scales has
+  // one whole scale; its line's scale and the factor tell the lines apart.
+  Write(Path("a.txt"), Motion(0.35, 0.08, 800));
+  const std::string suite = Path("twice.suite");
+  Write(suite, "a.txt dt=0.01\na.txt dt=0.01 scale=2\n");
+  const std::string html = Path("scaled.html");
+  ASSERT_EQ(Run(Report(html, {"--record", suite, "--scale-to", kSpectrum, "--language", "en"})), 0) << err.str();
+  const std::string bytes = Read(html);
+  const auto json = Json({"--nonlinear", suite, "--scale-to", kSpectrum, "--heights", "3.5", story});
+  const auto g6 = [](double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g", value);
+    return std::string(text);
+  };
+  for (const auto& r : json["records"]) {
+    const double scale = r["scale"].get<double>(), factor = r["scale_factor"].get<double>();
+    const std::string row = "<td class=\"n\">" + std::to_string(r["line"].get<int>()) +
+                            "</td><td>a.txt</td><td class=\"n\">" + g6(scale / factor) + "</td><td class=\"n\">" +
+                            g6(factor) + "</td><td class=\"n\">" + g6(scale) + "</td>";
+    EXPECT_NE(bytes.find(row), std::string::npos) << row;
+  }
+  EXPECT_NE(g6(json["records"][0]["scale_factor"].get<double>()), g6(json["records"][1]["scale_factor"].get<double>()));
+}
+
 TEST_F(ReportCommand, DevicesShowInTheStoryTableAndTheirOwnSection) {
   if (!HasPdfToText()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
   const std::string building = Path("dampers.csv");
@@ -563,6 +588,46 @@ TEST_F(ReportCommand, DevicesShowInTheStoryTableAndTheirOwnSection) {
   const std::string bare = PdfText(pdf);
   EXPECT_EQ(bare.find("阻尼器"), std::string::npos);
   EXPECT_EQ(bare.find("消能减震"), std::string::npos);
+}
+
+TEST_F(ReportCommand, UncontrolledComparesTheBuildingWithoutItsDevices) {
+  // The same record on the building without its dampers: the numbers of
+  // --nonlinear on the file with the damper columns left out.
+  const std::string header = "story,mass,stiffness,height,yield_shear,post_yield_ratio";
+  const std::string rows[] = {"1,400,6.0E+05,4.2,3200,0.05", "2,400,6.0E+05,3.6,2900,0.05",
+                              "3,400,5.5E+05,3.6,2500,0.05"};
+  const std::string dampers[] = {",3000,0.3,35", ",3000,0.3,35", ",,,"};
+  std::string with = header + ",viscous_coefficient,viscous_exponent,damper_angle\n", without = header + "\n";
+  for (std::size_t i = 0; i < 3; ++i) {
+    with += rows[i] + dampers[i] + "\n";
+    without += rows[i] + "\n";
+  }
+  Write(Path("with.csv"), with);
+  Write(Path("without.csv"), without);
+  Write(Path("motion.txt"), Motion(0.35, 0.08, 800));
+  const std::string html = Path("comparison.html");
+  ASSERT_EQ(Run({"--report", html, "--record", Path("motion.txt"), "--dt", "0.01", "--uncontrolled", "--language", "en",
+                 "--date", "2026-03-04", Path("with.csv")}),
+            0)
+      << err.str();
+  const std::string bytes = Read(html);
+  const auto bare = Json({"--nonlinear", Path("motion.txt"), "--dt", "0.01", Path("without.csv")});
+  const auto controlled = Json({"--nonlinear", Path("motion.txt"), "--dt", "0.01", Path("with.csv")});
+  EXPECT_NE(bytes.find("Spring shear of story 1: without " + Fixed(bare["peak_base_shear"].get<double>(), 3) +
+                       ", with " + Fixed(controlled["peak_base_shear"].get<double>(), 3)),
+            std::string::npos);
+  for (const auto& st : bare["stories"]) {
+    EXPECT_NE(bytes.find(">" + Fixed(st["peak_shear"].get<double>(), 3) + "</td>"), std::string::npos) << st;
+    EXPECT_NE(bytes.find(">" + DriftRatioText(st["peak_drift_ratio"].get<double>()) + "</td>"), std::string::npos)
+        << st;
+  }
+  // It needs one record and something to take away.
+  EXPECT_EQ(Run({"--report", html, "--uncontrolled", Path("with.csv")}), 2);
+  EXPECT_NE(err.str().find("--uncontrolled needs --record"), std::string::npos) << err.str();
+  EXPECT_EQ(
+      Run({"--report", html, "--record", Path("motion.txt"), "--dt", "0.01", "--uncontrolled", Path("without.csv")}),
+      2);
+  EXPECT_NE(err.str().find("no damper and no --tmd"), std::string::npos) << err.str();
 }
 
 TEST_F(ReportCommand, BadCallsNameTheOptionAndLeaveNothingAtOut) {

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "files/csv_file.h"
 #include "response/modal_model.h"
 #include "response/nonlinear/devices.h"
 #include "response/nonlinear/nonlinear_building.h"
@@ -73,20 +74,6 @@ QString ColourSwatch(const QColor& colour, const QString& text) {
   return QStringLiteral("<span style=\"color:%1\">■</span>&nbsp;%2").arg(colour.name(), text.toHtmlEscaped());
 }
 
-// The same properties without any damper: the building as it would stand
-// without its devices.
-StoryProperties WithoutDampers(StoryProperties properties) {
-  const int n = properties.stories();
-  const StoryProperties none = StoryProperties::None(n);
-  properties.viscousCoefficient = none.viscousCoefficient;
-  properties.viscousExponent = none.viscousExponent;
-  properties.damperAngle = none.damperAngle;
-  properties.damperStiffness = none.damperStiffness;
-  properties.damperYieldForce = none.damperYieldForce;
-  properties.damperPostYieldRatio = none.damperPostYieldRatio;
-  return properties;
-}
-
 }  // namespace
 
 // Both runs in the worker, on copies of what they need: the building
@@ -98,6 +85,7 @@ struct ControlledHistoryPage::Job : AnalysisJob {
   std::shared_ptr<const GroundMotion> record;
   double scale = 1.0;
   NonlinearHistoryOptions options;
+  ReportSettings report;  // the report's settings of the runs, the record aside
   std::unique_ptr<DeviceRecorder> recorder;
   std::unique_ptr<NonlinearRecorder> bareRecorder;
   std::optional<NonlinearResult> controlled;
@@ -379,7 +367,7 @@ void ControlledHistoryPage::StartComputation() {
   NonlinearBuilding controlled =
       MakeNonlinearBuilding(model, properties_, Options->hysteresis(), Options->pDelta(), Options->gravity());
   controlled.SetTmd(devices_.Tmd(model));
-  NonlinearBuilding bare = MakeNonlinearBuilding(model, WithoutDampers(properties_), Options->hysteresis(),
+  NonlinearBuilding bare = MakeNonlinearBuilding(model, properties_.WithoutDampers(), Options->hysteresis(),
                                                  Options->pDelta(), Options->gravity());
   ClearResults();
   auto job = std::make_shared<Job>();
@@ -397,6 +385,15 @@ void ControlledHistoryPage::StartComputation() {
   job->bareBuilding = std::move(bare);
   job->record = std::move(source);
   job->scale = ScaleBox->value();
+  job->report.options = HistoryReportOptions(job->options, Options->hysteresis(), Options->pDelta());
+  if (const std::optional<TunedMassDamper>& tmd = job->controlledBuilding.devices.tmd) {
+    job->report.options.insert(job->report.options.end(), {"--tmd", "mass=" + FullPrecision(tmd->mass) +
+                                                                        ",stiffness=" + FullPrecision(tmd->stiffness) +
+                                                                        ",damping=" + FullPrecision(tmd->damping)});
+  }
+  job->report.options.push_back("--uncontrolled");
+  job->report.recordName = Loader->recordName().toStdString();
+  if (job->report.recordName.empty()) job->report.recordName = "record.txt";
   job->total = 2 * job->record->steps();
   run_.Launch(
       job, [steps = job->record->steps()] { return tr("正在计算有控与无控结构，各 %1 步…").arg(steps); },
@@ -411,6 +408,8 @@ void ControlledHistoryPage::ShowRuns(const std::shared_ptr<Job>& job) {
   heights_.reset();
   if (job->controlledBuilding.HasHeights()) heights_ = job->controlledBuilding.height;
   hasTmd_ = job->controlledBuilding.devices.tmd.has_value();
+  shownSettings_ = std::move(job->report);
+  shownSettings_->record = ScaledRecord(job->record, job->scale);
   run_.MarkResultsCurrent();
   Isolation->Show(job->isolation);
   ShowResults();
@@ -421,6 +420,7 @@ void ControlledHistoryPage::ClearResults() {
   Motion->Clear();
   controlled_.reset();
   uncontrolled_.reset();
+  shownSettings_.reset();
   series_.reset();
   bareSeries_.reset();
   hasTmd_ = false;

@@ -30,6 +30,7 @@
 #include "response/nonlinear/nonlinear_history.h"
 #include "response/nonlinear/nonlinear_recorder.h"
 #include "response/story_properties.h"
+#include "window/analyses/nonlinear_history_page.h"
 #include "window/parts/dialogs.h"
 
 class QChartView;
@@ -79,6 +80,10 @@ class ControlledHistoryPage : public QWidget {
   QString StoryTableText() const;
   QString DeviceTableText() const;
   NonlinearOptionsBox& options() const { return *Options; }
+  // The calculation report's settings of the runs shown (the record as they
+  // took it, their options, the tuned mass and --uncontrolled for the
+  // comparison); nothing before a run.
+  const std::optional<ReportSettings>& ShownReportSettings() const { return shownSettings_; }
   void FocusRecord();
 
   // Prepares both runs (RecordAnalysis::Hooks::start); throws Error when
@@ -113,6 +118,7 @@ class ControlledHistoryPage : public QWidget {
 
   std::optional<NonlinearResult> controlled_;
   std::optional<NonlinearResult> uncontrolled_;
+  std::optional<ReportSettings> shownSettings_;
   std::unique_ptr<DeviceRecorder> series_;
   std::unique_ptr<NonlinearRecorder> bareSeries_;
   // The heights of the runs shown, when every story had one.

@@ -543,6 +543,9 @@ QString DesignCheckWindow::NoteText(const CheckItem& item) const {
         .arg(fixed(item.factors->xiY, 3), fixed(item.factors->neighbourRatio, 2), fixed(item.factors->etaP, 3));
   }
   if (!item.limitFrom.empty()) return tr("该条文无限值，采用 %1 的限值").arg(QString::fromStdString(item.limitFrom));
+  if (!item.codeWithoutLimit.empty()) {
+    return tr("%1 无质量限值，采用 ASCE 7 的限值").arg(QString::fromStdString(item.codeWithoutLimit));
+  }
   return {};
 }
 

@@ -124,22 +124,23 @@ std::optional<ReportSettings> NonlinearHistoryPage::ShownReportSettings() const 
   ReportSettings settings;
   settings.record = ScaledRecord(job.record, job.scale);
   settings.recordName = job.recordName.empty() ? std::string("record.txt") : job.recordName;
-  const NonlinearHistoryOptions& o = job.options;
-  std::vector<std::string>& args = settings.options;
-  args = {"--damping",        FullPrecision(o.damping),
-          "--hysteresis",     job.hysteresis == Hysteresis::Clough ? "clough" : "bilinear",
-          "--substeps",       std::to_string(o.substeps),
-          "--collapse-drift", FullPrecision(o.collapseDrift),
-          "--free-vibration", FullPrecision(o.freeVibration)};
+  settings.options = HistoryReportOptions(job.options, job.hysteresis, job.pDelta);
+  return settings;
+}
+
+std::vector<std::string> HistoryReportOptions(const NonlinearHistoryOptions& o, Hysteresis hysteresis, bool pDelta) {
+  std::vector<std::string> args = {"--damping",        FullPrecision(o.damping),
+                                   "--hysteresis",     hysteresis == Hysteresis::Clough ? "clough" : "bilinear",
+                                   "--substeps",       std::to_string(o.substeps),
+                                   "--collapse-drift", FullPrecision(o.collapseDrift),
+                                   "--free-vibration", FullPrecision(o.freeVibration)};
   if (o.dampingModes[0] > 0) {
     args.insert(args.end(),
                 {"--damping-modes", std::to_string(o.dampingModes[0]) + "," + std::to_string(o.dampingModes[1])});
   }
-  if (job.pDelta) args.push_back("--p-delta");
-  // g also sets the spectrum's displacements in the report: given only when
-  // the run's differs from the default.
+  if (pDelta) args.push_back("--p-delta");
   if (o.gravity != NonlinearHistoryOptions{}.gravity) args.insert(args.end(), {"--g", FullPrecision(o.gravity)});
-  return settings;
+  return args;
 }
 
 QString NonlinearHistoryPage::TableText() const { return ResultTable->AllText().replace(QChar(0x2014), QString()); }

@@ -53,6 +53,12 @@ struct ReportSettings {
   std::string recordName;
 };
 
+// kelvora-batch's options of a time history run with `options`, the
+// hysteresis and P-delta (g only when it is not the default: it also sets
+// the spectrum's displacements in the report).
+std::vector<std::string> HistoryReportOptions(const NonlinearHistoryOptions& options, Hysteresis hysteresis,
+                                              bool pDelta);
+
 class NonlinearHistoryPage : public QWidget {
   Q_OBJECT
 

@@ -27,7 +27,9 @@
 #include "platform/locale_info.h"
 #include "platform/memory_files.h"
 #include "response/ground_motion.h"
+#include "window/analyses/controlled_history_page.h"
 #include "window/analyses/design_check_window.h"
+#include "window/analyses/devices_window.h"
 #include "window/analyses/nonlinear_window.h"
 #include "window/analyses/spectrum_window.h"
 #include "window/main/Unit1.h"
@@ -50,7 +52,10 @@ std::vector<std::string> ReportArguments(const ReportChoice& choice, const std::
       args.insert(args.end(), choice.checkOptions.begin(), choice.checkOptions.end());
     }
   }
-  if (choice.nonlinear && choice.record) {
+  if (choice.comparison && choice.comparisonRun) {
+    args.insert(args.end(), {"--record", choice.comparisonRun->recordName});
+    args.insert(args.end(), choice.comparisonRun->options.begin(), choice.comparisonRun->options.end());
+  } else if (choice.nonlinear && choice.record) {
     args.insert(args.end(), {"--record", choice.recordName});
     args.insert(args.end(), choice.nonlinearOptions.begin(), choice.nonlinearOptions.end());
   }
@@ -210,6 +215,27 @@ ReportExportDialog::ReportExportDialog(const ReportChoice& initial, Exporter exp
   if (!initial.record) {
     form->addRow(Hint("未计算：在 分析 > 弹塑性分析… 的“时程”页计算一条地震记录后，可将其结果写入计算书。", page));
   }
+  // The devices window's comparison takes the one record of the report: it
+  // and the nonlinear window's time history exclude each other.
+  comparison_ = new QCheckBox(page);
+  comparison_->setObjectName(QStringLiteral("ReportComparison"));
+  SetCaption(comparison_, "减震对比（无控与有控）");
+  if (initial.comparisonRun) {
+    comparison_->setText(comparison_->text() + QStringLiteral(" (") +
+                         QString::fromStdString(initial.comparisonRun->recordName) + QStringLiteral(")"));
+  }
+  comparison_->setEnabled(initial.comparisonRun.has_value());
+  comparison_->setChecked(initial.comparison && initial.comparisonRun && !nonlinear_->isChecked());
+  form->addRow(comparison_);
+  if (!initial.comparisonRun) {
+    form->addRow(Hint("未计算：在 分析 > 减震与隔震… 的“时程对比”页计算后，可将无控与有控的比较写入计算书。", page));
+  }
+  connect(nonlinear_, &QCheckBox::toggled, this, [this](bool on) {
+    if (on) comparison_->setChecked(false);
+  });
+  connect(comparison_, &QCheckBox::toggled, this, [this](bool on) {
+    if (on) nonlinear_->setChecked(false);
+  });
   pushover_ = new QCheckBox(page);
   pushover_->setObjectName(QStringLiteral("ReportPushover"));
   SetCaption(pushover_, "推覆分析");
@@ -279,8 +305,9 @@ ReportExportDialog::ReportExportDialog(const ReportChoice& initial, Exporter exp
   connect(ok, &QPushButton::clicked, this, [this] { Export(); });
   connect(open_, &QPushButton::clicked, this, [this] {
     guard_.Run([this] {
+      // Said in the dialog's message line, as a refused export is.
       if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(written_)))) {
-        throw Error(TranslatedCaption("没有可打开此文件的程序：").toStdString() + written_);
+        ShowMessage(TranslatedCaption("没有可打开此文件的程序：") + QString::fromStdString(written_), true);
       }
     });
   });
@@ -378,6 +405,8 @@ ReportChoice ReportExportDialog::Choice() const {
   if (!drift.empty()) choice.checkOptions.insert(choice.checkOptions.end(), {"--drift-limit", drift});
   choice.checkOptions.insert(choice.checkOptions.end(), initial_.checkOptions.begin(), initial_.checkOptions.end());
   choice.nonlinear = nonlinear_->isChecked() && initial_.record != nullptr;
+  choice.comparison = comparison_->isChecked() && initial_.comparisonRun.has_value();
+  choice.comparisonRun = initial_.comparisonRun;
   choice.record = initial_.record;
   choice.recordName = initial_.recordName;
   choice.nonlinearOptions = {"--hysteresis", ChosenValue(hysteresis_)};
@@ -430,6 +459,12 @@ void TForm1::ExportReportClick() {
       initial.pushoverOptions = nonlinearWindow_->PushoverReportOptions();
       initial.pushover = !initial.pushoverOptions.empty();
     }
+    // The devices window's comparison, chosen when the nonlinear window has
+    // no run to show.
+    if (devicesWindow_ != nullptr) {
+      initial.comparisonRun = devicesWindow_->historyPage()->ShownReportSettings();
+      initial.comparison = initial.comparisonRun.has_value() && !initial.nonlinear;
+    }
     ready = true;
   });
   if (!ready) return;
@@ -459,7 +494,10 @@ std::string TForm1::WriteReport(const ReportChoice& choice) {
   // The record as the nonlinear window's run took it, held under its name.
   BatchHooks hooks;
   hooks.pdfWriter = calc::PdfReport;
-  if (choice.nonlinear && choice.record) {
+  if (choice.comparison && choice.comparisonRun) {
+    hooks.record = choice.comparisonRun->record.get();
+    hooks.recordFile = choice.comparisonRun->recordName;
+  } else if (choice.nonlinear && choice.record) {
     hooks.record = choice.record.get();
     hooks.recordFile = choice.recordName;
   }

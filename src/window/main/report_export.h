@@ -6,8 +6,11 @@
 #include <QDialog>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "window/analyses/nonlinear_history_page.h"
 
 class QCheckBox;
 class QComboBox;
@@ -18,7 +21,6 @@ class QPushButton;
 namespace kelvora {
 
 class HandlerGuard;
-struct GroundMotion;
 
 struct ReportChoice {
   bool spectrum = true;
@@ -36,6 +38,11 @@ struct ReportChoice {
   std::string recordName;
   std::shared_ptr<const GroundMotion> record;
   std::vector<std::string> nonlinearOptions;
+  // The devices window's 时程对比 run, in place of the nonlinear window's
+  // time history: its record and options (--uncontrolled among them), so
+  // that the report compares the building without and with its devices.
+  bool comparison = false;
+  std::optional<ReportSettings> comparisonRun;
   bool pushover = false;
   std::vector<std::string> pushoverOptions;  // --pushover PATTERN first
   std::vector<std::string> checkOptions;
@@ -77,6 +84,7 @@ class ReportExportDialog : public QDialog {
   QComboBox* nonstructural_;
   QLineEdit* driftLimit_;
   QCheckBox* nonlinear_;
+  QCheckBox* comparison_;
   QComboBox* hysteresis_;
   QLineEdit* nonlinearOptions_;
   QCheckBox* pushover_;

@@ -104,6 +104,10 @@ TEST_F(DesignCheckWindowTest, ShowsTheChecksOfBothAnalysesWithTheFailingRowsInRe
     const bool red = table->item(r, 0)->foreground().color() == QColor(0xb0, 0x00, 0x00);
     EXPECT_EQ(red, fails) << "row " << r << ": " << Cell(table, r, 1);
     if (Cell(table, r, 1) == "软弱层（刚度）" && fails) softStories.push_back(Cell(table, r, 0) + Cell(table, r, 2));
+    // GB 50011 has no mass rule: the rows say whose limit they take.
+    if (Cell(table, r, 1) == "质量不规则") {
+      EXPECT_EQ(Cell(table, r, 8), "GB 50011 无质量限值，采用 ASCE 7 的限值");
+    }
   }
   std::sort(softStories.begin(), softStories.end());
   softStories.erase(std::unique(softStories.begin(), softStories.end()), softStories.end());

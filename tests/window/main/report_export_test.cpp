@@ -13,6 +13,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <cmath>
@@ -22,6 +24,8 @@
 #include "batch/report.h"
 #include "record_fixture.h"
 #include "support/german_locale.h"
+#include "window/analyses/controlled_history_page.h"
+#include "window/analyses/devices_window.h"
 #include "window/analyses/nonlinear_window.h"
 #include "window/analyses/spectrum_window.h"
 #include "window/parts/copyable_table.h"
@@ -157,10 +161,12 @@ TEST_F(ReportExportTest, SectionsNotRunSayWhereToRunThem) {
         EXPECT_FALSE(Child<QCheckBox>(dialog, "ReportNonlinear")->isEnabled());
         EXPECT_FALSE(Child<QCheckBox>(dialog, "ReportPushover")->isEnabled());
         const QList<QLabel*> hints = dialog->findChildren<QLabel*>(QStringLiteral("ReportHint"));
-        ASSERT_EQ(hints.size(), 2);
+        ASSERT_EQ(hints.size(), 3);
         EXPECT_NE(hints[0]->text().indexOf(QString::fromUtf8("弹塑性分析…")), -1) << hints[0]->text().toStdString();
         EXPECT_NE(hints[0]->text().indexOf(QString::fromUtf8("时程")), -1);
-        EXPECT_NE(hints[1]->text().indexOf(QString::fromUtf8("推覆")), -1);
+        EXPECT_FALSE(Child<QCheckBox>(dialog, "ReportComparison")->isEnabled());
+        EXPECT_NE(hints[1]->text().indexOf(QString::fromUtf8("减震与隔震…")), -1) << hints[1]->text().toStdString();
+        EXPECT_NE(hints[2]->text().indexOf(QString::fromUtf8("推覆")), -1);
         for (QLabel* hint : hints) EXPECT_FALSE(hint->isHidden());
       },
       false);
@@ -242,6 +248,60 @@ TEST_F(ReportFromWindowsTest, TheNonlinearSectionHoldsTheNonlinearWindowsNumbers
   }
   EXPECT_NE(html.find(Fixed(shown.peakBaseShear, 3)), std::string::npos);
   EXPECT_NE(html.find(Fixed(shown.energy.input, 3)), std::string::npos);
+}
+
+// The devices window's 时程对比 run goes into the report as the comparison
+// of the building without and with its devices: the same record, options
+// and tuned mass give the page's peak base shears.
+TEST_F(ReportFromWindowsTest, TheDevicesWindowsRunGivesTheComparison) {
+  auto* window = Open<DevicesWindow>("N18");
+  ASSERT_NE(window, nullptr);
+  auto* kind = In<QComboBox>(window, "TmdKindBox");
+  kind->setCurrentIndex(1);
+  const auto type = [](QAbstractSpinBox* box, const QString& text) {
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Tab);
+  };
+  type(In<QDoubleSpinBox>(window, "TmdMassBox"), QStringLiteral("200"));
+  type(In<QDoubleSpinBox>(window, "TmdStiffnessBox"), QStringLiteral("15000"));
+  type(In<QDoubleSpinBox>(window, "TmdDampingBox"), QStringLiteral("300"));
+  auto* tabs = In<QTabWidget>(window, "Tabs");
+  QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(2).center());
+  Load(window, WriteFile("wave.AT2", PeerRecord(301, 0.01, 0.4, 1.5)));
+  const ControlledHistoryPage& page = *window->historyPage();
+  ASSERT_TRUE(page.controlled().has_value());
+  ASSERT_TRUE(page.uncontrolled().has_value());
+
+  const std::string path = Path("comparison.html");
+  dialogs_->answers.push_back(path);
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    seen = true;
+    auto* comparison = dialog->findChild<QCheckBox*>(QStringLiteral("ReportComparison"));
+    ASSERT_NE(comparison, nullptr);
+    EXPECT_TRUE(comparison->isEnabled());
+    EXPECT_TRUE(comparison->isChecked());
+    EXPECT_NE(comparison->text().indexOf(QStringLiteral("wave.AT2")), -1);
+    // The frame has no heights for the checks.
+    QTest::mouseClick(dialog->findChild<QCheckBox*>(QStringLiteral("ReportSpectrum")), Qt::LeftButton);
+    dialog->findChild<QComboBox*>(QStringLiteral("ReportType"))->setCurrentIndex(1);
+    ExportAndClose(dialog);
+  });
+  form_->activateWindow();
+  Find<QAction>("ExportReport")->trigger();
+  ASSERT_TRUE(seen);
+  ASSERT_TRUE(dialogs_->errors.empty()) << dialogs_->errors[0];
+  const std::string html = ReadBytes(path);
+  EXPECT_NE(html.find("同一地震记录下无控与有控结构的比较"), std::string::npos);
+  EXPECT_NE(html.find("无控 " + Fixed(page.uncontrolled()->peakBaseShear, 3) + "，有控 " +
+                      Fixed(page.controlled()->peakBaseShear, 3)),
+            std::string::npos)
+      << Fixed(page.uncontrolled()->peakBaseShear, 3) << " " << Fixed(page.controlled()->peakBaseShear, 3);
+  EXPECT_NE(html.find("顶层调谐质量阻尼器"), std::string::npos);
 }
 
 // Under a user's locale with a decimal comma the report still takes the
