@@ -28,6 +28,16 @@ std::string RatioText(const Json& value) {
   return value.is_null() ? std::string("-") : DriftRatioText(value.get<double>());
 }
 
+// Whether a nonlinear run's report has devices across story 1, whose forces
+// add to the spring's in the base shear.
+bool StoryOneHasDevices(const Json& run) {
+  if (!run.contains("peak_total_base_shear") || !run["devices"].is_array()) return false;
+  for (const Json& d : run["devices"]) {
+    if (d["story"].get<int>() == 1) return true;
+  }
+  return false;
+}
+
 class Builder {
  public:
   explicit Builder(const ReportInputs& in) : in_(in), zh_(in.language == Language::Zh) {}
@@ -782,8 +792,18 @@ class Builder {
     AddRow(t, {T("Steps", "步数"), std::to_string(r["steps"].get<long long>())});
     AddRow(t, {T("Time step [s]", "时间步长 [s]"), FullPrecision(r["dt"].get<double>())});
     AddRow(t, {T("End time [s]", "结束时刻 [s]"), Fixed(r["end_time"].get<double>(), 4)});
-    AddRow(t,
-           {T("Peak base shear", "最大基底剪力") + " [" + Force() + "]", Fixed(r["peak_base_shear"].get<double>(), 3)});
+    if (StoryOneHasDevices(r)) {
+      // The dampers across story 1 carry their part of the base shear beside
+      // the spring: the spring's peak alone would read as a smaller base shear.
+      AddRow(t, {T("Peak total base shear (story 1's spring and devices)", "最大总基底剪力（首层弹簧与装置）") + " [" +
+                     Force() + "]",
+                 Fixed(r["peak_total_base_shear"].get<double>(), 3)});
+      AddRow(t, {T("Peak shear of story 1's spring", "首层弹簧最大剪力") + " [" + Force() + "]",
+                 Fixed(r["peak_base_shear"].get<double>(), 3)});
+    } else {
+      AddRow(t, {T("Peak base shear", "最大基底剪力") + " [" + Force() + "]",
+                 Fixed(r["peak_base_shear"].get<double>(), 3)});
+    }
     AddRow(t, {T("at [s]", "出现时刻 [s]"), Fixed(r["peak_base_shear_time"].get<double>(), 3)});
     const bool collapsed = r["collapsed"].get<bool>();
     const bool converged = r["converged"].get<bool>();
@@ -927,9 +947,14 @@ class Builder {
     } else {
       recordHeader.push_back(T("Scale", "调幅系数"));
     }
-    recordHeader.insert(recordHeader.end(),
-                        {"PGA [g]", T("Steps", "步数"), Unit(T("Peak base shear", "最大基底剪力"), Force()),
-                         T("at [s]", "时刻 [s]"), T("Status", "状态")});
+    // With dampers across story 1 the base shear is the spring's and theirs.
+    const bool totals = !records.empty() && StoryOneHasDevices(records.front());
+    recordHeader.insert(recordHeader.end(), {"PGA [g]", T("Steps", "步数")});
+    if (totals) recordHeader.push_back(Unit(T("Peak total base shear", "最大总基底剪力"), Force()));
+    recordHeader.insert(recordHeader.end(), {Unit(totals ? T("Story 1's spring: peak shear", "首层弹簧最大剪力")
+                                                         : T("Peak base shear", "最大基底剪力"),
+                                                  Force()),
+                                             T("at [s]", "时刻 [s]"), T("Status", "状态")});
     Table& r = AddTable(T("Records and runs", "地震记录与计算概况"), recordHeader);
     r.leftAligned[2] = true;
     r.leftAligned.back() = true;
@@ -951,8 +976,9 @@ class Builder {
         row.insert(row.end(), {Significant(scale / factor, 6), factored ? Significant(factor, 6) : "-"});
       }
       row.push_back(Significant(scale, 6));
-      row.insert(row.end(), {Fixed(pga, 4), std::to_string(run["steps"].get<long long>()),
-                             Fixed(run["peak_base_shear"].get<double>(), 3),
+      row.insert(row.end(), {Fixed(pga, 4), std::to_string(run["steps"].get<long long>())});
+      if (totals) row.push_back(Fixed(run["peak_total_base_shear"].get<double>(), 3));
+      row.insert(row.end(), {Fixed(run["peak_base_shear"].get<double>(), 3),
                              Fixed(run["peak_base_shear_time"].get<double>(), 3), Status(run, t)});
       AddRow(r, row, bad);
     }
@@ -1012,8 +1038,10 @@ class Builder {
       AddRow(env, row, fails);
     }
     const Json& shear = doc["suite"]["peak_base_shear"];
-    Para(T("Peak base shear: mean ", "最大基底剪力：平均 ") + Fixed(shear["mean"].get<double>(), 3) +
-         T(", envelope ", "，包络 ") + Fixed(shear["max"].get<double>(), 3) + " " + Force() + T(".", "。"));
+    Para((totals ? T("Peak shear of story 1's spring: mean ", "首层弹簧最大剪力：平均 ")
+                 : T("Peak base shear: mean ", "最大基底剪力：平均 ")) +
+         Fixed(shear["mean"].get<double>(), 3) + T(", envelope ", "，包络 ") + Fixed(shear["max"].get<double>(), 3) +
+         " " + Force() + T(".", "。"));
     if (heights) {
       // The envelope is the larger of the two and the one set against the
       // limit.

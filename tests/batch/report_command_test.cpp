@@ -616,10 +616,32 @@ TEST_F(ReportCommand, UncontrolledComparesTheBuildingWithoutItsDevices) {
   EXPECT_NE(bytes.find("Spring shear of story 1: without " + Fixed(bare["peak_base_shear"].get<double>(), 3) +
                        ", with " + Fixed(controlled["peak_base_shear"].get<double>(), 3)),
             std::string::npos);
+  // Story 1's dampers carry part of the base shear: the total stands beside
+  // the spring's, in the comparison and in the run's own table.
+  const double total = controlled["peak_total_base_shear"].get<double>();
+  ASSERT_GT(total, controlled["peak_base_shear"].get<double>());
+  EXPECT_NE(bytes.find("total base shear (the spring and the devices of story 1): without " +
+                       Fixed(bare["peak_total_base_shear"].get<double>(), 3) + ", with " + Fixed(total, 3)),
+            std::string::npos);
+  EXPECT_NE(bytes.find("Peak total base shear (story 1's spring and devices) [kN]</td><td>" + Fixed(total, 3)),
+            std::string::npos);
   for (const auto& st : bare["stories"]) {
     EXPECT_NE(bytes.find(">" + Fixed(st["peak_shear"].get<double>(), 3) + "</td>"), std::string::npos) << st;
     EXPECT_NE(bytes.find(">" + DriftRatioText(st["peak_drift_ratio"].get<double>()) + "</td>"), std::string::npos)
         << st;
+  }
+  // A suite's records table gives each run's total beside its spring's.
+  Write(Path("pair.suite"), "motion.txt\nmotion.txt scale=0.5\n");
+  ASSERT_EQ(
+      Run({"--report", html, "--record", Path("pair.suite"), "--dt", "0.01", "--language", "en", Path("with.csv")}), 0)
+      << err.str();
+  const std::string suite = Read(html);
+  const auto runs = Json({"--nonlinear", Path("pair.suite"), "--dt", "0.01", Path("with.csv")});
+  for (const auto& run : runs["records"]) {
+    EXPECT_NE(suite.find(">" + Fixed(run["peak_total_base_shear"].get<double>(), 3) + "</td><td class=\"n\">" +
+                         Fixed(run["peak_base_shear"].get<double>(), 3) + "</td>"),
+              std::string::npos)
+        << run["scale"];
   }
   // It needs one record and something to take away.
   EXPECT_EQ(Run({"--report", html, "--uncontrolled", Path("with.csv")}), 2);
