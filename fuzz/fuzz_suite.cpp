@@ -5,7 +5,8 @@
 //  * a read suite lists at least one record, in the order of its lines, each
 //    on a line that exists, with a path that is not empty and is resolved
 //    against "base" unless absolute, a finite scale and a time step that is 0
-//    (not given) or finite and positive;
+//    (not given) or finite and positive, and a kind that its line names
+//    ("kind=artificial", "kind=matched") or natural;
 //  * a refusal is a kelvora::Error that names a line that exists, or says the
 //    suite lists no records;
 //  * reading the same content twice gives the same suite (no hidden state).
@@ -27,6 +28,14 @@ std::size_t LineCount(std::string_view content) {
   return lines;
 }
 
+// The text of line `line` (from 1).
+std::string_view LineText(std::string_view content, int line) {
+  std::size_t start = 0;
+  for (int k = 1; k < line; ++k) start = content.find('\n', start) + 1;
+  const std::size_t end = content.find('\n', start);
+  return content.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+}
+
 void CheckMessage(const std::string& message, std::string_view content) {
   if (message == "The suite file lists no records") return;
   FUZZ_CHECK(message.starts_with("line "));
@@ -43,7 +52,7 @@ bool Same(const std::vector<kelvora::SuiteEntry>& a, const std::vector<kelvora::
   for (std::size_t i = 0; i < a.size(); ++i) {
     if (a[i].line != b[i].line || a[i].path != b[i].path || a[i].resolved != b[i].resolved ||
         a[i].options.scale != b[i].options.scale || a[i].options.dt != b[i].options.dt ||
-        a[i].options.format != b[i].options.format) {
+        a[i].options.format != b[i].options.format || a[i].kind != b[i].kind) {
       return false;
     }
   }
@@ -74,6 +83,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       FUZZ_CHECK(entry.path.starts_with('/') ? entry.resolved == entry.path : entry.resolved == "base/" + entry.path);
       FUZZ_CHECK(std::isfinite(entry.options.scale));
       FUZZ_CHECK(entry.options.dt == 0.0 || (std::isfinite(entry.options.dt) && entry.options.dt > 0.0));
+      FUZZ_CHECK(entry.kind == kelvora::RecordKind::Natural ||
+                 LineText(content, entry.line).find(std::string("kind=") + kelvora::RecordKindName(entry.kind)) !=
+                     std::string_view::npos);
     }
   }
   try {

@@ -1,5 +1,6 @@
 #include "response/record_suite.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -57,9 +58,9 @@ std::vector<std::string> Items(std::string_view text, int line) {
   return items;
 }
 
-RecordOptions Options(const std::vector<std::string>& items, int line) {
+RecordOptions Options(const std::vector<std::string>& items, int line, RecordKind& kind) {
   RecordOptions options;
-  bool scale = false, dt = false, format = false;
+  bool scale = false, dt = false, format = false, kindGiven = false;
   for (std::size_t k = 1; k < items.size(); ++k) {
     const std::string& item = items[k];
     const std::size_t equals = item.find('=');
@@ -90,14 +91,34 @@ RecordOptions Options(const std::vector<std::string>& items, int line) {
       } else {
         Refuse(line, "format: '" + value + "' is not one of peer, one-column and two-column");
       }
+    } else if (equals != std::string::npos && key == "kind") {
+      once(kindGiven);
+      constexpr RecordKind kKinds[] = {RecordKind::Natural, RecordKind::Artificial, RecordKind::Matched};
+      const auto* found = std::find_if(std::begin(kKinds), std::end(kKinds),
+                                       [&](RecordKind candidate) { return value == RecordKindName(candidate); });
+      if (found == std::end(kKinds))
+        Refuse(line, "kind: '" + value + "' is not one of natural, artificial and matched");
+      kind = *found;
     } else {
-      Refuse(line, "'" + item + "' is not an option; the options are scale=S, dt=DT and format=F");
+      Refuse(line, "'" + item + "' is not an option; the options are scale=S, dt=DT, format=F and kind=K");
     }
   }
   return options;
 }
 
 }  // namespace
+
+const char* RecordKindName(RecordKind kind) {
+  switch (kind) {
+    case RecordKind::Artificial:
+      return "artificial";
+    case RecordKind::Matched:
+      return "matched";
+    case RecordKind::Natural:
+      break;
+  }
+  return "natural";
+}
 
 std::vector<SuiteEntry> ParseSuite(std::string_view content, std::string_view folder) {
   if (content.starts_with("\xEF\xBB\xBF")) content.remove_prefix(3);
@@ -117,7 +138,7 @@ std::vector<SuiteEntry> ParseSuite(std::string_view content, std::string_view fo
       entry.line = line;
       entry.path = items.front();
       entry.resolved = (std::filesystem::path(folder) / entry.path).string();
-      entry.options = Options(items, line);
+      entry.options = Options(items, line, entry.kind);
       entries.push_back(std::move(entry));
     }
     if (newline == std::string_view::npos) break;

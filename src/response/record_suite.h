@@ -4,7 +4,8 @@
 //
 // Format (UTF-8; a leading byte-order mark and carriage returns are ignored):
 //   # a comment: a line whose first non-blank character is '#'
-//   path [scale=S] [dt=DT] [format=peer|one-column|two-column] [# comment]
+//   path [scale=S] [dt=DT] [format=peer|one-column|two-column]
+//        [kind=natural|artificial|matched] [# comment]
 // Items are separated by blanks (spaces or tabs). The path comes first and is
 // taken relative to the folder of the suite file unless it is absolute. A
 // path that holds blanks, or starts with '#' or '"', is written between
@@ -13,7 +14,10 @@
 // those of a single record (ground_motion.h): S multiplies the accelerations
 // (finite; 1 when not given), DT is the time step of a one-column record
 // (finite and positive) and format forces the format (detected from the name
-// and content when not given). Each option may be given once; numbers are
+// and content when not given). kind says where the record comes from, for
+// the codes' rules on a suite: a recorded motion (natural, the default), an
+// artificial one, or a recorded one matched to a spectrum. Each option may be
+// given once; numbers are
 // written with a full stop. A '#' that starts an item begins a comment to the
 // end of the line.
 //
@@ -27,11 +31,17 @@
 
 namespace kelvora {
 
+enum class RecordKind { Natural, Artificial, Matched };
+
+// The suite file's name of a kind: natural, artificial or matched.
+const char* RecordKindName(RecordKind kind);
+
 struct SuiteEntry {
   int line = 0;          // the line of the suite file, from 1
   std::string path;      // as written
   std::string resolved;  // relative to the suite file's folder, or absolute
   RecordOptions options;
+  RecordKind kind = RecordKind::Natural;
 };
 
 // Reads the text of a suite file whose folder is `folder` (empty: the current

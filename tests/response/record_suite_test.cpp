@@ -19,8 +19,8 @@ TEST(RecordSuite, ReadsPathsOptionsQuotesAndComments) {
       "\n"
       "a.AT2\r\n"
       "  sub/b.txt\tdt=0.005 format=one-column scale=-1.5  # flipped\n"
-      "\"El Centro 1940.AT2\" scale=2\n"
-      "/records/c.csv format=two-column\n"
+      "\"El Centro 1940.AT2\" scale=2 kind=matched\n"
+      "/records/c.csv kind=artificial format=two-column\n"
       "d#1.AT2 # a '#' inside an item belongs to it";
   const std::vector<SuiteEntry> entries = ParseSuite(text, "suites");
   ASSERT_EQ(entries.size(), 5U);
@@ -40,6 +40,10 @@ TEST(RecordSuite, ReadsPathsOptionsQuotesAndComments) {
   EXPECT_EQ(entries[2].options.scale, 2.0);
   EXPECT_EQ(entries[3].resolved, "/records/c.csv");
   EXPECT_EQ(entries[3].options.format, RecordFormat::TwoColumns);
+  // A record is recorded unless its line says otherwise.
+  const RecordKind kinds[] = {RecordKind::Natural, RecordKind::Natural, RecordKind::Matched, RecordKind::Artificial,
+                              RecordKind::Natural};
+  for (std::size_t k = 0; k < entries.size(); ++k) EXPECT_EQ(entries[k].kind, kinds[k]) << k;
   EXPECT_EQ(entries[4].path, "d#1.AT2");
   EXPECT_EQ(entries[4].line, 7);
   EXPECT_EQ(ParseSuite("a.AT2", "").front().resolved, "a.AT2");
@@ -51,8 +55,8 @@ TEST(RecordSuite, EveryRefusalNamesTheLine) {
     const char* message;
   };
   const Case cases[] = {
-      {"a.AT2\nb.AT2 scal=2", "line 2: 'scal=2' is not an option; the options are scale=S, dt=DT and format=F"},
-      {"a.AT2 2.0", "line 1: '2.0' is not an option; the options are scale=S, dt=DT and format=F"},
+      {"a.AT2\nb.AT2 scal=2", "line 2: 'scal=2' is not an option; the options are scale=S, dt=DT, format=F and kind=K"},
+      {"a.AT2 2.0", "line 1: '2.0' is not an option; the options are scale=S, dt=DT, format=F and kind=K"},
       {"#\n\na.AT2 scale=x", "line 3: scale: 'x' is not a number"},
       {"a.AT2 scale=1,5", "line 1: scale: '1,5' is not a number"},
       {"a.AT2 scale=1e999", "line 1: scale: '1e999' is not a number"},
@@ -60,6 +64,8 @@ TEST(RecordSuite, EveryRefusalNamesTheLine) {
       {"a.txt dt=0", "line 1: dt: '0' is not a positive number"},
       {"a.txt dt=-0.01", "line 1: dt: '-0.01' is not a positive number"},
       {"a.txt format=csv", "line 1: format: 'csv' is not one of peer, one-column and two-column"},
+      {"a.AT2 kind=synthetic", "line 1: kind: 'synthetic' is not one of natural, artificial and matched"},
+      {"a.AT2 kind=natural kind=matched", "line 1: kind is given twice"},
       {"a.AT2 scale=1 scale=2", "line 1: scale is given twice"},
       {"a.txt dt=0.01 dt=0.01", "line 1: dt is given twice"},
       {"x\n\"a b.AT2", "line 2: the quote that opens the path is not closed"},

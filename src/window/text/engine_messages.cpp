@@ -137,13 +137,15 @@ const std::vector<Known>& RecordLines() {
       Make(R"(a blank must follow the closing quote)", "闭合的引号之后须有空白"),
       Make(R"(only the path may be written between quotes)", "只有路径可以写在引号之间"),
       Make(R"(the record's path is empty)", "记录的路径为空"),
-      Make(R"((scale|dt|format) is given twice)", "'%1' 给了两次"),
+      Make(R"((scale|dt|format|kind) is given twice)", "'%1' 给了两次"),
       Make(R"(scale: ('.*') is not a number)", "'scale'：%1 不是数"),
       Make(R"(dt: ('.*') is not a positive number)", "'dt'：%1 不是正数"),
       Make(R"(format: ('.*') is not one of peer, one-column and two-column)",
            "'format'：%1 不是 'peer'、'one-column' 与 'two-column' 之一"),
-      Make(R"(('.*') is not an option; the options are scale=S, dt=DT and format=F)",
-           "%1 不是选项；选项为 'scale=S'、'dt=DT' 与 'format=F'"),
+      Make(R"(kind: ('.*') is not one of natural, artificial and matched)",
+           "'kind'：%1 不是 'natural'、'artificial' 与 'matched' 之一"),
+      Make(R"(('.*') is not an option; the options are scale=S, dt=DT, format=F and kind=K)",
+           "%1 不是选项；选项为 'scale=S'、'dt=DT'、'format=F' 与 'kind=K'"),
       Make(R"(Cannot read the record ("[^"]*"))", "无法读取记录 %1"),
   };
   return table;
