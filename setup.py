@@ -6,7 +6,8 @@ needs nothing of Kelvora beside itself.
 Without KELVORA_BUILD_DIR, CMake configures a build of the libraries and the
 module only (no window, hence no Qt; no tests, no benchmark) under
 build-pip/, and a second install in the same checkout rebuilds only what
-changed. CMAKE_BUILD_PARALLEL_LEVEL sets the jobs (every core by default).
+changed. CMAKE_BUILD_PARALLEL_LEVEL sets the jobs (by default one per core
+this process may use, as nproc counts them).
 
 KELVORA_BUILD_DIR=FOLDER takes a build folder that is configured already
 (./run's or ./test's build/): the target is brought up to date there and its
@@ -37,6 +38,13 @@ def project_version():
     return match.group(1)
 
 
+def cores():
+    """The cores this process may run on, as nproc counts them."""
+    if hasattr(os, "sched_getaffinity"):
+        return len(os.sched_getaffinity(0))
+    return os.cpu_count() or 1
+
+
 def cache_value(build_dir, name):
     cache = build_dir / "CMakeCache.txt"
     if not cache.is_file():
@@ -61,7 +69,7 @@ class CMakeBuild(build_ext):
             self.configure(build_dir)
         command = ["cmake", "--build", str(build_dir), "--target", "kelvora_python"]
         if "CMAKE_BUILD_PARALLEL_LEVEL" not in os.environ:
-            command += ["-j", str(os.cpu_count() or 1)]
+            command += ["-j", str(cores())]
         subprocess.run(command, check=True)
 
         built = build_dir / "python" / "kelvora"
@@ -87,7 +95,9 @@ class CMakeBuild(build_ext):
         command = ["cmake", "-S", str(ROOT), "-B", str(build_dir),
                    "-DCMAKE_BUILD_TYPE=Release", "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG",
                    "-DKELVORA_WINDOW=OFF", "-DKELVORA_TESTS=OFF", "-DKELVORA_BENCH=OFF",
-                   "-DKELVORA_PYTHON=ON", f"-DPython_EXECUTABLE={sys.executable}"]
+                   "-DKELVORA_PYTHON=ON", f"-DPython_EXECUTABLE={sys.executable}",
+                   # The module needs no Qt: a find_package of it fails here.
+                   "-DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON"]
         if shutil.which("ninja") and not (build_dir / "CMakeCache.txt").exists():
             command += ["-G", "Ninja"]
         subprocess.run(command, check=True)
@@ -96,7 +106,9 @@ class CMakeBuild(build_ext):
 # setuptools' own folders: inside the given build folder, or build-pip/, apart
 # from the project's CMake folder build/.
 GIVEN_BUILD = os.environ.get("KELVORA_BUILD_DIR")
-BUILD_BASE = str(pathlib.Path(GIVEN_BUILD).resolve() / "pip") if GIVEN_BUILD else "build-pip"
+BUILD_BASE = str(pathlib.Path(GIVEN_BUILD).resolve() / "pip" if GIVEN_BUILD else ROOT / "build-pip")
+# The egg-info folder too, which would otherwise land in src/python.
+pathlib.Path(BUILD_BASE).mkdir(parents=True, exist_ok=True)
 
 setup(
     version=project_version(),
@@ -105,6 +117,6 @@ setup(
     package_data={"kelvora": ["py.typed", "*.pyi"]},
     ext_modules=[Extension("kelvora._kelvora", sources=[])],
     cmdclass={"build_ext": CMakeBuild},
-    options={"build": {"build_base": BUILD_BASE}},
+    options={"build": {"build_base": BUILD_BASE}, "egg_info": {"egg_base": BUILD_BASE}},
     zip_safe=False,
 )
