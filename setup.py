@@ -55,6 +55,17 @@ def cache_value(build_dir, name):
     return None
 
 
+def given_build(given):
+    """The folder KELVORA_BUILD_DIR names, which must be a CMake build of this checkout."""
+    build_dir = pathlib.Path(given).resolve()
+    source = cache_value(build_dir, "CMAKE_HOME_DIRECTORY")
+    if source is None:
+        sys.exit(f"setup.py: KELVORA_BUILD_DIR={build_dir} is not a configured CMake build folder")
+    if pathlib.Path(source).resolve() != ROOT:
+        sys.exit(f"setup.py: KELVORA_BUILD_DIR={build_dir} is the build of {source}, not of {ROOT}")
+    return build_dir
+
+
 class CMakeBuild(build_ext):
     """build_ext by CMake: builds the target kelvora_python and copies the
     extension and the version file CMake writes beside it."""
@@ -62,8 +73,7 @@ class CMakeBuild(build_ext):
     def build_extension(self, ext):
         given = os.environ.get("KELVORA_BUILD_DIR")
         if given:
-            build_dir = pathlib.Path(given).resolve()
-            self.check_given_build(build_dir)
+            build_dir = given_build(given)
         else:
             build_dir = pathlib.Path(self.build_temp).resolve() / "cmake"
             self.configure(build_dir)
@@ -84,12 +94,14 @@ class CMakeBuild(build_ext):
         shutil.copyfile(extension, target)
         shutil.copyfile(built / "_version.py", target.parent / "_version.py")
 
-    def check_given_build(self, build_dir):
-        source = cache_value(build_dir, "CMAKE_HOME_DIRECTORY")
-        if source is None:
-            sys.exit(f"setup.py: KELVORA_BUILD_DIR={build_dir} is not a configured CMake build folder")
-        if pathlib.Path(source).resolve() != ROOT:
-            sys.exit(f"setup.py: KELVORA_BUILD_DIR={build_dir} is the build of {source}, not of {ROOT}")
+    def copy_extensions_to_source(self):
+        # An editable install (pip install -e) takes the package from
+        # src/python: the version file goes beside the extension there.
+        super().copy_extensions_to_source()
+        for ext in self.extensions:
+            package = pathlib.Path(self.build_lib, *ext.name.split(".")[:-1])
+            source = pathlib.Path(self.get_ext_fullpath(ext.name)).parent
+            shutil.copyfile(package / "_version.py", source / "_version.py")
 
     def configure(self, build_dir):
         command = ["cmake", "-S", str(ROOT), "-B", str(build_dir),
@@ -106,7 +118,7 @@ class CMakeBuild(build_ext):
 # setuptools' own folders: inside the given build folder, or build-pip/, apart
 # from the project's CMake folder build/.
 GIVEN_BUILD = os.environ.get("KELVORA_BUILD_DIR")
-BUILD_BASE = str(pathlib.Path(GIVEN_BUILD).resolve() / "pip" if GIVEN_BUILD else ROOT / "build-pip")
+BUILD_BASE = str(given_build(GIVEN_BUILD) / "pip" if GIVEN_BUILD else ROOT / "build-pip")
 # The egg-info folder too, which would otherwise land in src/python.
 pathlib.Path(BUILD_BASE).mkdir(parents=True, exist_ok=True)
 
