@@ -15,6 +15,10 @@
 #include "platform/locale_info.h"
 #include "response/spectrum.h"
 
+#ifndef KELVORA_VERSION
+#define KELVORA_VERSION "0"
+#endif
+
 namespace kelvora {
 
 namespace {
@@ -229,6 +233,10 @@ int RunBatch(const std::vector<std::string>& args, const BatchHooks& hooks, std:
   const std::string usage = UsageText(commands);
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
     out << usage;
+    return 0;
+  }
+  if (args.size() == 1 && args[0] == "--version") {
+    out << "kelvora-batch " << KELVORA_VERSION << '\n';
     return 0;
   }
   // An option the tool does not know is named on one line; the whole usage

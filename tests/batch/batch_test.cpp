@@ -112,6 +112,12 @@ TEST_F(Batch, Usage) {
   EXPECT_NE(out.str().find("Usage:"), std::string::npos);
 }
 
+TEST_F(Batch, Version) {
+  EXPECT_EQ(Run({"--version"}), 0);
+  EXPECT_EQ(out.str(), "kelvora-batch " KELVORA_PROJECT_VERSION "\n");
+  EXPECT_EQ(Run({"--version", "a.dat"}), 2);
+}
+
 #ifdef KELVORA_BATCH_EXE
 TEST_F(Batch, TheExecutableReportsThroughItsExitStatus) {
   const std::string story = Write("two.dat", "2\r\n1\r\n1\r\n1\r\n1\r\n");

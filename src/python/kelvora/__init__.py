@@ -66,6 +66,7 @@ import os as _os
 import numpy as _np
 
 from . import _kelvora
+from ._version import __version__  # noqa: F401  (written by CMake: the project's version)
 
 __all__ = [
     "Building",

@@ -9,6 +9,8 @@ import numpy.typing as npt
 
 from . import dask as dask
 
+__version__: str
+
 Numbers = Union[float, Sequence[float], npt.NDArray[np.float64]]
 PathLike = Union[str, os.PathLike[str]]
 Progress = Callable[[int, int], Optional[bool]]
