@@ -23,7 +23,8 @@ TEST(MessageLineTest, AMessageTooLongForItsRoomEndsInAnEllipsisAtEveryWidth) {
   const QString messages[] = {
       QStringLiteral("The nonlinear history overflowed at t = 0.0100 s, in step 2 of 1000: the response is beyond the "
                      "range of numbers (is the record, or its scale, far too large?)."),
-      QString::fromUtf8("弹塑性时程分析在 t = 0.0100 s（第 2 步，共 1000 步）溢出：响应超出数值范围（地震记录或其比例系数是否过大？）。"),
+      QString::fromUtf8("弹塑性时程分析在 t = 0.0100 s（第 2 步，共 1000 "
+                        "步）溢出：响应超出数值范围（地震记录或其比例系数是否过大？）。"),
   };
   for (const QString& message : messages) {
     MessageLine line(MessageLine::Kind::Failure);
