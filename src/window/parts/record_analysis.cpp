@@ -37,12 +37,10 @@ void AnalysisJob::Run() {
 
 RecordAnalysis::RecordAnalysis(QWidget* window, HandlerGuard& guard, Dialogs& dialogs, Hooks hooks)
     : QObject(window), window_(window), guard_(guard), dialogs_(dialogs), hooks_(std::move(hooks)) {
-  // The banner and the message lines keep their height, shown or blank, so
-  // that nothing below them moves when a message comes or goes; the banner
-  // shares the row's width only while it says something.
+  // The banner and the message lines keep their room, shown or blank, so
+  // that nothing below them moves when a message comes or goes.
   StaleBanner = new MessageLine(MessageLine::Kind::Notice, window);
   StaleBanner->setObjectName(QStringLiteral("StaleBanner"));
-  StaleBanner->hide();
   MessageLabel = new MessageLine(MessageLine::Kind::Failure, window);
   MessageLabel->setObjectName(QStringLiteral("MessageLabel"));
   StatusLabel = new QLabel(window);
@@ -187,8 +185,6 @@ void RecordAnalysis::UpdateBanner() {
   if (optionsChanged_) parts << hooks_.optionsNotice();
   if (previousRun_) parts << tr("最近一次计算未完成：此处显示的是上一次计算的结果。");
   StaleBanner->SetMessage(parts.join(QChar(' ')));
-  // A blank banner leaves its half of the row to the messages.
-  StaleBanner->setVisible(!parts.isEmpty());
 }
 
 void RecordAnalysis::Start() {

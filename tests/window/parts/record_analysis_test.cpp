@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -185,31 +184,6 @@ TEST_F(RecordAnalysisTest, TheBannerNamesWhatTheResultsNoLongerAnswerUntilTheyDo
   EXPECT_EQ(Failure(), QStringLiteral("Results do not match."));
   EXPECT_TRUE(dialogs_.errors.empty());
   EXPECT_EQ(jobs_.size(), 2U);
-}
-
-TEST_F(RecordAnalysisTest, ARefusalTakesTheWholeRowWhileTheBannerIsBlank) {
-  window_.resize(1000, 200);
-  const QString overflow = QStringLiteral(
-      "The nonlinear history overflowed at t = 0.0100 s, in step 2 of 1000: the response is beyond the range of "
-      "numbers (is the record, or its scale, far too large?).");
-  run_->Start();
-  jobs_.back()->failWith = overflow.toStdString();
-  jobs_.back()->letGo = true;
-  ASSERT_TRUE(Stopped());
-  QCoreApplication::processEvents();
-  auto* line = window_.findChild<MessageLine*>(QStringLiteral("MessageLabel"));
-  auto* banner = window_.findChild<MessageLine*>(QStringLiteral("StaleBanner"));
-  EXPECT_GT(line->width(), window_.width() * 3 / 4);
-  EXPECT_FALSE(banner->isVisible());
-  // Beside a banner the two share the row, and nothing below moves.
-  const int height = line->height();
-  const QPoint place = line->mapTo(&window_, QPoint(0, 0));
-  run_->StoryDataEdited();
-  QCoreApplication::processEvents();
-  EXPECT_TRUE(banner->isVisible());
-  EXPECT_LT(line->width(), window_.width() * 3 / 4);
-  EXPECT_EQ(line->height(), height);
-  EXPECT_EQ(line->mapTo(&window_, QPoint(0, 0)), place);
 }
 
 }  // namespace
