@@ -52,6 +52,9 @@ MessageLine::MessageLine(Kind kind, QWidget* parent, int lines) : QLabel(parent)
   setTextFormat(Qt::PlainText);
   setTextInteractionFlags(Qt::TextSelectableByMouse);
   setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  // A framed label indents its text by half an x unless told otherwise, and
+  // the text is fitted to the whole width inside the border and padding.
+  setIndent(0);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   Layout();
 }
@@ -81,7 +84,7 @@ void MessageLine::Layout() {
   const QString style = StyleOf(kind_, shown);
   if (styleSheet() != style) setStyleSheet(style);
   setFixedHeight(QFontMetrics(font()).lineSpacing() * lines_ + 2 * (kPadding + 1) + 2);
-  const QString fitted = Fit(message_, font(), width() - 2 * (kPadding + 1) - 2, lines_);
+  const QString fitted = Fit(message_, font(), contentsRect().width(), lines_);
   if (text() != fitted) setText(fitted);
   const bool cut = fitted != message_;
   setToolTip(shown && (cut || idleTip_.isEmpty()) ? message_ : idleTip_);

@@ -41,8 +41,10 @@ QString SignificantText(double value) {
   constexpr int kDigits = 3;
   if (value == 0.0 || !std::isfinite(value)) return QString::number(value);
   const int decimals = kDigits - 1 - static_cast<int>(std::floor(std::log10(std::fabs(value))));
-  // Below a thousandth the zeros after the point would outnumber the digits.
-  if (decimals > 5) return WithLocaleSeparator(QString::number(value, 'e', kDigits - 1));
+  // Below a thousandth the zeros after the point would outnumber the digits;
+  // from a million on, the zeros before it would (a record scaled far
+  // beyond any earthquake would print hundreds of them).
+  if (decimals > 5 || decimals < -3) return WithLocaleSeparator(QString::number(value, 'e', kDigits - 1));
   return WithLocaleSeparator(QString::number(value, 'f', std::max(decimals, 0)));
 }
 

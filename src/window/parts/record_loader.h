@@ -110,7 +110,8 @@ std::optional<LoadedRecord> ReadRecordFile(Dialogs& dialogs, HandlerGuard& guard
                                            double& lastTimeStep);
 
 // A measure of a record as the windows show it: three significant digits,
-// trailing zeros kept ("0.280"), in exponent notation below a thousandth.
+// trailing zeros kept ("0.280"), in exponent notation below a thousandth and
+// from a million on ("1.23e+06").
 QString SignificantText(double value);
 
 // `record` with every acceleration multiplied by `scale` (the record itself

@@ -257,6 +257,42 @@ const std::vector<Known>& HistoryFailures() {
   return table;
 }
 
+// The two buildings of a base isolation, as its messages name them.
+const std::vector<Known>& IsolationBuildings() {
+  static const std::vector<Known> table = {
+      Make(R"(isolated building)", "隔震建筑"),
+      Make(R"(fixed-base superstructure)", "固定于隔震层的上部结构"),
+  };
+  return table;
+}
+
+// What follows "Story N: " in refused device properties.
+const std::vector<Known>& DeviceFaults() {
+  static const std::vector<Known> table = {
+      Make(R"(the viscous coefficient must be a positive number)", "阻尼系数必须为正数"),
+      Make(R"(the viscous exponent must be from 0\.2 to 1)", "阻尼指数必须在 0.2 到 1 之间"),
+      Make(R"(the damper angle must be at least 0 and less than 90 degrees)", "阻尼器角度必须不小于 0 且小于 90 度"),
+      Make(R"(a viscous exponent or damper angle needs a viscous coefficient)",
+           "阻尼指数或阻尼器角度需要同层的阻尼系数"),
+      Make(R"(the damper stiffness must be a positive number)", "阻尼器刚度必须为正数"),
+      Make(R"(the damper yield force must be a positive number)", "阻尼器屈服力必须为正数"),
+      Make(R"(the damper post-yield ratio must be at least 0 and less than 1)",
+           "阻尼器屈服后刚度比必须不小于 0 且小于 1"),
+      Make(R"(a yielding damper needs both a stiffness and a yield force)", "屈服型阻尼器需要刚度与屈服力两者"),
+  };
+  return table;
+}
+
+// The modal calculation's own words, after the message that names the
+// building it was run for.
+const std::vector<Known>& ModalFaults() {
+  static const std::vector<Known> table = {
+      Make(R"( ?50 iterations should never happen)", "迭代 50 次仍未收敛"),
+      Make(R"(Singular matrix\.?)", "矩阵奇异"),
+  };
+  return table;
+}
+
 const std::vector<Known>& Messages() {
   static const std::vector<Known> table = {
       // Spectra.
@@ -393,6 +429,105 @@ const std::vector<Known>& Messages() {
            "推覆需要目标位移或目标位移角（二者之一）"),
       Make(R"(A pushover needs at least one step)", "推覆至少需要一步"),
       Make(R"(Story (\d+) is unstable under its gravity load \(P/h >= k\))", "第 %1 层在重力荷载下失稳（P/h ≥ k）"),
+      // Dampers, their tuning and the damped modes.
+      Make(R"(Story (\d+): (.*))", "第 %1 层：%2", {{2, &DeviceFaults()}}),
+      Make(R"(The dampers are of (\d+) stories, the building has (\d+))", "阻尼器为 %1 层的，而建筑为 %2 层"),
+      Make(R"(The dampers are given for (\d+) stories, the building has (\d+))", "阻尼器按 %1 层给出，而建筑为 %2 层"),
+      Make(R"(The devices are given for (\d+) stories, the building has (\d+))", "装置按 %1 层给出，而建筑为 %2 层"),
+      Make(R"(The tuned mass must be a positive number)", "调谐质量必须为正数"),
+      Make(R"(The tuned mass damper's stiffness must be a positive number)", "调谐质量阻尼器的刚度必须为正数"),
+      Make(R"(The tuned mass damper's damping must be zero or a positive number)",
+           "调谐质量阻尼器的阻尼必须为 0 或正数"),
+      Make(R"(The tuned mass damper needs a positive mass)", "调谐质量阻尼器需要正的质量"),
+      Make(R"(The tuned mass damper needs a positive stiffness)", "调谐质量阻尼器需要正的刚度"),
+      Make(R"(The tuned mass damper needs a damping of zero or more)", "调谐质量阻尼器的阻尼须不小于 0"),
+      Make(R"(The tuned mass damper needs the building's modes)", "调谐质量阻尼器需要建筑的振型"),
+      Make(R"(The mass ratio of the tuned mass damper must be above 0 and at most 1)",
+           "调谐质量阻尼器的质量比必须大于 0 且不大于 1"),
+      Make(R"(The first mode does not move the roof)", "第一振型中顶层没有位移"),
+      Make(R"(The damped modes need the building's modes)", "有阻尼振型需要建筑的振型"),
+      Make(R"(The damping ratio must be at least 0 and below 1)", "阻尼比必须不小于 0 且小于 1"),
+      Make(R"(The eigenvalues of the damped building did not converge)", "有阻尼建筑的特征值计算不收敛"),
+      Make(R"(The stiffened building needs one stiffness for each of its (\d+) stories)",
+           "加装装置后的建筑须每层各有一个刚度（共 %1 层）"),
+      Make(R"(The stiffness of story (\d+) must be a positive number)", "第 %1 层的刚度必须为正数"),
+      Make(R"(The modes of the building with its dampers: (.*))", "装有阻尼器的建筑的振型：%1", {{1, &ModalFaults()}}),
+      Make(R"(The added damping ratio of GB 50011-2010 12\.3\.4 needs a gb50011 spectrum, whose curve follows the )"
+           R"(total damping \(5\.1\.5\))",
+           "GB 50011-2010 12.3.4 的附加阻尼比需要 gb50011 反应谱，其曲线随总阻尼比变化（5.1.5）"),
+      Make(R"(The building has no dampers: give some story a viscous or a yielding damper)",
+           "建筑没有阻尼器：请给某层一个黏滞阻尼器或屈服型阻尼器"),
+      Make(R"(The added damping ratio needs a positive tolerance and at least one round)",
+           "附加阻尼比需要正的容差，并至少迭代一轮"),
+      Make(R"(The added damping ratio is not a finite number; check the dampers)",
+           "附加阻尼比不是有限数；请检查阻尼器"),
+      Make(R"(The added damping ratio did not settle within (\d+) rounds; the last value was (\S+))",
+           "附加阻尼比迭代 %1 轮仍未稳定；最后的值为 %2"),
+      // Base isolation.
+      Make(R"(The (isolated building|fixed-base superstructure) stopped at (\S+) s \(step (\d+)\): a step did not )"
+           R"(converge)",
+           "%1在 %2 s（第 %3 步）停止：有一步不收敛", {{1, &IsolationBuildings()}}),
+      Make(R"(The (isolated building|fixed-base superstructure) stopped at (\S+) s \(step (\d+)\): the response is )"
+           R"(beyond the range of numbers \(is the record, or its scale, far too large\?\))",
+           "%1在 %2 s（第 %3 步）停止：响应超出数值范围（地震记录或其比例系数是否过大？）",
+           {{1, &IsolationBuildings()}}),
+      Make(R"(The (isolated building|fixed-base superstructure) collapsed at (\S+) s: a story's drift ratio passed )"
+           R"(the collapse limit)",
+           "%1在 %2 s 倒塌：有一层的层间位移角超过了倒塌限值", {{1, &IsolationBuildings()}}),
+      Make(R"(An isolated building needs the isolation story and at least one story above it)",
+           "隔震建筑需要隔震层及其上至少一层"),
+      Make(R"(Story 1 is the isolation layer and needs the isolators' yield shear \(and post-yield ratio\) in the )"
+           R"(story properties)",
+           "第 1 层为隔震层，需要在楼层属性中给出隔震支座的屈服剪力（及屈服后刚度比）"),
+      Make(R"(The period of the superstructure is not a positive number; check the story data)",
+           "上部结构的周期不是正数；请检查楼层数据"),
+      Make(R"(The modal calculation of the fixed-base superstructure failed: (.*))",
+           "固定于隔震层的上部结构的振型计算失败：%1", {{1, &ModalFaults()}}),
+      Make(R"(Damping mode (\d+) is beyond the (\d+) modes of the fixed-base superstructure)",
+           "阻尼振型 %1 超出固定于隔震层的上部结构的 %2 个振型"),
+      Make(R"(The overturning moments of a high-rise building need the heights of the stories above the isolation )"
+           R"(layer)",
+           "高层建筑的倾覆力矩需要隔震层以上各层的层高"),
+      Make(R"(The overturning moments need one height per story shear)", "倾覆力矩需要每个层剪力各有一个层高"),
+      Make(R"(The isolated building's story (\d+) passed the collapse drift ratio: its peaks do not describe a )"
+           R"(complete run)",
+           "隔震建筑的第 %1 层超过了倒塌层间位移角：其峰值不代表完整的计算"),
+      Make(R"(Story (\d+) of the fixed-base superstructure has no shear under the record: no ratio)",
+           "固定于隔震层的上部结构第 %1 层在该记录下没有剪力：无法求比值"),
+      Make(R"(β needs the results of at least one record)", "β 至少需要一条记录的结果"),
+      Make(R"(The β of a high-rise building needs the overturning moments)", "高层建筑的 β 需要倾覆力矩"),
+      Make(R"(The records' results hold different story counts)", "各记录结果的楼层数不同"),
+      Make(R"(Some of the records' results have no overturning moments)", "部分记录的结果没有倾覆力矩"),
+      Make(R"(The records' results are not all of a high-rise building, or none)",
+           "各记录的结果须全为高层建筑或全不是"),
+      // Record scaling and the spectra of records.
+      Make(R"(The record's S_pa at (\S+) s is 0: it cannot be scaled)", "记录在 %1 s 处的 S_pa 为 0：无法缩放"),
+      Make(R"(The records' S_pa at (\S+) s is 0: the suite cannot be scaled)",
+           "各记录在 %1 s 处的 S_pa 为 0：套件无法缩放"),
+      Make(R"(The suite lists no records)", "套件没有列出任何记录"),
+      Make(R"(The period range must be 0 < from <= to)", "周期范围须满足 0 < 起点 ≤ 终点"),
+      Make(R"(The response-spectrum base shear is not a positive number)", "反应谱法的基底剪力不是正数"),
+      Make(R"(A period must be a number of seconds of at least 0)", "周期必须为不小于 0 的秒数"),
+      Make(R"(The incremental dynamic analysis needs at least one intensity level)",
+           "增量动力分析至少需要一个强度等级"),
+      Make(R"(No record (\d+) in the suite)", "套件中没有第 %1 条记录"),
+      Make(R"(Record (\d+) is listed twice)", "第 %1 条记录列出了两次"),
+      // The options of a nonlinear history and a pushover.
+      Make(R"(The convergence tolerance must be a positive number)", "收敛容差必须为正数"),
+      Make(R"(The dampers' smoothing must be a positive number)", "阻尼器的光滑参数必须为正数"),
+      Make(R"(The load pattern does not fit the building)", "荷载模式与建筑不符"),
+      Make(R"(The load pattern must push every story the same way)", "荷载模式须使各层朝同一方向推"),
+      // Heights, spectra at another damping, pictures and story files.
+      Make(R"(Story heights: (\d+) given for (\d+) stories)", "层高：给出 %1 个，而楼层数为 %2"),
+      Make(R"(A story height is not a positive number)", "有层高不是正数"),
+      Make(R"(Only a gb50011 spectrum can be taken at another damping: its curve follows the damping \(5\.1\.5\))",
+           "只有 gb50011 反应谱可取其他阻尼比：其曲线随阻尼比变化（5.1.5）"),
+      Make(R"(The damping ratio (\S+) is outside 0 to 1)", "阻尼比 %1 超出 0 到 1"),
+      Make(R"(Mode (\d+) has no period to show)", "振型 %1 没有可显示的周期"),
+      Make(R"(The story count (\d+) in this file is outside the allowed range (\d+) to (\d+))",
+           "文件中的楼层数 %1 超出允许范围 %2 到 %3"),
+      Make(R"(No mapping for the Unicode character exists in the target multi-byte code page)",
+           "目标代码页中没有该 Unicode 字符"),
       // Units.
       Make(R"re(unknown unit system "(.*)" \(use kN, N or none\))re", "未知的单位制 \"%1\"（可用 kN、N 或 none）"),
   };

@@ -70,10 +70,25 @@ class RecordProcessingWindowTest : public FrameWindowTest {
 };
 
 TEST(SignificantText, ShowsThreeSignificantDigitsWithTheirZeros) {
-  const std::pair<double, const char*> cases[] = {{0.279847, "0.280"},    {0.0312, "0.0312"}, {1.5, "1.50"},
-                                                  {12.345, "12.3"},       {736.4, "736"},     {1234.5, "1235"},
-                                                  {0.000123, "1.23e-04"}, {0.0, "0"}};
+  const std::pair<double, const char*> cases[] = {
+      {0.279847, "0.280"},  {0.0312, "0.0312"},      {1.5, "1.50"},          {12.345, "12.3"},
+      {736.4, "736"},       {1234.5, "1235"},        {0.000123, "1.23e-04"}, {0.0, "0"},
+      {999999.0, "999999"}, {1234567.0, "1.23e+06"}, {-2.5e10, "-2.50e+10"}, {1e308, "1.00e+308"}};
   for (const auto& [value, text] : cases) EXPECT_EQ(SignificantText(value).toStdString(), text) << value;
+}
+
+// A record of a sample of 1e308 (a run that cannot but overflow) shows its
+// measures in a line that fits beside the boxes, not hundreds of digits.
+TEST_F(RecordProcessingWindowTest, AHugeRecordsMeasuresAreShownInExponentForm) {
+  auto* window = Open<NonlinearWindow>("N16");
+  ASSERT_NE(window, nullptr);
+  dialogs_->answers.push_back(
+      WriteFile("huge.AT2", PeerText(101, 0.01, [](double t) { return t == 0.0 ? 1e308 : 0.1; })));
+  QTest::mouseClick(In<QPushButton>(window, "LoadButton"), Qt::LeftButton);
+  ASSERT_TRUE(WaitUntil([&] { return !window->busy(); }, 20000));
+  const QString measures = Label(window, "RecordMeasures");
+  EXPECT_TRUE(measures.startsWith(QStringLiteral("PGA 1.00e+308 g"))) << measures.toStdString();
+  EXPECT_LT(measures.size(), 60) << measures.toStdString();
 }
 
 // The boxes change the measures shown at once, mark the results out of date,

@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QRegularExpression>
 #include <QSet>
+#include <cmath>
 #include <functional>
 #include <numbers>
 #include <string>
@@ -16,11 +19,14 @@
 #include "files/building_file.h"
 #include "files/file_io.h"
 #include "platform/errors.h"
+#include "response/control/isolation.h"
+#include "response/control/tmd_tuning.h"
 #include "response/design_checks.h"
 #include "response/equivalent_lateral_force.h"
 #include "response/ground_motion.h"
 #include "response/ida.h"
 #include "response/modal_model.h"
+#include "response/nonlinear/devices.h"
 #include "response/nonlinear/nonlinear_building.h"
 #include "response/nonlinear/nonlinear_history.h"
 #include "response/nonlinear/pushover.h"
@@ -29,6 +35,7 @@
 #include "response/spectrum.h"
 #include "response/time_history.h"
 #include "response/units.h"
+#include "support/calculated_model.h"
 #include "window/text/language.h"
 
 namespace kelvora::testing {
@@ -138,7 +145,8 @@ QStringList EnglishWords(const QString& text) {
       QStringLiteral("sds"),     QStringLiteral("sd1"),       QStringLiteral("ag"),       QStringLiteral("alpha_max"),
       QStringLiteral("tg"),      QStringLiteral("I0"),        QStringLiteral("I1"),       QStringLiteral("II"),
       QStringLiteral("III"),     QStringLiteral("IV"),        QStringLiteral("s1"),       QStringLiteral("UTF"),
-      QStringLiteral("T1"),      QStringLiteral("Hz"),        QStringLiteral("IM"),
+      QStringLiteral("T1"),      QStringLiteral("Hz"),        QStringLiteral("IM"),       QStringLiteral("GB"),
+      QStringLiteral("S_pa"),    QStringLiteral("Unicode"),
   };
   QString bare = text;
   bare.remove(QRegularExpression(QStringLiteral("'[^']*'|\"[^\"]*\"")));
@@ -364,6 +372,35 @@ TEST_F(EngineMessagesTest, EveryRefusalOfTheEngineReadsInTheInterfacesLanguage) 
       Refusal([] { ImLevels(0.5, 0.1, 0.1); }),
       Refusal([] { ImLevels(0.001, 0.00001, 10.0); }),
       "quiet.AT2: its spectral acceleration at T1 is not positive, so it cannot be scaled",
+      // The devices, their tuning and base isolation.
+      Refusal([] {
+        StoryProperties properties = StoryProperties::None(1);
+        properties.viscousCoefficient = {100.0};
+        properties.viscousExponent = {0.1};
+        DevicesFromProperties(properties);
+      }),
+      Refusal([] {
+        StoryProperties properties = StoryProperties::None(1);
+        properties.damperStiffness = {100.0};
+        DevicesFromProperties(properties);
+      }),
+      Refusal([] {
+        TuneTmd(CalculateModel({1.0, 1.0, 1.0}, {100.0, 100.0, 100.0}), 2.0);
+      }),
+      Refusal([] {
+        MakeIsolatedBuilding(CalculateModel({1.0, 1.0, 1.0}, {100.0, 100.0, 100.0}), StoryProperties::None(3), 9.80665);
+      }),
+      Refusal([] { MakeIsolatedBuilding(Building(), StoryProperties::None(1), 9.80665); }),
+      Refusal([&] {
+        StoryProperties properties = StoryProperties::None(3);
+        properties.yieldShear = {0.1, std::nullopt, std::nullopt};
+        RunIsolation(MakeIsolatedBuilding(CalculateModel({1.0, 1.0, 1.0}, {100.0, 100.0, 100.0}), properties, 9.80665),
+                     Scaled(record, 1e300), {});
+      }),
+      "The fixed-base superstructure stopped at 1.2300 s (step 123): a step did not converge",
+      "The isolated building collapsed at 4.5000 s: a story's drift ratio passed the collapse limit",
+      "The modes of the building with its dampers: Singular matrix.",
+      "The modal calculation of the fixed-base superstructure failed:  50 iterations should never happen",
       // The design checks window's own refusals.
       "A design check needs the story heights: story 2 has none; give them in the story properties window",
       "A design check needs the story heights: story 1 and others have none; give them in the story properties "
@@ -390,6 +427,84 @@ TEST_F(EngineMessagesTest, EveryRefusalOfTheEngineReadsInTheInterfacesLanguage) 
       EXPECT_EQ(TranslateEngineMessage(message).toStdString(), message);
     }
   }
+}
+
+// Every message the analysis layers and the files throw whole, from a
+// literal with numbers and names put in, has its Chinese: read from the
+// sources, each put together with a sample of what the program puts in. A message
+// that begins with a part put together elsewhere (a record's "line N: ") is
+// left to the table above.
+TEST_F(EngineMessagesTest, EveryMessageThrownFromALiteralHasItsChinese) {
+  static const QRegularExpression kThrow(QStringLiteral(R"(throw \w+\(\s*")"));
+  static const QRegularExpression kLiteral(QStringLiteral(R"re("((?:[^"\\]|\\.)*)")re"));
+  ApplyLanguage(Language::Chinese);
+  int messages = 0;
+  for (const char* folder : {"response", "files"}) {
+    QDirIterator files(QStringLiteral(KELVORA_SOURCE_DIR "/src/") + QLatin1String(folder),
+                       {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+      QFile file(files.next());
+      ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+      const QString source = QString::fromUtf8(file.readAll());
+      for (auto it = kThrow.globalMatch(source); it.hasNext();) {
+        const QRegularExpressionMatch thrown = it.next();
+        // The argument, from its first literal to its closing parenthesis.
+        const qsizetype start = thrown.capturedEnd() - 1;
+        qsizetype end = start;
+        for (int depth = 1; depth > 0 && end < source.size(); ++end) {
+          if (source[end] == QChar('"')) {
+            for (++end; end < source.size() && source[end] != QChar('"'); ++end) {
+              if (source[end] == QChar('\\')) ++end;
+            }
+          } else if (source[end] == QChar('(')) {
+            ++depth;
+          } else if (source[end] == QChar(')')) {
+            --depth;
+          }
+        }
+        const QString argument = source.mid(start, end - 1 - start);
+        // The message's literal parts, with a put-in between two where the
+        // source has an expression.
+        QStringList parts{QString()};
+        qsizetype from = 0;
+        static const QRegularExpression kWord(QStringLiteral("\\w"));
+        for (auto literal = kLiteral.globalMatch(argument); literal.hasNext();) {
+          const QRegularExpressionMatch part = literal.next();
+          if (argument.mid(from, part.capturedStart() - from).contains(kWord)) parts << QString();
+          parts.last() += part.captured(1).replace(QStringLiteral("\\\""), QStringLiteral("\""));
+          from = part.capturedEnd();
+        }
+        if (argument.mid(from).contains(kWord)) parts << QString();
+        // Known when some choice of put-ins (a number, a quoted text, a
+        // column's name, an inner message) gives a known message.
+        static const QStringList kPutIns = {
+            QStringLiteral("7"),
+            QStringLiteral("'7'"),
+            QStringLiteral("mass"),
+            QStringLiteral("'7' is not a number"),
+            QStringLiteral("Singular matrix"),
+            QStringLiteral("base shear of mode 7"),
+            QStringLiteral("the damper stiffness must be a positive number"),
+        };
+        const auto gaps = parts.size() - 1;
+        bool known = false;
+        QString message;
+        for (qsizetype choice = 0, choices = static_cast<qsizetype>(std::pow(kPutIns.size(), gaps));
+             choice < choices && !known; ++choice) {
+          message = parts[0];
+          for (qsizetype slot = 0, rest = choice; slot < gaps; ++slot, rest /= kPutIns.size()) {
+            message += kPutIns[rest % kPutIns.size()] + parts[slot + 1];
+          }
+          known = TranslateEngineMessage(message.toStdString()) != message;
+        }
+        SCOPED_TRACE(file.fileName().toStdString());
+        EXPECT_TRUE(known) << message.toStdString();
+        ++messages;
+      }
+    }
+  }
+  // The sources were found and read.
+  EXPECT_GT(messages, 100);
 }
 
 TEST_F(EngineMessagesTest, AnUnknownMessageIsShownAsItIs) {
