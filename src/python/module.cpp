@@ -407,10 +407,19 @@ std::vector<std::pair<std::string, std::string>> SuiteRecords(const std::string&
   }
 }
 
-// The options of a command: (name, flag) pairs.
-std::vector<std::pair<std::string, bool>> Options(const std::string& selector) {
-  std::vector<std::pair<std::string, bool>> out;
-  for (const BatchOption& option : BatchOptions(selector)) out.emplace_back(option.name, option.flag);
+// The options of a command as dicts of BatchOption's fields.
+py::list Options(const std::string& selector) {
+  py::list out;
+  for (const BatchOption& option : BatchOptions(selector)) {
+    py::dict d;
+    d["name"] = option.name;
+    d["flag"] = option.flag;
+    d["takes"] = option.takes;
+    d["type_name"] = option.typeName;
+    d["help"] = option.help;
+    d["default"] = option.defaultText;
+    out.append(std::move(d));
+  }
   return out;
 }
 
@@ -455,5 +464,7 @@ PYBIND11_MODULE(_kelvora, m) {
         "suite_records(name, bytes) -> [(path, resolved)]: the records a suite file lists, as written and as "
         "read.");
   m.def("options", &kelvora::Options, py::arg("selector"),
-        "options(selector) -> [(name, flag)]: the options of the command that `selector` selects.");
+        "options(selector) -> [dict]: the options of the command that `selector` selects: name (without --), "
+        "flag, takes (what a value must be, as a refusal says it; empty for free text), type_name, help and "
+        "default (as the parser writes it; empty for none).");
 }

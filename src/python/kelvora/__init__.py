@@ -23,10 +23,13 @@ BUILDINGS AND RECORDS
 
 ANALYSES
     Every command of kelvora-batch is a function of the same name, and every
-    option a keyword argument of the same name: --yield-shear is yield_shear,
-    --p-delta is p_delta=True, --im-levels is im_levels. Values are the
-    option's texts, or numbers, or sequences and numpy arrays of numbers where
-    the option takes a list (and tuples where it takes FROM:STEP:TO or A:B).
+    option a keyword argument of the same name: --p-delta is p_delta=True,
+    --im-levels is im_levels; a value per story is named in the plural, as
+    Building names it: --yield-shear is yield_shears, --post-yield-ratio
+    post_yield_ratios. An option of a number takes a number, a flag True or
+    False, an option of a few words one of them; the others the option's
+    text, or numbers, or sequences and numpy arrays of numbers where the
+    option takes a list (and tuples where it takes FROM:STEP:TO or A:B).
 
     participation(building, ...)
     spectrum(building, spectrum, ...)
@@ -50,8 +53,8 @@ ANALYSES
     called on the calling thread as they go (returning False cancels).
 
 ERRORS
-    Error (a ValueError) carries the engine's message; a wrong type of an
-    argument is a TypeError naming the argument.
+    Error (a ValueError) carries the engine's message, naming keyword
+    arguments; a wrong type of an argument is a TypeError naming the argument.
 
 CLUSTERS
     kelvora.dask.ida(client, building, suite_path_or_records, im_levels, ...)
@@ -60,8 +63,10 @@ CLUSTERS
 """
 
 import copy as _copy
+import difflib as _difflib
 import numbers as _numbers
 import os as _os
+import re as _re
 
 import numpy as _np
 
@@ -133,8 +138,9 @@ def _vector(function, argument, value, stories=None):
 
 
 def _exact(x):
-    """A number's text that reads back as the same double."""
-    return format(x, ".17g")
+    """A number's text that reads back as the same double, as short as that
+    allows (the text a message shows)."""
+    return _number_text(x)
 
 
 # The keyword arguments of the dampers and the building file's columns.
@@ -146,6 +152,24 @@ _DAMPER_COLUMNS = {
     "damper_yield_forces": "damper_yield_force",
     "damper_post_yield_ratios": "damper_post_yield_ratio",
 }
+
+
+# The story counts a building may have.
+_MIN_STORIES, _MAX_STORIES = 2, 100
+
+# The building file's columns and the keyword arguments of Building.
+_COLUMN_KEYWORDS = {"mass": "masses", "stiffness": "stiffnesses", "height": "heights",
+                    "yield_shear": "yield_shears", "post_yield_ratio": "post_yield_ratios",
+                    **{column: key for key, column in _DAMPER_COLUMNS.items()}, "isolation_layer": "isolation_layer"}
+_BUILDING_KEYWORDS = list(_COLUMN_KEYWORDS.values())
+
+
+def _building_message(message):
+    """A refusal of the building's texts named by keyword and story."""
+    match = _re.fullmatch(r"Story (\d+), column (\w+): (.*)", message, _re.S)
+    if match and match[2] in _COLUMN_KEYWORDS:
+        message = f"{_COLUMN_KEYWORDS[match[2]]} of story {match[1]}: {match[3]}"
+    return _re.sub(r"'(" + _NUMBER + r")'", r"\1", message)
 
 
 class Building:
@@ -172,9 +196,14 @@ class Building:
 
     def __init__(self, masses, stiffnesses, heights=None, yield_shears=None, post_yield_ratios=None, *,
                  viscous_coefficients=None, viscous_exponents=None, damper_angles=None, damper_stiffnesses=None,
-                 damper_yield_forces=None, damper_post_yield_ratios=None, isolation_layer=False):
+                 damper_yield_forces=None, damper_post_yield_ratios=None, isolation_layer=False, **unexpected):
+        for key in unexpected:
+            raise _unexpected("Building", key, _BUILDING_KEYWORDS)
         mass = _vector("Building", "masses", masses)
         n = len(mass)
+        if not _MIN_STORIES <= n <= _MAX_STORIES:
+            raise Error(f"the building has {n} {'story' if n == 1 else 'stories'}; "
+                        f"it must have {_MIN_STORIES} to {_MAX_STORIES}")
         columns = [mass, _vector("Building", "stiffnesses", stiffnesses, n)]
         optional = [("heights", heights), ("yield_shears", yield_shears), ("post_yield_ratios", post_yield_ratios)]
         dampers = [("viscous_coefficients", viscous_coefficients), ("viscous_exponents", viscous_exponents),
@@ -200,7 +229,10 @@ class Building:
         # Its column only when it is set, as Kelvora writes a building file.
         if isolation_layer:
             texts.append(["1"] + [""] * (n - 1))
-        _kelvora.check_building(texts, isolation_layer)
+        try:
+            _kelvora.check_building(texts, isolation_layer)
+        except Error as error:
+            raise Error(_building_message(str(error))) from None
         header = "story,mass,stiffness,height,yield_shear,post_yield_ratio"
         if with_dampers:
             header += ("," + ",".join(_DAMPER_COLUMNS.values()))
@@ -223,7 +255,13 @@ class Building:
         building._bytes = _read_bytes(name)
         building._story = None
         building._info = None
-        building._held()
+        try:
+            building._held()
+        except Error as error:
+            csv = name.lower().endswith(".csv")
+            what = ("a building file (.csv: the header story,mass,stiffness,... then one row a story)" if csv else
+                    "a story data file (.dat: the story count, then the masses and the stiffnesses, one a line)")
+            raise Error(f'"{name}" is not {what}: {error}') from None
         return building
 
     def _held(self):
@@ -536,25 +574,101 @@ class Series:
         return f"kelvora.Series({len(self.time)} steps: {', '.join(k for k in self.__dict__)})"
 
 
+# The keyword arguments whose names are not the option's with "_" for "-":
+# a value per story is named in the plural everywhere, as Building names it.
+_KEYWORD_OF = {"yield-shear": "yield_shears", "post-yield-ratio": "post_yield_ratios"}
+# What the module gives in other ways: the document is always JSON, the
+# series an argument of history() and nonlinear(), the CSV and the shards
+# the batch tool's own.
+_REFUSED = {"format", "series", "csv", "shard", "help"}
+_RANGES = {"im_levels", "filter", "scale_range", "periods"}
+# Spellings met elsewhere in Kelvora (the batch tool's options, the building
+# file's columns) and the keyword the module has for them.
+_ALIASES = {"yield_shear": "yield_shears", "post_yield_ratio": "post_yield_ratios", "height": "heights",
+            "mass": "masses", "stiffness": "stiffnesses"}
+
 _options_cache = {}
 
 
+def _keyword(option):
+    return _KEYWORD_OF.get(option, option.replace("-", "_"))
+
+
 def _command_options(selector):
+    """The keyword arguments of a command: keyword to the option's row of the
+    batch tool's option table (name, flag, takes, type_name, help, default)."""
     if selector not in _options_cache:
-        _options_cache[selector] = dict(_kelvora.options(selector))
+        table = {}
+        for row in _kelvora.options(selector):
+            key = _keyword(row["name"])
+            if key in _REFUSED or "--" + row["name"] == selector:
+                continue
+            table[key] = row
+        _options_cache[selector] = table
     return _options_cache[selector]
 
 
-# What the module gives in other ways: the document is always JSON, the
-# series an attribute, the CSV and the shards the batch tool's own.
-_REFUSED = {"format", "series", "csv", "shard", "help"}
-_RANGES = {"im_levels", "filter", "scale_range", "periods"}
+def _unexpected(function, key, names):
+    """The TypeError of an unknown keyword argument, with the likely one."""
+    guess = _ALIASES.get(key) if _ALIASES.get(key) in names else None
+    if guess is None:
+        close = _difflib.get_close_matches(key, list(names), n=1)
+        guess = close[0] if close else None
+    hint = f"; did you mean '{guess}'?" if guess else ""
+    return TypeError(f"{function}() got an unexpected keyword argument '{key}'{hint}")
 
 
 def _number_text(x):
+    """A number's text as a person writes it, reading back as the same double."""
     if isinstance(x, _numbers.Integral) and not isinstance(x, bool):
         return str(int(x))
-    return repr(float(x))
+    text = repr(float(x))
+    return text[:-2] if text.endswith(".0") else text
+
+
+def _is_number(value):
+    return isinstance(value, _numbers.Real) and not isinstance(value, (bool, _np.bool_))
+
+
+def _is_bool(value):
+    return isinstance(value, (bool, _np.bool_))
+
+
+def _argument_text(function, key, row, value):
+    """The option's text for a keyword argument's value."""
+    takes = row["takes"]
+    if takes.startswith(("a number", "a positive number")):
+        if not _is_number(value):
+            raise TypeError(f"{function}() argument '{key}' must be a number, not {_type_name(value)}")
+        return _number_text(value)
+    if takes.startswith(("a whole number", "a positive whole number")):
+        if not _is_number(value):
+            raise TypeError(f"{function}() argument '{key}' must be a whole number, not {_type_name(value)}")
+        # 2.0 is the whole number 2; 2.5 is refused as the option refuses it.
+        if not isinstance(value, _numbers.Integral) and float(value).is_integer():
+            return str(int(value))
+        return _number_text(value)
+    if takes:
+        # One of the option's words.
+        if not isinstance(value, str):
+            raise TypeError(f"{function}() argument '{key}' must be one of {takes}, not {_type_name(value)}")
+        return value
+    if _is_bool(value):
+        raise TypeError(f"{function}() argument '{key}' takes a value, not {value}")
+    if isinstance(value, str):
+        return value
+    if _is_number(value):
+        return _number_text(value)
+    if key in _RANGES and isinstance(value, tuple):
+        return ":".join(_number_text(_real(function, key, x)) for x in value)
+    try:
+        items = list(_np.asarray(value).ravel()) if not isinstance(value, (list, tuple)) else list(value)
+    except Exception:
+        items = None
+    if not items or not all(_is_number(x) for x in items):
+        raise TypeError(f"{function}() argument '{key}' must be a text, a number or numbers, "
+                        f"not {_type_name(value)}")
+    return ",".join(_number_text(x) for x in items)
 
 
 def _arguments(function, selector, kwargs):
@@ -562,36 +676,47 @@ def _arguments(function, selector, kwargs):
     known = _command_options(selector)
     args = []
     for key, value in kwargs.items():
-        option = key.replace("_", "-")
-        if key in _REFUSED or option not in known or "--" + option == selector:
-            raise TypeError(f"{function}() got an unexpected keyword argument '{key}'")
+        row = known.get(key)
+        if row is None:
+            raise _unexpected(function, key, known)
         if value is None:
             continue
-        if known[option]:
-            if not isinstance(value, bool):
+        if row["flag"]:
+            if not _is_bool(value):
                 raise TypeError(f"{function}() argument '{key}' must be True or False, not {_type_name(value)}")
             if value:
-                args.append("--" + option)
+                args.append("--" + row["name"])
             continue
-        if isinstance(value, bool):
-            raise TypeError(f"{function}() argument '{key}' takes a value, not {value}")
-        if isinstance(value, str):
-            text = value
-        elif isinstance(value, _numbers.Real):
-            text = _number_text(value)
-        elif key in _RANGES and isinstance(value, tuple):
-            text = ":".join(_number_text(_real(function, key, x)) for x in value)
-        else:
-            try:
-                items = list(_np.asarray(value).ravel()) if not isinstance(value, (list, tuple)) else list(value)
-            except Exception:
-                items = None
-            if not items or not all(isinstance(x, _numbers.Real) and not isinstance(x, bool) for x in items):
-                raise TypeError(f"{function}() argument '{key}' must be a text, a number or numbers, "
-                                f"not {_type_name(value)}")
-            text = ",".join(_number_text(x) for x in items)
-        args += ["--" + option, text]
+        args += ["--" + row["name"], _argument_text(function, key, row, value)]
     return args
+
+
+_NUMBER = r"-?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?"
+
+
+def _shown(text):
+    """A value of a message: a number as it is, a text quoted."""
+    return text if _re.fullmatch(_NUMBER, text) else repr(text)
+
+
+def _python_message(message, function, selector):
+    """The engine's message in the words of the module: keyword arguments
+    for the batch tool's options, numbers unquoted."""
+    known = {row["name"]: key for key, row in _command_options(selector).items()} if selector else {}
+    if selector:
+        known[selector[2:]] = f"{function}()"
+
+    def keyword(name):
+        return known.get(name, "--" + name)
+
+    match = _re.fullmatch(r"--([a-z][\w-]*) gives (\d+) .+? for (\d+) stories", message)
+    if match and match[1] in known:
+        return f"{keyword(match[1])} gives {match[2]} values for {match[3]} stories"
+    match = _re.fullmatch(r"--([a-z][\w-]*) takes (.+), not '(.*)'", message, _re.S)
+    if match and match[1] in known:
+        return f"{keyword(match[1])} must be {match[2]}, not {_shown(match[3])}"
+    message = _re.sub(r"--([a-z][\w-]*)", lambda m: keyword(m[1]) if m[1] in known else m[0], message)
+    return _re.sub(r"'(" + _NUMBER + r")'", r"\1", message)
 
 
 def _building_input(function, building, files, held=None):
@@ -643,10 +768,31 @@ def _suite_input(function, suite, files):
     return "records.suite"
 
 
+def _series(function, series, record):
+    """What series= asks for: the arrays (True), the batch tool's CSV file (a
+    path) or nothing (False), as the series kind and --series arguments."""
+    if isinstance(series, (str, _os.PathLike)):
+        path = _os.fspath(series)
+        # A path names its CSV file: a text such as "no" is no path.
+        if not path.lower().endswith(".csv"):
+            raise Error(f"series must be True, False or the path of a CSV file (ending in .csv), not {path!r}")
+        arrays, args = "", ["--series", path]
+    elif _is_bool(series):
+        arrays, args = (function if series else ""), []
+    else:
+        raise TypeError(f"{function}() argument 'series' must be True, False or a path, not {_type_name(series)}")
+    if (arrays or args) and record.endswith(".suite"):
+        raise Error(f"{function}() series gives the steps of one record, not of a suite")
+    return arrays, args
+
+
 def _run(kind, args, files, held, series="", watched=False, progress=None):
     if progress is not None and not callable(progress):
         raise TypeError(f"{kind}() argument 'progress' must be callable, not {_type_name(progress)}")
-    document, arrays = _kelvora.run(args, files, series, watched, progress, **held)
+    try:
+        document, arrays = _kelvora.run(args, files, series, watched, progress, **held)
+    except Error as error:
+        raise Error(_python_message(str(error), kind, args[0])) from None
     return Result(kind, document, None if arrays is None else Series(arrays))
 
 
@@ -703,13 +849,14 @@ def history(building, record_or_suite_path, series=False, progress=None, **optio
     record, record_options = _record_input("history", "record_or_suite_path", record_or_suite_path, files, options,
                                            held)
     args = ["--history", record, *record_options, *_arguments("history", "--history", options), story]
-    return _run("history", args, files, held, "history" if series else "", True, progress)
+    arrays, series_file = _series("history", series, record)
+    return _run("history", args + series_file, files, held, arrays, True, progress)
 
 
 def nonlinear(building, record_or_suite_path, series=False, progress=None, **options):
     """The nonlinear time history (story springs beyond yield) through a record or a suite.
 
-    Options as kelvora-batch --nonlinear: yield_shear, post_yield_ratio,
+    Options as kelvora-batch --nonlinear: yield_shears, post_yield_ratios,
     hysteresis ("bilinear", "clough"), p_delta=True, damping, damping_modes,
     substeps, collapse_drift, free_vibration, g, heights, the record's and the
     suite's options. series=True adds result.series (one record only).
@@ -720,14 +867,15 @@ def nonlinear(building, record_or_suite_path, series=False, progress=None, **opt
     record, record_options = _record_input("nonlinear", "record_or_suite_path", record_or_suite_path, files, options,
                                            held)
     args = ["--nonlinear", record, *record_options, *_arguments("nonlinear", "--nonlinear", options), story]
-    return _run("nonlinear", args, files, held, "nonlinear" if series else "", True, progress)
+    arrays, series_file = _series("nonlinear", series, record)
+    return _run("nonlinear", args + series_file, files, held, arrays, True, progress)
 
 
 def pushover(building, pattern, **options):
     """The pushover analysis under a lateral load pattern ("uniform", "triangular", "mode1").
 
     Options as kelvora-batch --pushover: target_drift, target, steps, g,
-    yield_shear, post_yield_ratio, hysteresis, p_delta=True, heights, units.
+    yield_shears, post_yield_ratios, hysteresis, p_delta=True, heights, units.
     """
     if not isinstance(pattern, str):
         raise TypeError(f"pushover() argument 'pattern' must be str, not {_type_name(pattern)}")

@@ -113,14 +113,14 @@ def elf(building: Building, spectrum: str, **options: Option) -> Result: ...
 def history(
     building: Building,
     record_or_suite_path: Union[Record, PathLike],
-    series: bool = ...,
+    series: Union[bool, PathLike] = ...,
     progress: Optional[Progress] = ...,
     **options: Option,
 ) -> Result: ...
 def nonlinear(
     building: Building,
     record_or_suite_path: Union[Record, PathLike],
-    series: bool = ...,
+    series: Union[bool, PathLike] = ...,
     progress: Optional[Progress] = ...,
     **options: Option,
 ) -> Result: ...

@@ -1,0 +1,113 @@
+"""The module's interface as a researcher meets it: messages in the words of
+keyword arguments, one name for one thing, the types of values, read-only
+arrays, suites of Records, intensity levels, arrays of results and the one
+story building."""
+
+import numpy as np
+import pytest
+
+import kelvora
+from conftest import EXAMPLES
+
+FRAME = EXAMPLES / "frame5.csv"
+RECORD = EXAMPLES / "synthetic-sweep.AT2"
+
+
+@pytest.fixture(scope="module")
+def frame():
+    return kelvora.Building.read(FRAME)
+
+
+# (call, the whole message): no option of the batch tool, no tool's wording,
+# numbers as written.
+@pytest.mark.parametrize("call, message", [
+    (lambda b: kelvora.nonlinear(b, RECORD, yield_shears=[1.0, 2.0]), "yield_shears gives 2 values for 5 stories"),
+    (lambda b: kelvora.nonlinear(b, RECORD, post_yield_ratios=(0.1, 0.2, 0.3)),
+     "post_yield_ratios gives 3 values for 5 stories"),
+    (lambda b: kelvora.nonlinear(b, RECORD, substeps=2.5), "substeps must be a whole number, not 2.5"),
+    (lambda b: kelvora.pushover(b, "triangular", target_drift=0.02, steps=0),
+     "steps must be a positive whole number, not 0"),
+    (lambda b: kelvora.nonlinear(b, RECORD, hysteresis="takeda"), "hysteresis must be bilinear or clough, not 'takeda'"),
+    (lambda b: kelvora.nonlinear(b, RECORD, heights=-3.6), "heights: -3.6 is not a positive number"),
+    (lambda b: kelvora.nonlinear(b, RECORD, heights=[3.0, 3.0, -3.6, 3.0, 3.0]),
+     "heights: -3.6 is not a positive number"),
+    (lambda b: kelvora.pushover(b, "triangular"), "pushover() needs exactly one of target_drift and target"),
+    (lambda b: kelvora.Building([1.0, 1.0], 1.0, heights=[3.0, -3.6]),
+     "heights of story 2: -3.6 is not a positive number"),
+    (lambda b: kelvora.Building([1.0] * 101, 1.0), "the building has 101 stories; it must have 2 to 100"),
+    (lambda b: kelvora.nonlinear(b, RECORD, series="no"),
+     "series must be True, False or the path of a CSV file (ending in .csv), not 'no'"),
+    (lambda b: kelvora.nonlinear(b, EXAMPLES / "no-such.suite", series=True),
+     "nonlinear() series gives the steps of one record, not of a suite"),
+    (lambda b: kelvora.history(b, "x.suite", series="out.csv"),
+     "history() series gives the steps of one record, not of a suite"),
+])
+def test_messages_name_keyword_arguments(frame, call, message):
+    with pytest.raises(kelvora.Error) as caught:
+        call(frame)
+    assert str(caught.value) == message
+    assert "--" not in str(caught.value) and "kelvora-batch" not in str(caught.value)
+
+
+def test_reading_a_record_as_a_building_names_the_file_and_what_it_expected():
+    with pytest.raises(kelvora.Error, match=r'^"[^"]*synthetic-sweep\.AT2" is not a story data file \(\.dat: '
+                                            r'the story count') as caught:
+        kelvora.Building.read(RECORD)
+    assert "is not a valid integer value" in str(caught.value)
+    with pytest.raises(kelvora.Error, match=r'"[^"]*example12\.csv" is not a building file \(\.csv'):
+        import shutil
+        import tempfile
+        folder = tempfile.mkdtemp()
+        shutil.copy(EXAMPLES / "example12.dat", folder + "/example12.csv")
+        kelvora.Building.read(folder + "/example12.csv")
+
+
+# (call, argument): a value of the wrong type is a TypeError naming it, with
+# the likely keyword for a misspelt one.
+@pytest.mark.parametrize("call, words", [
+    (lambda b: kelvora.nonlinear(b, RECORD, damping="0.05"), "'damping' must be a number, not str"),
+    (lambda b: kelvora.nonlinear(b, RECORD, damping=[0.05]), "'damping' must be a number, not list"),
+    (lambda b: kelvora.nonlinear(b, RECORD, substeps="2"), "'substeps' must be a whole number, not str"),
+    (lambda b: kelvora.nonlinear(b, RECORD, hysteresis=1), "'hysteresis' must be one of bilinear or clough"),
+    (lambda b: kelvora.nonlinear(b, RECORD, p_delta="yes"), "'p_delta' must be True or False, not str"),
+    (lambda b: kelvora.nonlinear(b, RECORD, series=1), "'series' must be True, False or a path, not int"),
+    (lambda b: kelvora.nonlinear(b, RECORD, yield_shear=3000.0),
+     "unexpected keyword argument 'yield_shear'; did you mean 'yield_shears'?"),
+    (lambda b: kelvora.pushover(b, "uniform", post_yield_ratio=0.1),
+     "unexpected keyword argument 'post_yield_ratio'; did you mean 'post_yield_ratios'?"),
+    (lambda b: kelvora.history(b, RECORD, dampng=0.02), "unexpected keyword argument 'dampng'; did you mean 'damping'?"),
+    (lambda b: kelvora.Building([1.0, 1.0], 1.0, yield_shear=3.0),
+     "Building() got an unexpected keyword argument 'yield_shear'; did you mean 'yield_shears'?"),
+])
+def test_wrong_types_and_names_are_type_errors(frame, call, words):
+    with pytest.raises(TypeError) as caught:
+        call(frame)
+    assert words in str(caught.value)
+
+
+def test_one_spelling_of_the_yield_shears_gives_the_buildings_numbers(frame):
+    """yield_shears= of an analysis is Building's yield_shears: the run with
+    the option equals the run of a building that holds them."""
+    shears = [3000.0, 2800.0, 2500.0, 2000.0, 1500.0]
+    made = kelvora.Building(frame.masses, frame.stiffnesses, heights=frame.heights, yield_shears=shears,
+                            post_yield_ratios=0.03)
+    assert kelvora.nonlinear(frame, RECORD, yield_shears=shears, post_yield_ratios=0.03) == \
+        kelvora.nonlinear(made, RECORD)
+
+
+def test_whole_numbers_given_as_floats_and_numpy_numbers_are_taken(frame):
+    plain = kelvora.nonlinear(frame, RECORD, substeps=2, damping=0.04)
+    assert kelvora.nonlinear(frame, RECORD, substeps=2.0, damping=np.float64(0.04)) == plain
+    assert kelvora.nonlinear(frame, RECORD, substeps=np.int64(2), damping=0.04, p_delta=np.bool_(False)) == plain
+
+
+def test_series_to_a_path_writes_the_batch_tools_file(frame, tmp_path):
+    from conftest import BATCH
+    import subprocess
+    path = tmp_path / "out.csv"
+    result = kelvora.nonlinear(frame, RECORD, series=path)
+    assert result.series is None and path.exists()
+    subprocess.run([BATCH, "--nonlinear", RECORD, "--series", tmp_path / "batch.csv", FRAME], check=True,
+                   capture_output=True)
+    assert path.read_bytes() == (tmp_path / "batch.csv").read_bytes()
+    assert kelvora.nonlinear(frame, RECORD, series=False).series is None
