@@ -111,3 +111,21 @@ def test_series_to_a_path_writes_the_batch_tools_file(frame, tmp_path):
                    capture_output=True)
     assert path.read_bytes() == (tmp_path / "batch.csv").read_bytes()
     assert kelvora.nonlinear(frame, RECORD, series=False).series is None
+
+
+def test_a_buildings_and_a_records_arrays_are_read_only(frame):
+    """A write that would change nothing raises; the values stay."""
+    record = kelvora.Record.read(RECORD)
+    modes = frame.modes()
+    arrays = {"masses": frame.masses, "stiffnesses": frame.stiffnesses, "heights": frame.heights,
+              "yield_shears": frame.yield_shears, "viscous_coefficients": frame.viscous_coefficients,
+              "periods": modes.periods, "shapes": modes.shapes, "acceleration": record.acceleration,
+              "time": record.time}
+    for name, array in arrays.items():
+        with pytest.raises(ValueError, match="read-only"):
+            array[0] = -1
+    assert frame.masses[0] > 0 and record.acceleration[0] == kelvora.Record.read(RECORD).acceleration[0]
+    # A copy is the researcher's own.
+    mine = frame.masses.copy()
+    mine[0] = 1.0
+    assert kelvora.Building(mine, frame.stiffnesses).masses[0] == 1.0

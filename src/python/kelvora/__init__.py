@@ -97,6 +97,20 @@ Error.__module__ = "kelvora"
 Error.__doc__ = "An input or an analysis that the engine refuses; the message is the engine's. A ValueError."
 
 
+def _frozen(array):
+    """The array, read-only: a building's or record's values are changed by
+    making another, and a write that would be lost raises instead."""
+    array.flags.writeable = False
+    return array
+
+
+def _read_only(info):
+    for value in info.values():
+        if isinstance(value, _np.ndarray):
+            _frozen(value)
+    return info
+
+
 def _type_name(value):
     return type(value).__name__
 
@@ -272,7 +286,7 @@ class Building:
 
     def _calculated(self):
         if self._info is None:
-            self._info = _kelvora.building_info(self._held())
+            self._info = _read_only(_kelvora.building_info(self._held()))
         return self._info
 
     def __getstate__(self):
@@ -292,57 +306,57 @@ class Building:
     @property
     def masses(self):
         """Each floor's mass, story 1 first."""
-        return self._calculated()["masses"].copy()
+        return self._calculated()["masses"]
 
     @property
     def stiffnesses(self):
         """Each story's shear stiffness, story 1 first."""
-        return self._calculated()["stiffnesses"].copy()
+        return self._calculated()["stiffnesses"]
 
     @property
     def heights(self):
         """Each story's height (NaN where not given)."""
-        return self._calculated()["heights"].copy()
+        return self._calculated()["heights"]
 
     @property
     def yield_shears(self):
         """Each story's yield shear (NaN where not given: the story stays elastic)."""
-        return self._calculated()["yield_shears"].copy()
+        return self._calculated()["yield_shears"]
 
     @property
     def post_yield_ratios(self):
         """Each story's post-yield stiffness ratio (NaN where not given)."""
-        return self._calculated()["post_yield_ratios"].copy()
+        return self._calculated()["post_yield_ratios"]
 
     @property
     def viscous_coefficients(self):
         """Each story's viscous damper coefficient C (NaN: no viscous damper)."""
-        return self._calculated()["viscous_coefficients"].copy()
+        return self._calculated()["viscous_coefficients"]
 
     @property
     def viscous_exponents(self):
         """Each story's viscous damper exponent (NaN where not given: 1)."""
-        return self._calculated()["viscous_exponents"].copy()
+        return self._calculated()["viscous_exponents"]
 
     @property
     def damper_angles(self):
         """Each story's damper brace angle in degrees (NaN where not given: 0)."""
-        return self._calculated()["damper_angles"].copy()
+        return self._calculated()["damper_angles"]
 
     @property
     def damper_stiffnesses(self):
         """Each story's yielding damper stiffness (NaN: no yielding damper)."""
-        return self._calculated()["damper_stiffnesses"].copy()
+        return self._calculated()["damper_stiffnesses"]
 
     @property
     def damper_yield_forces(self):
         """Each story's yielding damper yield force (NaN: no yielding damper)."""
-        return self._calculated()["damper_yield_forces"].copy()
+        return self._calculated()["damper_yield_forces"]
 
     @property
     def damper_post_yield_ratios(self):
         """Each story's yielding damper post-yield ratio (NaN where not given: 0)."""
-        return self._calculated()["damper_post_yield_ratios"].copy()
+        return self._calculated()["damper_post_yield_ratios"]
 
     @property
     def isolation_layer(self):
@@ -352,7 +366,7 @@ class Building:
     def modes(self):
         """The natural modes in period order, longest first: a Modes."""
         info = self._calculated()
-        return Modes(info["periods"].copy(), info["frequencies"].copy(), info["shapes"].copy())
+        return Modes(info["periods"], info["frequencies"], info["shapes"])
 
     def __repr__(self):
         return f"kelvora.Building({self.stories} stories, T1 = {self._calculated()['periods'][0]:.4g} s)"
@@ -427,7 +441,7 @@ class Record:
 
     def _read(self):
         if self._info is None:
-            self._info = _kelvora.record_info(self._held())
+            self._info = _read_only(_kelvora.record_info(self._held()))
         return self._info
 
     def _options(self):
@@ -484,13 +498,13 @@ class Record:
     @property
     def acceleration(self):
         """The accelerations in g, scaled."""
-        return self._read()["acceleration"].copy()
+        return self._read()["acceleration"]
 
     @property
     def time(self):
         """The time of each sample in s."""
         info = self._read()
-        return info["start"] + info["dt"] * _np.arange(len(info["acceleration"]))
+        return _frozen(info["start"] + info["dt"] * _np.arange(len(info["acceleration"])))
 
     def __repr__(self):
         info = self._read()
@@ -503,7 +517,8 @@ def _wrap(value, kind):
         return Result(kind, value)
     if isinstance(value, list):
         if all(isinstance(x, (int, float)) and not isinstance(x, bool) for x in value):
-            return _np.asarray(value, dtype=float if not value or any(isinstance(x, float) for x in value) else int)
+            return _frozen(_np.asarray(value, dtype=float if not value or any(isinstance(x, float) for x in value)
+                                       else int))
         return [_wrap(x, kind) for x in value]
     return value
 
