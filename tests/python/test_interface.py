@@ -129,3 +129,53 @@ def test_a_buildings_and_a_records_arrays_are_read_only(frame):
     mine = frame.masses.copy()
     mine[0] = 1.0
     assert kelvora.Building(mine, frame.stiffnesses).masses[0] == 1.0
+
+
+def long_pushover(progress):
+    building = kelvora.Building([500.0] * 100, np.linspace(2e6, 1e6, 100), heights=3.6,
+                                yield_shears=np.linspace(20000, 5000, 100), post_yield_ratios=0.02)
+    return kelvora.pushover(building, "triangular", target_drift=0.03, steps=400000, progress=progress)
+
+
+def long_record_spectrum(progress):
+    t = np.arange(0, 90, 0.0005)
+    record = kelvora.Record(0.2 * np.sin(2 * np.pi * 2 * t), 0.0005)
+    return kelvora.record_spectrum(record, periods=(0.01, 0.0005, 3), progress=progress)
+
+
+@pytest.mark.parametrize("run", [long_pushover, long_record_spectrum])
+def test_every_long_analysis_releases_the_gil_and_stops_on_ctrl_c_or_false(run):
+    import os
+    import signal
+    import threading
+    import time
+    with pytest.raises(kelvora.Error, match="cancelled"):
+        run(lambda done, total: False)
+    started, stop = threading.Event(), threading.Event()
+    ticks, sent = [], []
+
+    def tick():
+        while not stop.is_set():
+            ticks.append(time.monotonic())
+            time.sleep(0.01)
+
+    def interrupt():
+        started.wait()
+        time.sleep(0.2)
+        sent.append(time.monotonic())
+        os.kill(os.getpid(), signal.SIGINT)
+
+    previous = signal.signal(signal.SIGINT, signal.default_int_handler)
+    ticker = threading.Thread(target=tick)
+    ticker.start()
+    threading.Thread(target=interrupt, daemon=True).start()
+    try:
+        with pytest.raises(KeyboardInterrupt):
+            run(lambda done, total: started.set())
+        stopped = time.monotonic()
+    finally:
+        stop.set()
+        ticker.join()
+        signal.signal(signal.SIGINT, previous)
+    assert stopped - sent[0] < 0.5
+    assert len([t for t in ticks if sent[0] - 0.15 < t < sent[0]]) > 5

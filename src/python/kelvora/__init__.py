@@ -36,8 +36,8 @@ ANALYSES
     elf(building, spectrum, ...)
     history(building, record_or_suite_path, series=False, progress=None, ...)
     nonlinear(building, record_or_suite_path, series=False, progress=None, ...)
-    pushover(building, pattern, ...)
-    record_spectrum(record, ...)
+    pushover(building, pattern, progress=None, ...)
+    record_spectrum(record, progress=None, ...)
     ida(building, suite_path_or_records, im_levels, jobs=None, progress=None,
         ...)
 
@@ -48,7 +48,8 @@ ANALYSES
     nonlinear with series=True add result.series, the step-by-step arrays
     (time x stories).
 
-    Long runs (history, nonlinear, ida) release the GIL; Ctrl+C stops them
+    Long runs (history, nonlinear, ida, isolation, pushover,
+    record_spectrum) release the GIL; Ctrl+C stops them
     within a fraction of a second, and progress(done, total), when given, is
     called on the calling thread as they go (returning False cancels).
 
@@ -886,7 +887,7 @@ def nonlinear(building, record_or_suite_path, series=False, progress=None, **opt
     return _run("nonlinear", args + series_file, files, held, arrays, True, progress)
 
 
-def pushover(building, pattern, **options):
+def pushover(building, pattern, progress=None, **options):
     """The pushover analysis under a lateral load pattern ("uniform", "triangular", "mode1").
 
     Options as kelvora-batch --pushover: target_drift, target, steps, g,
@@ -897,10 +898,10 @@ def pushover(building, pattern, **options):
     files, held = {}, {}
     story = _building_input("pushover", building, files, held)
     args = ["--pushover", pattern, *_arguments("pushover", "--pushover", options), story]
-    return _run("pushover", args, files, held)
+    return _run("pushover", args, files, held, "", True, progress)
 
 
-def record_spectrum(record, **options):
+def record_spectrum(record, progress=None, **options):
     """The response spectrum of a record: Sa, Sv, Sd over periods.
 
     `record` is a kelvora.Record or a record file's path. Options as
@@ -910,7 +911,7 @@ def record_spectrum(record, **options):
     files, held = {}, {}
     name, record_options = _record_input("record_spectrum", "record", record, files, options, held, suites=False)
     args = ["--record-spectrum", name, *record_options, *_arguments("record_spectrum", "--record-spectrum", options)]
-    return _run("record_spectrum", args, files, held)
+    return _run("record_spectrum", args, files, held, "", True, progress)
 
 
 def ida(building, suite_path_or_records, im_levels, jobs=None, progress=None, **options):
