@@ -383,6 +383,24 @@ HeldMotion ReadRecord(const std::string& name, const py::bytes& bytes, double dt
   }
 }
 
+// The format a record file of this name and these bytes is read in when none
+// is given: "peer", "one-column", "two-column", or empty when it cannot be
+// told.
+std::string RecordFormatOf(const std::string& name, const py::bytes& bytes) {
+  const std::string content(bytes);
+  const std::optional<RecordFormat> format = DetectRecordFormat(name, content);
+  if (!format) return {};
+  switch (*format) {
+    case RecordFormat::Peer:
+      return "peer";
+    case RecordFormat::OneColumn:
+      return "one-column";
+    case RecordFormat::TwoColumns:
+      return "two-column";
+  }
+  return {};
+}
+
 // A record's accelerations in g, scaled, its step, start time and title.
 py::dict RecordInfo(const HeldMotion& motion) {
   py::dict d;
@@ -453,6 +471,9 @@ PYBIND11_MODULE(_kelvora, m) {
         "building_info(story) -> dict: the story table, properties and modes of a calculated building.");
   m.def("read_record", &kelvora::ReadRecord, py::arg("name"), py::arg("bytes"), py::arg("dt"), py::arg("format"),
         py::arg("scale"), "read_record(name, bytes, dt, format, scale) -> Motion: a ground-motion record as read.");
+  m.def("record_format", &kelvora::RecordFormatOf, py::arg("name"), py::arg("bytes"),
+        "record_format(name, bytes) -> str: the format a record file is read in when none is given ('peer', "
+        "'one-column', 'two-column'; '' when it cannot be told).");
   m.def("record_info", &kelvora::RecordInfo, py::arg("motion"),
         "record_info(motion) -> dict: a record's accelerations, step, start and title.");
   m.def("check_building", &kelvora::CheckBuilding, py::arg("columns"), py::arg("isolation_layer") = false,

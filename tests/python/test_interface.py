@@ -179,3 +179,58 @@ def test_every_long_analysis_releases_the_gil_and_stops_on_ctrl_c_or_false(run):
         signal.signal(signal.SIGINT, previous)
     assert stopped - sent[0] < 0.5
     assert len([t for t in ticks if sent[0] - 0.15 < t < sent[0]]) > 5
+
+
+@pytest.fixture()
+def pair(tmp_path):
+    """Two records held in memory and the suite file that lists the same."""
+    for s in (1.0, 1.5):
+        (tmp_path / f"sweep {s}").write_bytes(RECORD.read_bytes())
+    (tmp_path / "pair.suite").write_text('"sweep 1.0" format=peer\n"sweep 1.5" scale=1.5 format=peer\n')
+    records = [kelvora.Record.read(RECORD, scale=s, name=f"sweep {s}") for s in (1.0, 1.5)]
+    return records, tmp_path / "pair.suite"
+
+
+@pytest.mark.parametrize("function, selector", [(kelvora.nonlinear, "--nonlinear"), (kelvora.history, "--history")])
+def test_a_list_of_records_is_a_suite_with_the_suites_report(frame, pair, function, selector):
+    from conftest import batch_json
+    records, suite = pair
+    result = function(frame, records)
+    assert result.to_dict() == function(frame, suite).to_dict() == batch_json(selector, suite, FRAME)
+    assert [r["record"] for r in result.to_dict()["records"]] == ["sweep 1.0", "sweep 1.5"]
+    # A tuple and the suite's options as for a suite file.
+    options = dict(scale_to="gb50011:intensity=8,site=II,group=1")
+    assert function(frame, tuple(records), **options) == function(frame, suite, **options)
+    with pytest.raises(kelvora.Error, match="not of a suite"):
+        function(frame, records, series=True)
+
+
+def test_scale_multiplies_a_record(frame, pair):
+    from conftest import batch_json
+    record = kelvora.Record.read(RECORD, scale=2.0)
+    for factor in (0.5, 3.0):
+        scaled = kelvora.nonlinear(frame, record, scale=factor)
+        assert scaled == kelvora.nonlinear(frame, kelvora.Record.read(RECORD, scale=2.0 * factor))
+        assert scaled.to_dict() == batch_json("--nonlinear", RECORD, "--scale", repr(2.0 * factor), FRAME)
+    assert record.acceleration[100] == 2.0 * kelvora.Record.read(RECORD).acceleration[100]
+    records, suite = pair
+    assert kelvora.history(frame, records, scale=2.0) == kelvora.history(
+        frame, [kelvora.Record.read(RECORD, scale=2.0 * s, name=f"sweep {s}") for s in (1.0, 1.5)])
+    spectrum = kelvora.record_spectrum(record, scale=0.5, periods=[0.5, 1.0])
+    assert spectrum == kelvora.record_spectrum(kelvora.Record.read(RECORD), periods=[0.5, 1.0])
+
+
+@pytest.mark.parametrize("run", [
+    lambda b, rs: kelvora.nonlinear(b, rs),
+    lambda b, rs: kelvora.history(b, rs),
+    lambda b, rs: kelvora.ida(b, rs, "0.2:0.2:0.4"),
+    lambda b, rs: kelvora.isolation(kelvora.Building.read(EXAMPLES / "isolated6.csv"), rs),
+])
+def test_records_of_one_name_are_refused_in_every_suite(frame, run):
+    same = [kelvora.Record.read(RECORD), kelvora.Record.read(RECORD, scale=1.5)]
+    with pytest.raises(kelvora.Error, match=r"Two records of the suite are named '[^']*synthetic-sweep\.AT2'; "
+                                            r"give each a name of its own"):
+        run(frame, same)
+    made = [kelvora.Record([0.0, 0.1, 0.0], 0.01), kelvora.Record([0.0, 0.2, 0.0], 0.01)]
+    with pytest.raises(kelvora.Error, match="named 'record'"):
+        run(frame, made)

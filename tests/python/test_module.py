@@ -169,7 +169,8 @@ def test_errors_carry_the_engines_message(call, message):
     (lambda b: kelvora.nonlinear(b, str(RECORD), yield_shear={"a": 1}), "yield_shear"),
     (lambda b: kelvora.participation(b, no_such_option=1), "no_such_option"),
     (lambda b: kelvora.participation(b, format="csv"), "format"),
-    (lambda b: kelvora.history(b, kelvora.Record.read(RECORD), scale=2), "scale"),
+    (lambda b: kelvora.history(b, kelvora.Record.read(RECORD), dt=0.02), "dt"),
+    (lambda b: kelvora.history(b, kelvora.Record.read(RECORD), scale="2"), "scale"),
     (lambda b: kelvora.ida(b, [1, 2], "0.1:0.1:1"), "suite_path_or_records"),
     (lambda b: kelvora.Building("12", 1.0), "masses"),
 ])

@@ -16,10 +16,11 @@ BUILDINGS AND RECORDS
         The periods, frequencies and mode shapes (periods, frequencies,
         shapes: an n x n array as the results file has them, row i story
         i+1, column k mode k+1).
-    Record(acceleration_in_g, dt), Record.read(path, dt=None,
-                                               record_format=None, scale=1.0)
+    Record(acceleration_in_g, dt, name="record"),
+    Record.read(path, dt=None, record_format=None, scale=1.0, name=None)
         A ground-motion record: numbers in g, or a PEER .AT2, one-column or
-        two-column file.
+        two-column file. A list of Records is a suite held in memory (for
+        history, nonlinear, isolation, ida), each with a name of its own.
 
 ANALYSES
     Every command of kelvora-batch is a function of the same name, and every
@@ -34,8 +35,8 @@ ANALYSES
     participation(building, ...)
     spectrum(building, spectrum, ...)
     elf(building, spectrum, ...)
-    history(building, record_or_suite_path, series=False, progress=None, ...)
-    nonlinear(building, record_or_suite_path, series=False, progress=None, ...)
+    history(building, record_or_suite, series=False, progress=None, ...)
+    nonlinear(building, record_or_suite, series=False, progress=None, ...)
     pushover(building, pattern, progress=None, ...)
     record_spectrum(record, progress=None, ...)
     ida(building, suite_path_or_records, im_levels, jobs=None, progress=None,
@@ -415,11 +416,15 @@ class Record:
         self._held()
 
     @classmethod
-    def read(cls, path, dt=None, record_format=None, scale=1.0):
-        """Reads a record file as kelvora-batch reads RECORD with --dt, --record-format and --scale."""
-        name = _path("Record.read", "path", path)
+    def read(cls, path, dt=None, record_format=None, scale=1.0, name=None):
+        """Reads a record file as kelvora-batch reads RECORD with --dt,
+        --record-format and --scale. `name` is the record's name in the
+        reports of a suite (the path when not given)."""
+        path = _path("Record.read", "path", path)
+        if name is not None and not isinstance(name, str):
+            raise TypeError(f"Record.read() argument 'name' must be str, not {_type_name(name)}")
         record = cls.__new__(cls)
-        record._name = name
+        record._name = path if name is None else name
         record._dt = None if dt is None else _real("Record.read", "dt", dt)
         if record_format is not None and not isinstance(record_format, str):
             raise TypeError(f"Record.read() argument 'record_format' must be str, not {_type_name(record_format)}")
@@ -427,7 +432,11 @@ class Record:
             raise Error(f"The record format '{record_format}' is not peer, one-column or two-column")
         record._format = record_format
         record._scale = _real("Record.read", "scale", scale)
-        record._bytes = _read_bytes(name)
+        record._bytes = _read_bytes(path)
+        if record._name != path and record._format is None:
+            # The format is told by the file's name as well as its bytes:
+            # under another name it is pinned as the path gives it.
+            record._format = _kelvora.record_format(path, record._bytes) or None
         record._motion = None
         record._info = None
         record._held()
@@ -444,6 +453,13 @@ class Record:
         if self._info is None:
             self._info = _read_only(_kelvora.record_info(self._held()))
         return self._info
+
+    def _times(self, factor):
+        """This record at `factor` times its scale (read again from its bytes)."""
+        record = Record.__new__(Record)
+        record.__setstate__(self.__getstate__())
+        record._scale = self._scale * factor
+        return record
 
     def _options(self):
         """The batch tool's options that read the record as this one is read."""
@@ -746,24 +762,42 @@ def _building_input(function, building, files, held=None):
     return building._name
 
 
+def _record_factor(function, options):
+    """scale= given with Records: the factor that multiplies their scales."""
+    if "scale" not in options:
+        return None
+    factor = options.pop("scale")
+    if not _is_number(factor):
+        raise TypeError(f"{function}() argument 'scale' must be a number, not {_type_name(factor)}")
+    return float(factor)
+
+
 def _record_input(function, argument, record, files, kwargs, held, suites=True):
     """The RECORD argument and the options that read a Record as it was read
-    (and, in `held`, the record as read)."""
+    (and, in `held`, the record as read); with `suites`, a list of Records
+    is a suite held in memory. scale= multiplies a Record's scale."""
     if isinstance(record, Record):
-        for key in ("dt", "record_format", "scale"):
+        for key in ("dt", "record_format"):
             if key in kwargs:
                 raise TypeError(f"{function}() argument '{key}' is the Record's own: give it to Record.read")
+        factor = _record_factor(function, kwargs)
+        if factor is not None:
+            record = record._times(factor)
         files[record._name] = record._bytes
         held.update(record=record._held(), record_file=record._name)
         return record._name, record._options()
-    kind = "a kelvora.Record or a suite file's path" if suites else "a kelvora.Record or a record file's path"
-    if not isinstance(record, (str, _os.PathLike)):
-        raise TypeError(f"{function}() argument '{argument}' must be {kind}, not {_type_name(record)}")
-    return _os.fspath(record), []
+    if isinstance(record, (str, _os.PathLike)):
+        return _os.fspath(record), []
+    if suites and not isinstance(record, (bytes, _numbers.Number)):
+        return _suite_input(function, record, files, kwargs, argument), []
+    kind = "a kelvora.Record, a list of them or a suite file's path" if suites else \
+        "a kelvora.Record or a record file's path"
+    raise TypeError(f"{function}() argument '{argument}' must be {kind}, not {_type_name(record)}")
 
 
-def _suite_input(function, suite, files):
-    """A suite path as it is, or a suite of Records held in memory."""
+def _suite_input(function, suite, files, kwargs=None, argument="suite_path_or_records"):
+    """A suite path as it is, or a suite of Records held in memory (scale= in
+    `kwargs` multiplying each one's scale)."""
     if isinstance(suite, (str, _os.PathLike)):
         return _os.fspath(suite)
     try:
@@ -771,14 +805,23 @@ def _suite_input(function, suite, files):
     except TypeError:
         records = None
     if not records or not all(isinstance(r, Record) for r in records):
-        raise TypeError(f"{function}() argument 'suite_path_or_records' must be a suite file's path or "
+        raise TypeError(f"{function}() argument '{argument}' must be a suite file's path or "
                         f"kelvora.Records, not {_type_name(suite)}")
+    if kwargs is not None:
+        for key in ("dt", "record_format"):
+            if key in kwargs:
+                raise TypeError(f"{function}() argument '{key}' is the Records' own: give it to Record.read")
+        factor = _record_factor(function, kwargs)
+        if factor is not None:
+            records = [r._times(factor) for r in records]
+    # The reports name each record by its name: two of one name could not be
+    # told apart.
+    seen = set()
     for r in records:
-        # The suite names each record's file; records of one file read at
-        # other scales share it, records of other contents need names of
-        # their own.
-        if files.get(r._name, r._bytes) != r._bytes:
-            raise Error(f"Two records of the suite are named {r._name}; give each Record a name of its own")
+        if r._name in seen:
+            raise Error(f"Two records of the suite are named {r._name!r}; give each a name of its own "
+                        f"(Record.read(path, name=...) or Record(..., name=...))")
+        seen.add(r._name)
         files[r._name] = r._bytes
     files["records.suite"] = ("\n".join(r._suite_line() for r in records) + "\n").encode()
     return "records.suite"
@@ -855,6 +898,11 @@ def elf(building, spectrum, **options):
 def history(building, record_or_suite_path, series=False, progress=None, **options):
     """The elastic modal time history through a record (or each record of a suite file).
 
+    `record_or_suite_path` is a Record, a record file's path, a suite file's
+    path or a list of Records (a suite held in memory, each Record with a
+    name of its own; the suite's report as for the suite file). scale=
+    multiplies a Record's scale (each Record's for a list).
+
     Options as kelvora-batch --history: damping, modes, g, dt, scale,
     record_format, baseline, filter, units, heights, and for suites scale_to,
     scale_range, reference_spectrum, combine. series=True adds result.series
@@ -871,6 +919,11 @@ def history(building, record_or_suite_path, series=False, progress=None, **optio
 
 def nonlinear(building, record_or_suite_path, series=False, progress=None, **options):
     """The nonlinear time history (story springs beyond yield) through a record or a suite.
+
+    `record_or_suite_path` is a Record, a record file's path, a suite file's
+    path or a list of Records (a suite held in memory, each Record with a
+    name of its own; the suite's report as for the suite file). scale=
+    multiplies a Record's scale (each Record's for a list).
 
     Options as kelvora-batch --nonlinear: yield_shears, post_yield_ratios,
     hysteresis ("bilinear", "clough"), p_delta=True, damping, damping_modes,
@@ -925,7 +978,7 @@ def ida(building, suite_path_or_records, im_levels, jobs=None, progress=None, **
     """
     files, held = {}, {}
     story = _building_input("ida", building, files, held)
-    suite = _suite_input("ida", suite_path_or_records, files)
+    suite = _suite_input("ida", suite_path_or_records, files, options)
     if jobs is not None:
         options["jobs"] = jobs
     options["im_levels"] = im_levels

@@ -72,7 +72,12 @@ class Record:
     def __init__(self, acceleration_in_g: Numbers, dt: float, name: str = ...) -> None: ...
     @classmethod
     def read(
-        cls, path: PathLike, dt: Optional[float] = ..., record_format: Optional[str] = ..., scale: float = ...
+        cls,
+        path: PathLike,
+        dt: Optional[float] = ...,
+        record_format: Optional[str] = ...,
+        scale: float = ...,
+        name: Optional[str] = ...,
     ) -> Record: ...
     @property
     def name(self) -> str: ...
@@ -112,14 +117,14 @@ def spectrum(building: Building, spectrum: str, **options: Option) -> Result: ..
 def elf(building: Building, spectrum: str, **options: Option) -> Result: ...
 def history(
     building: Building,
-    record_or_suite_path: Union[Record, PathLike],
+    record_or_suite_path: Union[Record, Iterable[Record], PathLike],
     series: Union[bool, PathLike] = ...,
     progress: Optional[Progress] = ...,
     **options: Option,
 ) -> Result: ...
 def nonlinear(
     building: Building,
-    record_or_suite_path: Union[Record, PathLike],
+    record_or_suite_path: Union[Record, Iterable[Record], PathLike],
     series: Union[bool, PathLike] = ...,
     progress: Optional[Progress] = ...,
     **options: Option,
@@ -140,7 +145,7 @@ def damped_modes(building: Building, **options: Option) -> Result: ...
 def added_damping(building: Building, spectrum: str, **options: Option) -> Result: ...
 def isolation(
     building: Building,
-    record_or_suite_path: Union[Record, PathLike],
+    record_or_suite_path: Union[Record, Iterable[Record], PathLike],
     progress: Optional[Progress] = ...,
     **options: Option,
 ) -> Result: ...
