@@ -234,3 +234,17 @@ def test_records_of_one_name_are_refused_in_every_suite(frame, run):
     made = [kelvora.Record([0.0, 0.1, 0.0], 0.01), kelvora.Record([0.0, 0.2, 0.0], 0.01)]
     with pytest.raises(kelvora.Error, match="named 'record'"):
         run(frame, made)
+
+
+def test_ida_takes_any_rising_sequence_of_levels(frame, pair):
+    from conftest import batch_json
+    records, suite = pair
+    ladder = kelvora.ida(frame, records, "0.2:0.2:0.6")
+    assert kelvora.ida(frame, records, [0.2, 0.4, 0.6]) == ladder
+    assert kelvora.ida(frame, records, np.array([0.2, 0.4, 0.6])) == ladder
+    uneven = kelvora.ida(frame, records, np.geomspace(0.05, 1.6, 6))
+    assert [f.im for f in uneven.summary.fractiles] == list(np.geomspace(0.05, 1.6, 6))
+    assert uneven.to_dict() == batch_json("--ida", suite, "--im-levels",
+                                          ",".join(repr(x) for x in np.geomspace(0.05, 1.6, 6)), FRAME)
+    with pytest.raises(kelvora.Error, match=r"^im_levels: '0\.4,0\.2' is not a list L1,L2,\.\.\. of rising levels"):
+        kelvora.ida(frame, records, [0.4, 0.2])

@@ -971,8 +971,9 @@ def ida(building, suite_path_or_records, im_levels, jobs=None, progress=None, **
     """Incremental dynamic analysis: each record scaled to each intensity level and run beyond yield.
 
     `suite_path_or_records` is a suite file's path or a list of Records
-    (each with a name of its own); `im_levels` the text FROM:STEP:TO or a
-    tuple (FROM, STEP, TO) in g of Sa(T1, 5 %). Options as kelvora-batch
+    (each with a name of its own); `im_levels` the levels in g of
+    Sa(T1, 5 %): any rising sequence (a list, a numpy array), the text
+    FROM:STEP:TO or a tuple (FROM, STEP, TO). Options as kelvora-batch
     --ida: the nonlinear history's and the record's. jobs: worker threads
     (the number of cores). Releases the GIL; progress(done, total) as it goes.
     """

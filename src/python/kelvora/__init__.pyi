@@ -136,7 +136,7 @@ def record_spectrum(
 def ida(
     building: Building,
     suite_path_or_records: Union[PathLike, Iterable[Record]],
-    im_levels: Union[str, tuple[float, float, float]],
+    im_levels: Union[str, tuple[float, float, float], Sequence[float], npt.NDArray[np.float64]],
     jobs: Optional[int] = ...,
     progress: Optional[Progress] = ...,
     **options: Option,
