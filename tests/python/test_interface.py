@@ -248,3 +248,94 @@ def test_ida_takes_any_rising_sequence_of_levels(frame, pair):
                                           ",".join(repr(x) for x in np.geomspace(0.05, 1.6, 6)), FRAME)
     with pytest.raises(kelvora.Error, match=r"^im_levels: '0\.4,0\.2' is not a list L1,L2,\.\.\. of rising levels"):
         kelvora.ida(frame, records, [0.4, 0.2])
+
+
+def test_lists_of_objects_are_tables_with_columns_by_key(frame):
+    result = kelvora.nonlinear(frame, RECORD)
+    document = result.to_dict()["stories"]
+    stories = result.stories
+    assert isinstance(stories, kelvora.Table) and len(stories) == 5
+    np.testing.assert_array_equal(stories.peak_drift, [s["peak_drift"] for s in document])
+    assert stories.peak_drift.dtype == float and stories.story.tolist() == [1, 2, 3, 4, 5]
+    assert stories["peak_shear"][0] == document[0]["peak_shear"] and stories[0].peak_shear == document[0]["peak_shear"]
+    assert [s.story for s in stories[1:3]] == [2, 3] and stories.to_list() == document
+    # null is NaN in a column of numbers; true and false a boolean column.
+    rows = kelvora.Table("x", [{"a": 1, "b": True, "c": "x"}, {"a": None, "b": False, "c": "y"}])
+    np.testing.assert_array_equal(rows.a, [1.0, np.nan])
+    assert rows.b.dtype == bool and rows.b.tolist() == [True, False] and rows.c == ["x", "y"]
+    spectrum = kelvora.record_spectrum(kelvora.Record.read(RECORD), periods=[0.2, 0.5, 1.0])
+    np.testing.assert_array_equal(spectrum.periods.period, [0.2, 0.5, 1.0])
+    with pytest.raises(AttributeError):
+        stories.no_such_column
+    with pytest.raises(ValueError, match="read-only"):
+        stories.peak_drift[0] = 0.0
+
+
+def test_to_dataframe_has_one_column_a_key(frame, monkeypatch):
+    import sys
+    import types
+    stories = kelvora.nonlinear(frame, RECORD).stories
+    try:
+        import pandas
+    except ImportError:
+        # A stand-in that keeps what DataFrame is given.
+        pandas = types.ModuleType("pandas")
+        pandas.DataFrame = lambda columns: columns
+        monkeypatch.setitem(sys.modules, "pandas", pandas)
+    frame_of = stories.to_dataframe()
+    assert list(frame_of.keys()) == stories.keys()
+    assert list(frame_of["peak_drift"]) == list(stories.peak_drift)
+    monkeypatch.setitem(sys.modules, "pandas", None)
+    with pytest.raises(ImportError, match="to_dataframe\\(\\) needs pandas"):
+        stories.to_dataframe()
+
+
+def test_buildings_and_records_compare_by_value(frame, tmp_path):
+    made = kelvora.Building(frame.masses, frame.stiffnesses, heights=frame.heights, yield_shears=frame.yield_shears,
+                            post_yield_ratios=frame.post_yield_ratios)
+    assert made == frame and not made != frame
+    assert kelvora.Building(frame.masses, frame.stiffnesses) != frame
+    taller = frame.heights.copy()
+    taller[4] += 0.1
+    assert kelvora.Building(frame.masses, frame.stiffnesses, heights=taller, yield_shears=frame.yield_shears,
+                            post_yield_ratios=frame.post_yield_ratios) != frame
+    # A story data file and the building of its numbers.
+    dat = kelvora.Building.read(EXAMPLES / "example12.dat")
+    assert kelvora.Building(dat.masses, dat.stiffnesses) == dat
+    read = kelvora.Record.read(RECORD)
+    assert kelvora.Record(read.acceleration, read.dt, name="other") == read
+    assert kelvora.Record.read(RECORD, scale=2.0) != read and read != "record"
+    with pytest.raises(TypeError):
+        hash(read)
+
+
+def test_signatures_and_help_give_every_option_with_its_default():
+    import inspect
+    import pydoc
+    for function, selector in kelvora._SELECTORS.items():
+        parameters = inspect.signature(function).parameters
+        for row in kelvora._kelvora.options(selector):
+            key = kelvora._KEYWORD_OF.get(row["name"], row["name"].replace("-", "_"))
+            if key in ("help", "format", "series", "csv", "shard") or "--" + row["name"] == selector:
+                continue
+            assert key in parameters, (function.__name__, key)
+            assert f"{key}=" in function.__doc__ or key in list(parameters)[:5], (function.__name__, key)
+    nonlinear = inspect.signature(kelvora.nonlinear).parameters
+    assert nonlinear["damping"].default == 0.05 and nonlinear["substeps"].default == 1
+    assert nonlinear["p_delta"].default is False and nonlinear["yield_shears"].default is None
+    assert inspect.signature(kelvora.record_spectrum).parameters["periods"].default == "0.02:0.02:6"
+    assert "damping=0.05: the Rayleigh damping ratio" in pydoc.render_doc(kelvora.nonlinear)
+    assert "**" not in str(inspect.signature(kelvora.Building))
+    text = pydoc.render_doc(kelvora)
+    for name in ("damped_modes(building", "added_damping(building", "isolation(building", "Table"):
+        assert name in kelvora.__doc__ and name.split("(")[0] in text
+
+
+def test_results_tables_and_buildings_show_a_table_in_jupyter(frame):
+    html = frame._repr_html_()
+    assert html.count("<tr>") == 1 + 5 and "<th>yield_shears</th>" in html and "T1 = 0.5704 s" in html
+    result = kelvora.nonlinear(frame, RECORD)
+    html = result._repr_html_()
+    assert "<td>peak_base_shear</td>" in html and html.count("<table>") >= 2
+    assert result.stories._repr_html_().count("<tr>") == 1 + 5
+    assert "&lt;" in kelvora.Table("x", [{"a": "<b>"}])._repr_html_()

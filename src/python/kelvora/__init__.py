@@ -41,13 +41,25 @@ ANALYSES
     record_spectrum(record, progress=None, ...)
     ida(building, suite_path_or_records, im_levels, jobs=None, progress=None,
         ...)
+    damped_modes(building, ...)
+    added_damping(building, spectrum, ...)
+    isolation(building, record_or_suite, progress=None, ...)
+
+    help(kelvora.nonlinear) lists every keyword argument with its default,
+    from the batch tool's own option table (inspect.signature shows them).
 
     Each returns a Result: its attributes are the keys of the batch tool's
     JSON document (numpy arrays where the document has a list of numbers,
-    Results for its objects) and to_dict() gives the document itself, equal to
-    json.loads of kelvora-batch --format json for the same input. history and
-    nonlinear with series=True add result.series, the step-by-step arrays
-    (time x stories).
+    Results for its objects, Tables for its lists of objects) and to_dict()
+    gives the document itself, equal to json.loads of kelvora-batch --format
+    json for the same input. A Table's column is an array by key:
+    result.stories.peak_drift, story 1 first; table.to_dataframe() gives a
+    pandas DataFrame. history and nonlinear with series=True add
+    result.series, the step-by-step arrays (time x stories). Results,
+    Tables and Buildings show as tables in Jupyter.
+
+    Buildings compare equal (==) when they hold the same values, Records
+    when they have the same samples.
 
     Long runs (history, nonlinear, ida, isolation, pushover,
     record_spectrum) release the GIL; Ctrl+C stops them
@@ -81,6 +93,7 @@ __all__ = [
     "Record",
     "Result",
     "Series",
+    "Table",
     "added_damping",
     "damped_modes",
     "elf",
@@ -370,6 +383,28 @@ class Building:
         info = self._calculated()
         return Modes(info["periods"], info["frequencies"], info["shapes"])
 
+    def __eq__(self, other):
+        """Equal buildings hold the same values (NaN where both give none),
+        however they were made or read."""
+        if not isinstance(other, Building):
+            return NotImplemented
+        a, b = self._calculated(), other._calculated()
+        if a["stories"] != b["stories"] or a["isolation_layer"] != b["isolation_layer"]:
+            return False
+        return all(_np.array_equal(a[key], b[key], equal_nan=True) for key in _BUILDING_KEYWORDS
+                   if key != "isolation_layer")
+
+    __hash__ = None
+
+    def _repr_html_(self):
+        info = self._calculated()
+        keys = [k for k in _BUILDING_KEYWORDS if k != "isolation_layer" and not _np.isnan(info[k]).all()]
+        rows = [[i + 1] + [float(info[k][i]) for k in keys] for i in range(info["stories"])]
+        periods = ", ".join(f"T{k + 1} = {t:.4g} s" for k, t in enumerate(info["periods"][:3]))
+        caption = f"<p><b>kelvora.Building</b>: {info['stories']} stories, {periods}"
+        caption += ", story 1 the isolation layer</p>" if info["isolation_layer"] else "</p>"
+        return caption + _html_table(["story"] + keys, rows)
+
     def __repr__(self):
         return f"kelvora.Building({self.stories} stories, T1 = {self._calculated()['periods'][0]:.4g} s)"
 
@@ -523,6 +558,17 @@ class Record:
         info = self._read()
         return _frozen(info["start"] + info["dt"] * _np.arange(len(info["acceleration"])))
 
+    def __eq__(self, other):
+        """Equal records have the same samples: dt, start and the
+        accelerations as scaled (the names are not compared)."""
+        if not isinstance(other, Record):
+            return NotImplemented
+        a, b = self._read(), other._read()
+        return a["dt"] == b["dt"] and a["start"] == b["start"] and _np.array_equal(a["acceleration"],
+                                                                                  b["acceleration"])
+
+    __hash__ = None
+
     def __repr__(self):
         info = self._read()
         return f"kelvora.Record({self._name!r}, {len(info['acceleration'])} steps of {info['dt']:g} s)"
@@ -532,6 +578,8 @@ def _wrap(value, kind):
     """A document's value as an attribute gives it."""
     if isinstance(value, dict):
         return Result(kind, value)
+    if isinstance(value, list) and value and all(isinstance(x, dict) for x in value):
+        return Table(kind, value)
     if isinstance(value, list):
         if all(isinstance(x, (int, float)) and not isinstance(x, bool) for x in value):
             return _frozen(_np.asarray(value, dtype=float if not value or any(isinstance(x, float) for x in value)
@@ -540,12 +588,115 @@ def _wrap(value, kind):
     return value
 
 
+def _column(values):
+    """A column of a table's rows: a numpy array of numbers (NaN where a row
+    has null), of booleans, or a list of what else it holds."""
+    present = [v for v in values if v is not None]
+    if present and all(isinstance(v, bool) for v in present) and len(present) == len(values):
+        return _frozen(_np.array(values, dtype=bool))
+    if present and all(isinstance(v, (int, float)) and not isinstance(v, bool) for v in present):
+        if len(present) == len(values) and all(isinstance(v, int) for v in values):
+            return _frozen(_np.array(values, dtype=int))
+        return _frozen(_np.array([_np.nan if v is None else v for v in values], dtype=float))
+    return [_wrap(v, "") for v in values]
+
+
+def _html(text):
+    return str(text).replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
+
+
+def _cell(value):
+    if isinstance(value, float):
+        return f"{value:.6g}"
+    if isinstance(value, (dict, list)):
+        return "…"
+    return "" if value is None else _html(value)
+
+
+def _html_table(columns, rows):
+    head = "".join(f"<th>{_html(c)}</th>" for c in columns)
+    body = "".join("<tr>" + "".join(f"<td>{_cell(v)}</td>" for v in row) + "</tr>" for row in rows)
+    return f"<table><thead><tr>{head}</tr></thead><tbody>{body}</tbody></table>"
+
+
+class Table:
+    """Rows of a result, as the document's list of objects (stories, modes,
+    periods, records, points): a sequence of Results, one a row in the
+    document's order (story 1, mode 1 first), and by key a column:
+    table.peak_drift is a numpy array (NaN where a row has null), a column
+    of true/false a boolean array. to_dataframe() gives a pandas DataFrame
+    (pandas needed), to_list() the rows as dicts."""
+
+    def __init__(self, kind, rows):
+        self._kind = kind
+        self._rows = rows
+
+    def __len__(self):
+        return len(self._rows)
+
+    def __getitem__(self, index):
+        if isinstance(index, slice):
+            return Table(self._kind, self._rows[index])
+        if isinstance(index, str):
+            return self.column(index)
+        return Result(self._kind, self._rows[index])
+
+    def __iter__(self):
+        return (Result(self._kind, row) for row in self._rows)
+
+    def keys(self):
+        """The rows' keys, in the order of the first row that has each."""
+        keys = {}
+        for row in self._rows:
+            keys.update(dict.fromkeys(row))
+        return list(keys)
+
+    def column(self, key):
+        """The column `key`: an array of its numbers (or booleans), story 1 first."""
+        if key not in self.keys():
+            raise KeyError(key)
+        return _column([row.get(key) for row in self._rows])
+
+    def __getattr__(self, name):
+        if name.startswith("_") or name not in self.keys():
+            raise AttributeError(f"'{self.__dict__.get('_kind', 'Table')}' rows have no column '{name}'")
+        return self.column(name)
+
+    def __dir__(self):
+        return sorted(set(super().__dir__()) | set(self.keys()))
+
+    def to_list(self):
+        """The rows as the document's dicts (a deep copy)."""
+        return _copy.deepcopy(self._rows)
+
+    def to_dataframe(self):
+        """The rows as a pandas DataFrame, one column a key (pandas needed)."""
+        try:
+            import pandas
+        except ImportError:
+            raise ImportError("to_dataframe() needs pandas (Debian python3-pandas, or pip install pandas)") from None
+        return pandas.DataFrame({key: [row.get(key) for row in self._rows] for key in self.keys()})
+
+    def __eq__(self, other):
+        return isinstance(other, Table) and self._rows == other._rows
+
+    __hash__ = None
+
+    def __repr__(self):
+        return f"kelvora.Table[{self._kind}]({len(self._rows)} rows: {', '.join(self.keys())})"
+
+    def _repr_html_(self):
+        keys = self.keys()
+        return _html_table(keys, [[row.get(k) for k in keys] for row in self._rows])
+
+
 class Result:
     """The result of an analysis: the batch tool's JSON document.
 
     Its attributes are the document's keys: numbers, texts, numpy arrays
     where the document has a list of numbers, Results for its objects and
-    lists of Results for its lists of objects. to_dict() gives the document as
+    Tables for its lists of objects (r.stories.peak_drift is an array, story
+    1 first; r.stories[0] a Result). to_dict() gives the document as
     Python lists, dicts and floats, equal to json.loads of the batch tool's
     output. history and nonlinear with series=True add `series`.
     """
@@ -578,6 +729,19 @@ class Result:
         return isinstance(other, Result) and self._document == other._document
 
     __hash__ = None
+
+    def _repr_html_(self):
+        scalars = [(k, v) for k, v in self._document.items() if not isinstance(v, (dict, list))]
+        html = f"<p><b>kelvora {self._kind}</b></p>"
+        if scalars:
+            html += _html_table(["key", "value"], scalars)
+        for key, value in self._document.items():
+            wrapped = _wrap(value, key) if isinstance(value, (dict, list)) else None
+            if isinstance(wrapped, (Table, Result)):
+                html += f"<p>{_html(key)}</p>" + wrapped._repr_html_()
+            elif isinstance(value, list):
+                html += f"<p>{_html(key)}: {_html(', '.join(_cell(v) for v in value))}</p>"
+        return html
 
     def __repr__(self):
         shown = []
@@ -1037,5 +1201,60 @@ def isolation(building, record_or_suite_path, progress=None, **options):
     args = ["--isolation", record, *record_options, *_arguments("isolation", "--isolation", options), story]
     return _run("isolation", args, files, held, "", True, progress)
 
+
+# The command of each analysis, whose option table gives its keyword
+# arguments.
+_SELECTORS = {participation: "--participation", spectrum: "--spectrum", elf: "--elf", history: "--history",
+              nonlinear: "--nonlinear", pushover: "--pushover", record_spectrum: "--record-spectrum", ida: "--ida",
+              damped_modes: "--damped-modes", added_damping: "--added-damping", isolation: "--isolation"}
+
+
+def _default(row):
+    """An option's default as a keyword argument's: the value the batch tool
+    takes when the option is not given, None where it means "not given"."""
+    text, takes = row["default"], row["takes"]
+    if row["flag"]:
+        return False
+    if text in ("", "0"):
+        return None
+    if takes.startswith(("a number", "a positive number")):
+        return float(text)
+    if takes.startswith(("a whole number", "a positive whole number")):
+        return int(text)
+    return text
+
+
+def _described(function, selector):
+    """Gives `function` the signature and the help of every keyword argument
+    its command takes, from the batch tool's option table."""
+    import inspect
+    own = inspect.signature(function)
+    parameters = [p for p in own.parameters.values() if p.kind != inspect.Parameter.VAR_KEYWORD]
+    named = {p.name for p in parameters}
+    rows = [(key, row) for key, row in _command_options(selector).items() if key not in named]
+    parameters += [inspect.Parameter(key, inspect.Parameter.KEYWORD_ONLY, default=_default(row)) for key, row in rows]
+    function.__signature__ = own.replace(parameters=parameters)
+    lines = []
+    for key, row in rows:
+        takes = f" ({row['takes']})" if row["takes"] and row["takes"] not in row["help"] else ""
+        value = row["type_name"] if row["type_name"] not in ("", "TEXT", "FLOAT", "INT") else ""
+        lines.append(f"    {key}={_default(row)!r}: {row['help']}{takes}" + (f"; {value}" if value else ""))
+    function.__doc__ = (function.__doc__.rstrip() + f"\n\n    Keyword arguments, as kelvora-batch {selector}'s "
+                        "options (None: not given):\n" + "\n".join(lines) + "\n")
+
+
+for _function, _selector in _SELECTORS.items():
+    _described(_function, _selector)
+del _function, _selector
+
+
+def _building_signature():
+    import inspect
+    own = inspect.signature(Building.__init__)
+    Building.__init__.__signature__ = own.replace(
+        parameters=[p for p in own.parameters.values() if p.kind != inspect.Parameter.VAR_KEYWORD])
+
+
+_building_signature()
 
 from . import dask  # noqa: E402  (the subpackage needs the names above)
