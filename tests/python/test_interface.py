@@ -34,7 +34,7 @@ def frame():
     (lambda b: kelvora.pushover(b, "triangular"), "pushover() needs exactly one of target_drift and target"),
     (lambda b: kelvora.Building([1.0, 1.0], 1.0, heights=[3.0, -3.6]),
      "heights of story 2: -3.6 is not a positive number"),
-    (lambda b: kelvora.Building([1.0] * 101, 1.0), "the building has 101 stories; it must have 2 to 100"),
+    (lambda b: kelvora.Building([1.0] * 101, 1.0), "the building has 101 stories; it must have 1 to 100"),
     (lambda b: kelvora.nonlinear(b, RECORD, series="no"),
      "series must be True, False or the path of a CSV file (ending in .csv), not 'no'"),
     (lambda b: kelvora.nonlinear(b, EXAMPLES / "no-such.suite", series=True),
@@ -339,3 +339,61 @@ def test_results_tables_and_buildings_show_a_table_in_jupyter(frame):
     assert "<td>peak_base_shear</td>" in html and html.count("<table>") >= 2
     assert result.stories._repr_html_().count("<tr>") == 1 + 5
     assert "&lt;" in kelvora.Table("x", [{"a": "<b>"}])._repr_html_()
+
+
+@pytest.fixture(scope="module")
+def oscillator(tmp_path_factory):
+    """A one-story building (m = 100 t, k = 40,000 kN/m: T = π/10 s) from
+    numbers and as a building file."""
+    path = tmp_path_factory.mktemp("one") / "one.csv"
+    path.write_text("story,mass,stiffness,height,yield_shear,post_yield_ratio\n1,100,4e4,3,150,0.05\n")
+    return kelvora.Building([100.0], [4e4], heights=3.0, yield_shears=150.0, post_yield_ratios=0.05), path
+
+
+def test_one_story_is_the_single_oscillator(oscillator):
+    import math
+    building, path = oscillator
+    assert building.stories == 1 and building == kelvora.Building.read(path)
+    modes = building.modes()
+    assert modes.periods[0] == pytest.approx(math.pi / 10, rel=1e-15) and modes.shapes.tolist() == [[1.0]]
+    # Its elastic history peaks at the record's spectral displacement.
+    history = kelvora.history(building, RECORD, damping=0.05)
+    spectrum = kelvora.record_spectrum(kelvora.Record.read(RECORD), periods=[modes.periods[0]], damping=0.05)
+    assert history.stories.peak_displacement[0] == pytest.approx(spectrum.periods.sd[0], rel=1e-9)
+    participation = kelvora.participation(building)
+    assert participation.modes.participation_factor.tolist() == [1.0] and participation.modes_for_90pct == 1
+
+
+@pytest.mark.parametrize("name, module, batch", [
+    ("participation", lambda b: kelvora.participation(b), ["--participation"]),
+    ("spectrum", lambda b: kelvora.spectrum(b, "gb50011:intensity=8,site=II,group=1", checks=True),
+     ["--spectrum", "gb50011:intensity=8,site=II,group=1", "--checks"]),
+    ("elf", lambda b: kelvora.elf(b, "gb50011:intensity=8,site=II,group=1"),
+     ["--elf", "gb50011:intensity=8,site=II,group=1"]),
+    ("history", lambda b: kelvora.history(b, RECORD), ["--history", RECORD]),
+    ("nonlinear", lambda b: kelvora.nonlinear(b, RECORD, p_delta=True), ["--nonlinear", RECORD, "--p-delta"]),
+    ("pushover", lambda b: kelvora.pushover(b, "mode1", target_drift=0.03), ["--pushover", "mode1",
+                                                                             "--target-drift", "0.03"]),
+    ("damped_modes", lambda b: kelvora.damped_modes(b), ["--damped-modes"]),
+])
+def test_one_story_analyses_equal_the_batch_tools(oscillator, name, module, batch):
+    from conftest import batch_json
+    building, path = oscillator
+    assert module(building).to_dict() == batch_json(*batch, path)
+
+
+def test_one_story_ida_and_what_still_needs_two(oscillator, tmp_path):
+    building, path = oscillator
+    result = kelvora.ida(building, [kelvora.Record.read(RECORD)], [0.2, 0.5, 1.0, 2.0])
+    assert len(result.records) == 1 and result.period == pytest.approx(building.modes().periods[0])
+    # The isolation analysis needs a superstructure; the story data file and
+    # the window's story table keep 2 to 100.
+    isolated = kelvora.Building([100.0], [4e4], yield_shears=150.0, isolation_layer=True)
+    with pytest.raises(kelvora.Error, match="at least one story above it"):
+        kelvora.isolation(isolated, RECORD)
+    dat = tmp_path / "one.dat"
+    dat.write_text("1\n100\n4e4\n")
+    with pytest.raises(kelvora.Error, match="outside the allowed range 2 to 100"):
+        kelvora.Building.read(dat)
+    with pytest.raises(kelvora.Error, match="^the building has 0 stories; it must have 1 to 100$"):
+        kelvora.Building([], [])

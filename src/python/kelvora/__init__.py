@@ -184,7 +184,7 @@ _DAMPER_COLUMNS = {
 
 
 # The story counts a building may have.
-_MIN_STORIES, _MAX_STORIES = 2, 100
+_MIN_STORIES, _MAX_STORIES = 1, 100
 
 # The building file's columns and the keyword arguments of Building.
 _COLUMN_KEYWORDS = {"mass": "masses", "stiffness": "stiffnesses", "height": "heights",
