@@ -158,7 +158,12 @@ def _vector(function, argument, value, stories=None):
     if stories is not None and isinstance(value, _numbers.Real):
         return [float(value)] * stories
     try:
-        array = _np.asarray(value, dtype=float)
+        array = _np.asarray(value)
+        # Numbers only: numpy would read the text '2' as 2, and True as 1.
+        if array.dtype.kind not in "iuf" or (isinstance(value, (list, tuple)) and
+                                             any(_is_bool(x) for x in value)):
+            raise TypeError
+        array = array.astype(float)
     except (TypeError, ValueError):
         raise TypeError(f"{function}() argument '{argument}' must be numbers, not {_type_name(value)}") from None
     if array.ndim != 1:
@@ -182,6 +187,9 @@ _DAMPER_COLUMNS = {
     "damper_post_yield_ratios": "damper_post_yield_ratio",
 }
 
+
+# The file name a Building made from numbers is held under.
+_MADE_NAME = "building.csv"
 
 # The story counts a building may have.
 _MIN_STORIES, _MAX_STORIES = 1, 100
@@ -270,7 +278,7 @@ class Building:
         lines = [header]
         lines += [",".join([str(i + 1)] + [column[i] for column in texts]) for i in range(n)]
         data = ("\n".join(lines) + "\n").encode()
-        self._name = "building.csv"
+        self._name = _MADE_NAME
         self._bytes = data
         self._story = None
         self._info = None
@@ -1015,7 +1023,12 @@ def _run(kind, args, files, held, series="", watched=False, progress=None):
     try:
         document, arrays = _kelvora.run(args, files, series, watched, progress, **held)
     except Error as error:
-        raise Error(_python_message(str(error), kind, args[0])) from None
+        message = _python_message(str(error), kind, args[0])
+        if held.get("story_file") == _MADE_NAME:
+            # A Building made from numbers has no file.
+            message = message.replace("the building file's", "the building's").replace("the building file",
+                                                                                       "the building")
+        raise Error(message) from None
     return Result(kind, document, None if arrays is None else Series(arrays))
 
 
