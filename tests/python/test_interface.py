@@ -332,6 +332,9 @@ def test_signatures_and_help_give_every_option_with_its_default():
     assert inspect.signature(kelvora.record_spectrum).parameters["periods"].default == "0.02:0.02:6"
     assert "damping=0.05: the Rayleigh damping ratio" in pydoc.render_doc(kelvora.nonlinear)
     assert "**" not in str(inspect.signature(kelvora.Building))
+    on_cluster = inspect.signature(kelvora.dask.ida).parameters
+    assert list(on_cluster)[:4] == ["client", "building", "suite_path_or_records", "im_levels"]
+    assert on_cluster["substeps"].default == 1 and "jobs" not in on_cluster and "progress" not in on_cluster
     text = pydoc.render_doc(kelvora)
     for name in ("damped_modes(building", "added_damping(building", "isolation(building", "Table"):
         assert name in kelvora.__doc__ and name.split("(")[0] in text

@@ -65,3 +65,14 @@ def ida(client, building, suite_path_or_records, im_levels, **options):
     merged = {f"part-{k}.json": _json.dumps(part).encode() for k, part in enumerate(parts, 1)}
     document, _ = _engine.run(["--merge-ida", *merged], merged, "", False, None)
     return _kelvora.Result("ida", document)
+
+
+def _signature():
+    """kelvora.ida's keyword arguments, less jobs and progress, after the client."""
+    import inspect
+    own = inspect.signature(ida)
+    kept = [p for p in inspect.signature(_kelvora.ida).parameters.values() if p.name not in ("jobs", "progress")]
+    ida.__signature__ = own.replace(parameters=[own.parameters["client"], *kept])
+
+
+_signature()
