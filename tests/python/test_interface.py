@@ -32,6 +32,8 @@ def frame():
     (lambda b: kelvora.nonlinear(b, RECORD, heights=[3.0, 3.0, -3.6, 3.0, 3.0]),
      "heights: -3.6 is not a positive number"),
     (lambda b: kelvora.pushover(b, "triangular"), "pushover() needs exactly one of target_drift and target"),
+    (lambda b: kelvora.nonlinear(b, RECORD, scale_to="gb50011:intensity=8,site=II,group=1"),
+     "scale_to needs a suite: a suite file's path (a name ending in .suite) or a list of Records"),
     (lambda b: kelvora.Building([1.0, 1.0], 1.0, heights=[3.0, -3.6]),
      "heights of story 2: -3.6 is not a positive number"),
     (lambda b: kelvora.Building([1.0] * 101, 1.0), "the building has 101 stories; it must have 1 to 100"),
@@ -341,6 +343,7 @@ def test_signatures_and_help_give_every_option_with_its_default():
 
 
 def test_results_tables_and_buildings_show_a_table_in_jupyter(frame):
+    assert frame.modes()._repr_html_().count("<tr>") == 1 + 5
     html = frame._repr_html_()
     assert html.count("<tr>") == 1 + 5 and "<th>yield_shears</th>" in html and "T1 = 0.5704 s" in html
     result = kelvora.nonlinear(frame, RECORD)

@@ -430,6 +430,10 @@ class Modes:
         self.frequencies = frequencies
         self.shapes = shapes
 
+    def _repr_html_(self):
+        rows = [[k + 1, float(t), float(f)] for k, (t, f) in enumerate(zip(self.periods, self.frequencies))]
+        return "<p><b>kelvora.Modes</b></p>" + _html_table(["mode", "period [s]", "frequency [Hz]"], rows)
+
     def __repr__(self):
         return f"kelvora.Modes({len(self.periods)} modes, T1 = {self.periods[0]:.4g} s)"
 
@@ -920,6 +924,8 @@ def _python_message(message, function, selector):
     if match and match[1] in known:
         return f"{keyword(match[1])} must be {match[2]}, not {_shown(match[3])}"
     message = _re.sub(r"--([a-z][\w-]*)", lambda m: keyword(m[1]) if m[1] in known else m[0], message)
+    message = message.replace("a suite file (a name ending in .suite) for RECORD",
+                              "a suite: a suite file's path (a name ending in .suite) or a list of Records")
     return _re.sub(r"'(" + _NUMBER + r")'", r"\1", message)
 
 
