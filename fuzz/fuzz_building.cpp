@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
 
-  FUZZ_CHECK(texts.count >= 2 && texts.count <= 100);
+  FUZZ_CHECK(texts.count >= kelvora::kMinBuildingStories && texts.count <= 100);
   const auto n = static_cast<std::size_t>(texts.count);
   FUZZ_CHECK(texts.mass.size() == n && texts.stiffness.size() == n);
   for (std::size_t i = 0; i < n; ++i) {

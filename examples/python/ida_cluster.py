@@ -14,7 +14,6 @@ import pathlib
 import sys
 
 import matplotlib.pyplot as plt
-import numpy as np
 from distributed import Client, LocalCluster
 
 import kelvora
@@ -36,8 +35,8 @@ def main(output, scheduler=None):
 
     figure, axes = plt.subplots(figsize=(6, 4))
     for r in result.records:
-        drift = np.array([p.max_drift_ratio for p in r.points if not p.collapsed])
-        axes.plot(drift, [p.im for p in r.points][:len(drift)], "o-", label=r.record)
+        standing = ~r.points.collapsed
+        axes.plot(r.points.max_drift_ratio[standing], r.points.im[standing], "o-", label=r.record)
     axes.set_xlabel("largest story drift ratio")
     axes.set_ylabel("Sa(T1, 5 %) [g]")
     axes.legend()

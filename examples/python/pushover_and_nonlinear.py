@@ -24,11 +24,11 @@ def main(output):
     run = kelvora.nonlinear(frame, record, series=True, free_vibration=2.0)
     print(f"first yield in story {push.first_yield.story} at a base shear of {push.first_yield.base_shear:.0f} kN")
     print(f"peak base shear {run.peak_base_shear:.0f} kN; story drifts",
-          ", ".join(f"{s.peak_drift * 1000:.1f}" for s in run.stories), "mm")
+          ", ".join(f"{d * 1000:.1f}" for d in run.stories.peak_drift), "mm")
     series = run.series
 
     figure, (capacity, roof, loops) = plt.subplots(1, 3, figsize=(13, 4))
-    capacity.plot([p.roof_displacement for p in push.points], [p.base_shear for p in push.points])
+    capacity.plot(push.points.roof_displacement, push.points.base_shear)
     capacity.set_xlabel("roof displacement [m]")
     capacity.set_ylabel("base shear [kN]")
     capacity.set_title("pushover, triangular loads")

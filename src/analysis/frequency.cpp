@@ -38,10 +38,13 @@ void AssembleSystemMatrix(ModalData& data, int n) {
     a[i][i - 1] = Coupling(k[i], m[i - 1], m[i]);
     a[i][i + 1] = Coupling(k[i + 1], m[i], m[i + 1]);
   }
-  a[1][1] = toDouble((static_cast<ext>(k[1]) + k[2]) / m[1]);
-  a[1][2] = Coupling(k[2], m[1], m[2]);
+  // One story is the top story alone: k/m, the top story's own term.
+  if (n >= 2) {
+    a[1][1] = toDouble((static_cast<ext>(k[1]) + k[2]) / m[1]);
+    a[1][2] = Coupling(k[2], m[1], m[2]);
+  }
   a[n][n] = toDouble(static_cast<ext>(k[n]) / m[n]);
-  a[n][n - 1] = Coupling(k[n], m[n - 1], m[n]);
+  if (n >= 2) a[n][n - 1] = Coupling(k[n], m[n - 1], m[n]);
 }
 
 void ComputePeriods(ModalData& data, int n) {

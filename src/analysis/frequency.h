@@ -18,7 +18,8 @@ void ReadStoryData(ModalData& data, int n, const CellText& cell, std::string_vie
 // sized): zeroes 1..n x 1..n, then the interior rows 2..n-1, row 1, row n,
 // each row's entries in the order diagonal, left, right. Both entries that
 // couple two stories are computed from the same operands in the same order, so
-// the matrix is exactly symmetric.
+// the matrix is exactly symmetric. One story (n = 1) is row n's diagonal
+// alone, k/m.
 void AssembleSystemMatrix(ModalData& data, int n);
 
 // periods[i] = 2 pi / sqrt(eigenValues[i]) and modeOrder[i] = i. A negative

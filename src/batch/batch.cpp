@@ -339,8 +339,14 @@ std::vector<BatchOption> BatchOptions(const std::string& selector) {
     CLI::App app;
     OptionSet opts(app);
     command->AddOptions(opts);
-    for (const CLI::Option* option : app.get_options()) {
-      for (const std::string& name : option->get_lnames()) options.push_back({name, option->get_expected_max() == 0});
+    for (CLI::Option* option : app.get_options()) {
+      // The value the command's member holds before a parse.
+      option->capture_default_str();
+      const bool flag = option->get_expected_max() == 0;
+      for (const std::string& name : option->get_lnames()) {
+        options.push_back({name, flag, opts.Takes(option), flag ? std::string() : option->get_type_name(),
+                           option->get_description(), flag ? std::string() : option->get_default_str()});
+      }
     }
   }
   return options;

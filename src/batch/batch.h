@@ -71,11 +71,19 @@ class Cancelled : public Error {
 // tool's name and the hint, or the command's own message).
 nlohmann::ordered_json RunBatchJson(const std::vector<std::string>& args, const BatchHooks& hooks, std::ostream& err);
 
-// An option of a command: its long name without "--", and whether it is a
-// flag (takes no value).
+// An option of a command: its long name without "--", whether it is a flag
+// (takes no value), what its value must be as a refusal says it ("a number",
+// "a whole number from 0 to 3", "bilinear or clough"; empty for a text
+// without a fixed set of values and for a flag), the name of its value in
+// the usage text ("H|LIST", empty when none is set), its help and its
+// default as the parser writes it (empty when it has none).
 struct BatchOption {
   std::string name;
   bool flag = false;
+  std::string takes;
+  std::string typeName;
+  std::string help;
+  std::string defaultText;
 };
 
 // The options of the command that `selector` ("--nonlinear") selects, the

@@ -106,8 +106,8 @@ std::vector<double> KnownHeights(const CalculatedStory& story, std::string_view 
 }
 
 void WriteSummary(std::ostream& err, const CalculatedStory& story) {
-  err << story.stories << " stories, fundamental period " << FormatFixed(story.data.periods[1], 3, story.decimalSep)
-      << ", " << story.rotations << " rotations\n";
+  err << story.stories << (story.stories == 1 ? " story" : " stories") << ", fundamental period "
+      << FormatFixed(story.data.periods[1], 3, story.decimalSep) << ", " << story.rotations << " rotations\n";
 }
 
 void WriteOutput(std::ostream& out, const std::string& bytes) {

@@ -1,4 +1,4 @@
-// kelvora-batch --ida SUITE --im-levels FROM:STEP:TO [--dt DT] [--scale S]
+// kelvora-batch --ida SUITE --im-levels FROM:STEP:TO|L1,L2,... [--dt DT] [--scale S]
 //               [--record-format …] [--baseline ORDER] [--filter LOW:HIGH]
 //               [--yield-shear …]
 //               [--post-yield-ratio …] [--hysteresis …] [--p-delta] [--g G]
@@ -35,7 +35,32 @@ std::optional<double> OptionNumber(const std::string& text) {
   return static_cast<double>(*value);
 }
 
+// As many levels as a ladder may have (ImLevels).
+constexpr std::size_t kMaxImLevels = 100000;
+
+// "L1,L2,...": the levels as written, each above 0 and each above the one
+// before it.
+std::vector<double> ParseImLevelList(const std::string& text) {
+  const auto refuse = [&]() -> std::vector<double> {
+    throw UsageFault("--im-levels: '" + text + "' is not a list L1,L2,... of rising levels above 0");
+  };
+  std::vector<double> levels;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = text.find(',', start);
+    const auto level = OptionNumber(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (!level || !(*level > 0.0) || (!levels.empty() && !(*level > levels.back()))) return refuse();
+    levels.push_back(*level);
+    if (levels.size() > kMaxImLevels) return refuse();
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return levels;
+}
+
+// FROM:STEP:TO or a list.
 std::vector<double> ParseImLevels(const std::string& text) {
+  if (text.find(':') == std::string::npos && !text.empty()) return ParseImLevelList(text);
   const std::size_t first = text.find(':');
   const std::size_t second = first == std::string::npos ? first : text.find(':', first + 1);
   const auto refuse = [&]() -> std::vector<double> {
@@ -121,7 +146,8 @@ class IdaCommand : public BatchCommand {
   std::string Selector() const override { return "--ida"; }
 
   std::string Help() const override {
-    return "Usage: kelvora-batch --ida SUITE --im-levels FROM:STEP:TO [--dt DT] [--scale S]\n"
+    return "Usage: kelvora-batch --ida SUITE --im-levels FROM:STEP:TO|L1,L2,... [--dt DT]\n"
+           "                     [--scale S]\n"
            "                     [--record-format peer|one-column|two-column]\n"
            "                     [--baseline ORDER] [--filter LOW:HIGH]\n"
            "                     [--yield-shear V|v1,...,vn] [--post-yield-ratio A|a1,...,an]\n"
@@ -133,7 +159,7 @@ class IdaCommand : public BatchCommand {
            "\n"
            "Incremental dynamic analysis: each record of the suite file SUITE (read\n"
            "as for --history, with --dt, --scale and --record-format) is scaled to\n"
-           "each intensity level FROM, FROM+STEP, ... up to TO (in g of\n"
+           "each intensity level FROM, FROM+STEP, ... up to TO, or L1, L2, ... (in g of\n"
            "S_a(T1, 5 %), the record's spectral acceleration at the fundamental\n"
            "period as read) and run as by --nonlinear (same options; heights are\n"
            "needed). The demand is the largest story drift ratio. A run that\n"
@@ -142,7 +168,7 @@ class IdaCommand : public BatchCommand {
            "points and collapse level, the 16, 50 and 84 % fractiles of the demand\n"
            "at each level (collapse counted as infinite) and the collapse\n"
            "fragility: a lognormal fitted by maximum likelihood, records that did\n"
-           "not collapse censored at TO. --csv also writes the points and the\n"
+           "not collapse censored at the highest level. --csv also writes the points and the\n"
            "fractiles as CSV. The records run on N threads (the number\n"
            "of cores); the report does not depend on N. --shard K/N runs only the\n"
            "K-th of N shares of the records (records K, K+N, K+2N, ...) and writes\n"
@@ -153,7 +179,7 @@ class IdaCommand : public BatchCommand {
   void AddOptions(OptionSet& opts) override {
     opts.Add("--ida", record_.file, "the suite file").Required();
     record_.AddOptions(opts);
-    opts.Add("--im-levels", levels_, "the intensity levels FROM:STEP:TO in g").Required();
+    opts.Add("--im-levels", levels_, "the intensity levels FROM:STEP:TO or L1,L2,... in g").Required();
     AddNonlinearOptions(opts, building_);
     AddNonlinearHistoryOptions(opts, options_, dampingModes_);
     AddHeightsOption(opts, heights_);

@@ -4,6 +4,7 @@
 //               [--heights H|LIST] [--g G] [--format text|csv|json]
 //               [--units kN|N|none] STORY_FILE
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <ostream>
 
 #include "batch/command.h"
@@ -165,7 +166,9 @@ class PushoverCommand : public BatchCommand {
     if (targetOption_.Count() != 0) options.target = target_;
     if (targetDriftOption_.Count() != 0) options.targetDrift = targetDrift_;
     options.steps = steps_;
-    const PushoverResult result = RunPushover(model, building, options);
+    const std::optional<PushoverResult> pushed = RunPushover(model, building, options, hooks().progress);
+    if (!pushed) throw Cancelled();
+    const PushoverResult& result = *pushed;
     std::string report;
     switch (format_) {
       case ReportFormat::Text:

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <ostream>
 
 #include "batch/command.h"
@@ -174,7 +175,10 @@ class RecordSpectrumCommand : public BatchCommand {
     if (damping_ >= 1.0) throw DampingNotRatio("--" + DampingNotRatioText(FullPrecision(damping_)));
     const std::vector<double> periods = ParsePeriods(periods_);
     const GroundMotion record = record_.Load(HeldRecord(record_.file));
-    const std::vector<SpectralOrdinate> spectrum = RecordSpectrum(record, periods, damping_, gravity_);
+    const std::optional<std::vector<SpectralOrdinate>> computed =
+        RecordSpectrum(record, periods, damping_, gravity_, hooks().progress);
+    if (!computed) throw Cancelled();
+    const std::vector<SpectralOrdinate>& spectrum = *computed;
     const GroundMotionMeasures measures = MeasureGroundMotion(record, gravity_);
     std::string report;
     switch (format_) {

@@ -102,8 +102,8 @@ std::string ParticipationText(const ParticipationTable& table, const ReportUnits
     text.AddRow({std::to_string(m.mode), Fixed(m.period, 4), Fixed(m.frequency, 4), Fixed(m.factor, 4),
                  Fixed(m.effectiveMass, 3), Fixed(100.0 * m.massRatio, 2), Fixed(100.0 * m.cumulativeRatio, 2)});
   }
-  std::string report = "Modal participation: " + std::to_string(table.modes.size()) + " modes, total mass " +
-                       Fixed(table.totalMass, 3) +
+  std::string report = "Modal participation: " + std::to_string(table.modes.size()) +
+                       (table.modes.size() == 1 ? " mode" : " modes") + ", total mass " + Fixed(table.totalMass, 3) +
                        (units.system == UnitSystem::None ? std::string(" (in the unit of the story masses)")
                                                          : " " + std::string(MassUnit(units.system))) +
                        "\n\n" + text.Text() + "\n";

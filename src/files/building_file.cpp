@@ -63,9 +63,10 @@ struct Place {
   }
 };
 
-std::string CountFault(int count, bool more) {
+std::string CountFault(int count, bool more, int min = kMinBuildingStories) {
   return std::string("The building file holds ") + (more ? "more than " : "") + std::to_string(count) +
-         (count == 1 && !more ? " story" : " stories") + "; it must hold 2 to 100";
+         (count == 1 && !more ? " story" : " stories") + "; it must hold " + std::to_string(min) + " to " +
+         std::to_string(kMaxStories);
 }
 
 // The value of a number text as the story model stores it, or nothing for a
@@ -324,8 +325,10 @@ bool BuildingTexts::HasDampers() const {
 
 bool BuildingTexts::HasIsolationLayer() const { return AnyText(isolationLayer); }
 
+std::string BuildingCountFault(int count, int min) { return CountFault(count, false, min); }
+
 StoryProperties CheckBuildingTexts(const BuildingTexts& texts, std::string_view decimalSep) {
-  if (texts.count < kMinStories || texts.count > kMaxStories) throw Error(CountFault(texts.count, false));
+  if (texts.count < kMinBuildingStories || texts.count > kMaxStories) throw Error(CountFault(texts.count, false));
   const auto n = static_cast<std::size_t>(texts.count);
   const auto columns = TextColumns(texts);
   for (std::size_t c = 0; c < columns.size(); ++c) {
@@ -400,7 +403,7 @@ BuildingTexts ParseBuildingFile(std::string_view bytes, std::string_view decimal
     for (std::size_t c = 0; c < columns.size(); ++c) columns[c]->emplace_back(view[c + 1]);
     ++texts.count;
   }
-  if (texts.count < kMinStories) throw Error(CountFault(texts.count, false));
+  if (texts.count < kMinBuildingStories) throw Error(CountFault(texts.count, false));
   return texts;
 }
 

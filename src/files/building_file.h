@@ -7,8 +7,9 @@
 //   2,700.303,8.168E+05,3.3,,
 //   …
 //
-// One row per story, story 1 first, numbered 1, 2, … in order; 2 to 100
-// stories. Mass and stiffness are the story table's texts as typed, so that
+// One row per story, story 1 first, numbered 1, 2, … in order; 1 to 100
+// stories (one story is the single oscillator; the window's story table and
+// the story data file hold 2 to 100, kMinStories). Mass and stiffness are the story table's texts as typed, so that
 // a building file calculates bit for bit like the story data file holding the
 // same texts, and must be positive numbers; height, yield_shear and
 // post_yield_ratio may be empty.
@@ -49,6 +50,13 @@
 #include "response/story_properties.h"
 
 namespace kelvora {
+
+// The fewest stories a building file holds.
+inline constexpr int kMinBuildingStories = 1;
+
+// The refusal of a building file of `count` stories where `min` to 100 are
+// taken: "The building file holds 1 story; it must hold 2 to 100".
+std::string BuildingCountFault(int count, int min);
 
 inline constexpr std::string_view kBuildingHeader = "story,mass,stiffness,height,yield_shear,post_yield_ratio";
 // The header the writer gives a building with dampers.

@@ -383,6 +383,24 @@ HeldMotion ReadRecord(const std::string& name, const py::bytes& bytes, double dt
   }
 }
 
+// The format a record file of this name and these bytes is read in when none
+// is given: "peer", "one-column", "two-column", or empty when it cannot be
+// told.
+std::string RecordFormatOf(const std::string& name, const py::bytes& bytes) {
+  const std::string content(bytes);
+  const std::optional<RecordFormat> format = DetectRecordFormat(name, content);
+  if (!format) return {};
+  switch (*format) {
+    case RecordFormat::Peer:
+      return "peer";
+    case RecordFormat::OneColumn:
+      return "one-column";
+    case RecordFormat::TwoColumns:
+      return "two-column";
+  }
+  return {};
+}
+
 // A record's accelerations in g, scaled, its step, start time and title.
 py::dict RecordInfo(const HeldMotion& motion) {
   py::dict d;
@@ -407,10 +425,19 @@ std::vector<std::pair<std::string, std::string>> SuiteRecords(const std::string&
   }
 }
 
-// The options of a command: (name, flag) pairs.
-std::vector<std::pair<std::string, bool>> Options(const std::string& selector) {
-  std::vector<std::pair<std::string, bool>> out;
-  for (const BatchOption& option : BatchOptions(selector)) out.emplace_back(option.name, option.flag);
+// The options of a command as dicts of BatchOption's fields.
+py::list Options(const std::string& selector) {
+  py::list out;
+  for (const BatchOption& option : BatchOptions(selector)) {
+    py::dict d;
+    d["name"] = option.name;
+    d["flag"] = option.flag;
+    d["takes"] = option.takes;
+    d["type_name"] = option.typeName;
+    d["help"] = option.help;
+    d["default"] = option.defaultText;
+    out.append(std::move(d));
+  }
   return out;
 }
 
@@ -444,6 +471,9 @@ PYBIND11_MODULE(_kelvora, m) {
         "building_info(story) -> dict: the story table, properties and modes of a calculated building.");
   m.def("read_record", &kelvora::ReadRecord, py::arg("name"), py::arg("bytes"), py::arg("dt"), py::arg("format"),
         py::arg("scale"), "read_record(name, bytes, dt, format, scale) -> Motion: a ground-motion record as read.");
+  m.def("record_format", &kelvora::RecordFormatOf, py::arg("name"), py::arg("bytes"),
+        "record_format(name, bytes) -> str: the format a record file is read in when none is given ('peer', "
+        "'one-column', 'two-column'; '' when it cannot be told).");
   m.def("record_info", &kelvora::RecordInfo, py::arg("motion"),
         "record_info(motion) -> dict: a record's accelerations, step, start and title.");
   m.def("check_building", &kelvora::CheckBuilding, py::arg("columns"), py::arg("isolation_layer") = false,
@@ -455,5 +485,7 @@ PYBIND11_MODULE(_kelvora, m) {
         "suite_records(name, bytes) -> [(path, resolved)]: the records a suite file lists, as written and as "
         "read.");
   m.def("options", &kelvora::Options, py::arg("selector"),
-        "options(selector) -> [(name, flag)]: the options of the command that `selector` selects.");
+        "options(selector) -> [dict]: the options of the command that `selector` selects: name (without --), "
+        "flag, takes (what a value must be, as a refusal says it; empty for free text), type_name, help and "
+        "default (as the parser writes it; empty for none).");
 }

@@ -62,12 +62,19 @@ double PseudoSpectralAcceleration(const GroundMotion& record, double period, dou
 
 std::vector<SpectralOrdinate> RecordSpectrum(const GroundMotion& record, std::span<const double> periods,
                                              double damping, double gravity) {
+  return *RecordSpectrum(record, periods, damping, gravity, {});
+}
+
+std::optional<std::vector<SpectralOrdinate>> RecordSpectrum(const GroundMotion& record, std::span<const double> periods,
+                                                            double damping, double gravity,
+                                                            const SpectrumProgress& progress) {
   CheckGravity(gravity);
   CheckRecord(record);
   for (double period : periods) CheckOscillator(period, damping);
   std::vector<SpectralOrdinate> spectrum;
   spectrum.reserve(periods.size());
   for (double period : periods) {
+    if (progress && !progress(spectrum.size(), periods.size())) return std::nullopt;
     SpectralOrdinate o;
     o.period = period;
     if (period == 0.0) {
@@ -81,6 +88,7 @@ std::vector<SpectralOrdinate> RecordSpectrum(const GroundMotion& record, std::sp
     }
     spectrum.push_back(o);
   }
+  if (progress && !progress(spectrum.size(), periods.size())) return std::nullopt;
   return spectrum;
 }
 

@@ -25,6 +25,9 @@
 //        Brady 1975), the accumulated intensity taken linear within a step.
 // With masses in t, stiffnesses in kN/m and G = 9.80665 m/s², lengths are in
 // m, velocities in m/s and I_a in m/s.
+#include <cstddef>
+#include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -48,6 +51,15 @@ double PseudoSpectralAcceleration(const GroundMotion& record, double period, dou
 // PseudoSpectralAcceleration and a gravity that is not finite and positive.
 std::vector<SpectralOrdinate> RecordSpectrum(const GroundMotion& record, std::span<const double> periods,
                                              double damping, double gravity);
+
+// Told the periods done out of the total as the spectrum goes; false cancels.
+using SpectrumProgress = std::function<bool(std::size_t done, std::size_t total)>;
+
+// RecordSpectrum with `progress`: the same ordinates, or nothing when the
+// progress cancels.
+std::optional<std::vector<SpectralOrdinate>> RecordSpectrum(const GroundMotion& record, std::span<const double> periods,
+                                                            double damping, double gravity,
+                                                            const SpectrumProgress& progress);
 
 struct GroundMotionMeasures {
   double pga = 0.0;                  // g

@@ -152,7 +152,7 @@ TEST_F(Commands, EveryRefusalOfTheArgumentsIsOneLine) {
       {{"--participation"}, "--participation needs STORY_FILE"},
       {{"--spectrum", story}, "--spectrum needs STORY_FILE"},
       {{"--history", story}, "--history needs STORY_FILE"},
-      {{"--ida", record, story}, "--ida needs --im-levels (the intensity levels FROM:STEP:TO in g)"},
+      {{"--ida", record, story}, "--ida needs --im-levels (the intensity levels FROM:STEP:TO or L1,L2,... in g)"},
       // Arguments a command does not take.
       {{"--participation", "--modes", "3", story}, "--participation does not take --modes"},
       {{"--participation", story, "extra"}, "unexpected argument 'extra'; --participation takes STORY_FILE"},

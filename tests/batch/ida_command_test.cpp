@@ -236,6 +236,30 @@ TEST_F(IdaBatch, CsvIsRefusedForAShardAndAFileThatCannotBeWrittenWritesNoReport)
   EXPECT_EQ(EntryCount(), 7U);  // the story file, five records and the suite
 }
 
+// A list gives its levels as written: the ladder's own levels as a list give
+// the ladder's report, and uneven levels are the fractiles' levels.
+TEST_F(IdaBatch, ListedLevelsAreTheLevelsRun) {
+  const auto levels = [&](const std::string& text) {
+    std::vector<std::string> args = Args({"--format", "json"});
+    args[5] = text;
+    EXPECT_EQ(Run(args), 0) << err.str();
+    return Json::parse(out.str());
+  };
+  EXPECT_EQ(levels("0.1,0.3,0.5,0.7,0.9,1.1,1.3"), levels("0.1:0.2:1.3"));
+  std::vector<double> ims;
+  const Json uneven = levels("0.05,0.2,1.25");
+  for (const Json& f : uneven["summary"]["fractiles"]) ims.push_back(f["im"].get<double>());
+  EXPECT_EQ(ims, (std::vector<double>{0.05, 0.2, 1.25}));
+  for (const std::string text : {"0.3,0.2", "0,0.1", "0.1,0.1", "0.1,,0.2", "0.1,x", "-1"}) {
+    std::vector<std::string> args = Args({});
+    args[5] = text;
+    EXPECT_EQ(Run(args), 2) << text;
+    EXPECT_NE(err.str().find("--im-levels: '" + text + "' is not a list L1,L2,... of rising levels above 0"),
+              std::string::npos)
+        << err.str();
+  }
+}
+
 TEST_F(IdaBatch, Refusals) {
   struct Case {
     std::vector<std::string> options;

@@ -109,9 +109,8 @@ TEST_F(BuildingFile, ABadFileIsRefusedWithItsLineAndColumn) {
       {"", "Line 1" + headerMessage},
       {"# only a comment\n\nstory,mass,stiffness,height\n" + two, "Line 3" + headerMessage},
       {"Story,Mass,Stiffness,Height,Yield_shear,Post_yield_ratio\n" + two, "Line 1" + headerMessage},
-      {header, "The building file holds 0 stories; it must hold 2 to 100"},
-      {header + "1,1,1,,,\n", "The building file holds 1 story; it must hold 2 to 100"},
-      {hundredAndOne, "The building file holds more than 100 stories; it must hold 2 to 100"},
+      {header, "The building file holds 0 stories; it must hold 1 to 100"},
+      {hundredAndOne, "The building file holds more than 100 stories; it must hold 1 to 100"},
       {header + "1,1,1,,,\n2,1,1,,\n", "Line 3: expected 6 columns, found 5"},
       {header + "1,1,1,,,\n2,1,1,,,,\n", "Line 3: expected 6 columns, found 7"},
       {header + "1,1,1,,,\n\n# skipped\n4,1,1,,,\n", "Line 5, column story: expected story 2, found 4"},
@@ -161,11 +160,19 @@ TEST_F(BuildingFile, TheWriterRefusesWhatTheReaderWouldRefuseNamingTheStory) {
   texts.stiffness[1] = "8.168E+05";
   texts.mass[0] = "";
 
+  // One story, the single oscillator, is a building; none is not.
   BuildingTexts one;
   one.count = 1;
-  one.mass = one.stiffness = one.height = one.yieldShear = one.postYieldRatio = {"1"};
-  EXPECT_EQ(testing::ErrorOf([&] { BuildingFileBytes(one, "."); }),
-            "The building file holds 1 story; it must hold 2 to 100");
+  one.mass = one.stiffness = one.height = one.yieldShear = {"1"};
+  one.postYieldRatio = {"0.05"};
+  const std::string oneStory = BuildingFileBytes(one, ".");
+  EXPECT_EQ(oneStory, std::string(kBuildingHeader) + "\n1,1,1,1,1,0.05\n");
+  Write(Path("one.csv"), oneStory);
+  EXPECT_EQ(ReadBuildingFile(Path("one.csv"), ".").count, 1);
+  BuildingTexts none;
+  EXPECT_EQ(testing::ErrorOf([&] { BuildingFileBytes(none, "."); }),
+            "The building file holds 0 stories; it must hold 1 to 100");
+  EXPECT_EQ(BuildingCountFault(1, kMinStories), "The building file holds 1 story; it must hold 2 to 100");
 
   const std::string path = Path("kept.csv");
   Write(path, "old");

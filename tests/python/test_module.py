@@ -139,15 +139,16 @@ def test_record_attributes():
 
 
 @pytest.mark.parametrize("call, message", [
-    (lambda: kelvora.Building([1.0, 1.0], 1.0, heights=[3.0, -1.0]), "Story 2, column height"),
-    (lambda: kelvora.Building([400.0, -400.0], 1.0), "Story 2, column mass: '-400' is not a positive number"),
-    (lambda: kelvora.Building([400.0, 400.0], [1.0e6, 0.0]), "Story 2, column stiffness: '0' is not a positive number"),
+    (lambda: kelvora.Building([1.0, 1.0], 1.0, heights=[3.0, -3.6]),
+     "^heights of story 2: -3.6 is not a positive number$"),
+    (lambda: kelvora.Building([400.0, -400.0], 1.0), "masses of story 2: -400 is not a positive number"),
+    (lambda: kelvora.Building([400.0, 400.0], [1.0e6, 0.0]), "stiffnesses of story 2: 0 is not a positive number"),
     (lambda: kelvora.Building([1.0, 1.0], [1.0, 2.0, 3.0]), "3 values for 2 stories"),
     (lambda: kelvora.Building.read("no such building.csv"), 'Cannot open file "no such building.csv"'),
     (lambda: kelvora.Record([0.0, 0.1], -0.01), "time step"),
-    (lambda: kelvora.spectrum(kelvora.Building.read(FRAME), "gb50011:intensity=11,site=II,group=1"), "intensity '11'"),
-    (lambda: kelvora.nonlinear(kelvora.Building.read(FRAME), str(RECORD), yield_shear=[1.0, 2.0]),
-     "--yield-shear gives 2"),
+    (lambda: kelvora.spectrum(kelvora.Building.read(FRAME), "gb50011:intensity=11,site=II,group=1"), "intensity 11 is not one of"),
+    (lambda: kelvora.nonlinear(kelvora.Building.read(FRAME), str(RECORD), yield_shears=[1.0, 2.0]),
+     "yield_shears gives 2 values for 5 stories"),
     (lambda: kelvora.pushover(kelvora.Building.read(FRAME), "sideways"), "sideways"),
     # A run whose state overflows is an error, not a result of zero peaks.
     (lambda: kelvora.nonlinear(kelvora.Building.read(FRAME), kelvora.Record.read(RECORD, scale=1e300)),
@@ -168,7 +169,8 @@ def test_errors_carry_the_engines_message(call, message):
     (lambda b: kelvora.nonlinear(b, str(RECORD), yield_shear={"a": 1}), "yield_shear"),
     (lambda b: kelvora.participation(b, no_such_option=1), "no_such_option"),
     (lambda b: kelvora.participation(b, format="csv"), "format"),
-    (lambda b: kelvora.history(b, kelvora.Record.read(RECORD), scale=2), "scale"),
+    (lambda b: kelvora.history(b, kelvora.Record.read(RECORD), dt=0.02), "dt"),
+    (lambda b: kelvora.history(b, kelvora.Record.read(RECORD), scale="2"), "scale"),
     (lambda b: kelvora.ida(b, [1, 2], "0.1:0.1:1"), "suite_path_or_records"),
     (lambda b: kelvora.Building("12", 1.0), "masses"),
 ])
@@ -295,7 +297,7 @@ def test_a_building_held_between_runs_keeps_its_own_values():
     frame = kelvora.Building.read(FRAME)
     plain = kelvora.spectrum(frame, "gb50011:intensity=8,site=II,group=1").to_dict()
     kelvora.spectrum(frame, "gb50011:intensity=8,site=II,group=1", heights=9.0)
-    kelvora.nonlinear(frame, str(RECORD), yield_shear=100.0)
+    kelvora.nonlinear(frame, str(RECORD), yield_shears=100.0)
     assert kelvora.spectrum(frame, "gb50011:intensity=8,site=II,group=1").to_dict() == plain
     assert list(frame.heights[:2]) == [4.2, 3.6]
 

@@ -30,8 +30,8 @@ CASES = {
                          ["--history", RECORD, "--baseline", "1", "--filter", "0.1:25", FRAME]),
     "nonlinear": (lambda b, r: kelvora.nonlinear(b(FRAME), r(RECORD, scale=2.5), hysteresis="clough", p_delta=True),
                   ["--nonlinear", RECORD, "--scale", "2.5", "--hysteresis", "clough", "--p-delta", FRAME]),
-    "nonlinear options": (lambda b, r: kelvora.nonlinear(b(DAT), r(RECORD), yield_shear=[900.0] * 12,
-                                                         post_yield_ratio=0.02, heights=3.2, damping_modes=(1, 2),
+    "nonlinear options": (lambda b, r: kelvora.nonlinear(b(DAT), r(RECORD), yield_shears=[900.0] * 12,
+                                                         post_yield_ratios=0.02, heights=3.2, damping_modes=(1, 2),
                                                          substeps=2, free_vibration=1.5),
                           ["--nonlinear", RECORD, "--yield-shear", ",".join(["900.0"] * 12), "--post-yield-ratio",
                            "0.02", "--heights", "3.2", "--damping-modes", "1,2", "--substeps", "2",
@@ -108,8 +108,10 @@ def test_record_from_numbers_runs_as_its_file():
 
 
 def test_ida_of_records_equals_the_suite_listing_them(tmp_path):
-    records = [kelvora.Record.read(RECORD, scale=s) for s in (1.0, 1.5)]
-    (tmp_path / "pair.suite").write_text(f'"{RECORD}"\n"{RECORD}" scale=1.5\n')
+    records = [kelvora.Record.read(RECORD, scale=s, name=f"sweep {s}") for s in (1.0, 1.5)]
+    for s in (1.0, 1.5):
+        (tmp_path / f"sweep {s}").write_bytes(RECORD.read_bytes())
+    (tmp_path / "pair.suite").write_text('"sweep 1.0" format=peer\n"sweep 1.5" scale=1.5 format=peer\n')
     frame = kelvora.Building.read(FRAME)
     from_records = kelvora.ida(frame, records, (0.2, 0.2, 1.0)).to_dict()
     assert from_records == kelvora.ida(frame, tmp_path / "pair.suite", "0.2:0.2:1.0").to_dict()

@@ -256,6 +256,39 @@ TEST(Pushover, LoadPatternsAndEquilibriumAtTheLastPoint) {
   }
 }
 
+// The progress sees the steps go up to the total and leaves the curve as it
+// is; false at any point cancels.
+TEST(Pushover, ProgressCountsTheStepsAndFalseCancels) {
+  const std::vector<StoryData> stories = {{2, 3000, 200, 0.05, 4}, {1, 2000, 120, 0.1, 3}};
+  const ModalModel model = Model(stories);
+  const NonlinearBuilding building = Building(stories);
+  PushoverOptions options;
+  options.pattern = LoadPattern::Uniform;
+  options.target = 0.5;
+  options.steps = 20;
+  const PushoverResult plain = RunPushover(model, building, options);
+  std::vector<std::size_t> seen;
+  const std::optional<PushoverResult> watched =
+      RunPushover(model, building, options, [&](std::size_t done, std::size_t total) {
+        EXPECT_EQ(total, 20U);
+        seen.push_back(done);
+        return true;
+      });
+  ASSERT_TRUE(watched.has_value());
+  ASSERT_EQ(watched->points.size(), plain.points.size());
+  for (std::size_t k = 0; k < plain.points.size(); ++k) {
+    EXPECT_EQ(watched->points[k].baseShear, plain.points[k].baseShear);
+    EXPECT_EQ(watched->points[k].roofDisplacement, plain.points[k].roofDisplacement);
+  }
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.front(), 0U);
+  EXPECT_EQ(seen.back(), 20U);
+  for (std::size_t k = 1; k < seen.size(); ++k) EXPECT_LE(seen[k - 1], seen[k]);
+  for (const std::size_t stop : {0U, 7U, 20U}) {
+    EXPECT_FALSE(RunPushover(model, building, options, [&](std::size_t done, std::size_t) { return done < stop; }));
+  }
+}
+
 TEST(Pushover, Refusals) {
   const std::vector<StoryData> noHeights = {{1, 1000, 100, 0.1, std::nullopt}, {1, 1000, 100, 0.1, std::nullopt}};
   const ModalModel model = Model(noHeights);

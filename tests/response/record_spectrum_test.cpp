@@ -121,6 +121,26 @@ TEST(RecordSpectrum, IsLinearInTheRecord) {
   }
 }
 
+// The progress counts the periods done and leaves the ordinates as they are;
+// false at any period cancels.
+TEST(RecordSpectrum, ProgressCountsThePeriodsAndFalseCancels) {
+  const GroundMotion record = Noise(800, 5);
+  const std::vector<double> periods = {0.0, 0.2, 0.7, 2.0};
+  const auto plain = RecordSpectrum(record, periods, 0.05, kG);
+  std::vector<std::size_t> seen;
+  const auto watched = RecordSpectrum(record, periods, 0.05, kG, [&](std::size_t done, std::size_t total) {
+    EXPECT_EQ(total, periods.size());
+    seen.push_back(done);
+    return true;
+  });
+  ASSERT_TRUE(watched.has_value());
+  for (std::size_t k = 0; k < periods.size(); ++k) EXPECT_EQ((*watched)[k].psa, plain[k].psa);
+  EXPECT_EQ(seen, (std::vector<std::size_t>{0, 1, 2, 3, 4}));
+  for (const std::size_t stop : {0U, 2U, 4U}) {
+    EXPECT_FALSE(RecordSpectrum(record, periods, 0.05, kG, [&](std::size_t done, std::size_t) { return done < stop; }));
+  }
+}
+
 // A one-story building is the oscillator itself: its peak displacement under
 // the record is S_d at its period, and its peak base shear m·S_pa·g.
 TEST(RecordSpectrum, IsThePeakOfAOneStoryTimeHistory) {

@@ -27,7 +27,7 @@ def _part(args, files):
     return document
 
 
-def _suite_files(function, suite_path_or_records, files):
+def _suite_files(function, suite_path_or_records, files, options):
     """The suite's file name, with the suite and each of its records put in `files`."""
     if isinstance(suite_path_or_records, (str, _kelvora._os.PathLike)):
         name = _kelvora._os.fspath(suite_path_or_records)
@@ -37,7 +37,7 @@ def _suite_files(function, suite_path_or_records, files):
         for _, resolved in records:
             files[resolved] = _kelvora._read_bytes(resolved)
         return name, len(records)
-    name = _kelvora._suite_input(function, suite_path_or_records, files)
+    name = _kelvora._suite_input(function, suite_path_or_records, files, options)
     return name, len(_engine.suite_records(name, files[name]))
 
 
@@ -54,8 +54,8 @@ def ida(client, building, suite_path_or_records, im_levels, **options):
             raise TypeError(f"ida() got an unexpected keyword argument '{key}'")
     files = {}
     story = _kelvora._building_input("ida", building, files)
-    suite, count = _suite_files("ida", suite_path_or_records, files)
     options = dict(options)
+    suite, count = _suite_files("ida", suite_path_or_records, files, options)
     options["im_levels"] = im_levels
     common = ["--ida", suite, *_kelvora._arguments("ida", "--ida", options), "--jobs", "1"]
     [shipped] = client.scatter([files], broadcast=True)
@@ -65,3 +65,14 @@ def ida(client, building, suite_path_or_records, im_levels, **options):
     merged = {f"part-{k}.json": _json.dumps(part).encode() for k, part in enumerate(parts, 1)}
     document, _ = _engine.run(["--merge-ida", *merged], merged, "", False, None)
     return _kelvora.Result("ida", document)
+
+
+def _signature():
+    """kelvora.ida's keyword arguments, less jobs and progress, after the client."""
+    import inspect
+    own = inspect.signature(ida)
+    kept = [p for p in inspect.signature(_kelvora.ida).parameters.values() if p.name not in ("jobs", "progress")]
+    ida.__signature__ = own.replace(parameters=[own.parameters["client"], *kept])
+
+
+_signature()

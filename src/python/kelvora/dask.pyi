@@ -1,5 +1,8 @@
 # Type stubs of kelvora.dask.
-from typing import Any, Iterable, Union
+from typing import Any, Iterable, Sequence, Union
+
+import numpy as np
+import numpy.typing as npt
 
 from . import Building, Option, PathLike, Record, Result
 
@@ -7,6 +10,6 @@ def ida(
     client: Any,
     building: Building,
     suite_path_or_records: Union[PathLike, Iterable[Record]],
-    im_levels: Union[str, tuple[float, float, float]],
+    im_levels: Union[str, tuple[float, float, float], Sequence[float], npt.NDArray[np.float64]],
     **options: Option,
 ) -> Result: ...

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/errors.h"
 
@@ -228,7 +231,10 @@ double PushoverTarget(const PushoverOptions& options, const NonlinearBuilding& b
   return value * total;
 }
 
-PushoverResult RunPushover(NonlinearBuilding building, const std::vector<double>& loads, double target, int steps) {
+namespace {
+
+std::optional<PushoverResult> Push(NonlinearBuilding building, const std::vector<double>& loads, double target,
+                                   int steps, const PushoverProgress& progress) {
   const auto n = static_cast<std::size_t>(building.stories);
   if (steps < 1) throw Error("A pushover needs at least one step");
   if (!std::isfinite(target) || !(target > 0.0)) throw Error("The pushover's target must be a positive number");
@@ -284,6 +290,9 @@ PushoverResult RunPushover(NonlinearBuilding building, const std::vector<double>
     double size = goal - reached;
     const double smallest = size / (1 << kHalvings);
     while (reached < goal) {
+      if (progress && !progress(static_cast<std::size_t>(step - 1), static_cast<std::size_t>(steps))) {
+        return std::nullopt;
+      }
       double next = std::min(goal, reached + size);
       if (pusher.Solve(next)) {
         if (pusher.Turns() || pusher.PassesPeak()) {
@@ -332,10 +341,26 @@ PushoverResult RunPushover(NonlinearBuilding building, const std::vector<double>
   return result;
 }
 
+}  // namespace
+
+PushoverResult RunPushover(NonlinearBuilding building, const std::vector<double>& loads, double target, int steps) {
+  return *Push(std::move(building), loads, target, steps, {});
+}
+
 PushoverResult RunPushover(const ModalModel& model, const NonlinearBuilding& building, const PushoverOptions& options) {
+  return *RunPushover(model, building, options, {});
+}
+
+std::optional<PushoverResult> RunPushover(const ModalModel& model, const NonlinearBuilding& building,
+                                          const PushoverOptions& options, const PushoverProgress& progress) {
   const std::vector<double> loads = LateralLoadPattern(options.pattern, building, model);
   const double target = PushoverTarget(options, building);
-  return RunPushover(building, loads, target, options.steps);
+  std::optional<PushoverResult> result = Push(building, loads, target, options.steps, progress);
+  if (result && progress &&
+      !progress(static_cast<std::size_t>(options.steps), static_cast<std::size_t>(options.steps))) {
+    return std::nullopt;
+  }
+  return result;
 }
 
 }  // namespace kelvora

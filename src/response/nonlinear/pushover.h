@@ -31,6 +31,8 @@
 // down to 1/64; if it still fails (a snap-back that displacement control
 // cannot follow), the curve ends at the last whole step and `complete` is
 // false.
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -100,5 +102,14 @@ PushoverResult RunPushover(NonlinearBuilding building, const std::vector<double>
 
 // The whole analysis of the options.
 PushoverResult RunPushover(const ModalModel& model, const NonlinearBuilding& building, const PushoverOptions& options);
+
+// Told the steps done out of the total as the pushover goes, and within a
+// step as it halves or bisects; false cancels.
+using PushoverProgress = std::function<bool(std::size_t done, std::size_t total)>;
+
+// RunPushover with `progress`: the same result, or nothing when the progress
+// cancels the run.
+std::optional<PushoverResult> RunPushover(const ModalModel& model, const NonlinearBuilding& building,
+                                          const PushoverOptions& options, const PushoverProgress& progress);
 
 }  // namespace kelvora

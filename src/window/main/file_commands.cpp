@@ -140,6 +140,11 @@ void TForm1::OpenBuildingFile(const std::string& path) {
     // interface's language.
     throw Error(TranslateEngineMessage(ErrorBoxText(error.message())).toStdString());
   }
+  // The story table holds 2 to 100 stories; a building file of one story is
+  // the batch tool's and the Python module's.
+  if (building.count < kMinStories) {
+    throw Error(TranslateEngineMessage(ErrorBoxText(BuildingCountFault(building.count, kMinStories))).toStdString());
+  }
   // Raises SpinEdit1Change at once when the count differs from the shown one.
   SpinEdit1->setValue(building.count);
   const int n = SpinEdit1->value();

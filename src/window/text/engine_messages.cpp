@@ -383,10 +383,10 @@ const std::vector<Known>& Messages() {
            "第 %1 行：未知的列 %2；屈服后刚度比之后只能是阻尼系数、阻尼指数、阻尼器角度、阻尼器刚度、"
            "阻尼器屈服力、阻尼器屈服后刚度比与隔震层各列"),
       Make(R"(Line (\d+): the column (\w+) is named twice)", "第 %1 行：%2列出现了两次", {{2, &BuildingColumns()}}),
-      Make(R"(The building file holds more than (\d+) stories; it must hold 2 to 100)",
-           "建筑文件多于 %1 层；须为 2 到 100 层"),
-      Make(R"(The building file holds (\d+) stor(?:y|ies); it must hold 2 to 100)",
-           "建筑文件有 %1 层；须为 2 到 100 层"),
+      Make(R"(The building file holds more than (\d+) stories; it must hold (\d+) to 100)",
+           "建筑文件多于 %1 层；须为 %2 到 100 层"),
+      Make(R"(The building file holds (\d+) stor(?:y|ies); it must hold (\d+) to 100)",
+           "建筑文件有 %1 层；须为 %2 到 100 层"),
       Make(R"(The building texts do not hold one value per story)", "建筑数据并非每层各有一个值"),
       // Design checks.
       Make(R"(A design check needs the story heights: story (\d+) has none; give them in the story properties window)",

@@ -241,7 +241,9 @@ TEST_F(EngineMessagesTest, EveryRefusalOfTheEngineReadsInTheInterfacesLanguage) 
       BuildingFile(std::string(kBuildingHeader) + "\n1,1,1,3,,\n2,,1,3,,\n"),
       BuildingFile(std::string(kBuildingHeader) + "\n1,1,1,3,,1\n2,1,1,3,,\n"),
       BuildingFile(std::string(kBuildingHeader) + "\n1,1,1,3,,\n2,1,1,3,\n"),
-      BuildingFile(std::string(kBuildingHeader) + "\n1,1,1,3,,\n"),
+      BuildingFile(std::string(kBuildingHeader) + "\n"),
+      // The window's story table refuses the one story a building file may hold.
+      BuildingCountFault(1, kMinStories),
       BuildingFile(std::string(kBuildingHeader) + "\n1,\"1,1,3,,\n"),
       BuildingFile(std::string(kBuildingHeader) + "\n1,\"1\"x,1,3,,\n"),
       BuildingFile(std::string(kBuildingHeader) + "\n1,\xff,1,3,,\n"),
