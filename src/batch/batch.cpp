@@ -41,6 +41,7 @@ std::vector<std::unique_ptr<BatchCommand>> MakeCommands() {
   commands.push_back(MakeIdaCommand());
   commands.push_back(MakeMergeIdaCommand());
   commands.push_back(MakeReportCommand());
+  commands.push_back(MakeSuiteCheckCommand());
   return commands;
 }
 
