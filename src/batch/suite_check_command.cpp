@@ -196,8 +196,8 @@ AcceptanceCode SuiteCheckArguments::Check(const Spectrum& target) const {
   } else {
     chosen = code == "ec8" ? AcceptanceCode::Ec8 : code == "asce7" ? AcceptanceCode::Asce7 : AcceptanceCode::Gb50011;
     if (own && *own != chosen) {
-      throw UsageFault("--code " + code + " does not fit the " + AcceptanceCodeName(*own) + " spectrum: give a " +
-                       code + " spectrum or a table");
+      throw UsageFault("--code " + code + " does not fit the " + AcceptanceCodeName(*own) +
+                       " spectrum: give a spectrum of that code or a table");
     }
   }
   if (!periodRange.empty()) {
