@@ -34,12 +34,30 @@ struct SuiteCheckArguments {
   // 0.05.
   AcceptanceCode Check(const Spectrum& target) const;
 
+  // On a suite command (--history, --nonlinear, --ida): registers
+  // --suite-check SPECTRUM, --code and --period-range; the command's own
+  // --combine, when it has one, is copied into `combine` before the run.
+  void AddSuiteCommandOptions(OptionSet& opts);
+  // Whether --suite-check was given to a suite command; refuses it
+  // (UsageFault) for a single record, and what Check refuses.
+  bool CheckOnSuiteCommand(bool suite) const;
+  // The criteria for a suite command's suite (AssessSuite with the code of
+  // Check).
+  SuiteAcceptance Assess(const Suite& suite, const ModalModel& model) const;
+  // A suite command's report in its format with the criteria after it: the
+  // text and the CSV after a blank line, the JSON as its key "suite_check"
+  // (SuiteCheckJson).
+  std::string AppendTo(ReportFormat format, const std::string& report, const Suite& suite,
+                       const SuiteAcceptance& acceptance) const;
+
  private:
   OptionHandle combineOption_;
 };
 
 // The paragraph of the usage text on the criteria.
 std::string SuiteCheckHelp();
+// The paragraph of a suite command's usage text on --suite-check.
+std::string SuiteCommandCheckHelp();
 
 // The criteria for the suite's records as loaded (scaled, processed). For
 // GB 50011 each record is run through the elastic building, all modes at the

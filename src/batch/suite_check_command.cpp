@@ -218,6 +218,43 @@ AcceptanceCode SuiteCheckArguments::Check(const Spectrum& target) const {
   return chosen;
 }
 
+void SuiteCheckArguments::AddSuiteCommandOptions(OptionSet& opts) {
+  opts.Add("--suite-check", spectrum, "add the code's acceptance of the suite for this design spectrum");
+  opts.Add("--code", code, "the code whose rules --suite-check applies").OneOf({"gb50011", "ec8", "asce7"});
+  opts.Add("--period-range", periodRange, "asce7: the period range T_lower:T_upper in s");
+}
+
+bool SuiteCheckArguments::CheckOnSuiteCommand(bool suite) const {
+  if (spectrum.empty()) {
+    if (!code.empty()) throw UsageFault("--code needs --suite-check");
+    if (!periodRange.empty()) throw UsageFault("--period-range needs --suite-check");
+    return false;
+  }
+  if (!suite) throw UsageFault("--suite-check needs a suite file (a name ending in .suite) for RECORD");
+  (void)Check(ParseSpectrum(spectrum));
+  return true;
+}
+
+SuiteAcceptance SuiteCheckArguments::Assess(const Suite& suite, const ModalModel& model) const {
+  const Spectrum target = ParseSpectrum(spectrum);
+  return AssessSuite(suite, target, Check(target), *this, model);
+}
+
+std::string SuiteCheckArguments::AppendTo(ReportFormat format, const std::string& report, const Suite& suite,
+                                          const SuiteAcceptance& acceptance) const {
+  const Spectrum target = ParseSpectrum(spectrum);
+  if (format != ReportFormat::Json) return report + "\n" + SuiteCheckReport(format, suite, target, acceptance);
+  nlohmann::ordered_json json = nlohmann::ordered_json::parse(report);
+  json["suite_check"] = SuiteCheckJson(suite, target, acceptance);
+  return json.dump(2) + "\n";
+}
+
+std::string SuiteCommandCheckHelp() {
+  return "--suite-check SPECTRUM adds after the report the code's acceptance of the\n"
+         "suite as loaded (see --suite-check: --code, --period-range; the suite's\n"
+         "--combine).\n";
+}
+
 std::string SuiteCheckHelp() {
   return "--code picks the rules (the spectrum's code by default; a table spectrum\n"
          "needs it):\n"

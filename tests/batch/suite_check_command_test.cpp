@@ -120,6 +120,46 @@ TEST_F(SuiteCheckCommand, Asce7RangeAndMatchedRecords) {
   EXPECT_EQ(Criterion(table, "3.2.3.1.2(4)b", "mean zero")["limit"].get<double>(), 0.4);
 }
 
+// The suite commands give the same criteria after their reports.
+TEST_F(SuiteCheckCommand, SuiteCommandsAddTheSameCriteria) {
+  const nlohmann::ordered_json alone = Json({"--suite-check", three, "--spectrum", kGb, "--combine", "srss"});
+  const nlohmann::ordered_json history = Json({"--history", three, "--suite-check", kGb, "--combine", "srss"});
+  EXPECT_EQ(history["suite_check"], alone);
+  EXPECT_EQ(history["records"].size(), 3U);
+  const nlohmann::ordered_json nonlinear =
+      Json({"--nonlinear", three, "--suite-check", kGb, "--combine", "srss", "--yield-shear", "1500"});
+  EXPECT_EQ(nonlinear["suite_check"], alone);
+
+  const std::string ec8 = "ec8:ag=0.25,ground=B";
+  ASSERT_EQ(Run({"--suite-check", three, "--spectrum", ec8, story}), 0) << err.str();
+  const std::string text = out.str();
+  ASSERT_EQ(Run({"--ida", three, "--im-levels", "0.2:0.2:0.4", "--heights", "3.5", "--yield-shear", "1500",
+                 "--suite-check", ec8, story}),
+            0)
+      << err.str();
+  EXPECT_TRUE(out.str().ends_with("\n" + text)) << out.str();
+  const nlohmann::ordered_json ida = Json({"--ida", three, "--im-levels", "0.2:0.2:0.4", "--heights", "3.5",
+                                           "--yield-shear", "1500", "--suite-check", ec8});
+  EXPECT_EQ(ida["suite_check"], Json({"--suite-check", three, "--spectrum", ec8}));
+
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } refused[] = {
+      {{"--history", Path("sine.txt"), "--dt", "0.01", "--suite-check", kGb}, "--suite-check needs a suite file"},
+      {{"--history", three, "--code", "ec8"}, "--code needs --suite-check"},
+      {{"--history", three, "--suite-check", kGb, "--code", "ec8"}, "--code ec8 does not fit the gb50011 spectrum"},
+      {{"--ida", three, "--im-levels", "0.2:0.2:0.4", "--heights", "3.5", "--shard", "1/2", "--suite-check", kGb},
+       "--suite-check checks the whole suite"},
+  };
+  for (const auto& c : refused) {
+    std::vector<std::string> args = c.args;
+    args.push_back(story);
+    EXPECT_EQ(Run(args), 2) << c.message << ": " << err.str();
+    EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+  }
+}
+
 TEST_F(SuiteCheckCommand, Refusals) {
   Write(Path("target.txt"), "0 0.4\n1 0.6\n");
   const struct {
