@@ -12,7 +12,8 @@
 // mean at least 80 % of the response-spectrum base shear; the clause's notes
 // take three records as the fewest):
 //   record count           n >= 3
-//   recorded share         n_natural / n >= 2/3 (decided as 3 n_natural >= 2 n)
+//   recorded share         n_natural / n >= 2/3 (decided as 3 n_natural >= 2 n);
+//                          a matched record is modified, not a real record
 //   mean spectrum          max over the main periods of |mean S_pa / Sa - 1| <= 0.20,
 //                          the records' spectra at the design spectrum's
 //                          damping; the main periods are those of modes 1 to

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -268,6 +269,12 @@ TEST(SuiteAcceptance, Asce7CountPeriodRangeAndMeanSpectrum) {
   eleven.kinds.assign(11, RecordKind::Matched);
   const AcceptanceCriterion matched = Find(eleven.Run(), "16.2.3.3", "mean");
   EXPECT_NEAR(*matched.margin, -0.15, kSampled);
+  // So is a suite that mixes matched and scaled records, the stricter limit.
+  eleven.kinds.assign(11, RecordKind::Natural);
+  std::fill_n(eleven.kinds.begin(), 5, RecordKind::Matched);
+  const AcceptanceCriterion mixed = Find(eleven.Run(), "16.2.3.3", "mean");
+  EXPECT_EQ(*mixed.limit, 1.10);
+  EXPECT_NE(mixed.note.find("5 of 11 matched"), std::string::npos) << mixed.note;
 
   Case ten = Asce7(1.0, 10, {1.0, 0.4, 0.15}, 3);
   const SuiteAcceptance few = ten.Run();
