@@ -117,9 +117,11 @@ class SuiteCheckCommand : public BatchCommand {
   bool Composite() const override { return true; }
 
   std::string Help() const override {
-    return "Usage: kelvora-batch --suite-check SUITE --spectrum SPECTRUM [--code gb50011|ec8|asce7]\n"
-           "                     [--period-range A:B] [--combine srss|cqc] [--g G]\n"
-           "                     [--dt DT] [--scale S] [--record-format peer|one-column|two-column]\n"
+    return "Usage: kelvora-batch --suite-check SUITE --spectrum SPECTRUM\n"
+           "                     [--code gb50011|ec8|asce7] [--period-range A:B]\n"
+           "                     [--combine srss|cqc] [--g G]\n"
+           "                     [--dt DT] [--scale S]\n"
+           "                     [--record-format peer|one-column|two-column]\n"
            "                     [--baseline ORDER] [--filter LOW:HIGH]\n"
            "                     [--scale-to SPECTRUM [--scale-range A:B]]\n"
            "                     [--format text|csv|json] STORY_FILE\n"
