@@ -45,6 +45,7 @@ std::vector<std::unique_ptr<BatchCommand>> MakeCommands() {
   commands.push_back(MakeIdaCommand());
   commands.push_back(MakeMergeIdaCommand());
   commands.push_back(MakeReportCommand());
+  commands.push_back(MakeSuiteCheckCommand());
   return commands;
 }
 
@@ -62,20 +63,31 @@ bool Selects(const BatchCommand& command, const std::string& arg) {
   return !selector.empty() && (arg == selector || arg.starts_with(selector + "="));
 }
 
+std::set<std::string> OptionNames(BatchCommand& command);
+
 // The results command when the first argument is not an option ("-" is a file
 // name); otherwise the one command whose selector is among the arguments, or
 // none when there is no such command or more than one.
+
 BatchCommand* Choose(const std::vector<std::unique_ptr<BatchCommand>>& commands, const std::vector<std::string>& args) {
   if (args[0].empty() || args[0][0] != '-' || args[0] == "-") return commands.front().get();
   const auto selected = [&](const BatchCommand& command) {
     return std::any_of(args.begin(), args.end(), [&](const std::string& arg) { return Selects(command, arg); });
   };
+  // A composite command's selector may also be an option of a command that
+  // is given (--history SUITE --suite-check SPECTRUM); that command is chosen.
+  const auto ownedByAnother = [&](const BatchCommand& composite) {
+    return std::any_of(commands.begin(), commands.end(), [&](const auto& other) {
+      return other.get() != &composite && !other->Composite() && selected(*other) &&
+             OptionNames(*other).count(composite.Selector()) != 0;
+    });
+  };
   for (const auto& command : commands) {
-    if (command->Composite() && selected(*command)) return command.get();
+    if (command->Composite() && selected(*command) && !ownedByAnother(*command)) return command.get();
   }
   BatchCommand* chosen = nullptr;
   for (const auto& command : commands) {
-    if (!selected(*command)) continue;
+    if (!selected(*command) || (command->Composite() && ownedByAnother(*command))) continue;
     if (chosen != nullptr) return nullptr;
     chosen = command.get();
   }

@@ -81,6 +81,7 @@ std::unique_ptr<BatchCommand> MakeMergeIdaCommand();
 std::unique_ptr<BatchCommand> MakeRecordSpectrumCommand();
 std::unique_ptr<BatchCommand> MakeAddedDampingCommand();
 std::unique_ptr<BatchCommand> MakeReportCommand();
+std::unique_ptr<BatchCommand> MakeSuiteCheckCommand();
 std::unique_ptr<BatchCommand> MakeDampedModesCommand();
 
 // A story data file or a building file (told apart by IsBuildingFileName)

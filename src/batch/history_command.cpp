@@ -13,6 +13,7 @@
 #include "batch/command.h"
 #include "batch/record_options.h"
 #include "batch/report.h"
+#include "batch/suite_check.h"
 #include "batch/suite_run.h"
 #include "platform/errors.h"
 #include "response/ground_motion.h"
@@ -161,7 +162,9 @@ class HistoryCommand : public BatchCommand {
            "                     [--format text|csv|json] [--units kN|N|none]\n"
            "                     [--heights H|h1,...,hn] [--series FILE.csv]\n"
            "                     [--scale-to SPECTRUM [--scale-range A:B]]\n"
-           "                     [--reference-spectrum SPECTRUM [--combine srss|cqc]] STORY_FILE\n"
+           "                     [--reference-spectrum SPECTRUM [--combine srss|cqc]]\n"
+           "                     [--suite-check SPECTRUM [--code C] [--period-range A:B]]\n"
+           "                     STORY_FILE\n"
            "\n"
            "Runs the building through the ground-motion record RECORD by modal\n"
            "superposition over modes 1 to N (all by default), each damped with the\n"
@@ -184,7 +187,7 @@ class HistoryCommand : public BatchCommand {
            "blanks). --scale multiplies every record, --dt and --record-format apply\n"
            "to lines that give none. Each record is reported, then per story the\n"
            "mean and the maximum of each peak over the suite.\n" +
-           RecordProcessingHelp() + SuiteHelp();
+           RecordProcessingHelp() + SuiteHelp() + SuiteCommandCheckHelp();
   }
 
   void AddOptions(OptionSet& opts) override {
@@ -198,6 +201,7 @@ class HistoryCommand : public BatchCommand {
     AddHeightsOption(opts, heights_);
     opts.Add("--series", seriesFile_, "write the time series to this CSV file");
     suite_.AddOptions(opts);
+    check_.AddSuiteCommandOptions(opts);
     opts.Add("STORY_FILE", storyFile_).Required();
   }
 
@@ -211,6 +215,7 @@ class HistoryCommand : public BatchCommand {
     if (options_.damping >= 1.0) throw DampingNotRatio("--" + DampingNotRatioText(FullPrecision(options_.damping)));
     const bool suite = IsSuiteFileName(record_.file);
     suite_.Check(suite);
+    (void)check_.CheckOnSuiteCommand(suite);
     if (suite && !seriesFile_.empty()) throw UsageFault("--series writes the steps of one record, not of a suite");
     CalculatedStory story = Story(storyFile_, err);
     ApplyHeightsOption(story, heights_);
@@ -266,11 +271,17 @@ class HistoryCommand : public BatchCommand {
     if (!suite_.reference.empty()) {
       check = CheckSuite(suite_, model, options_.modes, options_.gravity, shears, false);
     }
-    return SuiteReport(format_, "Time-history", suite, runs, HistoryColumns(units_), check, units_);
+    const std::string report = SuiteReport(format_, "Time-history", suite, runs, HistoryColumns(units_), check, units_);
+    if (check_.spectrum.empty()) return report;
+    SuiteCheckArguments acceptance = check_;
+    acceptance.combine = suite_.combine;
+    acceptance.gravity = options_.gravity;
+    return acceptance.AppendTo(format_, report, suite, acceptance.Assess(suite, model));
   }
 
   RecordArguments record_;
   SuiteArguments suite_;
+  SuiteCheckArguments check_;
   HistoryOptions options_;
   ReportFormat format_ = ReportFormat::Text;
   ReportUnits units_;

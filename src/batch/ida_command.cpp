@@ -16,6 +16,7 @@
 #include "batch/nonlinear_options.h"
 #include "batch/record_options.h"
 #include "batch/report.h"
+#include "batch/suite_check.h"
 #include "batch/suite_run.h"
 #include "files/file_io.h"
 #include "platform/errors.h"
@@ -155,7 +156,9 @@ class IdaCommand : public BatchCommand {
            "                     [--damping Z] [--damping-modes i,j] [--substeps N]\n"
            "                     [--collapse-drift R] [--free-vibration SECONDS]\n"
            "                     [--heights H|h1,...,hn] [--tmd ...] [--jobs N] [--shard K/N]\n"
-           "                     [--format text|json] [--csv FILE.csv] STORY_FILE\n"
+           "                     [--format text|json] [--csv FILE.csv]\n"
+           "                     [--suite-check SPECTRUM [--code C] [--period-range A:B]]\n"
+           "                     STORY_FILE\n"
            "\n"
            "Incremental dynamic analysis: each record of the suite file SUITE (read\n"
            "as for --history, with --dt, --scale and --record-format) is scaled to\n"
@@ -173,7 +176,7 @@ class IdaCommand : public BatchCommand {
            "of cores); the report does not depend on N. --shard K/N runs only the\n"
            "K-th of N shares of the records (records K, K+N, K+2N, ...) and writes\n"
            "a partial JSON report for --merge-ida.\n" +
-           RecordProcessingHelp();
+           RecordProcessingHelp() + SuiteCommandCheckHelp();
   }
 
   void AddOptions(OptionSet& opts) override {
@@ -187,6 +190,7 @@ class IdaCommand : public BatchCommand {
     opts.Add("--shard", shard_, "run the K-th of N shares of the records").TypeName("K/N");
     format_ = opts.Add("--format", formatName_, "text or json").OneOf({"text", "json"});
     opts.Add("--csv", csvFile_, "also write the points and fractiles to this CSV file");
+    check_.AddSuiteCommandOptions(opts);
     opts.Add("STORY_FILE", storyFile_).Required();
   }
 
@@ -201,6 +205,8 @@ class IdaCommand : public BatchCommand {
     if (sharded && !csvFile_.empty()) {
       throw UsageFault("--csv writes the whole analysis: give it to --merge-ida, not to a shard");
     }
+    const bool checked = check_.CheckOnSuiteCommand(true);
+    if (sharded && checked) throw UsageFault("--suite-check checks the whole suite: give it to a run without --shard");
     if (jobsOption_.Count() > 0 && jobs_ < 1) {
       throw UsageFault("--jobs: the number of worker threads must be at least 1");
     }
@@ -221,6 +227,12 @@ class IdaCommand : public BatchCommand {
     // Every shard reads the whole suite, so that each refuses a broken one
     // alike; it measures and runs only its own records.
     Suite suite = LoadSuite(record_, SuiteArguments{}, model);
+    // The check reads the records before they move into the runs.
+    std::optional<SuiteAcceptance> acceptance;
+    if (checked) {
+      check_.gravity = options_.gravity;
+      acceptance = check_.Assess(suite, model);
+    }
     const std::vector<std::size_t> which = ShardRecords(suite.records.size(), shard);
     std::vector<IdaRecord> records(suite.records.size());
     for (std::size_t i = 0; i < suite.records.size(); ++i) records[i].name = suite.records[i].entry.path;
@@ -252,7 +264,10 @@ class IdaCommand : public BatchCommand {
     } else {
       // The file first: a run that cannot write it writes no report.
       if (!csvFile_.empty()) WriteWholeFile(csvFile_, IdaCsv(report));
-      WriteOutput(out, IdaReportText(report, formatName_ == "json" ? ReportFormat::Json : ReportFormat::Text));
+      const ReportFormat format = formatName_ == "json" ? ReportFormat::Json : ReportFormat::Text;
+      std::string text = IdaReportText(report, format);
+      if (acceptance) text = check_.AppendTo(format, text, suite, *acceptance);
+      WriteOutput(out, text);
     }
     WriteSummary(err, story);
     return 0;
@@ -260,6 +275,7 @@ class IdaCommand : public BatchCommand {
 
  private:
   RecordArguments record_;
+  SuiteCheckArguments check_;
   std::string levels_;
   NonlinearOptions building_;
   NonlinearHistoryOptions options_;

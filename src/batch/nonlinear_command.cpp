@@ -17,6 +17,7 @@
 #include "batch/nonlinear_options.h"
 #include "batch/record_options.h"
 #include "batch/report.h"
+#include "batch/suite_check.h"
 #include "batch/suite_run.h"
 #include "files/nonlinear_series_csv.h"
 #include "platform/errors.h"
@@ -219,7 +220,9 @@ class NonlinearCommand : public BatchCommand {
            "                     [--tmd mass=M,stiffness=K,damping=C | --tmd mass-ratio=MU]\n"
            "                     [--format text|csv|json] [--units kN|N|none]\n"
            "                     [--series FILE.csv] [--scale-to SPECTRUM [--scale-range A:B]]\n"
-           "                     [--reference-spectrum SPECTRUM [--combine srss|cqc]] STORY_FILE\n"
+           "                     [--reference-spectrum SPECTRUM [--combine srss|cqc]]\n"
+           "                     [--suite-check SPECTRUM [--code C] [--period-range A:B]]\n"
+           "                     STORY_FILE\n"
            "\n"
            "Runs the building beyond yield through the record RECORD (read as for\n"
            "--history): each story a spring with the story table's stiffness and the\n"
@@ -257,7 +260,7 @@ class NonlinearCommand : public BatchCommand {
            "the collapse. The check of --reference-spectrum compares the peak base\n"
            "shears of the elastic modal time history (all modes, damping Z) of each\n"
            "scaled record.\n" +
-           RecordProcessingHelp() + SuiteHelp();
+           RecordProcessingHelp() + SuiteHelp() + SuiteCommandCheckHelp();
   }
 
   void AddOptions(OptionSet& opts) override {
@@ -270,6 +273,7 @@ class NonlinearCommand : public BatchCommand {
     AddHeightsOption(opts, heights_);
     opts.Add("--series", seriesFile_, "write the time series to this CSV file");
     suite_.AddOptions(opts);
+    check_.AddSuiteCommandOptions(opts);
     opts.Add("STORY_FILE", storyFile_).Required();
   }
 
@@ -277,6 +281,7 @@ class NonlinearCommand : public BatchCommand {
     record_.Check();
     const bool suite = IsSuiteFileName(record_.file);
     suite_.Check(suite);
+    (void)check_.CheckOnSuiteCommand(suite);
     if (suite && !seriesFile_.empty()) throw UsageFault("--series writes the steps of one record, not of a suite");
     if (!dampingModes_.empty()) options_.dampingModes = ParseDampingModes(dampingModes_);
     CalculatedStory story = Story(storyFile_, err);
@@ -349,11 +354,18 @@ class NonlinearCommand : public BatchCommand {
     }
     std::optional<SuiteCheck> check;
     if (!suite_.reference.empty()) check = CheckSuite(suite_, model, 0, options_.gravity, elasticShears, true);
-    return SuiteReport(format_, "Nonlinear time-history", suite, runs, NonlinearColumns(units_), check, units_);
+    const std::string report =
+        SuiteReport(format_, "Nonlinear time-history", suite, runs, NonlinearColumns(units_), check, units_);
+    if (check_.spectrum.empty()) return report;
+    SuiteCheckArguments acceptance = check_;
+    acceptance.combine = suite_.combine;
+    acceptance.gravity = options_.gravity;
+    return acceptance.AppendTo(format_, report, suite, acceptance.Assess(suite, model));
   }
 
   RecordArguments record_;
   SuiteArguments suite_;
+  SuiteCheckArguments check_;
   NonlinearHistoryOptions options_;
   NonlinearOptions building_;
   std::string dampingModes_;
