@@ -335,6 +335,10 @@ const std::vector<Known>& Messages() {
       Make(R"(line (\d+): (.*))", "第 %1 行：%2", {{2, &RecordLines()}}),
       // Suites and the incremental dynamic analysis.
       Make(R"(The suite file lists no records)", "套件文件没有列出任何记录"),
+      // The code's acceptance of a suite.
+      Make(R"(The suite holds no record)", "套件中没有记录"),
+      Make(R"(The suite's kinds do not match its records)", "套件的记录类型与其记录不符"),
+      Make(R"(The suite check needs a spectrum and the building's modes)", "套件检查需要反应谱和结构的振型"),
       Make(R"(Cannot read the suite file ("[^"]*"))", "无法读取套件文件 %1"),
       Make(R"(The incremental dynamic analysis needs every story's height)", "增量动力分析需要各层层高"),
       Make(R"(The intensity levels must rise from a positive FROM in positive steps to TO)",
