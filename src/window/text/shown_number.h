@@ -29,8 +29,12 @@ inline constexpr int kMaxColumnDecimals = 8;
 // 10^-4 or of 10^15 or more with an exponent (1.235e-05).
 QString ShownNumber(double value, int digits = kShownDigits);
 // ShownNumber and its unit after a space ("0.01949 m"); nothing after the
-// number for an empty unit.
+// number for an empty unit. The unit is one piece (UnbrokenUnit).
 QString ShownQuantity(double value, std::string_view unit, int digits = kShownDigits);
+// `unit` as a line shows it, in one piece that a wrapped line does not
+// break: a word joiner after each slash, where a line may otherwise break
+// ("kN·s/" | "m").
+QString UnbrokenUnit(std::string_view unit);
 
 // The decimals of a column holding `values`: those that give its largest
 // magnitude `digits` significant digits, from 0 (a column of whole figures,

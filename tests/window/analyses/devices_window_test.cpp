@@ -13,9 +13,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTextLayout>
 #include <QtCharts/QAreaSeries>
 #include <QtCharts/QChartView>
 #include <QtCharts/QLineSeries>
@@ -158,6 +160,44 @@ TEST_F(DevicesWindowTest, DevicesTableAndTheTunedMassWithItsRefusals) {
   Type(In<QDoubleSpinBox>(&window, "TmdMassBox"), QStringLiteral("0"));
   EXPECT_NE(BannerText(&window, "MessageLabel").find("质量 m_d"), std::string::npos)
       << BannerText(&window, "MessageLabel");
+}
+
+// The tuning line wraps where it must, never inside a unit (kN·s/ | m), at
+// any width and in both languages.
+TEST_F(DevicesWindowTest, TheTuningLineNeverBreaksInsideAUnit) {
+  const StoryProperties properties = WithDampers();
+  DevicesWindow window(form_->data(), properties, *dialogs_, false);
+  window.show();
+  Choose(In<QComboBox>(&window, "TmdKindBox"), 2);
+  Type(In<QDoubleSpinBox>(&window, "MassRatioBox"), QStringLiteral("5"));
+  // A unit: what follows a number and a space, up to the punctuation.
+  static const QRegularExpression kUnit(QString::fromUtf8("(?<=\\d )[^\\s，。,;；]*[^\\s，。,;；.]"));
+  for (const Language language : {Language::English, Language::Chinese}) {
+    ApplyLanguage(language);
+    const auto* line = In<MessageLine>(&window, "TuningLabel");
+    const QString text = line->message();
+    ASSERT_NE(text.indexOf(QStringLiteral("s/")), -1) << text.toStdString();
+    std::vector<std::pair<qsizetype, qsizetype>> units;
+    for (auto it = kUnit.globalMatch(text); it.hasNext();) {
+      const QRegularExpressionMatch m = it.next();
+      units.emplace_back(m.capturedStart(), m.capturedEnd());
+    }
+    // t, kN/m and kN·s/m, and the % of the damping ratio.
+    ASSERT_EQ(units.size(), 4U) << text.toStdString();
+    for (int width = 60; width <= 900; width += 3) {
+      QTextLayout layout(text, line->font());
+      layout.beginLayout();
+      for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+        l.setLineWidth(width);
+        for (const auto& [from, to] : units) {
+          EXPECT_FALSE(l.textStart() > from && l.textStart() < to)
+              << width << ": " << text.mid(from, to - from).toStdString() << " broken at "
+              << text.mid(l.textStart(), to - l.textStart()).toStdString();
+        }
+      }
+      layout.endLayout();
+    }
+  }
 }
 
 // The red line says what holds now: a refused μ leaves it once mended, even
