@@ -38,7 +38,7 @@ QString ShownNumber(double value, int digits) {
 
 QString ShownQuantity(double value, std::string_view unit, int digits) {
   QString text = ShownNumber(value, digits);
-  if (!unit.empty()) text += QChar(' ') + UnbrokenUnit(unit);
+  if (!unit.empty()) text += QChar(kUnitSpace) + UnbrokenUnit(unit);
   return text;
 }
 
