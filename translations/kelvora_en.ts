@@ -1742,10 +1742,6 @@ Time step dt (s):</translation>
         <translation>Collapsed: a drift ratio passed the collapse limit; the run ended at t = %1 s.</translation>
     </message>
     <message>
-        <source>未收敛：计算止于 t = %1 s，结果截至该时刻。</source>
-        <translation>Not converged: the run ended at t = %1 s; the results are those up to then.</translation>
-    </message>
-    <message>
         <source>收敛：计算至 t = %1 s。</source>
         <translation>Converged: computed to t = %1 s.</translation>
     </message>
@@ -2353,10 +2349,6 @@ Time step dt (s):</translation>
     <message>
         <source>有结构倒塌：结果截至倒塌时刻。</source>
         <translation>A building collapsed: its results end at the collapse.</translation>
-    </message>
-    <message>
-        <source>有计算未收敛：结果截至该时刻。</source>
-        <translation>A run did not converge: its results end there.</translation>
     </message>
     <message>
         <source>结构没有装置：两者相同。</source>

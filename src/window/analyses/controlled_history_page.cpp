@@ -468,7 +468,6 @@ void ControlledHistoryPage::ShowSummary() {
     text += QChar(' ') + tr("装置耗能占 %1 %。").arg(ShownNumber(100.0 * c.energy.devices / dissipated, 3));
   }
   if (c.collapsed || b.collapsed) text += QChar(' ') + tr("有结构倒塌：结果截至倒塌时刻。");
-  if (!c.converged || !b.converged) text += QChar(' ') + tr("有计算未收敛：结果截至该时刻。");
   if (c.devices.empty() && !hasTmd_) text += QChar(' ') + tr("结构没有装置：两者相同。");
   SummaryLabel->SetMessage(text);
 }

@@ -410,9 +410,9 @@ void NonlinearHistoryPage::ShowSummary() {
   QString text;
   if (r.collapsed) {
     text = tr("倒塌：层间位移角超过限值，计算止于 t = %1 s。").arg(FixedNumber(r.endTime, 3));
-  } else if (!r.converged) {
-    text = tr("未收敛：计算止于 t = %1 s，结果截至该时刻。").arg(FixedNumber(r.endTime, 3));
   } else {
+    // A run that does not converge throws (its error box and red line say
+    // where it stopped): a result is always converged.
     text = tr("收敛：计算至 t = %1 s。").arg(FixedNumber(r.endTime, 3));
   }
   const int yielded = static_cast<int>(

@@ -6,11 +6,13 @@
 
 #include <QAction>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTranslator>
 #include <QWidget>
 #include <QXmlStreamReader>
@@ -79,6 +81,31 @@ TEST_F(CaptionsTest, TheBuiltEnglishCatalogueTranslatesEveryEntryOfItsSource) {
                                  entry.disambiguation.isEmpty() ? nullptr : disambiguation.constData()),
               entry.translation)
         << name;
+  }
+}
+
+// Every entry of the catalogue is a text the window's sources still write: an
+// entry whose text the code no longer has is one to remove with the code.
+TEST_F(CaptionsTest, EveryEntryOfTheCatalogueIsATextTheSourcesWrite) {
+  QString sources;
+  QDirIterator files(QStringLiteral(KELVORA_SOURCE_DIR "/src/window"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                     QDir::Files, QDirIterator::Subdirectories);
+  while (files.hasNext()) {
+    QFile file(files.next());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    sources += QString::fromUtf8(file.readAll());
+  }
+  // Literals written on several lines are one text.
+  sources.remove(QRegularExpression(QStringLiteral("\"\\s+\"")));
+  const std::vector<CatalogueEntry> entries =
+      ReadCatalogue(QDir(QStringLiteral(KELVORA_TRANSLATIONS_DIR)).filePath(QStringLiteral("kelvora_en.ts")));
+  ASSERT_FALSE(entries.empty());
+  for (const CatalogueEntry& entry : entries) {
+    QString literal = entry.source;
+    literal.replace(QChar('\\'), QStringLiteral("\\\\"))
+        .replace(QChar('"'), QStringLiteral("\\\""))
+        .replace(QChar('\n'), QStringLiteral("\\n"));
+    EXPECT_TRUE(sources.contains(QChar('"') + literal + QChar('"'))) << entry.source.toStdString();
   }
 }
 
