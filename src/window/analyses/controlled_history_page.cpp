@@ -294,7 +294,7 @@ void ControlledHistoryPage::BuildControls() {
   connect(CopyDevicesButton, &QPushButton::clicked, this, [this] {
     guard_.Run([this] {
       run_.Copy(DeviceTableText(),
-                [rows = DeviceTable->rowCount()] { return tr("已复制 %1 个阻尼器的结果到剪贴板。").arg(rows); });
+                [rows = DeviceTable->rowCount()] { return tr("已复制 %n 个阻尼器的结果到剪贴板。", nullptr, rows); });
     });
   });
   connect(Motion->player(), &PlaybackBar::frameChanged, this,
@@ -399,7 +399,10 @@ void ControlledHistoryPage::StartComputation() {
   job->scale = ScaleBox->value();
   job->total = 2 * job->record->steps();
   run_.Launch(
-      job, [steps = job->record->steps()] { return tr("正在计算有控与无控结构，各 %1 步…").arg(steps); },
+      job,
+      [steps = job->record->steps()] {
+        return tr("正在计算有控与无控结构，各 %n 步…", nullptr, static_cast<int>(steps));
+      },
       [this](const std::shared_ptr<Job>& done) { ShowRuns(done); });
 }
 
@@ -414,7 +417,9 @@ void ControlledHistoryPage::ShowRuns(const std::shared_ptr<Job>& job) {
   run_.MarkResultsCurrent();
   Isolation->Show(job->isolation);
   ShowResults();
-  run_.SetMessage([steps = controlled_->steps] { return tr("完成：有控与无控各 %1 步。").arg(steps); }, false);
+  run_.SetMessage(
+      [steps = controlled_->steps] { return tr("完成：有控与无控各 %n 步。", nullptr, static_cast<int>(steps)); },
+      false);
 }
 
 void ControlledHistoryPage::ClearResults() {

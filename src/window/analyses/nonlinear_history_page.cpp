@@ -342,7 +342,7 @@ void NonlinearHistoryPage::ExportButtonClick() {
     series.Finish();
     run_.SetMessage(
         [steps = result_->steps, name = QFileInfo(QString::fromStdString(*path)).fileName()] {
-          return tr("已将 %1 个采样导出到“%2”。").arg(steps).arg(name);
+          return tr("已将 %n 个采样导出到“%2”。", nullptr, static_cast<int>(steps)).arg(name);
         },
         false);
   });
@@ -370,7 +370,7 @@ void NonlinearHistoryPage::StartComputation() {
   job->recordName = Loader->recordName().toStdString();
   job->total = job->record->steps();
   run_.Launch(
-      job, [steps = job->record->steps()] { return tr("正在计算 %1 步…").arg(steps); },
+      job, [steps = job->record->steps()] { return tr("正在计算 %n 步…", nullptr, static_cast<int>(steps)); },
       [this](const std::shared_ptr<Job>& done) { ShowRun(done); });
 }
 
@@ -384,7 +384,7 @@ void NonlinearHistoryPage::ShowRun(const std::shared_ptr<Job>& job) {
                                                     [](const StorySpring& spring) { return spring.yields(); }));
   run_.MarkResultsCurrent();
   ShowResults();
-  run_.SetMessage([steps = result_->steps] { return tr("完成：%1 步。").arg(steps); }, false);
+  run_.SetMessage([steps = result_->steps] { return tr("完成：%n 步。", nullptr, static_cast<int>(steps)); }, false);
 }
 
 void NonlinearHistoryPage::ClearResults() {
