@@ -267,13 +267,16 @@
         <source>分析</source>
         <translation>Analysis</translation>
     </message>
-    <message>
-        <source>已粘贴 %1 个单元格</source>
-        <translation>Pasted %1 cells</translation>
+    <message numerus="yes">
+        <source>已粘贴 %n 个单元格</source>
+        <translation>
+            <numerusform>Pasted %n cell</numerusform>
+            <numerusform>Pasted %n cells</numerusform>
+        </translation>
     </message>
     <message>
         <source>，%1 个超出表格未粘贴</source>
-        <translation>; %1 outside the table were left out</translation>
+        <translation>; %1 outside the table left out</translation>
     </message>
     <message>
         <source>楼层数据已修改，是否保存？</source>
@@ -667,13 +670,19 @@
         <source>参数已修改：此处结果仍按原参数。请按“计算”更新。</source>
         <translation>Options changed since these results: press Compute to update them.</translation>
     </message>
-    <message>
-        <source>正在计算 %1 步…</source>
-        <translation>Computing %1 steps…</translation>
+    <message numerus="yes">
+        <source>正在计算 %n 步…</source>
+        <translation>
+            <numerusform>Computing %n step…</numerusform>
+            <numerusform>Computing %n steps…</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>完成：%1 步，%2 个振型，阻尼比 %3。</source>
-        <translation>Done: %1 steps, modes superposed: %2, damping %3.</translation>
+    <message numerus="yes">
+        <source>完成：%n 步，%2 个振型，阻尼比 %3。</source>
+        <translation>
+            <numerusform>Done: %n step, modes superposed: %2, damping %3.</numerusform>
+            <numerusform>Done: %n steps, modes superposed: %2, damping %3.</numerusform>
+        </translation>
     </message>
     <message>
         <source>请先载入地震记录。</source>
@@ -800,9 +809,12 @@ ratio</translation>
         <source>对数正态拟合</source>
         <translation>Lognormal fit</translation>
     </message>
-    <message>
-        <source>已复制 %1 条记录的结果到剪贴板。</source>
-        <translation>Copied the results of %1 records to the clipboard.</translation>
+    <message numerus="yes">
+        <source>已复制 %n 条记录的结果到剪贴板。</source>
+        <translation>
+            <numerusform>Copied the results of %n record to the clipboard.</numerusform>
+            <numerusform>Copied the results of %n records to the clipboard.</numerusform>
+        </translation>
     </message>
     <message>
         <source>套件、参数或楼层属性已修改：此处结果仍按原输入。请按“计算”更新。</source>
@@ -816,21 +828,30 @@ ratio</translation>
         <source>增量动力分析以层间位移角为需求，需要各层层高：请在楼层属性中填写层高。</source>
         <translation>The incremental dynamic analysis measures the demand in drift ratios and needs every story's height: enter the heights in the story properties.</translation>
     </message>
-    <message>
-        <source>正在计算，至多 %1 次时程…</source>
-        <translation>Computing at most %1 time histories…</translation>
+    <message numerus="yes">
+        <source>正在计算，至多 %n 次时程…</source>
+        <translation>
+            <numerusform>Computing at most %n time history…</numerusform>
+            <numerusform>Computing at most %n time histories…</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>完成：%1 次时程。</source>
-        <translation>Done: %1 time histories.</translation>
+    <message numerus="yes">
+        <source>完成：%n 次时程。</source>
+        <translation>
+            <numerusform>Done: %n time history.</numerusform>
+            <numerusform>Done: %n time histories.</numerusform>
+        </translation>
     </message>
     <message>
         <source>未倒塌</source>
         <translation>none</translation>
     </message>
-    <message>
-        <source>T1 = %1 s · 倒塌 %2 / %3 条记录</source>
-        <translation>T1 = %1 s · %2 of %3 records collapsed</translation>
+    <message numerus="yes">
+        <source>T1 = %1 s · 倒塌 %2 / %n 条记录</source>
+        <translation>
+            <numerusform>T1 = %1 s · %2 of %n record collapsed</numerusform>
+            <numerusform>T1 = %1 s · %2 of %n records collapsed</numerusform>
+        </translation>
     </message>
     <message>
         <source> · 倒塌强度中位值 %1 g · 离散度 β = %2</source>
@@ -844,9 +865,12 @@ ratio</translation>
         <source>导出 CSV…</source>
         <translation>Export CSV…</translation>
     </message>
-    <message>
-        <source>已将 %1 条记录的结果导出到“%2”。</source>
-        <translation>Exported the results of %1 records to “%2”.</translation>
+    <message numerus="yes">
+        <source>已将 %n 条记录的结果导出到“%2”。</source>
+        <translation>
+            <numerusform>Exported the results of %n record to “%2”.</numerusform>
+            <numerusform>Exported the results of %n records to “%2”.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1006,9 +1030,12 @@ ratio</translation>
         <source>未载入记录</source>
         <translation>No record loaded</translation>
     </message>
-    <message>
-        <source>%1 · %2 · %3 点 · dt = %4 s · %5 s</source>
-        <translation>%1 · %2 · %3 points · dt = %4 s · %5 s</translation>
+    <message numerus="yes">
+        <source>%1 · %2 · %n 点 · dt = %4 s · %5 s</source>
+        <translation>
+            <numerusform>%1 · %2 · %n point · dt = %4 s · %5 s</numerusform>
+            <numerusform>%1 · %2 · %n points · dt = %4 s · %5 s</numerusform>
+        </translation>
     </message>
     <message>
         <source>单列</source>
@@ -1055,9 +1082,12 @@ Time step dt (s):</translation>
         <source>最近的记录</source>
         <translation>Recent records</translation>
     </message>
-    <message>
-        <source>%1 · %2 点 · dt = %3 s</source>
-        <translation>%1 · %2 points · dt = %3 s</translation>
+    <message numerus="yes">
+        <source>%1 · %n 点 · dt = %3 s</source>
+        <translation>
+            <numerusform>%1 · %n point · dt = %3 s</numerusform>
+            <numerusform>%1 · %n points · dt = %3 s</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1500,13 +1530,19 @@ Time step dt (s):</translation>
         <source>把整个表格连同标题复制为制表符分隔的文本</source>
         <translation>Copy the whole table with its headings as tab-separated text</translation>
     </message>
-    <message>
-        <source>已粘贴 %1 个单元格。</source>
-        <translation>Pasted %1 cells.</translation>
+    <message numerus="yes">
+        <source>已粘贴 %n 个单元格。</source>
+        <translation>
+            <numerusform>Pasted %n cell.</numerusform>
+            <numerusform>Pasted %n cells.</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>已粘贴 %1 个单元格，%2 个超出表格未粘贴。</source>
-        <translation>Pasted %1 cells; %2 outside the table were left out.</translation>
+    <message numerus="yes">
+        <source>已粘贴 %n 个单元格，%2 个超出表格未粘贴。</source>
+        <translation>
+            <numerusform>Pasted %n cell; %2 outside the table left out.</numerusform>
+            <numerusform>Pasted %n cells; %2 outside the table left out.</numerusform>
+        </translation>
     </message>
     <message>
         <source>不是有效的数，分析不使用它</source>
@@ -1733,17 +1769,26 @@ Time step dt (s):</translation>
         <source>复制表格</source>
         <translation>Copy table</translation>
     </message>
-    <message>
-        <source>已将 %1 个采样导出到“%2”。</source>
-        <translation>Exported %1 samples to “%2”.</translation>
+    <message numerus="yes">
+        <source>已将 %n 个采样导出到“%2”。</source>
+        <translation>
+            <numerusform>Exported %n sample to “%2”.</numerusform>
+            <numerusform>Exported %n samples to “%2”.</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>正在计算 %1 步…</source>
-        <translation>Computing %1 steps…</translation>
+    <message numerus="yes">
+        <source>正在计算 %n 步…</source>
+        <translation>
+            <numerusform>Computing %n step…</numerusform>
+            <numerusform>Computing %n steps…</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>完成：%1 步。</source>
-        <translation>Done: %1 steps.</translation>
+    <message numerus="yes">
+        <source>完成：%n 步。</source>
+        <translation>
+            <numerusform>Done: %n step.</numerusform>
+            <numerusform>Done: %n steps.</numerusform>
+        </translation>
     </message>
     <message>
         <source>正在计算…</source>
@@ -1752,10 +1797,6 @@ Time step dt (s):</translation>
     <message>
         <source>倒塌：层间位移角超过限值，计算止于 t = %1 s。</source>
         <translation>Collapsed: a drift ratio passed the collapse limit; the run ended at t = %1 s.</translation>
-    </message>
-    <message>
-        <source>未收敛：计算止于 t = %1 s，结果截至该时刻。</source>
-        <translation>Not converged: the run ended at t = %1 s; the results are those up to then.</translation>
     </message>
     <message>
         <source>收敛：计算至 t = %1 s。</source>
@@ -1848,9 +1889,12 @@ Time step dt (s):</translation>
         <source>楼层</source>
         <translation>Story</translation>
     </message>
-    <message>
-        <source>推覆完成：%1 个点。</source>
-        <translation>Pushover done: %1 points.</translation>
+    <message numerus="yes">
+        <source>推覆完成：%n 个点。</source>
+        <translation>
+            <numerusform>Pushover done: %n point.</numerusform>
+            <numerusform>Pushover done: %n points.</numerusform>
+        </translation>
     </message>
     <message>
         <source>首次屈服：第 %1 层，顶点位移 %2，基底剪力 %3。</source>
@@ -1935,13 +1979,19 @@ Time step dt (s):</translation>
         <source>“%1”：%2</source>
         <translation>&quot;%1&quot;: %2</translation>
     </message>
-    <message>
-        <source>已添加 %1 条记录。</source>
-        <translation>%1 records added.</translation>
+    <message numerus="yes">
+        <source>已添加 %n 条记录。</source>
+        <translation>
+            <numerusform>%n record added.</numerusform>
+            <numerusform>%n records added.</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>已从“%1”读入 %2 条记录。</source>
-        <translation>Read %2 records from “%1”.</translation>
+    <message numerus="yes">
+        <source>已从“%1”读入 %n 条记录。</source>
+        <translation>
+            <numerusform>Read %n record from “%1”.</numerusform>
+            <numerusform>Read %n records from “%1”.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1988,9 +2038,12 @@ Time step dt (s):</translation>
 </context>
 <context>
     <name>kelvora::DevicesPage</name>
-    <message>
-        <source>已复制 %1 个阻尼器到剪贴板。</source>
-        <translation>Copied %1 dampers to the clipboard.</translation>
+    <message numerus="yes">
+        <source>已复制 %n 个阻尼器到剪贴板。</source>
+        <translation>
+            <numerusform>Copied %n damper to the clipboard.</numerusform>
+            <numerusform>Copied %n dampers to the clipboard.</numerusform>
+        </translation>
     </message>
     <message>
         <source>已复制 %1 个振型到剪贴板。</source>
@@ -2028,9 +2081,12 @@ Time step dt (s):</translation>
         <source>楼层属性中没有阻尼器。阻尼器在“楼层属性”窗口中输入。</source>
         <translation>The story properties hold no damper. Dampers are entered in the Story properties window.</translation>
     </message>
-    <message>
-        <source>%1 层设有阻尼器；在“楼层属性”窗口中修改。</source>
-        <translation>%1 stories have dampers; change them in the Story properties window.</translation>
+    <message numerus="yes">
+        <source>%n 层设有阻尼器；在“楼层属性”窗口中修改。</source>
+        <translation>
+            <numerusform>%n story has dampers; change them in the Story properties window.</numerusform>
+            <numerusform>%n stories have dampers; change them in the Story properties window.</numerusform>
+        </translation>
     </message>
     <message>
         <source>屋顶不设调谐质量阻尼器。</source>
@@ -2119,9 +2175,12 @@ Time step dt (s):</translation>
 </context>
 <context>
     <name>kelvora::AddedDampingPage</name>
-    <message>
-        <source>已复制 %1 个阻尼器到剪贴板。</source>
-        <translation>Copied %1 dampers to the clipboard.</translation>
+    <message numerus="yes">
+        <source>已复制 %n 个阻尼器到剪贴板。</source>
+        <translation>
+            <numerusform>Copied %n damper to the clipboard.</numerusform>
+            <numerusform>Copied %n dampers to the clipboard.</numerusform>
+        </translation>
     </message>
     <message>
         <source>附加阻尼已计算。</source>
@@ -2135,9 +2194,12 @@ Time step dt (s):</translation>
         <source>屈服型</source>
         <translation>yielding</translation>
     </message>
-    <message>
-        <source>附加阻尼比 ξ_a = %1%2；固有阻尼比 %3，总阻尼比 %4；迭代 %5 次；T1 = %6 s；W_s = %7。</source>
-        <translation>Added damping ratio ξ_a = %1%2; inherent damping %3, total damping %4; %5 iterations; T1 = %6 s; W_s = %7.</translation>
+    <message numerus="yes">
+        <source>附加阻尼比 ξ_a = %1%2；固有阻尼比 %3，总阻尼比 %4；迭代 %n 次；T1 = %6 s；W_s = %7。</source>
+        <translation>
+            <numerusform>Added damping ratio ξ_a = %1%2; inherent damping %3, total damping %4; %n iteration; T1 = %6 s; W_s = %7.</numerusform>
+            <numerusform>Added damping ratio ξ_a = %1%2; inherent damping %3, total damping %4; %n iterations; T1 = %6 s; W_s = %7.</numerusform>
+        </translation>
     </message>
     <message>
         <source>（按 12.3.4 取上限 25 %，未限时 %1）</source>
@@ -2206,9 +2268,12 @@ Time step dt (s):</translation>
         <source>已复制 %1 层的结果到剪贴板。</source>
         <translation>Copied the results of %1 stories to the clipboard.</translation>
     </message>
-    <message>
-        <source>已复制 %1 个阻尼器的结果到剪贴板。</source>
-        <translation>Copied the results of %1 dampers to the clipboard.</translation>
+    <message numerus="yes">
+        <source>已复制 %n 个阻尼器的结果到剪贴板。</source>
+        <translation>
+            <numerusform>Copied the results of %n damper to the clipboard.</numerusform>
+            <numerusform>Copied the results of %n dampers to the clipboard.</numerusform>
+        </translation>
     </message>
     <message>
         <source>记录与参数</source>
@@ -2342,13 +2407,19 @@ Time step dt (s):</translation>
         <source>屈服型</source>
         <translation>yielding</translation>
     </message>
-    <message>
-        <source>正在计算有控与无控结构，各 %1 步…</source>
-        <translation>Computing the building with and without its devices, %1 steps each…</translation>
+    <message numerus="yes">
+        <source>正在计算有控与无控结构，各 %n 步…</source>
+        <translation>
+            <numerusform>Computing the building with and without its devices, %n step each…</numerusform>
+            <numerusform>Computing the building with and without its devices, %n steps each…</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>完成：有控与无控各 %1 步。</source>
-        <translation>Done: %1 steps with and without the devices.</translation>
+    <message numerus="yes">
+        <source>完成：有控与无控各 %n 步。</source>
+        <translation>
+            <numerusform>Done: %n step with and without the devices.</numerusform>
+            <numerusform>Done: %n steps with and without the devices.</numerusform>
+        </translation>
     </message>
     <message>
         <source>正在计算…</source>
@@ -2365,10 +2436,6 @@ Time step dt (s):</translation>
     <message>
         <source>有结构倒塌：结果截至倒塌时刻。</source>
         <translation>A building collapsed: its results end at the collapse.</translation>
-    </message>
-    <message>
-        <source>有计算未收敛：结果截至该时刻。</source>
-        <translation>A run did not converge: its results end there.</translation>
     </message>
     <message>
         <source>结构没有装置：两者相同。</source>
@@ -2389,9 +2456,12 @@ Time step dt (s):</translation>
         <source>设防烈度</source>
         <translation>Intensity</translation>
     </message>
-    <message>
-        <source>已复制 %1 条记录的结果到剪贴板。</source>
-        <translation>Copied the results of %1 records to the clipboard.</translation>
+    <message numerus="yes">
+        <source>已复制 %n 条记录的结果到剪贴板。</source>
+        <translation>
+            <numerusform>Copied the results of %n record to the clipboard.</numerusform>
+            <numerusform>Copied the results of %n records to the clipboard.</numerusform>
+        </translation>
     </message>
     <message>
         <source>已复制 %1 层的结果到剪贴板。</source>
@@ -2401,17 +2471,26 @@ Time step dt (s):</translation>
         <source>请先在套件中添加地震记录。</source>
         <translation>Add ground-motion records to the suite first.</translation>
     </message>
-    <message>
-        <source>正在计算 %1 条记录的隔震与非隔震结构…</source>
-        <translation>Computing the isolated and the fixed building under %1 records…</translation>
+    <message numerus="yes">
+        <source>正在计算 %n 条记录的隔震与非隔震结构…</source>
+        <translation>
+            <numerusform>Computing the isolated and the fixed building under %n record…</numerusform>
+            <numerusform>Computing the isolated and the fixed building under %n records…</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>完成：%1 条记录。</source>
-        <translation>Done: %1 records.</translation>
+    <message numerus="yes">
+        <source>完成：%n 条记录。</source>
+        <translation>
+            <numerusform>Done: %n record.</numerusform>
+            <numerusform>Done: %n records.</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>套件 β = %1（%2 条记录，各层剪力比取%3，5.1.2）；ψ = %4；%5 度多遇 α_max = %6，α_max1 = β·α_max/ψ = %7。</source>
-        <translation>Suite β = %1 (%2 records, the story-shear ratios combined by their %3, 5.1.2); ψ = %4; frequent α_max of intensity %5 = %6, α_max1 = β·α_max/ψ = %7.</translation>
+    <message numerus="yes">
+        <source>套件 β = %1（%n 条记录，各层剪力比取%3，5.1.2）；ψ = %4；%5 度多遇 α_max = %6，α_max1 = β·α_max/ψ = %7。</source>
+        <translation>
+            <numerusform>Suite β = %1 (%n record, the story-shear ratios combined by their %3, 5.1.2); ψ = %4; frequent α_max of intensity %5 = %6, α_max1 = β·α_max/ψ = %7.</numerusform>
+            <numerusform>Suite β = %1 (%n records, the story-shear ratios combined by their %3, 5.1.2); ψ = %4; frequent α_max of intensity %5 = %6, α_max1 = β·α_max/ψ = %7.</numerusform>
+        </translation>
     </message>
     <message>
         <source>平均值</source>

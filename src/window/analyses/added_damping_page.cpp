@@ -105,7 +105,8 @@ void AddedDampingPage::BuildControls() {
   });
   connect(CopyButton, &QPushButton::clicked, this, [this] {
     guard_.Run([this] {
-      run_.Copy(TableText(), [rows = DamperTable->rowCount()] { return tr("已复制 %1 个阻尼器到剪贴板。").arg(rows); });
+      run_.Copy(TableText(),
+                [rows = DamperTable->rowCount()] { return tr("已复制 %n 个阻尼器到剪贴板。", nullptr, rows); });
     });
   });
   connect(&Units(), &UnitSetting::changed, this, [this] {
@@ -188,12 +189,11 @@ void AddedDampingPage::ShowSummary() {
   const AddedDampingResult& r = *result_;
   const UnitSystem units = Units().current();
   const QString text =
-      tr("附加阻尼比 ξ_a = %1%2；固有阻尼比 %3，总阻尼比 %4；迭代 %5 次；T1 = %6 s；W_s = %7。")
+      tr("附加阻尼比 ξ_a = %1%2；固有阻尼比 %3，总阻尼比 %4；迭代 %n 次；T1 = %6 s；W_s = %7。", nullptr, r.iterations)
           .arg(DampingPercentText(r.addedDamping),
                r.limited ? tr("（按 12.3.4 取上限 25 %，未限时 %1）").arg(DampingPercentText(r.unlimitedDamping))
                          : QString(),
                DampingPercentText(r.inherentDamping), DampingPercentText(r.totalDamping))
-          .arg(r.iterations)
           .arg(ShownNumber(r.period), ShownQuantity(r.strainEnergy, MomentUnit(units)));
   SummaryLabel->SetMessage(text);
 }

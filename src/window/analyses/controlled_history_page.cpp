@@ -282,7 +282,7 @@ void ControlledHistoryPage::BuildControls() {
   connect(CopyDevicesButton, &QPushButton::clicked, this, [this] {
     guard_.Run([this] {
       run_.Copy(DeviceTableText(),
-                [rows = DeviceTable->rowCount()] { return tr("已复制 %1 个阻尼器的结果到剪贴板。").arg(rows); });
+                [rows = DeviceTable->rowCount()] { return tr("已复制 %n 个阻尼器的结果到剪贴板。", nullptr, rows); });
     });
   });
   connect(Motion->player(), &PlaybackBar::frameChanged, this,
@@ -396,7 +396,10 @@ void ControlledHistoryPage::StartComputation() {
   if (job->report.recordName.empty()) job->report.recordName = "record.txt";
   job->total = 2 * job->record->steps();
   run_.Launch(
-      job, [steps = job->record->steps()] { return tr("正在计算有控与无控结构，各 %1 步…").arg(steps); },
+      job,
+      [steps = job->record->steps()] {
+        return tr("正在计算有控与无控结构，各 %n 步…", nullptr, static_cast<int>(steps));
+      },
       [this](const std::shared_ptr<Job>& done) { ShowRuns(done); });
 }
 
@@ -413,7 +416,9 @@ void ControlledHistoryPage::ShowRuns(const std::shared_ptr<Job>& job) {
   run_.MarkResultsCurrent();
   Isolation->Show(job->isolation);
   ShowResults();
-  run_.SetMessage([steps = controlled_->steps] { return tr("完成：有控与无控各 %1 步。").arg(steps); }, false);
+  run_.SetMessage(
+      [steps = controlled_->steps] { return tr("完成：有控与无控各 %n 步。", nullptr, static_cast<int>(steps)); },
+      false);
 }
 
 void ControlledHistoryPage::ClearResults() {
@@ -468,7 +473,6 @@ void ControlledHistoryPage::ShowSummary() {
     text += QChar(' ') + tr("装置耗能占 %1 %。").arg(ShownNumber(100.0 * c.energy.devices / dissipated, 3));
   }
   if (c.collapsed || b.collapsed) text += QChar(' ') + tr("有结构倒塌：结果截至倒塌时刻。");
-  if (!c.converged || !b.converged) text += QChar(' ') + tr("有计算未收敛：结果截至该时刻。");
   if (c.devices.empty() && !hasTmd_) text += QChar(' ') + tr("结构没有装置：两者相同。");
   SummaryLabel->SetMessage(text);
 }

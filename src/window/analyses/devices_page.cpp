@@ -149,7 +149,7 @@ void DevicesPage::BuildControls() {
   connect(CopyDevicesButton, &QPushButton::clicked, this, [this] {
     guard_.Run([this] {
       run_.Copy(DeviceTableText(),
-                [rows = DeviceTable->rowCount()] { return tr("已复制 %1 个阻尼器到剪贴板。").arg(rows); });
+                [rows = DeviceTable->rowCount()] { return tr("已复制 %n 个阻尼器到剪贴板。", nullptr, rows); });
     });
   });
   connect(CopyModesButton, &QPushButton::clicked, this, [this] {
@@ -269,7 +269,7 @@ void DevicesPage::ShowDevices() {
   } else if (rows.empty()) {
     DevicesNote->SetMessage(tr("楼层属性中没有阻尼器。阻尼器在“楼层属性”窗口中输入。"));
   } else {
-    DevicesNote->SetMessage(tr("%1 层设有阻尼器；在“楼层属性”窗口中修改。").arg(rows.size()));
+    DevicesNote->SetMessage(tr("%n 层设有阻尼器；在“楼层属性”窗口中修改。", nullptr, static_cast<int>(rows.size())));
   }
 }
 

@@ -369,7 +369,7 @@ void HistoryWindow::StartComputation() {
   job->scale = ScaleBox->value();
   job->total = job->record->steps();
   run_->Launch(
-      job, [steps = job->record->steps()] { return tr("正在计算 %1 步…").arg(steps); },
+      job, [steps = job->record->steps()] { return tr("正在计算 %n 步…", nullptr, static_cast<int>(steps)); },
       [this](const std::shared_ptr<Job>& done) { ShowRun(*done); });
 }
 
@@ -379,7 +379,9 @@ void HistoryWindow::ShowRun(Job& job) {
   ShowResults();
   run_->SetMessage(
       [steps = result_->steps, modes = result_->modes, damping = result_->damping] {
-        return tr("完成：%1 步，%2 个振型，阻尼比 %3。").arg(steps).arg(modes).arg(DampingPercentText(damping));
+        return tr("完成：%n 步，%2 个振型，阻尼比 %3。", nullptr, static_cast<int>(steps))
+            .arg(modes)
+            .arg(DampingPercentText(damping));
       },
       false);
 }

@@ -187,7 +187,7 @@ void IdaWindow::BuildControls() {
   connect(CopyButton, &QPushButton::clicked, this, [this] {
     guard_.Run([this] {
       run_->Copy(TableText(),
-                 [rows = ResultTable->rowCount()] { return tr("已复制 %1 条记录的结果到剪贴板。").arg(rows); });
+                 [rows = ResultTable->rowCount()] { return tr("已复制 %n 条记录的结果到剪贴板。", nullptr, rows); });
     });
   });
   connect(Options, &NonlinearOptionsBox::changed, OptionsBox, &RunOptionsBox::OptionChanged);
@@ -258,7 +258,7 @@ void IdaWindow::ExportButtonClick() {
     WriteWholeFile(*path, IdaCsv(report));
     run_->SetMessage(
         [records = report.records.size(), name = QFileInfo(QString::fromStdString(*path)).fileName()] {
-          return tr("已将 %1 条记录的结果导出到“%2”。").arg(records).arg(name);
+          return tr("已将 %n 条记录的结果导出到“%2”。", nullptr, static_cast<int>(records)).arg(name);
         },
         false);
   });
@@ -302,7 +302,7 @@ void IdaWindow::StartComputation() {
   job->total = job->records.size() * job->levels.size();
   // The results shown stay until the new ones replace them.
   run_->Launch(
-      job, [runs = job->total.load()] { return tr("正在计算，至多 %1 次时程…").arg(runs); },
+      job, [runs = job->total.load()] { return tr("正在计算，至多 %n 次时程…", nullptr, static_cast<int>(runs)); },
       [this](const std::shared_ptr<Job>& done) { ShowRun(*done); });
 }
 
@@ -322,7 +322,7 @@ void IdaWindow::ShowRun(Job& job) {
   ShowResults();
   std::size_t runs = 0;
   for (const IdaRecordResult& result : shown_->results) runs += result.runs;
-  run_->SetMessage([runs] { return tr("完成：%1 次时程。").arg(runs); }, false);
+  run_->SetMessage([runs] { return tr("完成：%n 次时程。", nullptr, static_cast<int>(runs)); }, false);
 }
 
 void IdaWindow::ClearResults() {
@@ -430,7 +430,9 @@ void IdaWindow::ShowSummary() {
   const Shown& s = *shown_;
   const auto collapsed = std::count_if(s.results.begin(), s.results.end(),
                                        [](const IdaRecordResult& result) { return result.collapseIm.has_value(); });
-  QString text = tr("T1 = %1 s · 倒塌 %2 / %3 条记录").arg(ShownNumber(s.period)).arg(collapsed).arg(s.results.size());
+  QString text = tr("T1 = %1 s · 倒塌 %2 / %n 条记录", nullptr, static_cast<int>(s.results.size()))
+                     .arg(ShownNumber(s.period))
+                     .arg(collapsed);
   if (s.fragility) {
     text += tr(" · 倒塌强度中位值 %1 g · 离散度 β = %2")
                 .arg(ShownNumber(s.fragility->median), ShownNumber(s.fragility->beta, 3));

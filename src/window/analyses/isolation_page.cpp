@@ -215,7 +215,7 @@ void IsolationPage::BuildControls() {
   connect(CopyRecordsButton, &QPushButton::clicked, this, [this] {
     guard_.Run([this] {
       run_.Copy(RecordTableText(),
-                [rows = RecordTable->rowCount()] { return tr("已复制 %1 条记录的结果到剪贴板。").arg(rows); });
+                [rows = RecordTable->rowCount()] { return tr("已复制 %n 条记录的结果到剪贴板。", nullptr, rows); });
     });
   });
   connect(CopyStoriesButton, &QPushButton::clicked, this, [this] {
@@ -273,7 +273,10 @@ void IsolationPage::StartComputation() {
   job->options.dampingModes = {0, 0};
   job->records = Suite->ProcessedSuite();
   run_.Launch(
-      job, [count = job->records.size()] { return tr("正在计算 %1 条记录的隔震与非隔震结构…").arg(count); },
+      job,
+      [count = job->records.size()] {
+        return tr("正在计算 %n 条记录的隔震与非隔震结构…", nullptr, static_cast<int>(count));
+      },
       [this](const std::shared_ptr<Job>& done) {
         Shown shown;
         for (const IdaRecord& r : done->records) shown.names.push_back(r.name);
@@ -282,7 +285,9 @@ void IsolationPage::StartComputation() {
         shown_ = std::move(shown);
         run_.MarkResultsCurrent();
         ShowResults();
-        run_.SetMessage([count = shown_->results.size()] { return tr("完成：%1 条记录。").arg(count); }, false);
+        run_.SetMessage(
+            [count = shown_->results.size()] { return tr("完成：%n 条记录。", nullptr, static_cast<int>(count)); },
+            false);
       });
 }
 
@@ -360,9 +365,9 @@ void IsolationPage::ShowSummary() {
   const double alphaMax = FrequentAlphaMax(intensity);
   const double reduced = ReducedAlphaMax(suite.beta, alphaMax, psi);
   QString text =
-      tr("套件 β = %1（%2 条记录，各层剪力比取%3，5.1.2）；ψ = %4；%5 度多遇 α_max = %6，α_max1 = β·α_max/ψ = %7。")
+      tr("套件 β = %1（%n 条记录，各层剪力比取%3，5.1.2）；ψ = %4；%5 度多遇 α_max = %6，α_max1 = β·α_max/ψ = %7。",
+         nullptr, static_cast<int>(shown_->results.size()))
           .arg(ShownNumber(suite.beta, 3))
-          .arg(shown_->results.size())
           .arg(suite.rule == BetaRule::Mean ? tr("平均值") : tr("最大值"))
           .arg(ShownNumber(psi, 3), QString::fromLatin1(intensity), ShownNumber(alphaMax, 3), ShownNumber(reduced, 3));
   if (reduced < ReducedAlphaMaxFloor()) {

@@ -343,7 +343,7 @@ void NonlinearHistoryPage::ExportButtonClick() {
     series.Finish();
     run_.SetMessage(
         [steps = result_->steps, name = QFileInfo(QString::fromStdString(*path)).fileName()] {
-          return tr("已将 %1 个采样导出到“%2”。").arg(steps).arg(name);
+          return tr("已将 %n 个采样导出到“%2”。", nullptr, static_cast<int>(steps)).arg(name);
         },
         false);
   });
@@ -371,7 +371,7 @@ void NonlinearHistoryPage::StartComputation() {
   job->recordName = Loader->recordName().toStdString();
   job->total = job->record->steps();
   run_.Launch(
-      job, [steps = job->record->steps()] { return tr("正在计算 %1 步…").arg(steps); },
+      job, [steps = job->record->steps()] { return tr("正在计算 %n 步…", nullptr, static_cast<int>(steps)); },
       [this](const std::shared_ptr<Job>& done) { ShowRun(done); });
 }
 
@@ -385,7 +385,7 @@ void NonlinearHistoryPage::ShowRun(const std::shared_ptr<Job>& job) {
                                                     [](const StorySpring& spring) { return spring.yields(); }));
   run_.MarkResultsCurrent();
   ShowResults();
-  run_.SetMessage([steps = result_->steps] { return tr("完成：%1 步。").arg(steps); }, false);
+  run_.SetMessage([steps = result_->steps] { return tr("完成：%n 步。", nullptr, static_cast<int>(steps)); }, false);
 }
 
 void NonlinearHistoryPage::ClearResults() {
@@ -411,9 +411,9 @@ void NonlinearHistoryPage::ShowSummary() {
   QString text;
   if (r.collapsed) {
     text = tr("倒塌：层间位移角超过限值，计算止于 t = %1 s。").arg(FixedNumber(r.endTime, 3));
-  } else if (!r.converged) {
-    text = tr("未收敛：计算止于 t = %1 s，结果截至该时刻。").arg(FixedNumber(r.endTime, 3));
   } else {
+    // A run that does not converge throws (its error box and red line say
+    // where it stopped): a result is always converged.
     text = tr("收敛：计算至 t = %1 s。").arg(FixedNumber(r.endTime, 3));
   }
   const int yielded = static_cast<int>(

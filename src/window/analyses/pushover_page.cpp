@@ -273,7 +273,9 @@ void PushoverPage::ComputePushover() {
     PointSlider->setEnabled(true);
   }
   ShowPushover();
-  run_.SetMessage([points = pushover_->points.size()] { return tr("推覆完成：%1 个点。").arg(points); }, false);
+  run_.SetMessage(
+      [points = pushover_->points.size()] { return tr("推覆完成：%n 个点。", nullptr, static_cast<int>(points)); },
+      false);
 }
 
 void PushoverPage::ClearPushover() {

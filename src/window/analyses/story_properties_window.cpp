@@ -82,8 +82,8 @@ StoryPropertiesWindow::StoryPropertiesWindow(const StoryPropertyTexts& texts, Di
   connect(table_, &StringGrid::cellsPasted, this, [this](int count, int leftOut) {
     guard_.Run([this, count, leftOut] {
       // A paste larger than the table must not lose rows silently.
-      QString note = tr("已粘贴 %1 个单元格。").arg(count);
-      if (leftOut > 0) note = tr("已粘贴 %1 个单元格，%2 个超出表格未粘贴。").arg(count).arg(leftOut);
+      QString note = tr("已粘贴 %n 个单元格。", nullptr, count);
+      if (leftOut > 0) note = tr("已粘贴 %n 个单元格，%2 个超出表格未粘贴。", nullptr, count).arg(leftOut);
       ShowSummary(note);
     });
   });

@@ -180,7 +180,7 @@ void TForm1::BuildControls() {
   connect(StringGrid1->model(), &QAbstractItemModel::dataChanged, this, &TForm1::storyDataEdited);
   connect(StringGrid1, &StringGrid::cellsPasted, this, [this](int count, int leftOut) {
     // A paste larger than the table must not lose rows silently.
-    QString note = TranslatedCaption("已粘贴 %1 个单元格").arg(count);
+    QString note = TranslatedCaption("已粘贴 %n 个单元格", count);
     if (leftOut > 0) note += TranslatedCaption("，%1 个超出表格未粘贴").arg(leftOut);
     StatusBar1->ShowNote(note);
   });

@@ -5,6 +5,7 @@
 #include "platform/locale_info.h"
 #include "platform/number_text.h"
 #include "window/parts/bounded_spin_box.h"
+#include "window/text/shown_number.h"
 
 namespace kelvora {
 
@@ -33,7 +34,7 @@ QString DampingPercentText(double ratio) {
   QString text = QString::fromStdString(FormatFixed(100.0 * ratio, 2, LocaleDecimalSeparator()));
   while (text.endsWith(QChar('0'))) text.chop(1);
   if (!text.isEmpty() && !text.back().isDigit()) text.chop(1);
-  return text + QStringLiteral(" %");
+  return text + QChar(kUnitSpace) + QChar('%');
 }
 
 }  // namespace kelvora

@@ -22,7 +22,8 @@ BoundedDoubleSpinBox* MakeBoundedDampingBox(QWidget* parent, const char* name);
 double DampingRatio(const QDoubleSpinBox* box);
 
 // A damping ratio as the windows write it in a text: the percentage with no
-// trailing zeros and its sign, "5 %", "2.5 %".
+// trailing zeros and its sign, and a no-break space before the sign: "5 %",
+// "2.5 %".
 QString DampingPercentText(double ratio);
 
 }  // namespace kelvora

@@ -200,9 +200,8 @@ void RecordLoader::UpdateRecordLabel() {
     RecordLabel->setToolTip(tr("No record loaded"));
     return;
   }
-  RecordLabel->setText(tr("%1 · %2 · %3 点 · dt = %4 s · %5 s")
+  RecordLabel->setText(tr("%1 · %2 · %n 点 · dt = %4 s · %5 s", nullptr, static_cast<int>(record_->steps()))
                            .arg(recordName_, FormatName(recordFormat_))
-                           .arg(record_->steps())
                            .arg(WithLocaleSeparator(QString::number(record_->dt, 'g', 6)))
                            .arg(WithLocaleSeparator(QString::number(record_->duration(), 'g', 6))));
   RecordLabel->setToolTip(QString::fromStdString(record_->title));

@@ -47,9 +47,8 @@ void RecentRecordButton::Rebuild() {
     old->deleteLater();
   }
   for (const LoadedRecord& loaded : LoadedRecords().records()) {
-    QAction* action = menu_->addAction(tr("%1 · %2 点 · dt = %3 s")
+    QAction* action = menu_->addAction(tr("%1 · %n 点 · dt = %3 s", nullptr, static_cast<int>(loaded.record->steps()))
                                            .arg(loaded.name)
-                                           .arg(loaded.record->steps())
                                            .arg(WithLocaleSeparator(QString::number(loaded.record->dt, 'g', 6))));
     action->setToolTip(loaded.path);
     // A copy: the store may change while the choice is handled.

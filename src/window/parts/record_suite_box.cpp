@@ -262,7 +262,8 @@ void RecordSuiteBox::AddButtonClick() {
       ++added;
     }
     list();
-    run_.SetMessage(added > 1 ? std::function<QString()>([added] { return tr("已添加 %1 条记录。").arg(added); })
+    run_.SetMessage(added > 1 ? std::function<QString()>(
+                                    [added] { return tr("已添加 %n 条记录。", nullptr, static_cast<int>(added)); })
                               : std::function<QString()>(),
                     false);
   });
@@ -321,7 +322,7 @@ void RecordSuiteBox::OpenSuiteButtonClick() {
     UpdateSuite();
     run_.SetMessage(
         [count = suite_.size(), name = QFileInfo(QString::fromStdString(*path)).fileName()] {
-          return tr("已从“%1”读入 %2 条记录。").arg(name).arg(count);
+          return tr("已从“%1”读入 %n 条记录。", nullptr, static_cast<int>(count)).arg(name);
         },
         false);
     run_.OptionChanged();

@@ -57,6 +57,10 @@ QString TranslatedCaption(const char* source) { return QCoreApplication::transla
 
 QString TranslatedCaption(const QString& source) { return TranslatedCaption(source.toUtf8().constData()); }
 
+QString TranslatedCaption(const char* source, int n) {
+  return QCoreApplication::translate(kCaptionContext, source, nullptr, n);
+}
+
 void SetCaption(QLabel* label, const char* source) { Set(label, source); }
 void SetCaption(QAbstractButton* button, const char* source) { Set(button, source); }
 void SetCaption(QGroupBox* box, const char* source) { Set(box, source); }

@@ -32,6 +32,9 @@ inline constexpr const char* kCaptionContext = "Kelvora";
 // The caption for a UTF-8 Chinese source in the current language.
 QString TranslatedCaption(const char* source);
 QString TranslatedCaption(const QString& source);
+// The same for a source that counts `n` things with %n, in the form of the
+// language for that count ("1 cell", "2 cells").
+QString TranslatedCaption(const char* source, int n);
 
 // Sets the caption and remembers its source. A label whose translated text
 // is wider than its designed box widens to the right for that language; it

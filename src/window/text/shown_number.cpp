@@ -38,7 +38,13 @@ QString ShownNumber(double value, int digits) {
 
 QString ShownQuantity(double value, std::string_view unit, int digits) {
   QString text = ShownNumber(value, digits);
-  if (!unit.empty()) text += QChar(' ') + QString::fromUtf8(unit.data(), static_cast<qsizetype>(unit.size()));
+  if (!unit.empty()) text += QChar(kUnitSpace) + UnbrokenUnit(unit);
+  return text;
+}
+
+QString UnbrokenUnit(std::string_view unit) {
+  QString text = QString::fromUtf8(unit.data(), static_cast<qsizetype>(unit.size()));
+  text.replace(QChar('/'), QStringLiteral("/\u2060"));
   return text;
 }
 

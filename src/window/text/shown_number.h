@@ -28,9 +28,16 @@ inline constexpr int kMaxColumnDecimals = 8;
 // `value` to `digits` significant digits, "0" for zero; a magnitude below
 // 10^-4 or of 10^15 or more with an exponent (1.235e-05).
 QString ShownNumber(double value, int digits = kShownDigits);
-// ShownNumber and its unit after a space ("0.01949 m"); nothing after the
-// number for an empty unit.
+// ShownNumber and its unit after a no-break space ("0.01949 m"), so that a
+// wrapped line keeps them together; nothing after the number for an empty
+// unit. The unit is one piece (UnbrokenUnit).
 QString ShownQuantity(double value, std::string_view unit, int digits = kShownDigits);
+// The space between a number and its unit: no line breaks there.
+inline constexpr char16_t kUnitSpace = u'\u00A0';
+// `unit` as a line shows it, in one piece that a wrapped line does not
+// break: a word joiner after each slash, where a line may otherwise break
+// ("kN·s/" | "m").
+QString UnbrokenUnit(std::string_view unit);
 
 // The decimals of a column holding `values`: those that give its largest
 // magnitude `digits` significant digits, from 0 (a column of whole figures,

@@ -13,9 +13,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTextLayout>
 #include <QtCharts/QAreaSeries>
 #include <QtCharts/QChartView>
 #include <QtCharts/QLineSeries>
@@ -158,6 +160,46 @@ TEST_F(DevicesWindowTest, DevicesTableAndTheTunedMassWithItsRefusals) {
   Type(In<QDoubleSpinBox>(&window, "TmdMassBox"), QStringLiteral("0"));
   EXPECT_NE(BannerText(&window, "MessageLabel").find("质量 m_d"), std::string::npos)
       << BannerText(&window, "MessageLabel");
+}
+
+// The tuning line wraps where it must, never inside a quantity: not between
+// a number and its unit, nor inside a unit (kN·s/ | m), at any width and in
+// both languages.
+TEST_F(DevicesWindowTest, TheTuningLineNeverBreaksInsideAQuantity) {
+  const StoryProperties properties = WithDampers();
+  DevicesWindow window(form_->data(), properties, *dialogs_, false);
+  window.show();
+  Choose(In<QComboBox>(&window, "TmdKindBox"), 2);
+  Type(In<QDoubleSpinBox>(&window, "MassRatioBox"), QStringLiteral("5"));
+  // A number, a space and its unit, up to the punctuation.
+  static const QRegularExpression kQuantity(
+      QString::fromUtf8("\\d[\\d.]*[ \u00A0][^ \u00A0，。,;；]*[^ \u00A0，。,;；.]"));
+  for (const Language language : {Language::English, Language::Chinese}) {
+    ApplyLanguage(language);
+    const auto* line = In<MessageLine>(&window, "TuningLabel");
+    const QString text = line->message();
+    ASSERT_NE(text.indexOf(QStringLiteral("s/")), -1) << text.toStdString();
+    std::vector<std::pair<qsizetype, qsizetype>> quantities;
+    for (auto it = kQuantity.globalMatch(text); it.hasNext();) {
+      const QRegularExpressionMatch m = it.next();
+      quantities.emplace_back(m.capturedStart(), m.capturedEnd());
+    }
+    // Of t, kN/m and kN·s/m, and the damping ratio's %.
+    ASSERT_EQ(quantities.size(), 4U) << text.toStdString();
+    for (int width = 60; width <= 900; width += 3) {
+      QTextLayout layout(text, line->font());
+      layout.beginLayout();
+      for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+        l.setLineWidth(width);
+        for (const auto& [from, to] : quantities) {
+          EXPECT_FALSE(l.textStart() > from && l.textStart() < to)
+              << width << ": " << text.mid(from, to - from).toStdString() << " broken at "
+              << text.mid(l.textStart(), to - l.textStart()).toStdString();
+        }
+      }
+      layout.endLayout();
+    }
+  }
 }
 
 // The red line says what holds now: a refused μ leaves it once mended, even

@@ -788,7 +788,7 @@ TEST_F(HistoryWindowTest, DampingIsGivenAsAPercentageBelow100AndPassedOnAsARatio
   ASSERT_TRUE(window->result().has_value());
   EXPECT_TRUE(Child<MessageLine>(window, "MessageLabel")->message().isEmpty());
   EXPECT_DOUBLE_EQ(window->result()->damping, 0.025);
-  EXPECT_TRUE(Child<QLabel>(window, "StatusLabel")->text().contains(QStringLiteral("2.5 %")));
+  EXPECT_TRUE(Child<QLabel>(window, "StatusLabel")->text().contains(QString::fromUtf8("2.5\u00A0%")));
 }
 
 TEST_F(HistoryWindowTest, PlotsAndTableNameTheUnitsAndFollowTheUnitSystem) {

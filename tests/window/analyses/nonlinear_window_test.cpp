@@ -702,8 +702,10 @@ TEST_F(NonlinearWindowTest, FiguresCarryTheirUnitsAndColumnsShowConsistentDigits
     const char* length;
     const char* force;
   };
-  for (const System& u : {System{UnitSystem::KiloNewton, " m", " kN"}, System{UnitSystem::Newton, " m", " N"},
-                          System{UnitSystem::None, " L", " F"}}) {
+  // A no-break space between a number and its unit.
+  for (const System& u :
+       {System{UnitSystem::KiloNewton, "\u00A0m", "\u00A0kN"}, System{UnitSystem::Newton, "\u00A0m", "\u00A0N"},
+        System{UnitSystem::None, "\u00A0L", "\u00A0F"}}) {
     SCOPED_TRACE(u.force);
     Units().Apply(u.system);
     // "首次屈服：第 1 层，顶点位移 0.01949 m，基底剪力 3000 kN。"

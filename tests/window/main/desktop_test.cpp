@@ -375,7 +375,7 @@ TEST_F(EnglishWindowTest, OpenAnalysisWindowsFollowTheLanguageAndKeepWhatTheySho
     return window->findChild<QLabel*>(QString::fromLatin1(name))->text().toStdString();
   };
   EXPECT_EQ(history->windowTitle(), QStringLiteral("Time history"));
-  EXPECT_EQ(label(history, "StatusLabel"), "Done: 300 steps, modes superposed: 12, damping 2 %.");
+  EXPECT_EQ(label(history, "StatusLabel"), "Done: 300 steps, modes superposed: 12, damping 2\u00A0%.");
   EXPECT_EQ(label(history, "RecordLabel"), "ground.at2 · PEER · 300 points · dt = 0.01 s · 2.99 s");
   EXPECT_EQ(label(participation, "Summary").rfind("Stories: 12; total mass", 0), 0u);
   EXPECT_EQ(label(spectrum, "Summary").rfind("Base shear V = ", 0), 0u);

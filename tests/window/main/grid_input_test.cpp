@@ -125,7 +125,7 @@ TEST_F(GridInputTest, APasteLargerThanTheTableSaysWhatWasLeftOut) {
   ClickCell(StoryTable(), 1, 1);
   Key(Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(Find<StatusBar>("StatusBar1")->currentMessage().toStdString(),
-            "Pasted 24 cells; 6 outside the table were left out");
+            "Pasted 24 cells; 6 outside the table left out");
   ChooseLanguage(Language::Chinese, settings);
 }
 

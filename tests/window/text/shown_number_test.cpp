@@ -32,8 +32,11 @@ const Shown kCases[] = {Shown{0.0194932, "0.01949"}, Shown{12.6534, "12.65"}, Sh
 TEST(ShownNumber, RoundsToFourSignificantDigitsInPlainNotation) {
   for (const Shown& c : kCases) EXPECT_EQ(ShownNumber(c.value).toStdString(), c.shown) << c.value;
   EXPECT_EQ(ShownNumber(0.0194932, 2).toStdString(), "0.019");
-  EXPECT_EQ(ShownQuantity(0.0194932, "m").toStdString(), "0.01949 m");
-  EXPECT_EQ(ShownQuantity(3000.0, "kN").toStdString(), "3000 kN");
+  // A no-break space before the unit, a word joiner after its slash: a
+  // wrapped line keeps the quantity whole.
+  EXPECT_EQ(ShownQuantity(0.0194932, "m").toStdString(), "0.01949\u00A0m");
+  EXPECT_EQ(ShownQuantity(3000.0, "kN").toStdString(), "3000\u00A0kN");
+  EXPECT_EQ(ShownQuantity(37.99, "kN·s/m").toStdString(), "37.99\u00A0kN·s/\u2060m");
   EXPECT_EQ(ShownQuantity(3000.0, "").toStdString(), "3000");
 }
 
