@@ -66,19 +66,20 @@ TEST(AssembleSystemMatrix, TwoStories) {
   EXPECT_EQ(a[0][0], 0.0);
 }
 
-// One story is the top story's term alone, whatever a bigger building left
-// in the store above it; its calculation takes no rotation and gives the
-// period of k/m as every top story's term does.
+// One story is the top story's term alone, written within its 2 x 2 store
+// (an entry a[1][2] would lie beyond it), whatever a bigger building left in
+// the store before; its calculation takes no rotation and gives the period of
+// k/m as every top story's term does.
 TEST(AssembleSystemMatrix, OneStoryIsTheTopStoryAlone) {
   ModalData data;
   ReadStoryData(data, 3, Table({{"2", "3"}, {"5", "7"}, {"1", "1"}}), ".");
   ResizeResultStore(data, 3);
   ReadStoryData(data, 1, Table({{"5", "7"}}), ".");
   ResizeResultStore(data, 1);
-  data.sysMatrix[1][2] = 42.0;
+  ASSERT_EQ(data.sysMatrix.cols(), 2U);
   AssembleSystemMatrix(data, 1);
   EXPECT_EQ(data.sysMatrix[1][1], toDouble(7.0L / 5.0L));
-  EXPECT_EQ(data.sysMatrix[1][2], 42.0);
+  EXPECT_EQ(data.sysMatrix[1][0], 0.0);
 
   ModalData one;
   testing::RecordingBox box;
