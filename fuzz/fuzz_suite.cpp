@@ -28,12 +28,15 @@ std::size_t LineCount(std::string_view content) {
   return lines;
 }
 
-// The text of line `line` (from 1).
-std::string_view LineText(std::string_view content, int line) {
+// The text of line `line` (from 1) as the reader takes it: without its
+// carriage returns, wherever they stand.
+std::string LineText(std::string_view content, int line) {
   std::size_t start = 0;
   for (int k = 1; k < line; ++k) start = content.find('\n', start) + 1;
   const std::size_t end = content.find('\n', start);
-  return content.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+  std::string text(content.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+  std::erase(text, '\r');
+  return text;
 }
 
 void CheckMessage(const std::string& message, std::string_view content) {
@@ -85,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       FUZZ_CHECK(entry.options.dt == 0.0 || (std::isfinite(entry.options.dt) && entry.options.dt > 0.0));
       FUZZ_CHECK(entry.kind == kelvora::RecordKind::Natural ||
                  LineText(content, entry.line).find(std::string("kind=") + kelvora::RecordKindName(entry.kind)) !=
-                     std::string_view::npos);
+                     std::string::npos);
     }
   }
   try {
