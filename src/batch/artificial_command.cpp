@@ -106,8 +106,8 @@ std::string ArtificialText(const std::string& spectrumText, const ArtificialOpti
   std::string text = "Artificial records compatible with " + spectrumText + ": " +
                      std::to_string(suite.records.size()) + " of " + Fixed(o.duration, 3) + " s at steps of " +
                      FullPrecision(o.dt) + " s, seed " + std::to_string(o.seed) + "\n";
-  text += "Envelope: rise (t/" + Fixed(e.rise, 3) + ")^2, strong part to " + Fixed(e.strongEnd, 3) +
-          " s, then exp(-" + Fixed(e.decayRate, 4) + " (t - " + Fixed(e.strongEnd, 3) + "))\n";
+  text += "Envelope: rise (t/" + Fixed(e.rise, 3) + ")^2, strong part to " + Fixed(e.strongEnd, 3) + " s, then exp(-" +
+          Fixed(e.decayRate, 4) + " (t - " + Fixed(e.strongEnd, 3) + "))\n";
   text += "Checked at " + std::to_string(suite.periods.size()) + " periods from " + Fixed(o.periodFrom, 4) + " to " +
           Fixed(o.periodTo, 4) + " s (100 evenly in log and the spectrum's corners), damping " + Fixed(o.damping, 3) +
           ": each record within 10 %, the mean within 5 %, the PGA within 10 % of Sa(0) = " + Fixed(zeroPeriodSa, 4) +
@@ -119,7 +119,8 @@ std::string ArtificialText(const std::string& spectrumText, const ArtificialOpti
     const ArtificialRecord& r = suite.records[k];
     table.AddRow({written.files[k], Fixed(r.measures.pga, 5), Fixed(r.measures.pgv, 5), Fixed(r.measures.pgd, 5),
                   Fixed(r.measures.ariasIntensity, 5), Fixed(r.measures.significantDuration, 3),
-                  Fixed(100.0 * r.misfit.largest, 2), Fixed(r.misfit.largestPeriod, 4), Fixed(100.0 * r.misfit.rms, 2)});
+                  Fixed(100.0 * r.misfit.largest, 2), Fixed(r.misfit.largestPeriod, 4),
+                  Fixed(100.0 * r.misfit.rms, 2)});
   }
   text += table.Text();
   text += "\nMean of the records: largest misfit " + Fixed(100.0 * suite.meanMisfit.largest, 2) + " % at " +

@@ -125,8 +125,7 @@ EndMotion EndOf(const std::vector<double>& a) {
 
 // Subtracts c1 τ + c2 τ² (τ = t / D) so that the end velocity and
 // displacement are zero.
-void CorrectBaseline(std::vector<double>& a, const std::vector<double>& tau, const EndMotion& b1,
-                     const EndMotion& b2) {
+void CorrectBaseline(std::vector<double>& a, const std::vector<double>& tau, const EndMotion& b1, const EndMotion& b2) {
   const EndMotion e = EndOf(a);
   const double det = b1.v * b2.d - b2.v * b1.d;
   if (det == 0.0) return;
@@ -165,12 +164,12 @@ struct Generator {
   const ArtificialOptions& options;
   ArtificialEnvelope envelope;
   std::size_t samples = 0;
-  std::size_t gridSize = 0;        // M
-  std::vector<double> periods;     // checked
-  std::vector<double> control;     // checked and shorter, increasing
-  std::vector<double> controlSa;   // target at `control`
+  std::size_t gridSize = 0;            // M
+  std::vector<double> periods;         // checked
+  std::vector<double> control;         // checked and shorter, increasing
+  std::vector<double> controlSa;       // target at `control`
   std::vector<std::size_t> checkedAt;  // index in `control` of each checked period
-  std::vector<std::size_t> binLow;  // per bin k: the control interval, or npos
+  std::vector<std::size_t> binLow;     // per bin k: the control interval, or npos
   std::vector<double> binWeight;
   std::vector<double> basePsd;  // A_k of the first estimate
   std::vector<double> envelopeAt, tau;
@@ -469,7 +468,8 @@ Generator MakeGenerator(const Spectrum& target, const ArtificialOptions& o) {
   g.control.insert(g.control.end(), g.periods.begin(), g.periods.end());
   g.control.erase(std::unique(g.control.begin(), g.control.end()), g.control.end());
   for (double t : g.periods) {
-    g.checkedAt.push_back(static_cast<std::size_t>(std::lower_bound(g.control.begin(), g.control.end(), t) - g.control.begin()));
+    g.checkedAt.push_back(
+        static_cast<std::size_t>(std::lower_bound(g.control.begin(), g.control.end(), t) - g.control.begin()));
   }
   for (double t : g.control) g.controlSa.push_back(target.Sa(t));
 
@@ -593,8 +593,9 @@ ArtificialEnvelope DefaultEnvelope(double duration, double fundamentalPeriod) {
   e.strongEnd = e.rise + strong;
   const double decay = duration - e.strongEnd;
   if (!(decay >= 0.2 * duration - 1e-9)) {
-    throw Error("A duration of " + FormatFixed(duration, 3, ".") + " s cannot hold the rise (0.1 D), the strong part (" +
-                FormatFixed(strong, 3, ".") + " s) and the decay (0.2 D): give at least " +
+    throw Error("A duration of " + FormatFixed(duration, 3, ".") +
+                " s cannot hold the rise (0.1 D), the strong part (" + FormatFixed(strong, 3, ".") +
+                " s) and the decay (0.2 D): give at least " +
                 FormatFixed(std::ceil(strong / 0.7 * 1000.0) / 1000.0, 3, ".") + " s");
   }
   e.decayRate = std::log(20.0) / decay;
@@ -689,8 +690,9 @@ ArtificialSuite GenerateArtificialRecords(const Spectrum& target, const Artifici
   if (suite.meanMisfit.largest > options.meanTolerance) {
     throw ArtificialToleranceError("the mean spectrum of the " + std::to_string(options.count) + " records: after " +
                                    std::to_string(options.iterations) + " iterations it misses the target by " +
-                                   Percent(suite.meanMisfit.largest) + " at " + Seconds(suite.meanMisfit.largestPeriod) +
-                                   " (tolerance " + Percent(options.meanTolerance) + ")");
+                                   Percent(suite.meanMisfit.largest) + " at " +
+                                   Seconds(suite.meanMisfit.largestPeriod) + " (tolerance " +
+                                   Percent(options.meanTolerance) + ")");
   }
   return suite;
 }

@@ -25,16 +25,29 @@
 // 3. A baseline correction a ← a − (c1 τ + c2 τ²), τ = t / D, with c1 and c2
 //    such that the trapezoidal velocity and displacement from rest (as
 //    MeasureGroundMotion integrates them) are zero at the last sample.
-// 4. Iterations: the record's pseudo-acceleration spectrum is computed at the
+// 4. Iterations. The record's pseudo-acceleration spectrum is computed at the
 //    control periods (record_spectrum.h, the same as the batch tool's
-//    --record-spectrum) and each A_k is multiplied by the ratio target /
-//    record interpolated in log period at 2π/ω_k (the end ratios beyond the
-//    control periods); steps 2 and 3 follow, until the tolerance holds or the
-//    iterations run out. Periods shorter than the range down to 4 Δt are
-//    controlled too (not checked), with the target's own values there, so
-//    that the peak ground acceleration follows the spectrum's zero-period
-//    value; when the peak still misses it, the amplitudes at those periods
-//    take the extra factor Sa(0) / PGA.
+//    --record-spectrum): the checked periods and, log-spaced as they are,
+//    the shorter ones down to 4 Δt, with the target's own values there so
+//    that the peak ground acceleration follows the zero-period value.
+//    - The first four multiply each A_k by the ratio target / record
+//      interpolated in log period at 2π/ω_k (the end ratios beyond the
+//      control periods), those shorter than the range also by Sa(0) / PGA
+//      when the peak misses by more than half its tolerance; steps 2 and 3
+//      follow.
+//    - Then corrections in the time domain (Lilhanand and Tseng 1988; Al
+//      Atik and Abrahamson 2010, "An improved method for nonstationary
+//      spectral matching", Earthquake Spectra 26, 601-617): one tapered
+//      cosine wavelet per checked period placed so that its own response
+//      peaks where that oscillator's peak is, and one at the shortest
+//      control period with its crest at the PGA; the amplitudes solve the
+//      damped least squares of the wavelets' responses at the peaks against
+//      the changes that bring each peak to its target (sign kept), and half
+//      that step is taken; step 3 follows.
+//    A draw whose iterations do not reach the tolerance is replaced by the
+//    generator's next draw, up to four draws per record. When the records
+//    hold their tolerance but their mean misses its own, the records are
+//    iterated on to the mean's tolerance one by one until the mean holds.
 // The accelerations are finally rounded to the 8 significant digits that
 // PeerRecordText writes, and the checks are made on the rounded record, so
 // that they equal what the record read back from its file gives.
@@ -61,11 +74,11 @@ namespace kelvora {
 inline constexpr double kMinimumStrongPart = 10.0;
 
 struct ArtificialOptions {
-  int count = 1;           // records, 1 to 1000
-  double duration = 0.0;   // s, the time of the last sample
-  double dt = 0.0;         // s
-  std::uint64_t seed = 0;  // any value
-  double damping = 0.05;   // of the oscillators that measure the spectrum
+  int count = 1;                             // records, 1 to 1000
+  double duration = 0.0;                     // s, the time of the last sample
+  double dt = 0.0;                           // s
+  std::uint64_t seed = 0;                    // any value
+  double damping = 0.05;                     // of the oscillators that measure the spectrum
   double periodFrom = 0.05, periodTo = 6.0;  // s, the checked range
   int iterations = 40;                       // at most, per record, 1 to 1000
   // The building's fundamental period (s) when one is given, 0 otherwise:
@@ -83,7 +96,7 @@ struct ArtificialOptions {
 // Refused (Error) when the decay would be shorter than 0.2 D, that is
 // D < strong / 0.7.
 struct ArtificialEnvelope {
-  double rise = 0.0;      // t1, s
+  double rise = 0.0;       // t1, s
   double strongEnd = 0.0;  // t2, s
   double decayRate = 0.0;  // c, 1/s
   double operator()(double t) const;
@@ -101,7 +114,8 @@ struct SpectrumMisfit {
 };
 
 // The misfit of spectral values `psa` (at `periods`) against the target.
-SpectrumMisfit MeasureMisfit(const Spectrum& target, const std::vector<double>& periods, const std::vector<double>& psa);
+SpectrumMisfit MeasureMisfit(const Spectrum& target, const std::vector<double>& periods,
+                             const std::vector<double>& psa);
 
 struct ArtificialRecord {
   GroundMotion motion;  // in g, starting at 0

@@ -111,7 +111,8 @@ TEST_F(ArtificialRun, RefusalsNameTheOption) {
     for (std::size_t i = 0; i + 1 < args.size(); ++i) {
       if (args[i] == c.more[0]) args[i + 1] = c.more[1];
     }
-    if (std::find(args.begin(), args.end(), c.more[0]) == args.end()) args.insert(args.end(), c.more.begin(), c.more.end());
+    if (std::find(args.begin(), args.end(), c.more[0]) == args.end())
+      args.insert(args.end(), c.more.begin(), c.more.end());
     EXPECT_EQ(Run(args), 2) << c.says;
     const std::string message = err.str();
     EXPECT_NE(message.find(c.says), std::string::npos) << message;

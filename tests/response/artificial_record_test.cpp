@@ -1,12 +1,12 @@
 #include "response/artificial_record.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "../support/german_locale.h"
@@ -83,13 +83,13 @@ TEST_P(ArtificialTolerance, EveryRecordReadBackFitsTheTarget) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SpectrumKinds, ArtificialTolerance,
-    ::testing::Values(ToleranceCase{"gb50011:intensity=8,site=II,group=1", 3, 20.0, 0.01, 1},
-                      ToleranceCase{"gb50011:intensity=7,site=III,group=2,level=rare", 3, 20.0, 0.01, 1},
-                      ToleranceCase{"gb50011:intensity=8,site=II,group=1", 1, 40.0, 0.01, 7},
-                      ToleranceCase{"asce7:sds=1.0,sd1=0.6,tl=8", 3, 30.0, 0.02, 3},
-                      ToleranceCase{"ec8:ag=0.25,ground=C", 3, 20.0, 0.01, 1}));
+INSTANTIATE_TEST_SUITE_P(SpectrumKinds, ArtificialTolerance,
+                         ::testing::Values(ToleranceCase{"gb50011:intensity=8,site=II,group=1", 3, 20.0, 0.01, 1},
+                                           ToleranceCase{"gb50011:intensity=7,site=III,group=2,level=rare", 3, 20.0,
+                                                         0.01, 1},
+                                           ToleranceCase{"gb50011:intensity=8,site=II,group=1", 1, 40.0, 0.01, 7},
+                                           ToleranceCase{"asce7:sds=1.0,sd1=0.6,tl=8", 3, 30.0, 0.02, 3},
+                                           ToleranceCase{"ec8:ag=0.25,ground=C", 3, 20.0, 0.01, 1}));
 
 // Each record ends at rest: the trapezoidal velocity and displacement from
 // rest are zero at the last sample, next to the peaks.
@@ -117,8 +117,7 @@ TEST(ArtificialRecord, SeedGivesTheSameBytesAndOtherSeedsDoNotCorrelate) {
   const Spectrum target = ParseSpectrum("gb50011:intensity=8,site=II,group=1");
   const ArtificialSuite first = GenerateArtificialRecords(target, Options(3, 20.0, 0.01, 1));
   const std::string bytes = PeerRecordText(first.records[0].motion, "t");
-  EXPECT_EQ(PeerRecordText(GenerateArtificialRecords(target, Options(3, 20.0, 0.01, 1)).records[0].motion, "t"),
-            bytes);
+  EXPECT_EQ(PeerRecordText(GenerateArtificialRecords(target, Options(3, 20.0, 0.01, 1)).records[0].motion, "t"), bytes);
   const std::string folder =
       (std::filesystem::temp_directory_path() / ("kelvora-artificial-locale-" + std::to_string(::getpid()))).string();
   if (testing::MakeGermanLocale(folder)) {
