@@ -17,11 +17,12 @@ namespace {
 constexpr int kCheckedPeriodCount = 100;
 constexpr std::size_t kMaxSamples = 1000000;
 // The iterations that correct the stationary amplitudes before the wavelets
-// take over, the wavelet system's damping λ and the share of its step taken.
+// take over, the wavelet system's damping λ and the share of its step taken
+// (on sample runs 0.5 and 0.7 reached the tolerance less often and slower).
 constexpr int kFrequencyIterations = 4;
 constexpr int kDraws = 4;
 constexpr double kWaveletDamping = 0.1;
-constexpr double kWaveletStep = 0.5;
+constexpr double kWaveletStep = 1.0;
 // The peak factor's probability of exceedance: the median peak.
 constexpr double kPeakProbability = 0.5;
 
@@ -178,11 +179,32 @@ struct Generator {
   double zeroPeriodSa = 0.0;
 };
 
+// The peak of the oscillator of control period `period` under the record:
+// the sample and the signed displacement there (g·s²), stepped as
+// record_spectrum.cpp steps it.
+struct Peak {
+  std::size_t at = 0;
+  double u = 0.0;
+};
+Peak PeakResponse(const std::vector<double>& a, double omega, double zeta, double dt) {
+  const StepCoefficients s = OscillatorStepCoefficients(omega, zeta, dt);
+  double u = 0.0, v = 0.0;
+  Peak peak;
+  for (std::size_t i = 1; i < a.size(); ++i) {
+    const double next = s.a * u + s.b * v - s.c * a[i - 1] - s.d * a[i];
+    v = s.a1 * u + s.b1 * v - s.c1 * a[i - 1] - s.d1 * a[i];
+    u = next;
+    if (std::fabs(u) > std::fabs(peak.u)) peak = {i, u};
+  }
+  return peak;
+}
+
 struct RecordState {
   std::vector<std::complex<double>> phase;  // per bin
   std::vector<double> amplitude;            // per bin
   std::vector<double> acceleration;
   std::vector<double> psa;  // at `control`
+  std::vector<Peak> peaks;  // at `control`
   int iterations = 0;
 };
 
@@ -197,7 +219,21 @@ void Synthesize(const Generator& g, RecordState& r) {
   CorrectBaseline(r.acceleration, g.tau, g.b1, g.b2);
 }
 
+// The spectrum at the control periods and each oscillator's peak, stepped
+// exactly as RecordSpectrum steps (the same coefficients and recurrence),
+// so that the values are RecordSpectrum's.
 void Measure(const Generator& g, RecordState& r) {
+  r.psa.resize(g.control.size());
+  r.peaks.resize(g.control.size());
+  for (std::size_t i = 0; i < g.control.size(); ++i) {
+    const double omega = 2.0 * std::numbers::pi / g.control[i];
+    r.peaks[i] = PeakResponse(r.acceleration, omega, g.options.damping, g.options.dt);
+    r.psa[i] = omega * omega * std::fabs(r.peaks[i].u);
+  }
+}
+
+// The same with RecordSpectrum itself, for the final check.
+void MeasureAsUsers(const Generator& g, RecordState& r) {
   GroundMotion motion;
   motion.dt = g.options.dt;
   motion.acceleration = r.acceleration;
@@ -250,26 +286,6 @@ double BinFactor(const Generator& g, const std::vector<double>& ratio, std::size
   return period < g.periods.front() ? factor * pgaFactor : factor;
 }
 
-// The peak of the oscillator of control period `period` under the record:
-// the sample and the signed displacement there (g·s²), stepped as
-// record_spectrum.cpp steps it.
-struct Peak {
-  std::size_t at = 0;
-  double u = 0.0;
-};
-Peak PeakResponse(const std::vector<double>& a, double omega, double zeta, double dt) {
-  const StepCoefficients s = OscillatorStepCoefficients(omega, zeta, dt);
-  double u = 0.0, v = 0.0;
-  Peak peak;
-  for (std::size_t i = 1; i < a.size(); ++i) {
-    const double next = s.a * u + s.b * v - s.c * a[i - 1] - s.d * a[i];
-    v = s.a1 * u + s.b1 * v - s.c1 * a[i - 1] - s.d1 * a[i];
-    u = next;
-    if (std::fabs(u) > std::fabs(peak.u)) peak = {i, u};
-  }
-  return peak;
-}
-
 // The improved tapered cosine wavelet of Al Atik and Abrahamson (2010, "An
 // improved method for nonstationary spectral matching", Earthquake Spectra
 // 26, 601-617), for an oscillator of circular frequency ω and damping ζ whose
@@ -306,13 +322,32 @@ Wavelet MakeWavelet(double omega, double zeta, double peakTime, double dt, std::
 double ResponseAt(const Wavelet& w, std::size_t at, const StepCoefficients& s) {
   if (w.values.empty() || at <= w.first) return 0.0;
   double u = 0.0, v = 0.0;
-  const std::size_t end = std::min(at, w.first + w.values.size());
-  for (std::size_t i = w.first + 1; i <= at; ++i) {
-    const double a0 = i - 1 < end ? w.values[i - 1 - w.first] : 0.0;
+  const std::size_t end = w.first + w.values.size();  // the first sample without the wavelet
+  const std::size_t forced = std::min(at, end);
+  for (std::size_t i = w.first + 1; i <= forced; ++i) {
+    const double a0 = w.values[i - 1 - w.first];
     const double a1 = i < end ? w.values[i - w.first] : 0.0;
     const double next = s.a * u + s.b * v - s.c * a0 - s.d * a1;
     v = s.a1 * u + s.b1 * v - s.c1 * a0 - s.d1 * a1;
     u = next;
+  }
+  // The free vibration from there on: the unforced step raised to the
+  // remaining count by squaring.
+  std::size_t left = at - forced;
+  double m00 = s.a, m01 = s.b, m10 = s.a1, m11 = s.b1;
+  while (left > 0) {
+    if ((left & 1U) != 0) {
+      const double next = m00 * u + m01 * v;
+      v = m10 * u + m11 * v;
+      u = next;
+    }
+    const double p00 = m00 * m00 + m01 * m10, p01 = m00 * m01 + m01 * m11;
+    const double p10 = m10 * m00 + m11 * m10, p11 = m10 * m01 + m11 * m11;
+    m00 = p00;
+    m01 = p01;
+    m10 = p10;
+    m11 = p11;
+    left >>= 1U;
   }
   return u;
 }
@@ -356,7 +391,7 @@ std::vector<double> Solve(std::vector<double> m, std::vector<double> rhs) {
 // oscillator i at its peak time to wavelet j (taken 0 for periods more than
 // a factor 1.5 apart, which barely respond to each other's wavelets), δu_i
 // the change that brings the peak to the target with its sign kept.
-void CorrectByWavelets(const Generator& g, RecordState& r) {
+void CorrectByWavelets(const Generator& g, RecordState& r, const std::vector<double>& aim) {
   // The checked periods only: wavelets at the shorter ones would raise the
   // peak ground acceleration that those only serve to hold.
   const std::vector<double>& periods = g.periods;
@@ -370,8 +405,8 @@ void CorrectByWavelets(const Generator& g, RecordState& r) {
   for (std::size_t i = 0; i + 1 < n; ++i) {
     const double omega = 2.0 * std::numbers::pi / periods[i];
     steps[i] = OscillatorStepCoefficients(omega, zeta, dt);
-    peaks[i] = PeakResponse(r.acceleration, omega, zeta, dt);
-    const double wanted = g.controlSa[g.checkedAt[i]] / (omega * omega);
+    peaks[i] = r.peaks[g.checkedAt[i]];
+    const double wanted = aim[i] / (omega * omega);
     change[i] = (peaks[i].u >= 0.0 ? wanted : -wanted) - peaks[i].u;
     wavelets[i] = MakeWavelet(omega, std::max(zeta, 0.005), static_cast<double>(peaks[i].at) * dt, dt, g.samples);
   }
@@ -404,8 +439,7 @@ void CorrectByWavelets(const Generator& g, RecordState& r) {
     }
   }
   // Neighbouring wavelets are nearly alike, so C is close to singular: the
-  // damped least squares (CᵀC + (λ C_ii)²) b = Cᵀ δu, and half the step, as
-  // the peaks move when the record changes.
+  // damped least squares (CᵀC + (λ C_ii)²) b = Cᵀ δu.
   std::vector<double> m(n * n, 0.0), rhs(n, 0.0);
   for (std::size_t i = 0; i < n; ++i) {
     for (std::size_t j = 0; j < n; ++j) {
@@ -542,7 +576,7 @@ bool Iterate(const Generator& g, RecordState& r, double goal, Verdict& verdict) 
     if (r.iterations < kFrequencyIterations) {
       CorrectAmplitudes(g, r, verdict);
     } else {
-      CorrectByWavelets(g, r);
+      CorrectByWavelets(g, r, CheckedPart(g, g.controlSa));
     }
     ++r.iterations;
   }
@@ -656,8 +690,8 @@ ArtificialSuite GenerateArtificialRecords(const Spectrum& target, const Artifici
     if (!held) Fail(g, RecordName(n, options.count), best, options.tolerance);
   }
   // The mean misses its tolerance: the records go on to that tolerance one
-  // by one, each kept as it was when it cannot reach it, until the mean
-  // holds.
+  // by one, each with iterations of its own and kept as it was when it
+  // leaves its own tolerance, until the mean holds.
   for (int n = 0; n < options.count && MeanMisfit(g, states).largest > options.meanTolerance; ++n) {
     RecordState& r = states[static_cast<std::size_t>(n)];
     const RecordState before = r;
@@ -677,7 +711,7 @@ ArtificialSuite GenerateArtificialRecords(const Spectrum& target, const Artifici
     record.motion.acceleration = r.acceleration;
     for (double& a : record.motion.acceleration) a = RoundedAsWritten(a);
     r.acceleration = record.motion.acceleration;
-    Measure(g, r);
+    MeasureAsUsers(g, r);
     const Verdict v = Judge(g, r);
     if (!Holds(v, options.tolerance, options.pgaTolerance)) Fail(g, RecordName(n, options.count), v, options.tolerance);
     record.psa = CheckedPart(g, r.psa);

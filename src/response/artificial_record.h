@@ -42,8 +42,8 @@
 //      peaks where that oscillator's peak is, and one at the shortest
 //      control period with its crest at the PGA; the amplitudes solve the
 //      damped least squares of the wavelets' responses at the peaks against
-//      the changes that bring each peak to its target (sign kept), and half
-//      that step is taken; step 3 follows.
+//      the changes that bring each peak to its target (sign kept); step 3
+//      follows.
 //    A draw whose iterations do not reach the tolerance is replaced by the
 //    generator's next draw, up to four draws per record. When the records
 //    hold their tolerance but their mean misses its own, the records are

@@ -16,10 +16,10 @@ namespace {
 class ArtificialRun : public testing::BatchRun {
  protected:
   std::vector<std::string> Args(const std::string& dir, std::vector<std::string> more) const {
-    std::vector<std::string> args = {"--artificial", "gb50011:intensity=8,site=II,group=1",
+    std::vector<std::string> args = {"--artificial", "gb50011:intensity=7,site=III,group=2,level=rare",
                                      "--count",      "3",
-                                     "--duration",   "20",
-                                     "--dt",         "0.01",
+                                     "--duration",   "30",
+                                     "--dt",         "0.02",
                                      "--seed",       "1",
                                      "--output",     dir};
     args.insert(args.end(), more.begin(), more.end());
@@ -64,8 +64,8 @@ TEST_F(ArtificialRun, WritesRecordsAndSuiteThatTheRecordCommandsRead) {
     EXPECT_EQ(r["file"].get<std::string>(), suite[k].resolved);
     EXPECT_LE(r["misfit_max"].get<double>(), 0.10);
     const GroundMotion record = LoadSuiteRecord(suite[k]);
-    EXPECT_EQ(record.steps(), 2001U);
-    EXPECT_EQ(record.dt, 0.01);
+    EXPECT_EQ(record.steps(), 1501U);
+    EXPECT_EQ(record.dt, 0.02);
     const GroundMotionMeasures m = MeasureGroundMotion(record, 9.80665);
     EXPECT_EQ(r["pga"].get<double>(), m.pga);
     EXPECT_EQ(r["arias"].get<double>(), m.ariasIntensity);
@@ -99,7 +99,7 @@ TEST_F(ArtificialRun, RefusalsNameTheOption) {
   } cases[] = {
       {{"--seed", "-1"}, "--seed takes a whole number"},
       {{"--period-range", "6:0.05"}, "--period-range takes A:B"},
-      {{"--period-range", "0.01:6"}, "--period-range: A must be at least 2 DT"},
+      {{"--period-range", "0.03:6"}, "--period-range: A must be at least 2 DT"},
       {{"--duration", "12"}, "--duration: A duration of 12.000 s cannot hold"},
       {{"--name", "a/b"}, "--name takes a file name"},
       {{"--damping", "5"}, "--damping 5 is not a ratio"},

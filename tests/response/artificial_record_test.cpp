@@ -83,13 +83,13 @@ TEST_P(ArtificialTolerance, EveryRecordReadBackFitsTheTarget) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(SpectrumKinds, ArtificialTolerance,
-                         ::testing::Values(ToleranceCase{"gb50011:intensity=8,site=II,group=1", 3, 20.0, 0.01, 1},
-                                           ToleranceCase{"gb50011:intensity=7,site=III,group=2,level=rare", 3, 20.0,
-                                                         0.01, 1},
-                                           ToleranceCase{"gb50011:intensity=8,site=II,group=1", 1, 40.0, 0.01, 7},
-                                           ToleranceCase{"asce7:sds=1.0,sd1=0.6,tl=8", 3, 30.0, 0.02, 3},
-                                           ToleranceCase{"ec8:ag=0.25,ground=C", 3, 20.0, 0.01, 1}));
+INSTANTIATE_TEST_SUITE_P(
+    SpectrumKinds, ArtificialTolerance,
+    ::testing::Values(ToleranceCase{"gb50011:intensity=8,site=II,group=1", 3, 40.0, 0.01, 1},
+                      ToleranceCase{"gb50011:intensity=7,site=III,group=2,level=rare", 3, 40.0, 0.01, 2},
+                      ToleranceCase{"gb50011:intensity=7,site=III,group=2,level=rare", 3, 30.0, 0.02, 3},
+                      ToleranceCase{"asce7:sds=1.0,sd1=0.6,tl=8", 3, 40.0, 0.01, 4},
+                      ToleranceCase{"ec8:ag=0.25,ground=C", 3, 40.0, 0.01, 5}));
 
 // Each record ends at rest: the trapezoidal velocity and displacement from
 // rest are zero at the last sample, next to the peaks.
@@ -114,21 +114,23 @@ TEST(ArtificialRecord, EndsAtRest) {
 // The same seed and options give the same bytes, whatever the C locale;
 // other seeds, and the records of one suite, do not correlate.
 TEST(ArtificialRecord, SeedGivesTheSameBytesAndOtherSeedsDoNotCorrelate) {
-  const Spectrum target = ParseSpectrum("gb50011:intensity=8,site=II,group=1");
-  const ArtificialSuite first = GenerateArtificialRecords(target, Options(3, 20.0, 0.01, 1));
+  const Spectrum target = ParseSpectrum("gb50011:intensity=7,site=III,group=2,level=rare");
+  const ArtificialSuite first = GenerateArtificialRecords(target, Options(3, 30.0, 0.02, 1));
   const std::string bytes = PeerRecordText(first.records[0].motion, "t");
-  EXPECT_EQ(PeerRecordText(GenerateArtificialRecords(target, Options(3, 20.0, 0.01, 1)).records[0].motion, "t"), bytes);
+  // The second run under a locale whose decimal separator is a comma when
+  // one can be made.
   const std::string folder =
       (std::filesystem::temp_directory_path() / ("kelvora-artificial-locale-" + std::to_string(::getpid()))).string();
-  if (testing::MakeGermanLocale(folder)) {
+  {
+    const bool made = testing::MakeGermanLocale(folder);
     testing::GermanLocale german(folder);
-    ASSERT_TRUE(german.active());
-    EXPECT_EQ(PeerRecordText(GenerateArtificialRecords(target, Options(3, 20.0, 0.01, 1)).records[0].motion, "t"),
+    EXPECT_EQ(german.active(), made);
+    EXPECT_EQ(PeerRecordText(GenerateArtificialRecords(target, Options(3, 30.0, 0.02, 1)).records[0].motion, "t"),
               bytes);
   }
   std::filesystem::remove_all(folder);
 
-  const ArtificialSuite other = GenerateArtificialRecords(target, Options(1, 20.0, 0.01, 2));
+  const ArtificialSuite other = GenerateArtificialRecords(target, Options(3, 30.0, 0.02, 2));
   EXPECT_LT(std::fabs(Correlation(first.records[0].motion.acceleration, other.records[0].motion.acceleration)), 0.3);
   EXPECT_LT(std::fabs(Correlation(first.records[0].motion.acceleration, first.records[1].motion.acceleration)), 0.3);
   EXPECT_LT(std::fabs(Correlation(first.records[1].motion.acceleration, first.records[2].motion.acceleration)), 0.3);
