@@ -671,6 +671,9 @@ ArtificialSuite GenerateArtificialRecords(const Spectrum& target, const Artifici
   const Generator g = MakeGenerator(target, options);
 
   std::mt19937_64 random(options.seed);
+  // A single record is its own mean, and is held to the mean's tolerance
+  // from the first draw on, so that its redraws serve that tolerance.
+  const double goal = options.count == 1 ? std::min(options.tolerance, options.meanTolerance) : options.tolerance;
   std::vector<RecordState> states(static_cast<std::size_t>(options.count));
   for (int n = 0; n < options.count; ++n) {
     // A draw whose iterations stall is replaced by the next draw, up to
@@ -684,10 +687,10 @@ ArtificialSuite GenerateArtificialRecords(const Spectrum& target, const Artifici
       for (std::size_t k = 1; k < g.gridSize / 2; ++k) r.phase[k] = RandomPhase(random);
       r.amplitude = g.basePsd;
       Verdict v;
-      held = Iterate(g, r, options.tolerance, v);
+      held = Iterate(g, r, goal, v);
       if (draw == 0 || v.misfit.largest < best.misfit.largest) best = v;
     }
-    if (!held) Fail(g, RecordName(n, options.count), best, options.tolerance);
+    if (!held) Fail(g, RecordName(n, options.count), best, goal);
   }
   // The mean misses its tolerance: the records go on to that tolerance one
   // by one, each with iterations of its own and kept as it was when it

@@ -45,7 +45,8 @@
 //      the changes that bring each peak to its target (sign kept); step 3
 //      follows.
 //    A draw whose iterations do not reach the tolerance is replaced by the
-//    generator's next draw, up to four draws per record. When the records
+//    generator's next draw, up to four draws per record. A single record is
+//    its own mean and is held to the mean's tolerance from the first draw. When the records
 //    hold their tolerance but their mean misses its own, the records are
 //    iterated on to the mean's tolerance one by one until the mean holds.
 // The accelerations are finally rounded to the 8 significant digits that

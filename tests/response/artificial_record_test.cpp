@@ -154,7 +154,10 @@ TEST(ArtificialRecord, UnreachableToleranceNamesTheWorstPeriod) {
                                               std::to_string(o.iterations) +
                                               " iterations the spectrum misses the target by "))
           << error.message();
-      EXPECT_NE(error.message().find(" s (tolerance 10.0 %)"), std::string::npos) << error.message();
+      // A single record is its own mean: held to 5 %.
+      EXPECT_NE(error.message().find(o.count == 1 ? " s (tolerance 5.0 %)" : " s (tolerance 10.0 %)"),
+                std::string::npos)
+          << error.message();
     }
   }
 }
