@@ -46,9 +46,10 @@
 //      follows.
 //    A draw whose iterations do not reach the tolerance is replaced by the
 //    generator's next draw, up to four draws per record. A single record is
-//    its own mean and is held to the mean's tolerance from the first draw. When the records
-//    hold their tolerance but their mean misses its own, the records are
-//    iterated on to the mean's tolerance one by one until the mean holds.
+//    its own mean and is held to the mean's tolerance from the first draw.
+//    When the records hold their tolerance but their mean misses its own,
+//    the records are iterated on to the mean's tolerance one by one until
+//    the mean holds.
 // The accelerations are finally rounded to the 8 significant digits that
 // PeerRecordText writes, and the checks are made on the rounded record, so
 // that they equal what the record read back from its file gives.
@@ -58,8 +59,9 @@
 // and scaled onto the circle, and the FFT's roots of unity are built by
 // halving angles with square roots, so that the random draw and the
 // synthesis use only the correctly rounded operations of IEEE 754; one
-// thread, no locale. The spectra and the envelope use the C library's exp,
-// sin and cos.
+// thread, no locale. The spectra, the envelope, the density and the
+// wavelets use the C library's exp, pow, sin and cos: a library that rounds
+// them otherwise may change the last digits.
 #include <cstdint>
 #include <string>
 #include <vector>
