@@ -199,6 +199,12 @@ Peak PeakResponse(const std::vector<double>& a, double omega, double zeta, doubl
   return peak;
 }
 
+// A wavelet sampled from `first` on (MakeWavelet).
+struct Wavelet {
+  std::size_t first = 0;
+  std::vector<double> values;
+};
+
 struct RecordState {
   std::vector<std::complex<double>> phase;  // per bin
   std::vector<double> amplitude;            // per bin
@@ -206,6 +212,14 @@ struct RecordState {
   std::vector<double> psa;  // at `control`
   std::vector<Peak> peaks;  // at `control`
   int iterations = 0;
+  // The wavelet responses of the last correction, C_ij with the peak
+  // samples they were found for: a pair whose peaks stay where they were
+  // takes its value again.
+  std::vector<std::size_t> responseAt, responseFrom;
+  std::vector<double> response;
+  // The wavelets of the last correction and the samples they were made for.
+  std::vector<Wavelet> wavelets;
+  std::vector<std::size_t> waveletAt;
 };
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
@@ -295,10 +309,6 @@ double BinFactor(const Generator& g, const std::vector<double>& ratio, std::size
 //   Δt = atan(sqrt(1 − ζ²) / ζ) / ω'.
 // Its integrals (velocity, displacement) are nearly zero. Sampled from
 // `first` on, `values` long (it is cut at 3.5 γ either side).
-struct Wavelet {
-  std::size_t first = 0;
-  std::vector<double> values;
-};
 Wavelet MakeWavelet(double omega, double zeta, double peakTime, double dt, std::size_t samples, bool atPeak = false) {
   const double damped = omega * std::sqrt(1.0 - zeta * zeta);
   const double gamma = 1.178 * std::pow(omega / (2.0 * std::numbers::pi), -0.93);
@@ -400,7 +410,11 @@ void CorrectByWavelets(const Generator& g, RecordState& r, const std::vector<dou
   const double zeta = g.options.damping;
   std::vector<Peak> peaks(n);
   std::vector<double> change(n);
-  std::vector<Wavelet> wavelets(n);
+  if (r.wavelets.size() != n) {
+    r.wavelets.assign(n, Wavelet{});
+    r.waveletAt.assign(n, kNone);
+  }
+  std::vector<Wavelet>& wavelets = r.wavelets;
   std::vector<StepCoefficients> steps(n);
   for (std::size_t i = 0; i + 1 < n; ++i) {
     const double omega = 2.0 * std::numbers::pi / periods[i];
@@ -408,7 +422,10 @@ void CorrectByWavelets(const Generator& g, RecordState& r, const std::vector<dou
     peaks[i] = r.peaks[g.checkedAt[i]];
     const double wanted = aim[i] / (omega * omega);
     change[i] = (peaks[i].u >= 0.0 ? wanted : -wanted) - peaks[i].u;
-    wavelets[i] = MakeWavelet(omega, std::max(zeta, 0.005), static_cast<double>(peaks[i].at) * dt, dt, g.samples);
+    if (r.waveletAt[i] != peaks[i].at) {
+      wavelets[i] = MakeWavelet(omega, std::max(zeta, 0.005), static_cast<double>(peaks[i].at) * dt, dt, g.samples);
+      r.waveletAt[i] = peaks[i].at;
+    }
   }
   // The last unknown holds the peak ground acceleration: a wavelet at the
   // shortest control period with its crest at the peak's sample.
@@ -419,10 +436,29 @@ void CorrectByWavelets(const Generator& g, RecordState& r, const std::vector<dou
   }
   const double peakValue = r.acceleration[peakAt];
   change[last] = (peakValue >= 0.0 ? g.zeroPeriodSa : -g.zeroPeriodSa) - peakValue;
-  wavelets[last] = MakeWavelet(2.0 * std::numbers::pi / g.control.front(), std::max(zeta, 0.005),
-                               static_cast<double>(peakAt) * dt, dt, g.samples, true);
+  if (r.waveletAt[last] != peakAt) {
+    wavelets[last] = MakeWavelet(2.0 * std::numbers::pi / g.control.front(), std::max(zeta, 0.005),
+                                 static_cast<double>(peakAt) * dt, dt, g.samples, true);
+    r.waveletAt[last] = peakAt;
+  }
   const auto valueAt = [](const Wavelet& w, std::size_t at) {
     return at >= w.first && at < w.first + w.values.size() ? w.values[at - w.first] : 0.0;
+  };
+  if (r.response.size() != n * n) {
+    r.responseAt.assign(n * n, kNone);
+    r.responseFrom.assign(n * n, kNone);
+    r.response.assign(n * n, 0.0);
+  }
+  const auto response = [&](std::size_t i, std::size_t j) {
+    const std::size_t at = peaks[i].at;
+    const std::size_t from = j == last ? peakAt : peaks[j].at;
+    const std::size_t k = i * n + j;
+    if (r.responseAt[k] != at || r.responseFrom[k] != from) {
+      r.response[k] = ResponseAt(wavelets[j], at, steps[i]);
+      r.responseAt[k] = at;
+      r.responseFrom[k] = from;
+    }
+    return r.response[k];
   };
   std::vector<double> c(n * n, 0.0);
   for (std::size_t i = 0; i < n; ++i) {
@@ -430,26 +466,31 @@ void CorrectByWavelets(const Generator& g, RecordState& r, const std::vector<dou
       if (i == last) {
         c[i * n + j] = valueAt(wavelets[j], peakAt);
       } else if (j == last) {
-        c[i * n + j] = ResponseAt(wavelets[j], peaks[i].at, steps[i]);
+        c[i * n + j] = response(i, j);
       } else {
         const double apart = periods[i] / periods[j];
         if (apart > 1.5 || apart < 1.0 / 1.5) continue;
-        c[i * n + j] = ResponseAt(wavelets[j], peaks[i].at, steps[i]);
+        c[i * n + j] = response(i, j);
       }
     }
   }
   // Neighbouring wavelets are nearly alike, so C is close to singular: the
   // damped least squares (CᵀC + (λ C_ii)²) b = Cᵀ δu.
+  // C is banded but for the last row and column: CᵀC over the nonzero
+  // entries of each row, summed in the order of the rows.
   std::vector<double> m(n * n, 0.0), rhs(n, 0.0);
-  for (std::size_t i = 0; i < n; ++i) {
-    for (std::size_t j = 0; j < n; ++j) {
-      double sum = 0.0;
-      for (std::size_t k = 0; k < n; ++k) sum += c[k * n + i] * c[k * n + j];
-      m[i * n + j] = sum;
+  std::vector<std::size_t> nonzero;
+  for (std::size_t k = 0; k < n; ++k) {
+    nonzero.clear();
+    for (std::size_t i = 0; i < n; ++i) {
+      if (c[k * n + i] != 0.0) nonzero.push_back(i);
     }
-    double sum = 0.0;
-    for (std::size_t k = 0; k < n; ++k) sum += c[k * n + i] * change[k];
-    rhs[i] = sum;
+    for (std::size_t i : nonzero) {
+      for (std::size_t j : nonzero) m[i * n + j] += c[k * n + i] * c[k * n + j];
+      rhs[i] += c[k * n + i] * change[k];
+    }
+  }
+  for (std::size_t i = 0; i < n; ++i) {
     const double d = kWaveletDamping * std::fabs(c[i * n + i]);
     m[i * n + i] += d * d;
   }
