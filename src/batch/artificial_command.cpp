@@ -85,6 +85,15 @@ Written WriteSuite(const std::string& folder, const std::string& name, const std
     WriteWholeFile(temporary.string(), list);
     staged.emplace_back(temporary, dir / (name + ".suite"));
     written.suite = (dir / (name + ".suite")).string();
+    // A name held by a folder (or anything but a file) would stop the
+    // renames halfway: refused before the first.
+    for (const auto& [from, to] : staged) {
+      std::error_code status;
+      const fs::file_status target = fs::symlink_status(to, status);
+      if (fs::exists(target) && !fs::is_regular_file(target) && !fs::is_symlink(target)) {
+        throw FileError("Cannot create file \"" + to.string() + "\". It is not a file");
+      }
+    }
     for (const auto& [from, to] : staged) fs::rename(from, to);
   } catch (const fs::filesystem_error& error) {
     std::error_code ignored;

@@ -91,6 +91,17 @@ TEST_F(ArtificialRun, FailureLeavesTheFolderAsItWas) {
   EXPECT_FALSE(std::filesystem::exists(Path("new")));
 }
 
+// A file that cannot be put in place (a folder holds the suite's name):
+// the run fails naming it and neither the records nor any temporary file
+// is left.
+TEST_F(ArtificialRun, AFileThatCannotBePutInPlaceLeavesNothing) {
+  const std::string dir = Path("blocked");
+  std::filesystem::create_directories(dir + "/eq.suite/inside");
+  EXPECT_EQ(Run(Args(dir, {"--name", "eq"})), 1);
+  EXPECT_NE(err.str().find("eq.suite"), std::string::npos) << err.str();
+  EXPECT_EQ(Entries(dir), (std::vector<std::string>{"eq.suite"}));
+}
+
 // Wrong calls: one line naming the option, status 2, nothing written.
 TEST_F(ArtificialRun, RefusalsNameTheOption) {
   const struct {
