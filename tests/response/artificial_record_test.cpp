@@ -94,21 +94,23 @@ INSTANTIATE_TEST_SUITE_P(
 // Each record ends at rest: the trapezoidal velocity and displacement from
 // rest are zero at the last sample, next to the peaks.
 TEST(ArtificialRecord, EndsAtRest) {
-  const Spectrum target = ParseSpectrum("gb50011:intensity=8,site=II,group=1");
-  const ArtificialSuite suite = GenerateArtificialRecords(target, Options(1, 40.0, 0.01, 7));
-  const GroundMotion record = ReadBack(suite.records[0].motion);
-  double v = 0.0, d = 0.0, pgv = 0.0, pgd = 0.0;
-  for (std::size_t i = 1; i < record.steps(); ++i) {
-    const double next = v + 0.5 * (record.acceleration[i - 1] + record.acceleration[i]) * kG * record.dt;
-    d += 0.5 * (v + next) * record.dt;
-    v = next;
-    pgv = std::max(pgv, std::fabs(v));
-    pgd = std::max(pgd, std::fabs(d));
+  const Spectrum target = ParseSpectrum("gb50011:intensity=7,site=III,group=2,level=rare");
+  const ArtificialSuite suite = GenerateArtificialRecords(target, Options(3, 30.0, 0.02, 3));
+  for (const ArtificialRecord& r : suite.records) {
+    const GroundMotion record = ReadBack(r.motion);
+    double v = 0.0, d = 0.0, pgv = 0.0, pgd = 0.0;
+    for (std::size_t i = 1; i < record.steps(); ++i) {
+      const double next = v + 0.5 * (record.acceleration[i - 1] + record.acceleration[i]) * kG * record.dt;
+      d += 0.5 * (v + next) * record.dt;
+      v = next;
+      pgv = std::max(pgv, std::fabs(v));
+      pgd = std::max(pgd, std::fabs(d));
+    }
+    EXPECT_GT(pgv, 0.0);
+    EXPECT_LT(std::fabs(v), 1e-4 * pgv);
+    EXPECT_LT(std::fabs(d), 1e-4 * pgd);
+    EXPECT_EQ(r.measures.pgv, pgv);
   }
-  EXPECT_GT(pgv, 0.0);
-  EXPECT_LT(std::fabs(v), 1e-4 * pgv);
-  EXPECT_LT(std::fabs(d), 1e-4 * pgd);
-  EXPECT_EQ(suite.records[0].measures.pgv, pgv);
 }
 
 // The same seed and options give the same bytes, whatever the C locale;
