@@ -335,6 +335,30 @@ const std::vector<Known>& Messages() {
       Make(R"(line (\d+): (.*))", "第 %1 行：%2", {{2, &RecordLines()}}),
       // Suites and the incremental dynamic analysis.
       Make(R"(The suite file lists no records)", "套件文件没有列出任何记录"),
+      // Artificial records.
+      Make(R"(The record count must be a whole number from 1 to 1000)", "记录数必须为 1 到 1000 的整数"),
+      Make(R"(The duration must be a positive number)", "持续时间必须为正数"),
+      Make(R"(The duration and time step give more than 1000000 samples)", "持续时间与时间步长给出的点数超过 1000000"),
+      Make(R"(The period range must be A:B with 0 < A < B)", "周期范围必须为 A:B，且 0 < A < B"),
+      Make(R"(The period range must start at 2 time steps \((.+) s\) or later: the record holds no shorter period)",
+           "周期范围必须从 2 个时间步长（%1 s）起：记录不含更短的周期"),
+      Make(R"(The iteration count must be a whole number from 1 to 1000)", "迭代次数必须为 1 到 1000 的整数"),
+      Make(R"(The fundamental period must be a number of seconds of at least 0)", "基本周期必须为不小于 0 的秒数"),
+      Make(R"(The spectrum must be positive over the period range)", "反应谱在周期范围内必须为正"),
+      Make(R"(The spectrum's value at zero period must be positive)", "反应谱在零周期的值必须为正"),
+      Make(R"(A duration of (.+) s cannot hold the rise \(0\.1 D\), the strong part \((.+) s\) and the decay )"
+           R"(\(0\.2 D\): give at least (.+) s)",
+           "持续时间 %1 s 容不下上升段（0.1 D）、强震段（%2 s）与衰减段（0.2 D）：至少应为 %3 s"),
+      Make(R"(record (\d+) of (\d+): after (\d+) draws of (\d+) iterations the spectrum misses the target by (.+) at )"
+           R"((.+) \(tolerance (.+)\))",
+           "第 %1 条记录（共 %2 条）：抽样 %3 次、每次迭代 %4 次后，反应谱与目标仍相差 %5（周期 %6，容差 %7）"),
+      Make(R"(record (\d+) of (\d+): after (\d+) draws of (\d+) iterations the PGA misses the spectrum's )"
+           R"(zero-period value (.+) g by (.+) \(tolerance (.+)\))",
+           "第 %1 条记录（共 %2 条）：抽样 %3 次、每次迭代 %4 次后，峰值加速度与反应谱零周期值 %5 g 仍相差 %6（容差 "
+           "%7）"),
+      Make(R"(the mean spectrum of the (\d+) records: after (\d+) iterations it misses the target by (.+) at (.+) )"
+           R"(\(tolerance (.+)\))",
+           "%1 条记录的平均谱：迭代 %2 次后与目标仍相差 %3（周期 %4，容差 %5）"),
       // The code's acceptance of a suite.
       Make(R"(The suite holds no record)", "套件中没有记录"),
       Make(R"(The suite's kinds do not match its records)", "套件的记录类型与其记录不符"),
