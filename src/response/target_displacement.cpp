@@ -397,8 +397,7 @@ PerformanceEntry Asce41Target(const PushoverResult& pushover, const Asce41Input&
     entry.iterations = it;
     const std::optional<Bilinear> bilinear = Asce41Bilinear(curve, dd, elasticLimit);
     if (!bilinear) {
-      entry.note = "no target: no bilinear of 7.4.3.2.4 balances the areas up to a roof displacement of " +
-                   Number(dd);
+      entry.note = "no target: no bilinear of 7.4.3.2.4 balances the areas up to a roof displacement of " + Number(dd);
       return entry;
     }
     v.yieldShear = bilinear->yieldShear;
@@ -434,8 +433,9 @@ PerformanceEntry Asce41Target(const PushoverResult& pushover, const Asce41Input&
       // 7.4.3.2.4 from (Δ_d, V_d) to where the shear falls to 0.6 V_y (the
       // curve's end where it does not). The springs lose no strength, so the
       // whole negative slope is P-Δ's and α_e = α_P-Δ = α_2 for any λ.
-      entry.note = "Delta_d = " + Number(dd) + ", V_y = " + Number(bilinear->yieldShear) + ", K_e = " +
-                   Number(bilinear->stiffness) + "; targets agree after " + std::to_string(it) + " iterations";
+      entry.note = "Delta_d = " + Number(dd) + ", V_y = " + Number(bilinear->yieldShear) +
+                   ", K_e = " + Number(bilinear->stiffness) + "; targets agree after " + std::to_string(it) +
+                   " iterations";
       if (curve.EndShear() < curve.Shear(dd) && curve.End() > dd) {
         const double vd = curve.Shear(dd);
         const std::optional<double> fall = curve.FirstReach(0.6 * bilinear->yieldShear, dd, curve.End(), false);

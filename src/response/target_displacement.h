@@ -36,13 +36,13 @@ struct PerformanceStory {
 
 // EN 1998-1 Annex B, for the equivalent single-degree-of-freedom system.
 struct N2Values {
-  double gamma = 0.0;                // Γ
-  double modalMass = 0.0;            // m*
-  double yieldForce = 0.0;           // F_y*
-  double yieldDisplacement = 0.0;    // d_y*
-  double period = 0.0;               // T*
-  double elasticDisplacement = 0.0;  // d_et*
-  double cornerPeriod = 0.0;         // T_C of the spectrum
+  double gamma = 0.0;                        // Γ
+  double modalMass = 0.0;                    // m*
+  double yieldForce = 0.0;                   // F_y*
+  double yieldDisplacement = 0.0;            // d_y*
+  double period = 0.0;                       // T*
+  double elasticDisplacement = 0.0;          // d_et*
+  double cornerPeriod = 0.0;                 // T_C of the spectrum
   std::optional<double> targetDisplacement;  // d_t*; none where no target
 };
 
@@ -51,9 +51,9 @@ struct Asce41Values {
   double c0 = 0.0;
   double c1 = 0.0;
   double c2 = 0.0;
-  double effectivePeriod = 0.0;     // T_e
-  double yieldShear = 0.0;          // V_y of the bilinear
-  double effectiveStiffness = 0.0;  // K_e
+  double effectivePeriod = 0.0;       // T_e
+  double yieldShear = 0.0;            // V_y of the bilinear
+  double effectiveStiffness = 0.0;    // K_e
   double spectralAcceleration = 0.0;  // S_a(T_e), g
   double muStrength = 0.0;
   std::optional<double> muMax;  // none without a descending branch

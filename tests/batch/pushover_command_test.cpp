@@ -257,6 +257,27 @@ TEST_F(PushoverRun, PerformanceBeyondTheCurve) {
   EXPECT_NE(err.str().find("No n2 target: no target: the roof displacement "), std::string::npos) << err.str();
 }
 
+// C0 of ASCE 41: the first mode's Γ1·φ_roof by default, table 7-5 by --c0.
+TEST_F(PushoverRun, PerformanceC0ByModeOrTable) {
+  const std::vector<std::string> base = {"--pushover",     "triangular",
+                                         "--target-drift", "0.03",
+                                         "--heights",      "3.5",
+                                         "--yield-shear",  "20000",
+                                         "--performance",  "asce7:sds=1.0,sd1=0.6,tl=8",
+                                         "--method",       "asce41",
+                                         "--site-class",   "D",
+                                         "--format",       "json"};
+  std::vector<std::string> args = base;
+  args.push_back(story);
+  ASSERT_EQ(Run(args), 0) << err.str();
+  EXPECT_EQ(nlohmann::ordered_json::parse(out.str())["performance"][0]["c0"].get<double>(),
+            Asce41ModalC0(DefaultModel()));
+  args = base;
+  args.insert(args.end(), {"--c0", "table", story});
+  ASSERT_EQ(Run(args), 0) << err.str();
+  EXPECT_EQ(nlohmann::ordered_json::parse(out.str())["performance"][0]["c0"].get<double>(), 1.3);
+}
+
 TEST_F(PushoverRun, PerformanceRefusals) {
   const std::vector<std::string> base = {"--pushover", "uniform", "--target", "0.5", "--yield-shear", "20000"};
   struct Case {

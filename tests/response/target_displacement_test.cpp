@@ -63,8 +63,7 @@ TEST(N2Target, ElasticPerfectlyPlasticCurveByHand) {
       // (1/4)(1 + 3 · 0.5/0.1) = 4 > 3: capped at 3 d_et*.
       {"T* < T_C, capped at 3 d_et*", "ec8:ag=0.3,ground=B", 0.1, 4.0, 3.0},
       // GB 50011's plateau ends at T_g (rare: 0.35 + 0.05 for site II group 1).
-      {"GB 50011, T* < T_g", "gb50011:intensity=8,site=II,group=1,level=rare", 0.2, 3.0,
-       (1.0 + 2.0 * 0.4 / 0.2) / 3.0},
+      {"GB 50011, T* < T_g", "gb50011:intensity=8,site=II,group=1,level=rare", 0.2, 3.0, (1.0 + 2.0 * 0.4 / 0.2) / 3.0},
   };
   ASSERT_NEAR(ParseSpectrum(cases[4].spectrum).tg, 0.4, 1e-12);
   for (const N2Case& c : cases) {
