@@ -5,7 +5,9 @@
 //               [--units kN|N|none]
 //               [--performance SPECTRUM [--method n2|asce41|fema440|all]
 //                [--site-class A|B|C|D|E|F] [--c0 mode1|table]] STORY_FILE
+#include <algorithm>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <ostream>
 
 #include "batch/command.h"
@@ -296,6 +298,9 @@ class PushoverCommand : public BatchCommand {
       throw UsageFault("--pushover needs exactly one of --target-drift and --target");
     }
     const std::vector<PerformanceMethod> methods = Methods();
+    // The spectrum is read, and refused, before the building is pushed.
+    std::optional<Spectrum> performanceSpectrum;
+    if (!methods.empty()) performanceSpectrum = PerformanceSpectrum(methods);
     CalculatedStory story = Story(storyFile_, err);
     ApplyHeightsOption(story, heights_);
     ApplyNonlinearOptions(story, nonlinear_);
@@ -315,22 +320,11 @@ class PushoverCommand : public BatchCommand {
     const PushoverResult result = RunPushover(model, building, options);
     std::vector<PerformanceEntry> entries;
     if (!methods.empty()) {
-      const Spectrum spectrum = ParseSpectrum(performance_);
-      if (spectrum.code == SpectrumCode::Ec8 && spectrum.q != 0.0) {
-        throw UsageFault("--performance: give the elastic EN 1998-1 spectrum, without q");
-      }
-      if (spectrum.code == SpectrumCode::Asce7 && spectrum.r != 0.0) {
-        throw UsageFault("--performance: give the elastic ASCE 7 spectrum, without r, ie and cd");
-      }
       const std::vector<double> loads = LateralLoadPattern(options.pattern, building, model);
+      const Spectrum& spectrum = *performanceSpectrum;
       for (PerformanceMethod method : methods) {
         PerformanceEntry entry;
         if (method == PerformanceMethod::N2) {
-          if (spectrum.code == SpectrumCode::Table) {
-            throw UsageFault(
-                "--performance: the N2 method needs the end of the spectrum's plateau T_C, which a "
-                "table spectrum does not give");
-          }
           entry = N2Target(result, building.mass, N2Shape(loads, building.mass), spectrum, g_);
         } else {
           Asce41Input input;
@@ -378,6 +372,24 @@ class PushoverCommand : public BatchCommand {
   }
 
  private:
+  // The spectrum of --performance, refused where the methods cannot read it.
+  Spectrum PerformanceSpectrum(const std::vector<PerformanceMethod>& methods) const {
+    Spectrum spectrum = ParseSpectrum(performance_);
+    if (spectrum.code == SpectrumCode::Ec8 && spectrum.q != 0.0) {
+      throw UsageFault("--performance: give the elastic EN 1998-1 spectrum, without q");
+    }
+    if (spectrum.code == SpectrumCode::Asce7 && spectrum.r != 0.0) {
+      throw UsageFault("--performance: give the elastic ASCE 7 spectrum, without r, ie and cd");
+    }
+    if (spectrum.code == SpectrumCode::Table &&
+        std::find(methods.begin(), methods.end(), PerformanceMethod::N2) != methods.end()) {
+      throw UsageFault(
+          "--performance: the N2 method needs the end of the spectrum's plateau T_C, which a table spectrum does not "
+          "give");
+    }
+    return spectrum;
+  }
+
   // The methods asked for, checked before the building is read; none without
   // --performance.
   std::vector<PerformanceMethod> Methods() const {

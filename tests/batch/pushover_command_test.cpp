@@ -257,6 +257,18 @@ TEST_F(PushoverRun, PerformanceBeyondTheCurve) {
   EXPECT_NE(err.str().find("No n2 target: no target: the roof displacement "), std::string::npos) << err.str();
 }
 
+// ASCE 41 reads a table spectrum (it needs no corner period).
+TEST_F(PushoverRun, PerformanceAsce41ReadsATable) {
+  const std::string table = Path("table.txt");
+  ScratchFolder::Write(table, "0 0.5\n1 0.5\n3 0.2\n");
+  ASSERT_EQ(Run({"--pushover", "uniform", "--target", "1", "--yield-shear", "20000", "--performance", "table:" + table,
+                 "--method", "asce41", "--site-class", "B", "--format", "json", story}),
+            0)
+      << err.str();
+  const auto entry = nlohmann::ordered_json::parse(out.str())["performance"][0];
+  EXPECT_TRUE(entry["converged"].get<bool>()) << entry["note"];
+}
+
 // C0 of ASCE 41: the first mode's Γ1·φ_roof by default, table 7-5 by --c0.
 TEST_F(PushoverRun, PerformanceC0ByModeOrTable) {
   const std::vector<std::string> base = {"--pushover",     "triangular",
@@ -280,6 +292,8 @@ TEST_F(PushoverRun, PerformanceC0ByModeOrTable) {
 
 TEST_F(PushoverRun, PerformanceRefusals) {
   const std::vector<std::string> base = {"--pushover", "uniform", "--target", "0.5", "--yield-shear", "20000"};
+  const std::string table = Path("table.txt");
+  ScratchFolder::Write(table, "0 0.5\n1 0.3\n");
   struct Case {
     std::vector<std::string> args;
     const char* message;
@@ -297,6 +311,7 @@ TEST_F(PushoverRun, PerformanceRefusals) {
       {{"--performance", "ec8:ag=0.3,ground=C,q=3"}, "--performance: give the elastic EN 1998-1 spectrum"},
       {{"--performance", "asce7:sds=1,sd1=0.6,tl=8,r=8,ie=1,cd=5.5"},
        "--performance: give the elastic ASCE 7 spectrum"},
+      {{"--performance", "table:" + table}, "--performance: the N2 method needs the end of the spectrum's plateau T_C"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = base;
