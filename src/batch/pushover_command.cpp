@@ -341,7 +341,7 @@ class PushoverCommand : public BatchCommand {
           }
         }
         AddPushoverState(entry, result, building);
-        if (!entry.roofDisplacement) err << "No " << MethodName(method) << " target: " << entry.note << '\n';
+        if (!entry.roofDisplacement) err << MethodName(method) << ": " << entry.note << '\n';
         entries.push_back(std::move(entry));
       }
     }

@@ -254,7 +254,7 @@ TEST_F(PushoverRun, PerformanceBeyondTheCurve) {
   EXPECT_TRUE(n2["stories"].empty());
   EXPECT_FALSE(n2["converged"].get<bool>());
   EXPECT_NE(n2["note"].get<std::string>().find("push further"), std::string::npos) << n2["note"];
-  EXPECT_NE(err.str().find("No n2 target: no target: the roof displacement "), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("n2: no target: the roof displacement "), std::string::npos) << err.str();
 }
 
 // ASCE 41 reads a table spectrum (it needs no corner period).
