@@ -28,7 +28,17 @@ std::string OptionalFixed(const std::optional<double>& value, int decimals) {
   return value ? Fixed(*value, decimals) : "-";
 }
 
-const char* MethodName(PerformanceMethod method) { return method == PerformanceMethod::N2 ? "n2" : "asce41"; }
+const char* MethodName(PerformanceMethod method) {
+  switch (method) {
+    case PerformanceMethod::N2:
+      return "n2";
+    case PerformanceMethod::Asce41:
+      return "asce41";
+    case PerformanceMethod::Fema440:
+      break;
+  }
+  return "fema440";
+}
 
 nlohmann::ordered_json PerformanceJson(const std::vector<PerformanceEntry>& entries) {
   nlohmann::ordered_json list = nlohmann::ordered_json::array();
@@ -43,6 +53,11 @@ nlohmann::ordered_json PerformanceJson(const std::vector<PerformanceEntry>& entr
       item["period"] = e.n2.period;
       item["elastic_displacement"] = e.n2.elasticDisplacement;
       item["target_displacement"] = JsonOrNull(e.n2.targetDisplacement);
+    } else if (e.method == PerformanceMethod::Fema440) {
+      item["effective_period"] = e.fema440.effectivePeriod;
+      item["effective_damping"] = e.fema440.effectiveDamping;
+      item["spectral_displacement"] = JsonOrNull(e.fema440.spectralDisplacement);
+      item["spectral_acceleration"] = JsonOrNull(e.fema440.spectralAcceleration);
     } else {
       item["c0"] = e.asce41.c0;
       item["c1"] = e.asce41.c1;
@@ -91,6 +106,9 @@ std::string PerformanceCsv(const std::vector<PerformanceEntry>& entries, const R
       csv += "gamma," + units.Column("modal_mass", "t") + ',' + units.Column("yield_force", force) + ',' +
              units.Column("yield_displacement", length) + ",period_s," + units.Column("elastic_displacement", length) +
              ',' + units.Column("target_displacement", length);
+    } else if (e.method == PerformanceMethod::Fema440) {
+      csv += "effective_period_s,effective_damping," + units.Column("spectral_displacement", length) +
+             ",spectral_acceleration_g";
     } else {
       csv += "c0,c1,c2,effective_period_s,mu_strength,mu_max";
     }
@@ -102,6 +120,9 @@ std::string PerformanceCsv(const std::vector<PerformanceEntry>& entries, const R
              FullPrecision(e.n2.yieldForce) + ',' + FullPrecision(e.n2.yieldDisplacement) + ',' +
              FullPrecision(e.n2.period) + ',' + FullPrecision(e.n2.elasticDisplacement) + ',' +
              OptionalFull(e.n2.targetDisplacement);
+    } else if (e.method == PerformanceMethod::Fema440) {
+      csv += ',' + FullPrecision(e.fema440.effectivePeriod) + ',' + FullPrecision(e.fema440.effectiveDamping) + ',' +
+             OptionalFull(e.fema440.spectralDisplacement) + ',' + OptionalFull(e.fema440.spectralAcceleration);
     } else {
       csv += ',' + FullPrecision(e.asce41.c0) + ',' + FullPrecision(e.asce41.c1) + ',' + FullPrecision(e.asce41.c2) +
              ',' + FullPrecision(e.asce41.effectivePeriod) + ',' + FullPrecision(e.asce41.muStrength) + ',' +
@@ -135,6 +156,13 @@ std::string PerformanceText(const std::string& spectrumText, const std::vector<P
               withUnit(Fixed(e.n2.yieldDisplacement, 6), length) + ", T* " + Fixed(e.n2.period, 4) + " s, d_et* " +
               withUnit(Fixed(e.n2.elasticDisplacement, 6), length) + ", d_t* " +
               (e.n2.targetDisplacement ? withUnit(Fixed(*e.n2.targetDisplacement, 6), length) : std::string("-")) +
+              "\n";
+    } else if (e.method == PerformanceMethod::Fema440) {
+      text += "\nFEMA 440 equivalent linearization: T_eff " + Fixed(e.fema440.effectivePeriod, 4) + " s, beta_eff " +
+              Fixed(100.0 * e.fema440.effectiveDamping, 2) + " %, S_d " +
+              (e.fema440.spectralDisplacement ? withUnit(Fixed(*e.fema440.spectralDisplacement, 6), length)
+                                              : std::string("-")) +
+              ", S_a " + (e.fema440.spectralAcceleration ? Fixed(*e.fema440.spectralAcceleration, 4) + " g" : "-") +
               "\n";
     } else {
       text += "\nASCE 41-17 coefficient method: C0 " + Fixed(e.asce41.c0, 4) + ", C1 " + Fixed(e.asce41.c1, 4) +
@@ -269,9 +297,10 @@ class PushoverCommand : public BatchCommand {
            "--performance SPECTRUM (as for --spectrum, read as elastic) finds the\n"
            "target roof displacement on the curve and the state there: --method n2\n"
            "(EN 1998-1 Annex B, the default), asce41 (ASCE 41-17 coefficient method,\n"
-           "needs --site-class; C0 from the first mode, or --c0 table for table 7-5)\n"
-           "or all (both). fema440 is not available yet. A target beyond the curve's\n"
-           "end is not extrapolated: the entry says so and gives none.\n";
+           "needs --site-class; C0 from the first mode, or --c0 table for table 7-5),\n"
+           "fema440 (FEMA 440 equivalent linearization, the performance point) or all\n"
+           "(the three). A target beyond the curve's end is not extrapolated: the\n"
+           "entry says so and gives none.\n";
   }
 
   void AddOptions(OptionSet& opts) override {
@@ -326,6 +355,12 @@ class PushoverCommand : public BatchCommand {
         PerformanceEntry entry;
         if (method == PerformanceMethod::N2) {
           entry = N2Target(result, building.mass, N2Shape(loads, building.mass), spectrum, g_);
+        } else if (method == PerformanceMethod::Fema440) {
+          Fema440Input input;
+          input.weight = g_ * model.TotalMass();
+          input.massCoefficient = Fema440MassCoefficient(model);
+          input.roofFactor = Asce41ModalC0(model);
+          entry = Fema440Target(result, input, spectrum, g_);
         } else {
           Asce41Input input;
           input.elasticPeriod = model.period.front();
@@ -400,9 +435,6 @@ class PushoverCommand : public BatchCommand {
       }
       return {};
     }
-    if (method_ == "fema440") {
-      throw UsageFault("--method fema440: the FEMA 440 equivalent linearization is not available yet");
-    }
     std::vector<PerformanceMethod> methods;
     if (method_ == "n2" || method_ == "all") methods.push_back(PerformanceMethod::N2);
     if (method_ == "asce41" || method_ == "all") {
@@ -410,7 +442,9 @@ class PushoverCommand : public BatchCommand {
         throw UsageFault("--method " + method_ + " needs --site-class A|B|C|D|E|F (ASCE 41's constant a)");
       }
       methods.push_back(PerformanceMethod::Asce41);
-    } else if (siteClassOption_.Count() != 0 || c0Option_.Count() != 0) {
+    }
+    if (method_ == "fema440" || method_ == "all") methods.push_back(PerformanceMethod::Fema440);
+    if (method_ != "asce41" && method_ != "all" && (siteClassOption_.Count() != 0 || c0Option_.Count() != 0)) {
       throw UsageFault(std::string(siteClassOption_.Count() != 0 ? "--site-class" : "--c0") +
                        " is for --method asce41 or all");
     }

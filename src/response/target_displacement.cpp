@@ -274,6 +274,10 @@ double Asce41MassFactor(const ModalModel& model) {
   // 7.4.3.3.2 (7-31): C_m as the first mode's effective modal mass ratio
   // (the eigenvalue alternative to table 7-4), 1.0 where T > 1.0 s.
   if (model.period.front() > 1.0) return 1.0;
+  return Fema440MassCoefficient(model);
+}
+
+double Fema440MassCoefficient(const ModalModel& model) {
   double sumMPhi = 0.0;
   double sumMPhi2 = 0.0;
   for (int i = 0; i < model.stories; ++i) {
@@ -457,6 +461,100 @@ PerformanceEntry Asce41Target(const PushoverResult& pushover, const Asce41Input&
     dd = next;
   }
   entry.note = "no target: the targets did not agree to 1e-9 in " + std::to_string(kMaxIterations) + " iterations";
+  return entry;
+}
+
+PerformanceEntry Fema440Target(const PushoverResult& pushover, const Fema440Input& input, const Spectrum& spectrum,
+                               double gravity) {
+  if (!(input.weight > 0.0) || !(input.massCoefficient > 0.0) || !(input.roofFactor > 0.0)) {
+    throw Error("The equivalent linearization needs a positive weight, modal mass coefficient and roof factor");
+  }
+  const Curve curve(pushover.points);
+  PerformanceEntry entry;
+  entry.method = PerformanceMethod::Fema440;
+  Fema440Values& v = entry.fema440;
+  // The capacity spectrum (ATC-40 8-1 to 8-4): S_a = (V/W)/α1 in g,
+  // S_d = Δ_roof/(Γ1 φ_roof,1).
+  const double toSa = 1.0 / (input.weight * input.massCoefficient);
+  const double rf = input.roofFactor;
+  const double k0 = curve.InitialStiffness(pushover.firstYield) * toSa * rf;  // g per unit S_d
+  const double t0 = 2.0 * std::numbers::pi / std::sqrt(k0 * gravity);
+  const double sdEnd = curve.End() / rf;
+  const double beta0 = spectrum.damping * 100.0;  // %
+  auto displacement = [&](double period, double reduction) {
+    return spectrum.Sa(period) / reduction * gravity * std::pow(period / (2.0 * std::numbers::pi), 2);
+  };
+  // The first trial point: the elastic displacement at the initial period.
+  double dpi = displacement(t0, 1.0);
+  for (int it = 1; it <= kMaxIterations; ++it) {
+    entry.iterations = it;
+    if (dpi > sdEnd * (1.0 + kTolerance)) {
+      entry.note = BeyondTheCurve(pushover, curve, dpi * rf);
+      return entry;
+    }
+    dpi = std::min(dpi, sdEnd);
+    const double api = curve.Shear(dpi * rf) * toSa;
+    const double energy = curve.Area(dpi * rf) * toSa / rf;
+    // The bilinear capacity spectrum: the initial stiffness up to (d_y, a_y),
+    // a straight line on to the trial point (d_pi, a_pi), the same area
+    // under both up to d_pi: a_y = (2E − a_pi d_pi)/(d_pi − a_pi/k0).
+    double mu = 1.0;
+    double alpha = 0.0;
+    if (api <= 0.0) {
+      entry.note = "no target: the building has lost its lateral strength at a roof displacement of " +
+                   Number(dpi * rf) + " (collapse)";
+      return entry;
+    }
+    if (std::abs(2.0 * energy - api * dpi) > 1e-12 * 2.0 * energy && dpi - api / k0 > 0.0) {
+      const double ay = (2.0 * energy - api * dpi) / (dpi - api / k0);
+      const double dy = ay / k0;
+      if (ay > 0.0 && dy < dpi) {
+        mu = dpi / dy;
+        alpha = (api - ay) / (dpi - dy) / k0;
+      }
+    }
+    v.ductility = mu;
+    // FEMA 440 6.2.1, for any capacity curve: β_eff (6-5 to 6-7, in %) and
+    // T_eff (6-8 to 6-10) of μ; β0 and T0 below yield.
+    const double x = mu - 1.0;
+    double teff = t0;
+    double beff = beta0;
+    if (mu > 1.0 && mu < 4.0) {
+      beff = 4.9 * x * x - 1.1 * x * x * x + beta0;
+      teff = (0.20 * x * x - 0.038 * x * x * x + 1.0) * t0;
+    } else if (mu >= 4.0 && mu <= 6.5) {
+      beff = 14.0 + 0.32 * x + beta0;
+      teff = (0.28 + 0.13 * x + 1.0) * t0;
+    } else if (mu > 6.5) {
+      teff = (0.89 * (std::sqrt(x / (1.0 + 0.05 * (mu - 2.0))) - 1.0) + 1.0) * t0;
+      const double f = 0.64 * x;
+      beff = 19.0 * (f - 1.0) / (f * f) * (teff / t0) * (teff / t0) + beta0;
+    }
+    // (6-11): B = 4/(5.6 − ln β_eff), β_eff in %.
+    const double b = 4.0 / (5.6 - std::log(beff));
+    // (6-12) to (6-14): M = (T_eff/T_sec)² = (T_eff/T0)² (1 + α(μ − 1))/μ.
+    const double m = (teff / t0) * (teff / t0) * (1.0 + alpha * x) / mu;
+    v.effectivePeriod = teff;
+    v.effectiveDamping = beff / 100.0;
+    v.dampingReduction = b;
+    v.modification = m;
+    // Procedure A: the displacement of the spectrum reduced by B at T_eff.
+    const double di = displacement(teff, b);
+    if (std::abs(di - dpi) <= kTolerance * di) {
+      const double dp = std::min(di, sdEnd);
+      entry.converged = true;
+      v.spectralDisplacement = dp;
+      v.spectralAcceleration = curve.Shear(dp * rf) * toSa;
+      entry.roofDisplacement = dp * rf;
+      entry.baseShear = curve.Shear(dp * rf);
+      entry.note = "mu = " + Number(mu) + ", B = " + Number(b) + ", M = " + Number(m) +
+                   "; the trial and the demand displacements agree after " + std::to_string(it) + " iterations";
+      return entry;
+    }
+    dpi = di;
+  }
+  entry.note = "no target: the trial and the demand displacements did not agree to 1e-9 in " +
+               std::to_string(kMaxIterations) + " iterations (procedure A)";
   return entry;
 }
 

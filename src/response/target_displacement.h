@@ -25,7 +25,7 @@
 
 namespace kelvora {
 
-enum class PerformanceMethod { N2, Asce41 };
+enum class PerformanceMethod { N2, Asce41, Fema440 };
 
 struct PerformanceStory {
   int story = 0;  // 1-based
@@ -60,6 +60,17 @@ struct Asce41Values {
   bool unstable = false;        // μ_strength > μ_max
 };
 
+// FEMA 440 chapter 6, at the performance point.
+struct Fema440Values {
+  double effectivePeriod = 0.0;                // T_eff (s)
+  double effectiveDamping = 0.0;               // β_eff, a ratio (0.05 for 5 %)
+  double ductility = 0.0;                      // μ of the bilinear capacity spectrum
+  double dampingReduction = 0.0;               // B(β_eff)
+  double modification = 0.0;                   // M of the MADRS
+  std::optional<double> spectralDisplacement;  // S_d of the performance point
+  std::optional<double> spectralAcceleration;  // S_a (g) there
+};
+
 struct PerformanceEntry {
   PerformanceMethod method = PerformanceMethod::N2;
   // The target roof displacement d_t and the state there; none (and no
@@ -72,6 +83,7 @@ struct PerformanceEntry {
   std::string note;  // how the target was found, or why there is none
   N2Values n2;
   Asce41Values asce41;
+  Fema440Values fema440;
 };
 
 // The displaced shape Φ of the pattern, 1 at the roof: Φ_i ∝ p_i/m_i (H_i/H_n
@@ -110,6 +122,27 @@ double Asce41MassFactor(const ModalModel& model);
 // two points.
 PerformanceEntry Asce41Target(const PushoverResult& pushover, const Asce41Input& input, const Spectrum& spectrum,
                               double gravity);
+
+// What FEMA 440's equivalent linearization reads besides the curve: the
+// first mode's conversion of the curve to the capacity spectrum (ATC-40
+// 8-1 to 8-4), S_a = (V/W)/α1, S_d = Δ_roof/(Γ1 φ_roof,1).
+struct Fema440Input {
+  double weight = 0.0;           // W = g·Σm
+  double massCoefficient = 1.0;  // α1, the first mode's effective mass over Σm
+  double roofFactor = 1.0;       // Γ1·φ_roof,1
+};
+
+// α1 of the first mode: its effective mass over the total, (Σmφ)²/(Σmφ²·Σm).
+double Fema440MassCoefficient(const ModalModel& model);
+
+// FEMA 440 chapter 6 on the capacity curve: the bilinear capacity spectrum
+// (initial stiffness, equal areas up to the trial point), β_eff and T_eff of
+// μ by the coefficients for any capacity curve (6-5 to 6-10), the spectrum
+// reduced by B(β_eff) (6-11) and the trial point moved to the displacement
+// it gives at T_eff (procedure A) until two agree to 1e-9; M (6-12 to 6-14)
+// is reported. Throws Error for a non-positive weight or factor.
+PerformanceEntry Fema440Target(const PushoverResult& pushover, const Fema440Input& input, const Spectrum& spectrum,
+                               double gravity);
 
 // Fills the entry's base shear and stories at its roof displacement from the
 // pushover's recorded points (drifts per point) and the building's springs

@@ -147,7 +147,7 @@ TEST_F(PushoverRun, Refusals) {
 // --performance: one entry per method under the fixed keys, the engine's
 // numbers bit for bit, and the state at the target interpolated on the curve
 // (its drifts sum to the target roof displacement).
-TEST_F(PushoverRun, PerformanceEntriesOfBothMethods) {
+TEST_F(PushoverRun, PerformanceEntriesOfEveryMethod) {
   const std::vector<std::string> pushover = {
       "--pushover",    "triangular", "--target-drift",     "0.03", "--steps",   "60",
       "--yield-shear", "20000",      "--post-yield-ratio", "0.05", "--heights", "3.5"};
@@ -160,9 +160,15 @@ TEST_F(PushoverRun, PerformanceEntriesOfBothMethods) {
   ASSERT_EQ(Run(args), 0) << err.str();
   const auto json = nlohmann::ordered_json::parse(out.str());
   EXPECT_EQ(Keys(json), (std::vector<std::string>{"points", "first_yield", "stories", "performance"}));
-  ASSERT_EQ(json["performance"].size(), 2U);
+  ASSERT_EQ(json["performance"].size(), 3U);
   const auto& n2 = json["performance"][0];
   const auto& asce41 = json["performance"][1];
+  const auto& fema440 = json["performance"][2];
+  EXPECT_EQ(Keys(fema440),
+            (std::vector<std::string>{"method", "effective_period", "effective_damping", "spectral_displacement",
+                                      "spectral_acceleration", "roof_displacement", "base_shear", "stories",
+                                      "converged", "iterations", "note"}));
+  EXPECT_EQ(fema440["method"], "fema440");
   EXPECT_EQ(Keys(n2),
             (std::vector<std::string>{"method", "gamma", "modal_mass", "yield_force", "yield_displacement", "period",
                                       "elastic_displacement", "target_displacement", "roof_displacement", "base_shear",
@@ -196,7 +202,7 @@ TEST_F(PushoverRun, PerformanceEntriesOfBothMethods) {
   EXPECT_DOUBLE_EQ(n2["roof_displacement"].get<double>(),
                    n2["gamma"].get<double>() * n2["target_displacement"].get<double>());
 
-  for (const auto* entry : {&n2, &asce41}) {
+  for (const auto* entry : {&n2, &asce41, &fema440}) {
     SCOPED_TRACE((*entry)["method"].get<std::string>());
     ASSERT_TRUE((*entry)["roof_displacement"].is_number()) << (*entry)["note"];
     const double target = (*entry)["roof_displacement"].get<double>();
@@ -231,12 +237,15 @@ TEST_F(PushoverRun, PerformanceEntriesOfBothMethods) {
             std::string::npos)
       << out.str();
   EXPECT_NE(out.str().find("\nASCE 41-17 coefficient method: C0 "), std::string::npos);
+  EXPECT_NE(out.str().find("\nFEMA 440 equivalent linearization: T_eff "), std::string::npos);
   args.insert(args.end() - 1, {"--format", "csv"});
   ASSERT_EQ(Run(args), 0) << err.str();
   EXPECT_NE(out.str().find("\nmethod,gamma,modal_mass [t],yield_force [kN],"), std::string::npos) << out.str();
   EXPECT_NE(out.str().find("\nmethod,c0,c1,c2,effective_period_s,mu_strength,mu_max,roof_displacement [m],"),
             std::string::npos);
   EXPECT_NE(out.str().find("\nmethod,story,drift [m],drift_ratio,ductility\nn2,1,"), std::string::npos);
+  EXPECT_NE(out.str().find("\nmethod,effective_period_s,effective_damping,spectral_displacement [m],"),
+            std::string::npos);
 }
 
 // A pushover that stops short of the target gives no target and says why.
@@ -299,8 +308,8 @@ TEST_F(PushoverRun, PerformanceRefusals) {
     const char* message;
   };
   const Case cases[] = {
-      {{"--performance", "ec8:ag=0.3,ground=C", "--method", "fema440"},
-       "--method fema440: the FEMA 440 equivalent linearization is not available yet"},
+      {{"--performance", "ec8:ag=0.3,ground=C", "--method", "fema440", "--c0", "table"},
+       "--c0 is for --method asce41 or all"},
       {{"--performance", "ec8:ag=0.3,ground=C", "--method", "asce41"}, "--method asce41 needs --site-class"},
       {{"--performance", "ec8:ag=0.3,ground=C", "--method", "all"}, "--method all needs --site-class"},
       {{"--performance", "ec8:ag=0.3,ground=C", "--site-class", "D"}, "--site-class is for --method asce41 or all"},

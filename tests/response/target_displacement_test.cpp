@@ -311,5 +311,71 @@ TEST(Asce41C0, TableAndFirstMode) {
   EXPECT_EQ(Asce41MassFactor(model), 1.0);
 }
 
+// FEMA 440 on an elastic–perfectly plastic capacity spectrum (W α1 = 1 and
+// Γ1 φ_roof = 1, so the curve is S_a in g against S_d): the bilinear is the
+// curve itself, μ = d_p/d_y, and at the performance point d_p is the
+// displacement of the spectrum reduced by B(β_eff) at T_eff, β_eff and T_eff
+// of μ by 6-5 to 6-10; each strength puts μ in another range.
+TEST(Fema440Target, PerformancePointOfEachDuctilityRange) {
+  const Spectrum spectrum = ParseSpectrum("asce7:sds=1.0,sd1=0.6,tl=8");
+  struct Case {
+    double ay;  // g
+    double muFrom;
+    double muTo;
+  };
+  const Case cases[] = {{0.8, 0.0, 1.0}, {0.3, 1.0, 4.0}, {0.14, 4.0, 6.5}, {0.07, 6.5, 100.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ay);
+    const double t0 = 1.0;
+    const double dy = c.ay * kG * t0 * t0 / (4.0 * kPi * kPi);
+    const PushoverResult curve = Polyline({{dy, c.ay}, {200.0 * dy, c.ay}}, 400);
+    Fema440Input input;
+    input.weight = 1.0;
+    const PerformanceEntry e = Fema440Target(curve, input, spectrum, kG);
+    ASSERT_TRUE(e.converged) << e.note;
+    ASSERT_TRUE(e.fema440.spectralDisplacement);
+    const double dp = *e.fema440.spectralDisplacement;
+    const double mu = std::max(dp / dy, 1.0);
+    EXPECT_NEAR(e.fema440.ductility, mu, 1e-9 * mu);
+    EXPECT_GT(mu, c.muFrom);
+    EXPECT_LE(mu, c.muTo);
+    const double x = mu - 1.0;
+    double teff = t0;
+    double beta = 5.0;
+    if (mu > 1.0 && mu < 4.0) {
+      beta = 4.9 * x * x - 1.1 * x * x * x + 5.0;
+      teff = (0.2 * x * x - 0.038 * x * x * x + 1.0) * t0;
+    } else if (mu >= 4.0 && mu <= 6.5) {
+      beta = 14.0 + 0.32 * x + 5.0;
+      teff = (1.28 + 0.13 * x) * t0;
+    } else if (mu > 6.5) {
+      teff = (0.89 * (std::sqrt(x / (1.0 + 0.05 * (mu - 2.0))) - 1.0) + 1.0) * t0;
+      beta = 19.0 * (0.64 * x - 1.0) / std::pow(0.64 * x, 2) * std::pow(teff / t0, 2) + 5.0;
+    }
+    const double b = 4.0 / (5.6 - std::log(beta));
+    EXPECT_NEAR(e.fema440.effectivePeriod, teff, 1e-9);
+    EXPECT_NEAR(e.fema440.effectiveDamping, beta / 100.0, 1e-9);
+    EXPECT_NEAR(e.fema440.dampingReduction, b, 1e-9);
+    EXPECT_NEAR(e.fema440.modification, std::pow(teff / t0, 2) / mu, 1e-9);
+    EXPECT_NEAR(dp, spectrum.Sa(teff) / b * kG * std::pow(teff / (2.0 * kPi), 2), 1e-8 * dp);
+    EXPECT_NEAR(*e.fema440.spectralAcceleration, std::min(c.ay, c.ay * dp / dy), 1e-9);
+    EXPECT_NEAR(*e.roofDisplacement, dp, 1e-15);
+  }
+}
+
+// Beyond the curve there is no performance point either.
+TEST(Fema440Target, NoPerformancePointBeyondTheCurve) {
+  const Spectrum spectrum = ParseSpectrum("asce7:sds=1.0,sd1=0.6,tl=8");
+  const double dy = 0.3 * kG / (4.0 * kPi * kPi);
+  Fema440Input input;
+  input.weight = 1.0;
+  const PerformanceEntry e = Fema440Target(Polyline({{dy, 0.3}, {1.2 * dy, 0.3}}), input, spectrum, kG);
+  EXPECT_FALSE(e.roofDisplacement);
+  EXPECT_FALSE(e.fema440.spectralDisplacement);
+  EXPECT_NE(e.note.find("push further"), std::string::npos) << e.note;
+  input.weight = 0.0;
+  EXPECT_THROW(Fema440Target(Polyline({{dy, 0.3}, {2.0 * dy, 0.3}}), input, spectrum, kG), Error);
+}
+
 }  // namespace
 }  // namespace kelvora

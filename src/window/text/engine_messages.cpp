@@ -437,6 +437,8 @@ const std::vector<Known>& Messages() {
       Make(R"(The load pattern has no force at the roof)", "荷载模式在屋顶没有力"),
       Make(R"(The masses and the displaced shape differ in size)", "质量与位移形状的个数不同"),
       Make(R"(The coefficient method needs a positive elastic period and weight)", "系数法需要正的弹性周期和重量"),
+      Make(R"(The equivalent linearization needs a positive weight, modal mass coefficient and roof factor)",
+           "等效线性化法需要正的重量、振型质量系数和屋顶系数"),
       Make(R"(The site class (\S+) is none of A to F)", "场地类别 %1 不在 A 到 F 之中"),
       // Dampers, their tuning and the damped modes.
       Make(R"(Story (\d+): (.*))", "第 %1 层：%2", {{2, &DeviceFaults()}}),
