@@ -2,7 +2,10 @@
 //               [--steps N] [--p-delta] [--hysteresis bilinear|clough]
 //               [--yield-shear V|LIST] [--post-yield-ratio A|LIST]
 //               [--heights H|LIST] [--g G] [--format text|csv|json]
-//               [--units kN|N|none] STORY_FILE
+//               [--units kN|N|none]
+//               [--performance SPECTRUM [--method n2|asce41|fema440|all]
+//                [--site-class A|B|C|D|E|F] [--c0 mode1|table]] STORY_FILE
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
@@ -14,10 +17,171 @@
 #include "response/modal_model.h"
 #include "response/nonlinear/nonlinear_building.h"
 #include "response/nonlinear/pushover.h"
+#include "response/spectrum.h"
+#include "response/target_displacement.h"
 
 namespace kelvora {
 
 namespace {
+
+std::string OptionalFixed(const std::optional<double>& value, int decimals) {
+  return value ? Fixed(*value, decimals) : "-";
+}
+
+const char* MethodName(PerformanceMethod method) {
+  switch (method) {
+    case PerformanceMethod::N2:
+      return "n2";
+    case PerformanceMethod::Asce41:
+      return "asce41";
+    case PerformanceMethod::Fema440:
+      break;
+  }
+  return "fema440";
+}
+
+nlohmann::ordered_json PerformanceJson(const std::vector<PerformanceEntry>& entries) {
+  nlohmann::ordered_json list = nlohmann::ordered_json::array();
+  for (const PerformanceEntry& e : entries) {
+    nlohmann::ordered_json item;
+    item["method"] = MethodName(e.method);
+    if (e.method == PerformanceMethod::N2) {
+      item["gamma"] = e.n2.gamma;
+      item["modal_mass"] = e.n2.modalMass;
+      item["yield_force"] = e.n2.yieldForce;
+      item["yield_displacement"] = e.n2.yieldDisplacement;
+      item["period"] = e.n2.period;
+      item["elastic_displacement"] = e.n2.elasticDisplacement;
+      item["target_displacement"] = JsonOrNull(e.n2.targetDisplacement);
+    } else if (e.method == PerformanceMethod::Fema440) {
+      item["effective_period"] = e.fema440.effectivePeriod;
+      item["effective_damping"] = e.fema440.effectiveDamping;
+      item["spectral_displacement"] = JsonOrNull(e.fema440.spectralDisplacement);
+      item["spectral_acceleration"] = JsonOrNull(e.fema440.spectralAcceleration);
+    } else {
+      item["c0"] = e.asce41.c0;
+      item["c1"] = e.asce41.c1;
+      item["c2"] = e.asce41.c2;
+      item["effective_period"] = e.asce41.effectivePeriod;
+      item["mu_strength"] = e.asce41.muStrength;
+      item["mu_max"] = JsonOrNull(e.asce41.muMax);
+    }
+    item["roof_displacement"] = JsonOrNull(e.roofDisplacement);
+    item["base_shear"] = JsonOrNull(e.baseShear);
+    nlohmann::ordered_json stories = nlohmann::ordered_json::array();
+    for (const PerformanceStory& s : e.stories) {
+      stories.push_back({{"story", s.story},
+                         {"drift", s.drift},
+                         {"drift_ratio", JsonOrNull(s.driftRatio)},
+                         {"ductility", JsonOrNull(s.ductility)}});
+    }
+    item["stories"] = stories;
+    item["converged"] = e.converged;
+    item["iterations"] = e.iterations;
+    item["note"] = e.note;
+    list.push_back(item);
+  }
+  return list;
+}
+
+std::string OptionalFull(const std::optional<double>& value) { return value ? FullPrecision(*value) : std::string(); }
+
+// A CSV field: quoted, inner quotes doubled.
+std::string CsvText(const std::string& text) {
+  std::string field = "\"";
+  for (char c : text) {
+    if (c == '"') field += '"';
+    field += c;
+  }
+  return field + '"';
+}
+
+std::string PerformanceCsv(const std::vector<PerformanceEntry>& entries, const ReportUnits& units) {
+  const std::string_view force = ForceUnit(units.system);
+  const std::string_view length = LengthUnit(units.system);
+  std::string csv;
+  for (const PerformanceEntry& e : entries) {
+    csv += "\nmethod,";
+    if (e.method == PerformanceMethod::N2) {
+      csv += "gamma," + units.Column("modal_mass", "t") + ',' + units.Column("yield_force", force) + ',' +
+             units.Column("yield_displacement", length) + ",period_s," + units.Column("elastic_displacement", length) +
+             ',' + units.Column("target_displacement", length);
+    } else if (e.method == PerformanceMethod::Fema440) {
+      csv += "effective_period_s,effective_damping," + units.Column("spectral_displacement", length) +
+             ",spectral_acceleration_g";
+    } else {
+      csv += "c0,c1,c2,effective_period_s,mu_strength,mu_max";
+    }
+    csv += ',' + units.Column("roof_displacement", length) + ',' + units.Column("base_shear", force) +
+           ",converged,iterations,note\n";
+    csv += MethodName(e.method);
+    if (e.method == PerformanceMethod::N2) {
+      csv += ',' + FullPrecision(e.n2.gamma) + ',' + FullPrecision(e.n2.modalMass) + ',' +
+             FullPrecision(e.n2.yieldForce) + ',' + FullPrecision(e.n2.yieldDisplacement) + ',' +
+             FullPrecision(e.n2.period) + ',' + FullPrecision(e.n2.elasticDisplacement) + ',' +
+             OptionalFull(e.n2.targetDisplacement);
+    } else if (e.method == PerformanceMethod::Fema440) {
+      csv += ',' + FullPrecision(e.fema440.effectivePeriod) + ',' + FullPrecision(e.fema440.effectiveDamping) + ',' +
+             OptionalFull(e.fema440.spectralDisplacement) + ',' + OptionalFull(e.fema440.spectralAcceleration);
+    } else {
+      csv += ',' + FullPrecision(e.asce41.c0) + ',' + FullPrecision(e.asce41.c1) + ',' + FullPrecision(e.asce41.c2) +
+             ',' + FullPrecision(e.asce41.effectivePeriod) + ',' + FullPrecision(e.asce41.muStrength) + ',' +
+             OptionalFull(e.asce41.muMax);
+    }
+    csv += ',' + OptionalFull(e.roofDisplacement) + ',' + OptionalFull(e.baseShear) + ',' +
+           (e.converged ? "true" : "false") + ',' + std::to_string(e.iterations) + ',' + CsvText(e.note) + '\n';
+    if (!e.stories.empty()) {
+      csv += "\nmethod,story," + units.Column("drift", length) + ",drift_ratio,ductility\n";
+      for (const PerformanceStory& s : e.stories) {
+        csv += std::string(MethodName(e.method)) + ',' + std::to_string(s.story) + ',' + FullPrecision(s.drift) + ',' +
+               OptionalFull(s.driftRatio) + ',' + OptionalFull(s.ductility) + '\n';
+      }
+    }
+  }
+  return csv;
+}
+
+std::string PerformanceText(const std::string& spectrumText, const std::vector<PerformanceEntry>& entries,
+                            const ReportUnits& units) {
+  const std::string force = std::string(ForceUnit(units.system));
+  const std::string length = std::string(LengthUnit(units.system));
+  auto withUnit = [](const std::string& value, const std::string& unit) {
+    return unit.empty() ? value : value + " " + unit;
+  };
+  std::string text = "\nTarget displacement for " + spectrumText + "\n";
+  for (const PerformanceEntry& e : entries) {
+    if (e.method == PerformanceMethod::N2) {
+      text += "\nN2 (EN 1998-1 Annex B): Gamma " + Fixed(e.n2.gamma, 4) + ", m* " + Fixed(e.n2.modalMass, 3) +
+              ", F_y* " + withUnit(Fixed(e.n2.yieldForce, 3), force) + ", d_y* " +
+              withUnit(Fixed(e.n2.yieldDisplacement, 6), length) + ", T* " + Fixed(e.n2.period, 4) + " s, d_et* " +
+              withUnit(Fixed(e.n2.elasticDisplacement, 6), length) + ", d_t* " +
+              (e.n2.targetDisplacement ? withUnit(Fixed(*e.n2.targetDisplacement, 6), length) : std::string("-")) +
+              "\n";
+    } else if (e.method == PerformanceMethod::Fema440) {
+      text += "\nFEMA 440 equivalent linearization: T_eff " + Fixed(e.fema440.effectivePeriod, 4) + " s, beta_eff " +
+              Fixed(100.0 * e.fema440.effectiveDamping, 2) + " %, S_d " +
+              (e.fema440.spectralDisplacement ? withUnit(Fixed(*e.fema440.spectralDisplacement, 6), length)
+                                              : std::string("-")) +
+              ", S_a " + (e.fema440.spectralAcceleration ? Fixed(*e.fema440.spectralAcceleration, 4) + " g" : "-") +
+              "\n";
+    } else {
+      text += "\nASCE 41-17 coefficient method: C0 " + Fixed(e.asce41.c0, 4) + ", C1 " + Fixed(e.asce41.c1, 4) +
+              ", C2 " + Fixed(e.asce41.c2, 4) + ", T_e " + Fixed(e.asce41.effectivePeriod, 4) + " s, mu_strength " +
+              Fixed(e.asce41.muStrength, 3) + ", mu_max " + OptionalFixed(e.asce41.muMax, 3) + "\n";
+    }
+    text += e.note + "\n";
+    if (!e.roofDisplacement) continue;
+    text += "Roof displacement " + withUnit(Fixed(*e.roofDisplacement, 6), length) + ", base shear " +
+            withUnit(Fixed(e.baseShear.value_or(0.0), 3), force) + "\n";
+    TextTable stories({"Story", "Drift", "Drift ratio", "Ductility"}, {"", units.Length(), "", ""});
+    for (const PerformanceStory& s : e.stories) {
+      stories.AddRow({std::to_string(s.story), Fixed(s.drift, 6),
+                      s.driftRatio ? DriftRatioText(*s.driftRatio) : std::string("-"), OptionalFixed(s.ductility, 3)});
+    }
+    text += stories.Text();
+  }
+  return text;
+}
 
 nlohmann::ordered_json PushoverJson(const PushoverResult& r) {
   nlohmann::ordered_json points = nlohmann::ordered_json::array();
@@ -43,10 +207,6 @@ nlohmann::ordered_json PushoverJson(const PushoverResult& r) {
   }
   json["stories"] = stories;
   return json;
-}
-
-std::string OptionalFixed(const std::optional<double>& value, int decimals) {
-  return value ? Fixed(*value, decimals) : "-";
 }
 
 std::string PushoverText(const std::string& pattern, const PushoverResult& r, const ReportUnits& units) {
@@ -114,7 +274,9 @@ class PushoverCommand : public BatchCommand {
            "                     [--hysteresis bilinear|clough] [--yield-shear V|v1,...,vn]\n"
            "                     [--post-yield-ratio A|a1,...,an] [--heights H|h1,...,hn]\n"
            "                     [--g G] [--tmd ...] [--format text|csv|json]\n"
-           "                     [--units kN|N|none] STORY_FILE\n"
+           "                     [--units kN|N|none]\n"
+           "                     [--performance SPECTRUM [--method n2|asce41|fema440|all]\n"
+           "                      [--site-class A|B|C|D|E|F] [--c0 mode1|table]] STORY_FILE\n"
            "\n"
            "Pushes the building with lateral forces in proportion to the floor masses\n"
            "(uniform), to mass times elevation (triangular, needs heights) or to mass\n"
@@ -130,7 +292,15 @@ class PushoverCommand : public BatchCommand {
            "curve goes on descending and unloading stories follow their hysteresis.\n"
            "The building file's yielding dampers push back beside their stories'\n"
            "springs; viscous dampers and a tuned mass (--tmd, checked as by\n"
-           "--nonlinear) give no static force and have no part in it.\n";
+           "--nonlinear) give no static force and have no part in it.\n"
+           "\n"
+           "--performance SPECTRUM (as for --spectrum, read as elastic) finds the\n"
+           "target roof displacement on the curve and the state there: --method n2\n"
+           "(EN 1998-1 Annex B, the default), asce41 (ASCE 41-17 coefficient method,\n"
+           "needs --site-class; C0 from the first mode, or --c0 table for table 7-5),\n"
+           "fema440 (FEMA 440 equivalent linearization, the performance point) or all\n"
+           "(the three). A target beyond the curve's end is not extrapolated: the\n"
+           "entry says so and gives none.\n";
   }
 
   void AddOptions(OptionSet& opts) override {
@@ -143,6 +313,12 @@ class PushoverCommand : public BatchCommand {
     opts.Add("--g", g_, "the acceleration of gravity");
     AddFormatOption(opts, format_);
     AddUnitsOption(opts, units_);
+    performanceOption_ = opts.Add("--performance", performance_, "the spectrum of the target displacement");
+    methodOption_ =
+        opts.Add("--method", method_, "the target displacement's method").OneOf({"n2", "asce41", "fema440", "all"});
+    siteClassOption_ =
+        opts.Add("--site-class", siteClass_, "the site class of ASCE 41").OneOf({"A", "B", "C", "D", "E", "F"});
+    c0Option_ = opts.Add("--c0", c0_, "how ASCE 41's C0 is found").OneOf({"mode1", "table"});
     opts.Add("STORY_FILE", storyFile_).Required();
   }
 
@@ -150,6 +326,10 @@ class PushoverCommand : public BatchCommand {
     if ((targetOption_.Count() == 0) == (targetDriftOption_.Count() == 0)) {
       throw UsageFault("--pushover needs exactly one of --target-drift and --target");
     }
+    const std::vector<PerformanceMethod> methods = Methods();
+    // The spectrum is read, and refused, before the building is pushed.
+    std::optional<Spectrum> performanceSpectrum;
+    if (!methods.empty()) performanceSpectrum = PerformanceSpectrum(methods);
     CalculatedStory story = Story(storyFile_, err);
     ApplyHeightsOption(story, heights_);
     ApplyNonlinearOptions(story, nonlinear_);
@@ -169,17 +349,55 @@ class PushoverCommand : public BatchCommand {
     const std::optional<PushoverResult> pushed = RunPushover(model, building, options, hooks().progress);
     if (!pushed) throw Cancelled();
     const PushoverResult& result = *pushed;
+    std::vector<PerformanceEntry> entries;
+    if (!methods.empty()) {
+      const std::vector<double> loads = LateralLoadPattern(options.pattern, building, model);
+      const Spectrum& spectrum = *performanceSpectrum;
+      for (PerformanceMethod method : methods) {
+        PerformanceEntry entry;
+        if (method == PerformanceMethod::N2) {
+          entry = N2Target(result, building.mass, N2Shape(loads, building.mass), spectrum, g_);
+        } else if (method == PerformanceMethod::Fema440) {
+          Fema440Input input;
+          input.weight = g_ * model.TotalMass();
+          input.massCoefficient = Fema440MassCoefficient(model);
+          input.roofFactor = Asce41ModalC0(model);
+          entry = Fema440Target(result, input, spectrum, g_);
+        } else {
+          Asce41Input input;
+          input.elasticPeriod = model.period.front();
+          input.weight = g_ * model.TotalMass();
+          input.massFactor = Asce41MassFactor(model);
+          input.c0 = c0_ == "table" ? Asce41TableC0(model.stories, options.pattern) : Asce41ModalC0(model);
+          input.siteClass = siteClass_.front();
+          entry = Asce41Target(result, input, spectrum, g_);
+          if (entry.asce41.unstable) {
+            err << "Warning: ASCE 41: mu_strength " << FullPrecision(entry.asce41.muStrength) << " exceeds mu_max "
+                << FullPrecision(*entry.asce41.muMax)
+                << " (dynamic instability): the nonlinear static procedure does not apply\n";
+          }
+        }
+        AddPushoverState(entry, result, building);
+        if (!entry.roofDisplacement) err << MethodName(method) << ": " << entry.note << '\n';
+        entries.push_back(std::move(entry));
+      }
+    }
     std::string report;
     switch (format_) {
       case ReportFormat::Text:
         report = PushoverText(pattern_, result, units_);
+        if (!methods.empty()) report += PerformanceText(performance_, entries, units_);
         break;
       case ReportFormat::Csv:
         report = PushoverCsv(result, units_);
+        if (!methods.empty()) report += PerformanceCsv(entries, units_);
         break;
-      case ReportFormat::Json:
-        report = JsonReport(PushoverJson(result));
+      case ReportFormat::Json: {
+        nlohmann::ordered_json json = PushoverJson(result);
+        if (!methods.empty()) json["performance"] = PerformanceJson(entries);
+        report = JsonReport(json);
         break;
+      }
     }
     WriteOutput(out, report);
     if (!result.complete) {
@@ -191,6 +409,50 @@ class PushoverCommand : public BatchCommand {
   }
 
  private:
+  // The spectrum of --performance, refused where the methods cannot read it.
+  Spectrum PerformanceSpectrum(const std::vector<PerformanceMethod>& methods) const {
+    Spectrum spectrum = ParseSpectrum(performance_);
+    if (spectrum.code == SpectrumCode::Ec8 && spectrum.q != 0.0) {
+      throw UsageFault("--performance: give the elastic EN 1998-1 spectrum, without q");
+    }
+    if (spectrum.code == SpectrumCode::Asce7 && spectrum.r != 0.0) {
+      throw UsageFault("--performance: give the elastic ASCE 7 spectrum, without r, ie and cd");
+    }
+    if (spectrum.code == SpectrumCode::Table &&
+        std::find(methods.begin(), methods.end(), PerformanceMethod::N2) != methods.end()) {
+      throw UsageFault(
+          "--performance: the N2 method needs the end of the spectrum's plateau T_C, which a table spectrum does not "
+          "give");
+    }
+    return spectrum;
+  }
+
+  // The methods asked for, checked before the building is read; none without
+  // --performance.
+  std::vector<PerformanceMethod> Methods() const {
+    if (performanceOption_.Count() == 0) {
+      for (const auto& [option, name] : {std::pair{methodOption_, "--method"},
+                                         std::pair{siteClassOption_, "--site-class"}, std::pair{c0Option_, "--c0"}}) {
+        if (option.Count() != 0) throw UsageFault(std::string(name) + " needs --performance");
+      }
+      return {};
+    }
+    std::vector<PerformanceMethod> methods;
+    if (method_ == "n2" || method_ == "all") methods.push_back(PerformanceMethod::N2);
+    if (method_ == "asce41" || method_ == "all") {
+      if (siteClassOption_.Count() == 0) {
+        throw UsageFault("--method " + method_ + " needs --site-class A|B|C|D|E|F (ASCE 41's constant a)");
+      }
+      methods.push_back(PerformanceMethod::Asce41);
+    }
+    if (method_ == "fema440" || method_ == "all") methods.push_back(PerformanceMethod::Fema440);
+    if (method_ != "asce41" && method_ != "all" && (siteClassOption_.Count() != 0 || c0Option_.Count() != 0)) {
+      throw UsageFault(std::string(siteClassOption_.Count() != 0 ? "--site-class" : "--c0") +
+                       " is for --method asce41 or all");
+    }
+    return methods;
+  }
+
   std::string pattern_;
   double target_ = 0.0;
   double targetDrift_ = 0.0;
@@ -202,6 +464,14 @@ class PushoverCommand : public BatchCommand {
   double g_ = 9.80665;
   ReportFormat format_ = ReportFormat::Text;
   ReportUnits units_;
+  std::string performance_;
+  std::string method_ = "n2";
+  std::string siteClass_;
+  std::string c0_ = "mode1";
+  OptionHandle performanceOption_;
+  OptionHandle methodOption_;
+  OptionHandle siteClassOption_;
+  OptionHandle c0Option_;
   std::string storyFile_;
 };
 

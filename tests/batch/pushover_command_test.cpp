@@ -10,6 +10,8 @@
 #include "response/modal_model.h"
 #include "response/nonlinear/nonlinear_building.h"
 #include "response/nonlinear/pushover.h"
+#include "response/spectrum.h"
+#include "response/target_displacement.h"
 #include "support/recording_box.h"
 
 namespace kelvora {
@@ -137,6 +139,195 @@ TEST_F(PushoverRun, Refusals) {
     args.push_back(story);
     SCOPED_TRACE(c.message);
     EXPECT_EQ(Run(args), c.status);
+    EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+    EXPECT_EQ(out.str(), "");
+  }
+}
+
+// --performance: one entry per method under the fixed keys, the engine's
+// numbers bit for bit, and the state at the target interpolated on the curve
+// (its drifts sum to the target roof displacement).
+TEST_F(PushoverRun, PerformanceEntriesOfEveryMethod) {
+  const std::vector<std::string> pushover = {
+      "--pushover",    "triangular", "--target-drift",     "0.03", "--steps",   "60",
+      "--yield-shear", "20000",      "--post-yield-ratio", "0.05", "--heights", "3.5"};
+  std::vector<std::string> args = pushover;
+  for (const char* a :
+       {"--performance", "ec8:ag=0.3,ground=C", "--method", "all", "--site-class", "D", "--format", "json"}) {
+    args.push_back(a);
+  }
+  args.push_back(story);
+  ASSERT_EQ(Run(args), 0) << err.str();
+  const auto json = nlohmann::ordered_json::parse(out.str());
+  EXPECT_EQ(Keys(json), (std::vector<std::string>{"points", "first_yield", "stories", "performance"}));
+  ASSERT_EQ(json["performance"].size(), 3U);
+  const auto& n2 = json["performance"][0];
+  const auto& asce41 = json["performance"][1];
+  const auto& fema440 = json["performance"][2];
+  EXPECT_EQ(Keys(fema440),
+            (std::vector<std::string>{"method", "effective_period", "effective_damping", "spectral_displacement",
+                                      "spectral_acceleration", "roof_displacement", "base_shear", "stories",
+                                      "converged", "iterations", "note"}));
+  EXPECT_EQ(fema440["method"], "fema440");
+  EXPECT_EQ(Keys(n2),
+            (std::vector<std::string>{"method", "gamma", "modal_mass", "yield_force", "yield_displacement", "period",
+                                      "elastic_displacement", "target_displacement", "roof_displacement", "base_shear",
+                                      "stories", "converged", "iterations", "note"}));
+  EXPECT_EQ(Keys(asce41), (std::vector<std::string>{"method", "c0", "c1", "c2", "effective_period", "mu_strength",
+                                                    "mu_max", "roof_displacement", "base_shear", "stories", "converged",
+                                                    "iterations", "note"}));
+  EXPECT_EQ(n2["method"], "n2");
+  EXPECT_EQ(asce41["method"], "asce41");
+
+  const ModalModel model = DefaultModel();
+  StoryProperties properties = StoryProperties::None(12);
+  for (std::size_t i = 0; i < 12; ++i) {
+    properties.height[i] = 3.5;
+    properties.yieldShear[i] = 20000.0;
+    properties.postYieldRatio[i] = 0.05;
+  }
+  const NonlinearBuilding building = MakeNonlinearBuilding(model, properties, Hysteresis::Bilinear, false, 9.80665);
+  PushoverOptions options;
+  options.pattern = LoadPattern::Triangular;
+  options.targetDrift = 0.03;
+  options.steps = 60;
+  const PushoverResult curve = RunPushover(model, building, options);
+  const std::vector<double> shape = N2Shape(LateralLoadPattern(options.pattern, building, model), building.mass);
+  const PerformanceEntry expected =
+      N2Target(curve, building.mass, shape, ParseSpectrum("ec8:ag=0.3,ground=C"), 9.80665);
+  ASSERT_TRUE(expected.roofDisplacement);
+  EXPECT_EQ(n2["roof_displacement"].get<double>(), *expected.roofDisplacement);
+  EXPECT_EQ(n2["period"].get<double>(), expected.n2.period);
+  EXPECT_TRUE(n2["converged"].get<bool>());
+  EXPECT_DOUBLE_EQ(n2["roof_displacement"].get<double>(),
+                   n2["gamma"].get<double>() * n2["target_displacement"].get<double>());
+
+  for (const auto* entry : {&n2, &asce41, &fema440}) {
+    SCOPED_TRACE((*entry)["method"].get<std::string>());
+    ASSERT_TRUE((*entry)["roof_displacement"].is_number()) << (*entry)["note"];
+    const double target = (*entry)["roof_displacement"].get<double>();
+    ASSERT_EQ((*entry)["stories"].size(), 12U);
+    double sum = 0.0;
+    for (const auto& s : (*entry)["stories"]) {
+      EXPECT_EQ(Keys(s), (std::vector<std::string>{"story", "drift", "drift_ratio", "ductility"}));
+      sum += s["drift"].get<double>();
+      EXPECT_DOUBLE_EQ(s["drift_ratio"].get<double>(), s["drift"].get<double>() / 3.5);
+    }
+    EXPECT_NEAR(sum, target, 1e-12 * target);
+    // Between the two recorded points around it, on the straight line.
+    std::size_t j = 1;
+    while (json["points"][j]["roof_displacement"].get<double>() < target) ++j;
+    const auto& a = json["points"][j - 1];
+    const auto& b = json["points"][j];
+    const double t = (target - a["roof_displacement"].get<double>()) /
+                     (b["roof_displacement"].get<double>() - a["roof_displacement"].get<double>());
+    const double shear =
+        a["base_shear"].get<double>() + t * (b["base_shear"].get<double>() - a["base_shear"].get<double>());
+    EXPECT_NEAR((*entry)["base_shear"].get<double>(), shear, 1e-12 * shear);
+  }
+
+  // The same entries as text and CSV.
+  args = pushover;
+  for (const char* a : {"--performance", "ec8:ag=0.3,ground=C", "--method", "all", "--site-class", "D"}) {
+    args.push_back(a);
+  }
+  args.push_back(story);
+  ASSERT_EQ(Run(args), 0) << err.str();
+  EXPECT_NE(out.str().find("\nTarget displacement for ec8:ag=0.3,ground=C\n\nN2 (EN 1998-1 Annex B): Gamma "),
+            std::string::npos)
+      << out.str();
+  EXPECT_NE(out.str().find("\nASCE 41-17 coefficient method: C0 "), std::string::npos);
+  EXPECT_NE(out.str().find("\nFEMA 440 equivalent linearization: T_eff "), std::string::npos);
+  args.insert(args.end() - 1, {"--format", "csv"});
+  ASSERT_EQ(Run(args), 0) << err.str();
+  EXPECT_NE(out.str().find("\nmethod,gamma,modal_mass [t],yield_force [kN],"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("\nmethod,c0,c1,c2,effective_period_s,mu_strength,mu_max,roof_displacement [m],"),
+            std::string::npos);
+  EXPECT_NE(out.str().find("\nmethod,story,drift [m],drift_ratio,ductility\nn2,1,"), std::string::npos);
+  EXPECT_NE(out.str().find("\nmethod,effective_period_s,effective_damping,spectral_displacement [m],"),
+            std::string::npos);
+}
+
+// A pushover that stops short of the target gives no target and says why.
+TEST_F(PushoverRun, PerformanceBeyondTheCurve) {
+  ASSERT_EQ(Run({"--pushover", "triangular", "--target-drift", "0.002", "--steps", "10", "--yield-shear", "20000",
+                 "--heights", "3.5", "--performance", "ec8:ag=0.3,ground=C", "--format", "json", story}),
+            0)
+      << err.str();
+  const auto json = nlohmann::ordered_json::parse(out.str());
+  ASSERT_EQ(json["performance"].size(), 1U);
+  const auto& n2 = json["performance"][0];
+  EXPECT_TRUE(n2["roof_displacement"].is_null());
+  EXPECT_TRUE(n2["target_displacement"].is_null());
+  EXPECT_TRUE(n2["base_shear"].is_null());
+  EXPECT_TRUE(n2["stories"].empty());
+  EXPECT_FALSE(n2["converged"].get<bool>());
+  EXPECT_NE(n2["note"].get<std::string>().find("push further"), std::string::npos) << n2["note"];
+  EXPECT_NE(err.str().find("n2: no target: the roof displacement "), std::string::npos) << err.str();
+}
+
+// ASCE 41 reads a table spectrum (it needs no corner period).
+TEST_F(PushoverRun, PerformanceAsce41ReadsATable) {
+  const std::string table = Path("table.txt");
+  ScratchFolder::Write(table, "0 0.5\n1 0.5\n3 0.2\n");
+  ASSERT_EQ(Run({"--pushover", "uniform", "--target", "1", "--yield-shear", "20000", "--performance", "table:" + table,
+                 "--method", "asce41", "--site-class", "B", "--format", "json", story}),
+            0)
+      << err.str();
+  const auto entry = nlohmann::ordered_json::parse(out.str())["performance"][0];
+  EXPECT_TRUE(entry["converged"].get<bool>()) << entry["note"];
+}
+
+// C0 of ASCE 41: the first mode's Γ1·φ_roof by default, table 7-5 by --c0.
+TEST_F(PushoverRun, PerformanceC0ByModeOrTable) {
+  const std::vector<std::string> base = {"--pushover",     "triangular",
+                                         "--target-drift", "0.03",
+                                         "--heights",      "3.5",
+                                         "--yield-shear",  "20000",
+                                         "--performance",  "asce7:sds=1.0,sd1=0.6,tl=8",
+                                         "--method",       "asce41",
+                                         "--site-class",   "D",
+                                         "--format",       "json"};
+  std::vector<std::string> args = base;
+  args.push_back(story);
+  ASSERT_EQ(Run(args), 0) << err.str();
+  EXPECT_EQ(nlohmann::ordered_json::parse(out.str())["performance"][0]["c0"].get<double>(),
+            Asce41ModalC0(DefaultModel()));
+  args = base;
+  args.insert(args.end(), {"--c0", "table", story});
+  ASSERT_EQ(Run(args), 0) << err.str();
+  EXPECT_EQ(nlohmann::ordered_json::parse(out.str())["performance"][0]["c0"].get<double>(), 1.3);
+}
+
+TEST_F(PushoverRun, PerformanceRefusals) {
+  const std::vector<std::string> base = {"--pushover", "uniform", "--target", "0.5", "--yield-shear", "20000"};
+  const std::string table = Path("table.txt");
+  ScratchFolder::Write(table, "0 0.5\n1 0.3\n");
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"--performance", "ec8:ag=0.3,ground=C", "--method", "fema440", "--c0", "table"},
+       "--c0 is for --method asce41 or all"},
+      {{"--performance", "ec8:ag=0.3,ground=C", "--method", "asce41"}, "--method asce41 needs --site-class"},
+      {{"--performance", "ec8:ag=0.3,ground=C", "--method", "all"}, "--method all needs --site-class"},
+      {{"--performance", "ec8:ag=0.3,ground=C", "--site-class", "D"}, "--site-class is for --method asce41 or all"},
+      {{"--performance", "ec8:ag=0.3,ground=C", "--method", "asce41", "--site-class", "G"}, "--site-class"},
+      {{"--method", "n2"}, "--method needs --performance"},
+      {{"--site-class", "D"}, "--site-class needs --performance"},
+      {{"--c0", "table"}, "--c0 needs --performance"},
+      {{"--performance", "ec8:ag=0.3,ground=C,q=3"}, "--performance: give the elastic EN 1998-1 spectrum"},
+      {{"--performance", "asce7:sds=1,sd1=0.6,tl=8,r=8,ie=1,cd=5.5"},
+       "--performance: give the elastic ASCE 7 spectrum"},
+      {{"--performance", "table:" + table}, "--performance: the N2 method needs the end of the spectrum's plateau T_C"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = base;
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    args.push_back(story);
+    SCOPED_TRACE(c.message);
+    EXPECT_EQ(Run(args), 2);
     EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
     EXPECT_EQ(out.str(), "");
   }

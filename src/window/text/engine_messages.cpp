@@ -457,6 +457,17 @@ const std::vector<Known>& Messages() {
            "推覆需要目标位移或目标位移角（二者之一）"),
       Make(R"(A pushover needs at least one step)", "推覆至少需要一步"),
       Make(R"(Story (\d+) is unstable under its gravity load \(P/h >= k\))", "第 %1 层在重力荷载下失稳（P/h ≥ k）"),
+      // The pushover's target displacement.
+      Make(R"(The capacity curve needs at least two points)", "能力曲线至少需要两个点"),
+      Make(R"(The N2 method needs the end of the spectrum's plateau T_C, which a table spectrum does not give)",
+           "N2 法需要反应谱平台段的终点 T_C，表格反应谱没有给出"),
+      Make(R"(The load pattern and the masses differ in size)", "荷载模式与质量的个数不同"),
+      Make(R"(The load pattern has no force at the roof)", "荷载模式在屋顶没有力"),
+      Make(R"(The masses and the displaced shape differ in size)", "质量与位移形状的个数不同"),
+      Make(R"(The coefficient method needs a positive elastic period and weight)", "系数法需要正的弹性周期和重量"),
+      Make(R"(The equivalent linearization needs a positive weight, modal mass coefficient and roof factor)",
+           "等效线性化法需要正的重量、振型质量系数和屋顶系数"),
+      Make(R"(The site class (\S+) is none of A to F)", "场地类别 %1 不在 A 到 F 之中"),
       // Dampers, their tuning and the damped modes.
       Make(R"(Story (\d+): (.*))", "第 %1 层：%2", {{2, &DeviceFaults()}}),
       Make(R"(The dampers are of (\d+) stories, the building has (\d+))", "阻尼器为 %1 层的，而建筑为 %2 层"),
