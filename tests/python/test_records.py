@@ -189,3 +189,12 @@ def test_artificial_releases_the_gil_and_ctrl_c_writes_nothing(tmp_path):
         signal.signal(signal.SIGINT, previous)
     assert len([t for t in ticks if sent[0] - 0.1 < t < sent[0]]) > 5
     assert not (tmp_path / "out").exists()
+
+
+@pytest.mark.parametrize("function, selector", [(kelvora.history, "--history"), (kelvora.nonlinear, "--nonlinear")])
+def test_the_suite_commands_give_the_verdicts_of_records_of_each_kind(frame, mixed, function, selector):
+    suite, records = mixed
+    document = batch_json(selector, suite, "--suite-check", TARGET, FRAME)
+    assert function(frame, suite, suite_check=TARGET).to_dict() == document
+    held = function(frame, records, suite_check=TARGET).to_dict()
+    assert held["suite_check"]["natural"] == 2 and held["suite_check"]["artificial"] == 1
