@@ -239,6 +239,10 @@ class ArtificialCommand : public BatchCommand {
     }
     options_.gravity = kGravity;
     const ArtificialSuite suite = GenerateArtificialRecords(target, options_);
+    // A run cancelled while it generated (the Python module's Ctrl+C) writes
+    // nothing.
+    const auto count = static_cast<std::size_t>(options_.count);
+    if (hooks().progress && !hooks().progress(count, count)) throw Cancelled();
     const Written written = WriteSuite(output_, name_, spectrumText_, options_.seed, suite);
     std::string report;
     switch (format_) {

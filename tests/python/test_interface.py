@@ -233,6 +233,7 @@ def test_scale_multiplies_a_record(frame, pair):
     lambda b, rs: kelvora.history(b, rs),
     lambda b, rs: kelvora.ida(b, rs, "0.2:0.2:0.4"),
     lambda b, rs: kelvora.isolation(kelvora.Building.read(EXAMPLES / "isolated6.csv"), rs),
+    lambda b, rs: kelvora.suite_check(rs, "gb50011:intensity=8,site=II,group=1", b),
 ])
 def test_records_of_one_name_are_refused_in_every_suite(frame, run):
     same = [kelvora.Record.read(RECORD), kelvora.Record.read(RECORD, scale=1.5)]

@@ -20,7 +20,9 @@ BUILDINGS AND RECORDS
     Record.read(path, dt=None, record_format=None, scale=1.0, name=None)
         A ground-motion record: numbers in g, or a PEER .AT2, one-column or
         two-column file. A list of Records is a suite held in memory (for
-        history, nonlinear, isolation, ida), each with a name of its own.
+        history, nonlinear, isolation, ida, suite_check), each with a name
+        of its own; kind= ("natural", "artificial", "matched") as a suite
+        file's kind= says where a record comes from.
 
 ANALYSES
     Every command of kelvora-batch is a function of the same name, and every
@@ -44,6 +46,9 @@ ANALYSES
     damped_modes(building, ...)
     added_damping(building, spectrum, ...)
     isolation(building, record_or_suite, progress=None, ...)
+    artificial(spectrum, count=N, duration=D, dt=DT, seed=S, output=None,
+               ...)
+    suite_check(records_or_suite, spectrum, building, ...)
 
     help(kelvora.nonlinear) lists every keyword argument with its default,
     from the batch tool's own option table (inspect.signature shows them).
@@ -65,6 +70,12 @@ ANALYSES
     record_spectrum) release the GIL; Ctrl+C stops them
     within a fraction of a second, and progress(done, total), when given, is
     called on the calling thread as they go (returning False cancels).
+    artificial and suite_check release the GIL too; they report no progress,
+    and Ctrl+C is seen when they end.
+
+    artificial returns a Records: the list of the Records it made (held in
+    memory, and written where output= says as the batch tool writes them),
+    with the run's report as records.report.
 
 ERRORS
     Error (a ValueError) carries the engine's message, naming keyword
@@ -92,10 +103,12 @@ __all__ = [
     "Error",
     "Modes",
     "Record",
+    "Records",
     "Result",
     "Series",
     "Table",
     "added_damping",
+    "artificial",
     "damped_modes",
     "elf",
     "history",
@@ -106,6 +119,7 @@ __all__ = [
     "pushover",
     "record_spectrum",
     "spectrum",
+    "suite_check",
 ]
 
 Error = _kelvora.Error
@@ -439,6 +453,18 @@ class Modes:
         return f"kelvora.Modes({len(self.periods)} modes, T1 = {self.periods[0]:.4g} s)"
 
 
+# The kinds of record a suite file's kind= names.
+_KINDS = ("natural", "artificial", "matched")
+
+
+def _kind(function, kind):
+    if not isinstance(kind, str):
+        raise TypeError(f"{function}() argument 'kind' must be str, not {_type_name(kind)}")
+    if kind not in _KINDS:
+        raise Error(f"kind must be natural, artificial or matched, not {kind!r}")
+    return kind
+
+
 class Record:
     """A ground-motion record: accelerations in g at a constant time step.
 
@@ -446,15 +472,18 @@ class Record:
     Record.read(path, dt=None, record_format=None, scale=1.0) reads a PEER
     .AT2, one-column (dt needed) or two-column file, as kelvora-batch's
     --dt, --record-format ("peer", "one-column", "two-column") and --scale
-    read it. Attributes: name, dt, start, title, acceleration (in g, scaled)
+    read it. kind= says where it comes from ("natural", "artificial",
+    "matched"), as a suite file's kind= does, for suite_check().
+    Attributes: name, kind, dt, start, title, acceleration (in g, scaled)
     and time.
     """
 
-    def __init__(self, acceleration_in_g, dt, name="record"):
+    def __init__(self, acceleration_in_g, dt, name="record", kind="natural"):
         values = _vector("Record", "acceleration_in_g", acceleration_in_g)
         if not isinstance(name, str):
             raise TypeError(f"Record() argument 'name' must be str, not {_type_name(name)}")
         self._name = name
+        self._kind = _kind("Record", kind)
         self._bytes = ("\n".join(_exact(a) for a in values) + "\n").encode()
         self._dt = _real("Record", "dt", dt)
         self._format = "one-column"
@@ -464,15 +493,17 @@ class Record:
         self._held()
 
     @classmethod
-    def read(cls, path, dt=None, record_format=None, scale=1.0, name=None):
+    def read(cls, path, dt=None, record_format=None, scale=1.0, name=None, kind="natural"):
         """Reads a record file as kelvora-batch reads RECORD with --dt,
         --record-format and --scale. `name` is the record's name in the
-        reports of a suite (the path when not given)."""
+        reports of a suite (the path when not given); `kind` where it comes
+        from, as a suite file's kind= says it."""
         path = _path("Record.read", "path", path)
         if name is not None and not isinstance(name, str):
             raise TypeError(f"Record.read() argument 'name' must be str, not {_type_name(name)}")
         record = cls.__new__(cls)
         record._name = path if name is None else name
+        record._kind = _kind("Record.read", kind)
         record._dt = None if dt is None else _real("Record.read", "dt", dt)
         if record_format is not None and not isinstance(record_format, str):
             raise TypeError(f"Record.read() argument 'record_format' must be str, not {_type_name(record_format)}")
@@ -528,15 +559,18 @@ class Record:
             line += f" dt={self._dt!r}"
         if self._format is not None:
             line += f" format={self._format}"
+        if self._kind != "natural":
+            line += f" kind={self._kind}"
         return line
 
     def __getstate__(self):
         return {"name": self._name, "bytes": self._bytes, "dt": self._dt, "format": self._format,
-                "scale": self._scale}
+                "scale": self._scale, "kind": self._kind}
 
     def __setstate__(self, state):
         self._name, self._bytes = state["name"], state["bytes"]
         self._dt, self._format, self._scale = state["dt"], state["format"], state["scale"]
+        self._kind = state.get("kind", "natural")
         self._motion = None
         self._info = None
 
@@ -544,6 +578,12 @@ class Record:
     def name(self):
         """The file's path as given, or the name given to Record()."""
         return self._name
+
+    @property
+    def kind(self):
+        """Where the record comes from, as a suite file's kind= says it:
+        "natural" (recorded), "artificial" or "matched"."""
+        return self._kind
 
     @property
     def dt(self):
@@ -790,7 +830,7 @@ _KEYWORD_OF = {"yield-shear": "yield_shears", "post-yield-ratio": "post_yield_ra
 # series an argument of history() and nonlinear(), the CSV and the shards
 # the batch tool's own.
 _REFUSED = {"format", "series", "csv", "shard", "help"}
-_RANGES = {"im_levels", "filter", "scale_range", "periods"}
+_RANGES = {"im_levels", "filter", "scale_range", "periods", "period_range"}
 # Spellings met elsewhere in Kelvora (the batch tool's options, the building
 # file's columns) and the keyword the module has for them.
 _ALIASES = {"yield_shear": "yield_shears", "post_yield_ratio": "post_yield_ratios", "height": "heights",
@@ -1128,7 +1168,11 @@ def pushover(building, pattern, progress=None, **options):
     """The pushover analysis under a lateral load pattern ("uniform", "triangular", "mode1").
 
     Options as kelvora-batch --pushover: target_drift, target, steps, g,
-    yield_shears, post_yield_ratios, hysteresis, p_delta=True, heights, units.
+    yield_shears, post_yield_ratios, hysteresis, p_delta=True, heights, units,
+    and the target displacement: performance (a spectrum's text, as for
+    spectrum()), method ("n2", "asce41", "fema440", "all"), site_class
+    (ASCE 41's, "A" to "F"), c0 ("mode1", "table"); its entries are
+    result.performance.
     """
     if not isinstance(pattern, str):
         raise TypeError(f"pushover() argument 'pattern' must be str, not {_type_name(pattern)}")
@@ -1222,11 +1266,88 @@ def isolation(building, record_or_suite_path, progress=None, **options):
     return _run("isolation", args, files, held, "", True, progress)
 
 
+class Records(list):
+    """The records artificial() made: a list of Records (a suite held in
+    memory, each of kind "artificial"), and `report`, the batch tool's JSON
+    document of the run as a Result."""
+
+    def __init__(self, records, report):
+        super().__init__(records)
+        self.report = report
+
+    def __repr__(self):
+        return f"kelvora.Records({len(self)} records: {', '.join(r.name for r in self)})"
+
+
+def artificial(spectrum, *, count, duration, dt, seed, output=None, **options):
+    """Artificial accelerograms compatible with a design spectrum: a Records,
+    the list of `count` Records of `duration` s at steps of `dt` (in g, of
+    kind "artificial") with the run's report as `report`.
+
+    `spectrum` as for spectrum(); `seed` a whole number: the same seed and
+    options give the same records. Held in memory; with output= (a folder)
+    also written there as kelvora-batch --artificial --output writes them
+    (NAME-1.AT2 ... and NAME.suite), each Record then named by its file's
+    path as the report's `file` gives it. Held in memory only, a Record and
+    the report's `file` are named NAME-k.AT2. Options as kelvora-batch
+    --artificial: name, damping, period_range ((A, B) or "A:B"), iterations.
+    Releases the GIL; Ctrl+C is seen when the generation ends (it reports
+    no progress).
+    """
+    if not isinstance(spectrum, str):
+        raise TypeError(f"artificial() argument 'spectrum' must be str, not {_type_name(spectrum)}")
+    if not isinstance(seed, (str, _numbers.Integral)) or _is_bool(seed):
+        raise TypeError(f"artificial() argument 'seed' must be a whole number, not {_type_name(seed)}")
+    folder = None if output is None else _path("artificial", "output", output)
+    options = {"count": count, "duration": duration, "dt": dt, "seed": seed, **options}
+    arguments = _arguments("artificial", "--artificial", options)
+    import tempfile
+    with tempfile.TemporaryDirectory(prefix="kelvora-") as scratch:
+        # Held in memory only: written in a folder of its own that goes
+        # with the run, and read back from there.
+        target = folder if folder is not None else _os.path.join(scratch, "records")
+        result = _run("artificial", ["--artificial", spectrum, *arguments, "--output", target], {}, {}, "", True)
+        document = result._document
+        records = []
+        for row in document["records"]:
+            record = Record.__new__(Record)
+            record.__setstate__({"name": row["file"] if folder is not None else _os.path.basename(row["file"]),
+                                 "bytes": _read_bytes(row["file"]), "dt": None, "format": "peer", "scale": 1.0,
+                                 "kind": "artificial"})
+            record._held()
+            records.append(record)
+            row["file"] = record._name
+    return Records(records, result)
+
+
+def suite_check(records_or_suite, spectrum, building, **options):
+    """The code's acceptance of a suite of records for a building: each
+    criterion with its clause, value, limit, verdict and margin, and whether
+    the suite passes (`passed`).
+
+    `records_or_suite` is a suite file's path or a list of Records (each
+    with a name of its own; their kind= as each Record's kind; the report's
+    `suite` is then "records.suite"). `spectrum` as for spectrum(); the code
+    is the spectrum's unless code= ("gb50011", "ec8", "asce7") says.
+    Options as kelvora-batch --suite-check: code, period_range, combine, g,
+    the record's and the suite's scaling options (scale= multiplies each
+    Record's scale). Releases the GIL.
+    """
+    if not isinstance(spectrum, str):
+        raise TypeError(f"suite_check() argument 'spectrum' must be str, not {_type_name(spectrum)}")
+    files, held = {}, {}
+    story = _building_input("suite_check", building, files, held)
+    suite = _suite_input("suite_check", records_or_suite, files, options, "records_or_suite")
+    args = ["--suite-check", suite, "--spectrum", spectrum, *_arguments("suite_check", "--suite-check", options), story]
+    return _run("suite_check", args, files, held, "", True)
+
+
 # The command of each analysis, whose option table gives its keyword
 # arguments.
 _SELECTORS = {participation: "--participation", spectrum: "--spectrum", elf: "--elf", history: "--history",
               nonlinear: "--nonlinear", pushover: "--pushover", record_spectrum: "--record-spectrum", ida: "--ida",
-              damped_modes: "--damped-modes", added_damping: "--added-damping", isolation: "--isolation"}
+              damped_modes: "--damped-modes", added_damping: "--added-damping", isolation: "--isolation",
+              artificial: "--artificial", suite_check: "--suite-check"}
 
 
 def _default(row):

@@ -71,7 +71,7 @@ class Building:
     def modes(self) -> Modes: ...
 
 class Record:
-    def __init__(self, acceleration_in_g: Numbers, dt: float, name: str = ...) -> None: ...
+    def __init__(self, acceleration_in_g: Numbers, dt: float, name: str = ..., kind: str = ...) -> None: ...
     @classmethod
     def read(
         cls,
@@ -80,9 +80,12 @@ class Record:
         record_format: Optional[str] = ...,
         scale: float = ...,
         name: Optional[str] = ...,
+        kind: str = ...,
     ) -> Record: ...
     @property
     def name(self) -> str: ...
+    @property
+    def kind(self) -> str: ...
     @property
     def dt(self) -> float: ...
     @property
@@ -93,6 +96,9 @@ class Record:
     def acceleration(self) -> npt.NDArray[np.float64]: ...
     @property
     def time(self) -> npt.NDArray[np.float64]: ...
+
+class Records(list[Record]):
+    report: Result
 
 class Series:
     time: npt.NDArray[np.float64]
@@ -162,4 +168,17 @@ def isolation(
     record_or_suite_path: Union[Record, Iterable[Record], PathLike],
     progress: Optional[Progress] = ...,
     **options: Option,
+) -> Result: ...
+def artificial(
+    spectrum: str,
+    *,
+    count: int,
+    duration: float,
+    dt: float,
+    seed: Union[int, str],
+    output: Optional[PathLike] = ...,
+    **options: Option,
+) -> Records: ...
+def suite_check(
+    records_or_suite: Union[PathLike, Iterable[Record]], spectrum: str, building: Building, **options: Option
 ) -> Result: ...
