@@ -43,6 +43,18 @@ void AddCheckOptions(OptionSet& opts, CheckOptions& options, bool& checks) {
       .Positive();
 }
 
+void AddPerformanceLevelOption(OptionSet& opts, std::optional<PerformanceLevel>& level) {
+  opts.AddText(
+          "--performance-level",
+          [&level](const std::string& name) {
+            level = name == "io"   ? PerformanceLevel::ImmediateOccupancy
+                    : name == "ls" ? PerformanceLevel::LifeSafety
+                                   : PerformanceLevel::CollapsePrevention;
+          },
+          "the performance level of the drift limit at the target")
+      .OneOf({"io", "ls", "cp"});
+}
+
 nlohmann::ordered_json ChecksJson(const std::vector<CheckItem>& items) {
   nlohmann::ordered_json list = nlohmann::ordered_json::array();
   for (const CheckItem& item : items) {

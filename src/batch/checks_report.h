@@ -3,6 +3,7 @@
 // limits, shared by every command that offers --checks, and the checks list
 // written as JSON, text and CSV.
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,10 @@ namespace kelvora {
 // --nonstructural brittle|ductile|none and --drift-limit X (> 0). A value
 // outside those is a parse error. The caller sets options.g from its --g.
 void AddCheckOptions(OptionSet& opts, CheckOptions& options, bool& checks);
+
+// Registers --performance-level io|ls|cp, the level of the drift limits at a
+// pushover's target (see TargetDriftChecks).
+void AddPerformanceLevelOption(OptionSet& opts, std::optional<PerformanceLevel>& level);
 
 // The list "checks": objects with the fixed keys check, story (null for a
 // whole-building check), value, limit, ok, clause, compares and note. An item

@@ -380,7 +380,80 @@ void MinimumShear(const ModalModel& model, const CheckedResponse& response, cons
 
 std::string Fixed(double value, int decimals) { return FormatFixed(value, decimals, "."); }
 
+// FEMA 356 (2000), table C1-3 "Structural performance levels and damage,
+// vertical elements": the transient drift of each level. The program's
+// structure types read as the table's rows: a concrete frame as "concrete
+// frames" (1 %, 2 %, 4 %), a wall and a frame-wall as "concrete walls"
+// (0.5 %, 1 %, 2 %; the table has no dual system and the walls' row is the
+// stricter), steel as "steel moment frames" (0.7 %, 2.5 %, 5 %). The table
+// belongs to the commentary: the limits are informative.
+struct TransientDrift {
+  double limit = 0.0;
+  const char* row = "";
+};
+TransientDrift FemaTransientDrift(StructureType type, PerformanceLevel level) {
+  const std::size_t column = level == PerformanceLevel::ImmediateOccupancy ? 0
+                             : level == PerformanceLevel::LifeSafety       ? 1
+                                                                           : 2;
+  switch (type) {
+    case StructureType::Frame:
+      return {std::array{0.010, 0.020, 0.040}[column], "concrete frames"};
+    case StructureType::FrameWall:
+    case StructureType::Wall:
+      return {std::array{0.005, 0.010, 0.020}[column], "concrete walls"};
+    case StructureType::Steel:
+      return {std::array{0.007, 0.025, 0.050}[column], "steel moment frames"};
+  }
+  return {0.010, "concrete frames"};
+}
+
+const char* LevelName(PerformanceLevel level) {
+  switch (level) {
+    case PerformanceLevel::ImmediateOccupancy:
+      return "immediate occupancy";
+    case PerformanceLevel::LifeSafety:
+      return "life safety";
+    case PerformanceLevel::CollapsePrevention:
+      return "collapse prevention";
+  }
+  return "";
+}
+
 }  // namespace
+
+std::vector<CheckItem> TargetDriftChecks(const std::vector<TargetDrifts>& targets, const CheckOptions& options,
+                                         std::optional<PerformanceLevel> level) {
+  double limit = GbElastoplasticLimit(options.structure);
+  std::string clause = "GB 50011 5.5.5";
+  std::string remark;
+  if (level) {
+    const TransientDrift drift = FemaTransientDrift(options.structure, *level);
+    limit = drift.limit;
+    clause = "FEMA 356 table C1-3";
+    remark = std::string("informative: the transient drift of ") + drift.row + ", " + LevelName(*level);
+  }
+  if (options.driftLimit) {
+    limit = *options.driftLimit;
+    remark.clear();
+  }
+  std::vector<CheckItem> items;
+  for (const TargetDrifts& target : targets) {
+    const std::string rule = "drift / story height at the " + target.method + " target";
+    if (!target.driftRatio) {
+      CheckItem item = Item("target_drift", std::nullopt, 0.0, limit, Verdict::NotAssessed, clause, rule);
+      item.reason = NotAssessedReason::NoTarget;
+      items.push_back(std::move(item));
+      continue;
+    }
+    for (std::size_t i = 0; i < target.driftRatio->size(); ++i) {
+      const double value = (*target.driftRatio)[i];
+      CheckItem item = Item("target_drift", static_cast<int>(i) + 1, value, limit, Judge(value <= limit), clause, rule);
+      item.remark = remark;
+      items.push_back(std::move(item));
+    }
+  }
+  return items;
+}
 
 std::string CheckNote(const CheckItem& item) {
   switch (item.reason) {
@@ -395,9 +468,12 @@ std::string CheckNote(const CheckItem& item) {
     case NotAssessedReason::BelowTable:
       return "xi_y = " + Fixed(item.factors ? item.factors->xiY : 0.0, 3) +
              " is below table 5.5.4's 0.3; run a nonlinear time history";
+    case NotAssessedReason::NoTarget:
+      return item.rule.substr(item.rule.rfind("the ")) + " was not found on the curve";
     case NotAssessedReason::None:
       break;
   }
+  if (!item.remark.empty()) return item.remark;
   if (item.factors) {
     return "xi_y = " + Fixed(item.factors->xiY, 3) + ", " + Fixed(item.factors->neighbourRatio, 2) +
            " of the neighbours' mean, eta_p = " + Fixed(item.factors->etaP, 3);

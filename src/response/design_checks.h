@@ -43,9 +43,10 @@
 
 namespace kelvora {
 
-enum class StructureType { Frame, FrameWall, Wall, Steel };  // GB 50011 5.5.1, 5.5.5
-enum class RiskCategory { I, II, III, IV };                  // ASCE 7 1.5
-enum class Nonstructural { Brittle, Ductile, None };         // EN 1998-1 4.4.3.2
+enum class StructureType { Frame, FrameWall, Wall, Steel };                          // GB 50011 5.5.1, 5.5.5
+enum class RiskCategory { I, II, III, IV };                                          // ASCE 7 1.5
+enum class Nonstructural { Brittle, Ductile, None };                                 // EN 1998-1 4.4.3.2
+enum class PerformanceLevel { ImmediateOccupancy, LifeSafety, CollapsePrevention };  // FEMA 356 1.5
 
 struct CheckOptions {
   StructureType structure = StructureType::Frame;
@@ -67,6 +68,7 @@ enum class NotAssessedReason {
   TooManyStories,      // 5.5.3 (1): at most 12 stories
   IrregularStiffness,  // 5.5.3 (1): no abrupt change of story stiffness
   BelowTable,          // ξ_y below table 5.5.4's smallest column, 0.3
+  NoTarget,            // the pushover method found no target on the curve
 };
 
 // How an elastoplastic drift was found (GB 50011 5.5.4).
@@ -92,6 +94,9 @@ struct CheckItem {
   std::string codeWithoutLimit;
   NotAssessedReason reason = NotAssessedReason::None;
   std::optional<ElastoplasticFactors> factors;
+  // What the item says of itself beyond the above (how the value was found,
+  // where an informative limit comes from); the note when nothing else is.
+  std::string remark;
 
   bool fails() const { return verdict == Verdict::Fail; }
 };
@@ -117,5 +122,21 @@ CheckedResponse ResponseOf(const ResponseSpectrumResult& result);
 std::vector<CheckItem> RunDesignChecks(const ModalModel& model, const StoryProperties& properties,
                                        const Spectrum& spectrum, const CheckedResponse& response,
                                        const CheckOptions& options);
+
+// The story drift ratios at one pushover method's target displacement
+// (story 1 first); none where the method found no target.
+struct TargetDrifts {
+  std::string method;  // "n2", "asce41", "fema440"
+  std::optional<std::vector<double>> driftRatio;
+};
+
+// The check "target_drift": each story's drift ratio at each method's target
+// against GB 50011 table 5.5.5's [θ_p] by structure type (the rare
+// earthquake's limit), or, with a performance level, the transient drift of
+// FEMA 356 table C1-3 for the structure type (informative: the table is a
+// commentary's). A given drift limit replaces either. A method without a
+// target gives one item not assessed (NoTarget), with no story.
+std::vector<CheckItem> TargetDriftChecks(const std::vector<TargetDrifts>& targets, const CheckOptions& options,
+                                         std::optional<PerformanceLevel> level);
 
 }  // namespace kelvora

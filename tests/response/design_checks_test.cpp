@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "support/recording_box.h"
@@ -484,6 +485,65 @@ TEST(DesignChecks, NeedTheHeights) {
     }
   });
   EXPECT_EQ(message, "Checking the design needs the story heights: story 2 has none");
+}
+
+// The drifts at a pushover's targets: the limit of each structure type and
+// level (FEMA 356 table C1-3's transient drifts; GB 50011 table 5.5.5
+// without a level), a story above it fails and one at it passes, and a
+// method without a target gives one item not assessed.
+TEST(TargetDriftChecks, LimitsByStructureAndLevel) {
+  using L = PerformanceLevel;
+  struct Case {
+    StructureType type;
+    std::optional<L> level;
+    double limit;
+    const char* clause;
+  };
+  const Case cases[] = {
+      {StructureType::Frame, std::nullopt, 1.0 / 50.0, "GB 50011 5.5.5"},
+      {StructureType::FrameWall, std::nullopt, 1.0 / 100.0, "GB 50011 5.5.5"},
+      {StructureType::Wall, std::nullopt, 1.0 / 120.0, "GB 50011 5.5.5"},
+      {StructureType::Steel, std::nullopt, 1.0 / 50.0, "GB 50011 5.5.5"},
+      {StructureType::Frame, L::ImmediateOccupancy, 0.010, "FEMA 356 table C1-3"},
+      {StructureType::Frame, L::LifeSafety, 0.020, "FEMA 356 table C1-3"},
+      {StructureType::Frame, L::CollapsePrevention, 0.040, "FEMA 356 table C1-3"},
+      {StructureType::Wall, L::ImmediateOccupancy, 0.005, "FEMA 356 table C1-3"},
+      {StructureType::FrameWall, L::LifeSafety, 0.010, "FEMA 356 table C1-3"},
+      {StructureType::Wall, L::CollapsePrevention, 0.020, "FEMA 356 table C1-3"},
+      {StructureType::Steel, L::ImmediateOccupancy, 0.007, "FEMA 356 table C1-3"},
+      {StructureType::Steel, L::LifeSafety, 0.025, "FEMA 356 table C1-3"},
+      {StructureType::Steel, L::CollapsePrevention, 0.050, "FEMA 356 table C1-3"},
+  };
+  for (const Case& c : cases) {
+    CheckOptions options;
+    options.structure = c.type;
+    const std::vector<CheckItem> items = TargetDriftChecks(
+        {{"n2", std::vector<double>{c.limit * 1.01, c.limit, c.limit * 0.5}}, {"asce41", std::nullopt}}, options,
+        c.level);
+    ASSERT_EQ(items.size(), 4U);
+    for (std::size_t i = 0; i < 3; ++i) {
+      EXPECT_EQ(items[i].check, "target_drift");
+      EXPECT_EQ(items[i].story, static_cast<int>(i) + 1);
+      EXPECT_EQ(items[i].limit, c.limit) << c.clause;
+      EXPECT_EQ(items[i].clause, c.clause);
+      EXPECT_EQ(items[i].rule, "drift / story height at the n2 target");
+      EXPECT_EQ(CheckNote(items[i]).rfind("informative: the transient drift of ", 0) == 0, c.level.has_value())
+          << CheckNote(items[i]);
+    }
+    EXPECT_TRUE(items[0].fails());
+    EXPECT_TRUE(Ok(items[1]));
+    EXPECT_TRUE(Ok(items[2]));
+    EXPECT_EQ(items[3].verdict, Verdict::NotAssessed);
+    EXPECT_FALSE(items[3].story.has_value());
+    EXPECT_EQ(CheckNote(items[3]), "the asce41 target was not found on the curve");
+  }
+  CheckOptions given;
+  given.driftLimit = 0.003;
+  const std::vector<CheckItem> items =
+      TargetDriftChecks({{"fema440", std::vector<double>{0.004}}}, given, PerformanceLevel::LifeSafety);
+  EXPECT_EQ(items.at(0).limit, 0.003);
+  EXPECT_TRUE(items.at(0).fails());
+  EXPECT_EQ(CheckNote(items.at(0)), "");
 }
 
 }  // namespace
