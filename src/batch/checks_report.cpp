@@ -77,6 +77,8 @@ namespace {
 // decimals show a drift ratio against 1/1000 to three digits.
 std::string CheckNumber(double value) { return Fixed(value, 6); }
 
+}  // namespace
+
 std::string CsvField(const std::string& text) {
   if (text.find_first_of(",\"\n") == std::string::npos) return text;
   std::string quoted = "\"";
@@ -86,8 +88,6 @@ std::string CsvField(const std::string& text) {
   }
   return quoted + '"';
 }
-
-}  // namespace
 
 std::string ChecksText(const std::vector<CheckItem>& items) {
   TextTable table({"Check", "Story", "Value", "Limit", "Verdict", "Clause", "Compares", "Note"},

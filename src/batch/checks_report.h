@@ -38,4 +38,8 @@ std::string ChecksText(const std::vector<CheckItem>& items);
 // assessed; fields with a comma or a quote are quoted.
 std::string ChecksCsv(const std::vector<CheckItem>& items);
 
+// A CSV field as the checks write it: quoted where it holds a comma, a quote
+// or a line break.
+std::string CsvField(const std::string& text);
+
 }  // namespace kelvora
