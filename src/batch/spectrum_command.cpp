@@ -1,5 +1,7 @@
 // kelvora-batch --spectrum SPECTRUM [--combine srss|cqc] [--modes N] [--g G]
-//               [--format text|csv|json] [--units kN|N|none] STORY_FILE
+//               [--format text|csv|json] [--units kN|N|none]
+//               [--checks … [--nonlinear RECORD|SUITE … [--scale-to-pga]
+//                [--time-history needed|always]]] STORY_FILE
 #include <algorithm>
 #include <cmath>
 #include <ostream>
@@ -124,7 +126,10 @@ class SpectrumCommand : public BatchCommand {
   std::string Help() const override {
     return "Usage: kelvora-batch --spectrum SPECTRUM [--combine srss|cqc] [--modes N]\n"
            "                     [--g G] [--format text|csv|json] [--units kN|N|none]\n"
-           "                     [--heights H|h1,...,hn] STORY_FILE\n"
+           "                     [--heights H|h1,...,hn]\n"
+           "                     [--checks [--structure ...] [--risk-category ...] [--drift-limit X]\n"
+           "                      [--nonlinear RECORD|SUITE [the options of --nonlinear]\n"
+           "                       [--scale-to-pga] [--time-history needed|always]]] STORY_FILE\n"
            "\n"
            "Adds to the participation report the modal response-spectrum analysis for\n"
            "the design spectrum SPECTRUM: per mode Sa and the base shear, per story the\n"

@@ -91,14 +91,15 @@ TEST_F(HistoryChecks, EnvelopeOfThreeAndMeanOfSevenOfTheRecordsPeaks) {
     bool failed = false, passed = false;
     for (std::size_t i = 0; i < 12; ++i) {
       double expected = 0.0;
-      for (const std::vector<double>& record : peaks) expected = mean ? expected + record[i] : std::max(expected, record[i]);
+      for (const std::vector<double>& record : peaks)
+        expected = mean ? expected + record[i] : std::max(expected, record[i]);
       if (mean) expected /= static_cast<double>(records);
       EXPECT_DOUBLE_EQ(items[i]["value"].get<double>(), expected) << "story " << i + 1;
       EXPECT_EQ(items[i]["story"], i + 1);
       EXPECT_EQ(items[i]["limit"].get<double>(), 1.0 / 120.0);
       EXPECT_EQ(items[i]["clause"], "GB 50011 5.5.5");
-      EXPECT_EQ(items[i]["compares"],
-                std::string("nonlinear time history, ") + (mean ? "mean of " : "envelope of ") + std::to_string(records));
+      EXPECT_EQ(items[i]["compares"], std::string("nonlinear time history, ") + (mean ? "mean of " : "envelope of ") +
+                                          std::to_string(records));
       EXPECT_NE(items[i]["note"].get<std::string>().find(std::to_string(records) + " records"), std::string::npos);
       EXPECT_EQ(items[i]["ok"].get<bool>(), expected <= 1.0 / 120.0);
       (items[i]["ok"].get<bool>() ? passed : failed) = true;
@@ -134,6 +135,15 @@ TEST_F(HistoryChecks, BesideOrInPlaceOfTheSimplifiedMethod) {
   EXPECT_EQ(count(items, "nonlinear time history"), 12);
   EXPECT_EQ(items[0]["limit"].get<double>(), 1.0 / 50.0);
   for (const auto& item : items) EXPECT_NE(item["ok"], nullptr);
+
+  // Without yield shears the simplified method has nothing to go on; the
+  // elastic building's time history still checks every story.
+  ASSERT_EQ(Run({"--spectrum", kRare, "--checks", "--nonlinear", suite, "--heights", "3.5", "--format", "json", story}),
+            0)
+      << err.str();
+  items = Named(nlohmann::json::parse(out.str())["checks"], "elastoplastic_drift");
+  EXPECT_EQ(count(items, "nonlinear time history, envelope of 3"), 12);
+  EXPECT_EQ(static_cast<long>(items.size()), 12);
 }
 
 // One record: the envelope of one, and the note says 5.1.2 asks for three.
