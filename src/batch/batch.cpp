@@ -88,7 +88,9 @@ BatchCommand* Choose(const std::vector<std::unique_ptr<BatchCommand>>& commands,
   }
   BatchCommand* chosen = nullptr;
   for (const auto& command : commands) {
-    if (!selected(*command) || (command->Composite() && ownedByAnother(*command))) continue;
+    // A command's selector that is an option of another given command
+    // (--spectrum … --nonlinear SUITE) belongs to that command.
+    if (!selected(*command) || ownedByAnother(*command)) continue;
     if (chosen != nullptr) return nullptr;
     chosen = command.get();
   }

@@ -43,6 +43,18 @@ void AddCheckOptions(OptionSet& opts, CheckOptions& options, bool& checks) {
       .Positive();
 }
 
+void AddPerformanceLevelOption(OptionSet& opts, std::optional<PerformanceLevel>& level) {
+  opts.AddText(
+          "--performance-level",
+          [&level](const std::string& name) {
+            level = name == "io"   ? PerformanceLevel::ImmediateOccupancy
+                    : name == "ls" ? PerformanceLevel::LifeSafety
+                                   : PerformanceLevel::CollapsePrevention;
+          },
+          "the performance level of the drift limit at the target")
+      .OneOf({"io", "ls", "cp"});
+}
+
 nlohmann::ordered_json ChecksJson(const std::vector<CheckItem>& items) {
   nlohmann::ordered_json list = nlohmann::ordered_json::array();
   for (const CheckItem& item : items) {
@@ -65,6 +77,8 @@ namespace {
 // decimals show a drift ratio against 1/1000 to three digits.
 std::string CheckNumber(double value) { return Fixed(value, 6); }
 
+}  // namespace
+
 std::string CsvField(const std::string& text) {
   if (text.find_first_of(",\"\n") == std::string::npos) return text;
   std::string quoted = "\"";
@@ -74,8 +88,6 @@ std::string CsvField(const std::string& text) {
   }
   return quoted + '"';
 }
-
-}  // namespace
 
 std::string ChecksText(const std::vector<CheckItem>& items) {
   TextTable table({"Check", "Story", "Value", "Limit", "Verdict", "Clause", "Compares", "Note"},

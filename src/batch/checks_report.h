@@ -3,6 +3,7 @@
 // limits, shared by every command that offers --checks, and the checks list
 // written as JSON, text and CSV.
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,10 @@ namespace kelvora {
 // --nonstructural brittle|ductile|none and --drift-limit X (> 0). A value
 // outside those is a parse error. The caller sets options.g from its --g.
 void AddCheckOptions(OptionSet& opts, CheckOptions& options, bool& checks);
+
+// Registers --performance-level io|ls|cp, the level of the drift limits at a
+// pushover's target (see TargetDriftChecks).
+void AddPerformanceLevelOption(OptionSet& opts, std::optional<PerformanceLevel>& level);
 
 // The list "checks": objects with the fixed keys check, story (null for a
 // whole-building check), value, limit, ok, clause, compares and note. An item
@@ -32,5 +37,9 @@ std::string ChecksText(const std::vector<CheckItem>& items);
 // whole-building check, ok 1 or 0, value and ok empty for an item not
 // assessed; fields with a comma or a quote are quoted.
 std::string ChecksCsv(const std::vector<CheckItem>& items);
+
+// A CSV field as the checks write it: quoted where it holds a comma, a quote
+// or a line break.
+std::string CsvField(const std::string& text);
 
 }  // namespace kelvora

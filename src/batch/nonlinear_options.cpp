@@ -91,8 +91,9 @@ void ApplyNonlinearOptions(CalculatedStory& story, const NonlinearOptions& optio
   }
 }
 
-void AddNonlinearHistoryOptions(OptionSet& opts, NonlinearHistoryOptions& options, std::string& dampingModes) {
-  opts.Add("--g", options.gravity, "the acceleration of gravity");
+void AddNonlinearHistoryOptions(OptionSet& opts, NonlinearHistoryOptions& options, std::string& dampingModes,
+                                bool gravity) {
+  if (gravity) opts.Add("--g", options.gravity, "the acceleration of gravity");
   opts.Add("--damping", options.damping, "the Rayleigh damping ratio");
   opts.Add("--damping-modes", dampingModes, "the two modes of the damping ratio");
   opts.Add("--substeps", options.substeps, "sub-steps per record step");

@@ -59,7 +59,9 @@ void ApplyNonlinearOptions(CalculatedStory& story, const NonlinearOptions& optio
 // Registers --g, --damping, --damping-modes (its text into `dampingModes`, for
 // ParseDampingModes after the parse), --substeps, --collapse-drift and
 // --free-vibration.
-void AddNonlinearHistoryOptions(OptionSet& opts, NonlinearHistoryOptions& options, std::string& dampingModes);
+// A command with its own --g passes `gravity` false and sets options.gravity.
+void AddNonlinearHistoryOptions(OptionSet& opts, NonlinearHistoryOptions& options, std::string& dampingModes,
+                                bool gravity = true);
 
 // "i,j": two mode numbers; anything else is a UsageFault.
 std::array<int, 2> ParseDampingModes(const std::string& text);

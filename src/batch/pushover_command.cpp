@@ -4,16 +4,20 @@
 //               [--heights H|LIST] [--g G] [--format text|csv|json]
 //               [--units kN|N|none]
 //               [--performance SPECTRUM [--method n2|asce41|fema440|all]
-//                [--site-class A|B|C|D|E|F] [--c0 mode1|table]] STORY_FILE
+//                [--site-class A|B|C|D|E|F] [--c0 mode1|table]
+//                [--checks [--structure …] [--performance-level io|ls|cp]
+//                 [--drift-limit X]]] STORY_FILE
 #include <algorithm>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
 
+#include "batch/checks_report.h"
 #include "batch/command.h"
 #include "batch/nonlinear_options.h"
 #include "batch/report.h"
 #include "platform/errors.h"
+#include "response/design_checks.h"
 #include "response/modal_model.h"
 #include "response/nonlinear/nonlinear_building.h"
 #include "response/nonlinear/pushover.h"
@@ -276,7 +280,9 @@ class PushoverCommand : public BatchCommand {
            "                     [--g G] [--tmd ...] [--format text|csv|json]\n"
            "                     [--units kN|N|none]\n"
            "                     [--performance SPECTRUM [--method n2|asce41|fema440|all]\n"
-           "                      [--site-class A|B|C|D|E|F] [--c0 mode1|table]] STORY_FILE\n"
+           "                      [--site-class A|B|C|D|E|F] [--c0 mode1|table]\n"
+           "                      [--checks [--structure frame|frame-wall|wall|steel]\n"
+           "                       [--performance-level io|ls|cp] [--drift-limit X]]] STORY_FILE\n"
            "\n"
            "Pushes the building with lateral forces in proportion to the floor masses\n"
            "(uniform), to mass times elevation (triangular, needs heights) or to mass\n"
@@ -300,7 +306,12 @@ class PushoverCommand : public BatchCommand {
            "needs --site-class; C0 from the first mode, or --c0 table for table 7-5),\n"
            "fema440 (FEMA 440 equivalent linearization, the performance point) or all\n"
            "(the three). A target beyond the curve's end is not extrapolated: the\n"
-           "entry says so and gives none.\n";
+           "entry says so and gives none.\n"
+           "--checks (needs heights) checks each story's drift ratio at every method's\n"
+           "target: against GB 50011 table 5.5.5's elastoplastic limit for --structure\n"
+           "(frame by default), or with --performance-level against the transient drift\n"
+           "of FEMA 356 table C1-3 (informative) for immediate occupancy, life safety or\n"
+           "collapse prevention; --drift-limit X replaces either.\n";
   }
 
   void AddOptions(OptionSet& opts) override {
@@ -319,6 +330,8 @@ class PushoverCommand : public BatchCommand {
     siteClassOption_ =
         opts.Add("--site-class", siteClass_, "the site class of ASCE 41").OneOf({"A", "B", "C", "D", "E", "F"});
     c0Option_ = opts.Add("--c0", c0_, "how ASCE 41's C0 is found").OneOf({"mode1", "table"});
+    AddCheckOptions(opts, checkOptions_, checks_);
+    AddPerformanceLevelOption(opts, level_);
     opts.Add("STORY_FILE", storyFile_).Required();
   }
 
@@ -327,12 +340,15 @@ class PushoverCommand : public BatchCommand {
       throw UsageFault("--pushover needs exactly one of --target-drift and --target");
     }
     const std::vector<PerformanceMethod> methods = Methods();
+    if (checks_ && methods.empty()) throw UsageFault("--checks on a pushover needs --performance");
+    if (level_ && !checks_) throw UsageFault("--performance-level needs --checks");
     // The spectrum is read, and refused, before the building is pushed.
     std::optional<Spectrum> performanceSpectrum;
     if (!methods.empty()) performanceSpectrum = PerformanceSpectrum(methods);
     CalculatedStory story = Story(storyFile_, err);
     ApplyHeightsOption(story, heights_);
     ApplyNonlinearOptions(story, nonlinear_);
+    if (checks_) (void)story.properties.Heights("Checking the drifts at the target");
     const ModalModel model = MakeModalModel(story.data, story.stories);
     const NonlinearBuilding building =
         MakeNonlinearBuilding(model, story.properties, nonlinear_.hysteresis, nonlinear_.pDelta, g_);
@@ -382,19 +398,26 @@ class PushoverCommand : public BatchCommand {
         entries.push_back(std::move(entry));
       }
     }
+    // The drifts at each target: a list "checks" after "performance", a
+    // table after the text, a section after the CSV.
+    std::vector<CheckItem> checks;
+    if (checks_) checks = TargetDriftChecks(TargetDriftsOf(entries), checkOptions_, level_);
     std::string report;
     switch (format_) {
       case ReportFormat::Text:
         report = PushoverText(pattern_, result, units_);
         if (!methods.empty()) report += PerformanceText(performance_, entries, units_);
+        if (checks_) report += "\n" + ChecksText(checks);
         break;
       case ReportFormat::Csv:
         report = PushoverCsv(result, units_);
         if (!methods.empty()) report += PerformanceCsv(entries, units_);
+        if (checks_) report += "\n" + ChecksCsv(checks);
         break;
       case ReportFormat::Json: {
         nlohmann::ordered_json json = PushoverJson(result);
         if (!methods.empty()) json["performance"] = PerformanceJson(entries);
+        if (checks_) json["checks"] = ChecksJson(checks);
         report = JsonReport(json);
         break;
       }
@@ -453,6 +476,19 @@ class PushoverCommand : public BatchCommand {
     return methods;
   }
 
+  static std::vector<TargetDrifts> TargetDriftsOf(const std::vector<PerformanceEntry>& entries) {
+    std::vector<TargetDrifts> targets;
+    for (const PerformanceEntry& entry : entries) {
+      TargetDrifts target{MethodName(entry.method), std::nullopt};
+      if (entry.roofDisplacement) {
+        target.driftRatio.emplace();
+        for (const PerformanceStory& s : entry.stories) target.driftRatio->push_back(s.driftRatio.value_or(0.0));
+      }
+      targets.push_back(std::move(target));
+    }
+    return targets;
+  }
+
   std::string pattern_;
   double target_ = 0.0;
   double targetDrift_ = 0.0;
@@ -472,6 +508,9 @@ class PushoverCommand : public BatchCommand {
   OptionHandle methodOption_;
   OptionHandle siteClassOption_;
   OptionHandle c0Option_;
+  CheckOptions checkOptions_;
+  bool checks_ = false;
+  std::optional<PerformanceLevel> level_;
   std::string storyFile_;
 };
 

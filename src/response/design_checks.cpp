@@ -380,7 +380,159 @@ void MinimumShear(const ModalModel& model, const CheckedResponse& response, cons
 
 std::string Fixed(double value, int decimals) { return FormatFixed(value, decimals, "."); }
 
+// FEMA 356 (2000), table C1-3 "Structural performance levels and damage,
+// vertical elements": the transient drift of each level. The program's
+// structure types read as the table's rows: a concrete frame as "concrete
+// frames" (1 %, 2 %, 4 %), a wall and a frame-wall as "concrete walls"
+// (0.5 %, 1 %, 2 %; the table has no dual system and the walls' row is the
+// stricter), steel as "steel moment frames" (0.7 %, 2.5 %, 5 %). The table
+// belongs to the commentary: the limits are informative.
+struct TransientDrift {
+  double limit = 0.0;
+  const char* row = "";
+};
+TransientDrift FemaTransientDrift(StructureType type, PerformanceLevel level) {
+  const std::size_t column = level == PerformanceLevel::ImmediateOccupancy ? 0
+                             : level == PerformanceLevel::LifeSafety       ? 1
+                                                                           : 2;
+  switch (type) {
+    case StructureType::Frame:
+      return {std::array{0.010, 0.020, 0.040}[column], "concrete frames"};
+    case StructureType::FrameWall:
+    case StructureType::Wall:
+      return {std::array{0.005, 0.010, 0.020}[column], "concrete walls"};
+    case StructureType::Steel:
+      return {std::array{0.007, 0.025, 0.050}[column], "steel moment frames"};
+  }
+  return {0.010, "concrete frames"};
+}
+
+const char* LevelName(PerformanceLevel level) {
+  switch (level) {
+    case PerformanceLevel::ImmediateOccupancy:
+      return "immediate occupancy";
+    case PerformanceLevel::LifeSafety:
+      return "life safety";
+    case PerformanceLevel::CollapsePrevention:
+      return "collapse prevention";
+  }
+  return "";
+}
+
 }  // namespace
+
+std::optional<double> GbTimeHistoryPeak(double intensity, bool rare) {
+  // Table 5.1.2-2, rows 多遇地震 (frequent) and 罕遇地震 (rare), columns 6,
+  // 7 (0.15 g), 8 (0.30 g), 9.
+  struct Row {
+    double intensity, frequent, rare;
+  };
+  static constexpr std::array<Row, 6> kTable = {{
+      {6.0, 18.0, 125.0},
+      {7.0, 35.0, 220.0},
+      {7.5, 55.0, 310.0},
+      {8.0, 70.0, 400.0},
+      {8.5, 110.0, 510.0},
+      {9.0, 140.0, 620.0},
+  }};
+  for (const Row& row : kTable) {
+    if (row.intensity == intensity) return rare ? row.rare : row.frequent;
+  }
+  return std::nullopt;
+}
+
+std::vector<CheckItem> TimeHistoryDriftChecks(const Spectrum& spectrum, const TimeHistoryDrifts& drifts,
+                                              const CheckOptions& options, int stories) {
+  const SpectrumCode code = Governing(spectrum);
+  const bool gb = code == SpectrumCode::Gb50011 && spectrum.rare;
+  if (!gb && code != SpectrumCode::Asce7) {
+    throw Error("The drift check by time history follows GB 50011's rare earthquake or ASCE 7 16.4");
+  }
+  if (code == SpectrumCode::Asce7 && !drifts.suite) {
+    throw Error("ASCE 7 16.4 checks the drifts of a suite of records, not of one record");
+  }
+  const std::vector<std::vector<double>>& peaks = drifts.peakDriftRatio;
+  const auto n = static_cast<std::size_t>(stories);
+  if (peaks.empty()) throw Error("The drift check by time history has no records");
+  for (const std::vector<double>& record : peaks) {
+    if (record.size() != n) {
+      throw Error("The drift check by time history has stories that do not match the building's " + std::to_string(n));
+    }
+  }
+  const std::size_t count = peaks.size();
+  // GB 50011 5.1.2 (3): three records take the envelope, seven or more the
+  // mean; between them the envelope, as for three. ASCE 7 16.4.1.2: the mean.
+  const bool mean = !gb || count >= 7;
+  const std::string records = std::to_string(count) + (count == 1 ? " record" : " records");
+  const std::string rule =
+      std::string("nonlinear time history, ") + (mean ? "mean of " : "envelope of ") + std::to_string(count);
+  std::string remark = "peak drift ratio of " + records;
+  double limit = 0.0;
+  std::string clause;
+  if (gb) {
+    limit = GbElastoplasticLimit(options.structure);
+    clause = "GB 50011 5.5.5";
+    remark += mean ? " (5.1.2: the mean from seven records)" : " (5.1.2: the envelope below seven records)";
+    if (count < 3) remark += "; 5.1.2 asks for three records at least";
+  } else {
+    limit = 2.0 * AsceDriftLimit(options.riskCategory);
+    clause = "ASCE 7 16.4.1.2";
+    remark += " (twice table 12.12-1's limit)";
+  }
+  if (options.driftLimit) limit = *options.driftLimit;
+  std::vector<CheckItem> items;
+  for (std::size_t i = 0; i < n; ++i) {
+    double value = 0.0;
+    for (const std::vector<double>& record : peaks) value = mean ? value + record[i] : std::max(value, record[i]);
+    if (mean) value /= static_cast<double>(count);
+    CheckItem item = Item(gb ? "elastoplastic_drift" : "nonlinear_drift", static_cast<int>(i) + 1, value, limit,
+                          Judge(value <= limit), clause, rule);
+    item.remark = remark;
+    items.push_back(std::move(item));
+  }
+  if (!gb) {
+    // ASCE 7-16 16.2.2: not fewer than 11 ground motions.
+    const double size = static_cast<double>(count);
+    CheckItem item = Item("suite_size", std::nullopt, size, 11.0, Judge(count >= 11), "ASCE 7 16.2.2",
+                          "ground motions in the suite");
+    items.push_back(std::move(item));
+  }
+  return items;
+}
+
+std::vector<CheckItem> TargetDriftChecks(const std::vector<TargetDrifts>& targets, const CheckOptions& options,
+                                         std::optional<PerformanceLevel> level) {
+  double limit = GbElastoplasticLimit(options.structure);
+  std::string clause = "GB 50011 5.5.5";
+  std::string remark;
+  if (level) {
+    const TransientDrift drift = FemaTransientDrift(options.structure, *level);
+    limit = drift.limit;
+    clause = "FEMA 356 table C1-3";
+    remark = std::string("informative: the transient drift of ") + drift.row + ", " + LevelName(*level);
+  }
+  if (options.driftLimit) {
+    limit = *options.driftLimit;
+    remark.clear();
+  }
+  std::vector<CheckItem> items;
+  for (const TargetDrifts& target : targets) {
+    const std::string rule = "drift / story height at the " + target.method + " target";
+    if (!target.driftRatio) {
+      CheckItem item = Item("target_drift", std::nullopt, 0.0, limit, Verdict::NotAssessed, clause, rule);
+      item.reason = NotAssessedReason::NoTarget;
+      items.push_back(std::move(item));
+      continue;
+    }
+    for (std::size_t i = 0; i < target.driftRatio->size(); ++i) {
+      const double value = (*target.driftRatio)[i];
+      CheckItem item = Item("target_drift", static_cast<int>(i) + 1, value, limit, Judge(value <= limit), clause, rule);
+      item.remark = remark;
+      items.push_back(std::move(item));
+    }
+  }
+  return items;
+}
 
 std::string CheckNote(const CheckItem& item) {
   switch (item.reason) {
@@ -395,9 +547,12 @@ std::string CheckNote(const CheckItem& item) {
     case NotAssessedReason::BelowTable:
       return "xi_y = " + Fixed(item.factors ? item.factors->xiY : 0.0, 3) +
              " is below table 5.5.4's 0.3; run a nonlinear time history";
+    case NotAssessedReason::NoTarget:
+      return item.rule.substr(item.rule.rfind("the ")) + " was not found on the curve";
     case NotAssessedReason::None:
       break;
   }
+  if (!item.remark.empty()) return item.remark;
   if (item.factors) {
     return "xi_y = " + Fixed(item.factors->xiY, 3) + ", " + Fixed(item.factors->neighbourRatio, 2) +
            " of the neighbours' mean, eta_p = " + Fixed(item.factors->etaP, 3);
@@ -441,8 +596,23 @@ std::vector<CheckItem> RunDesignChecks(const ModalModel& model, const StoryPrope
   std::vector<CheckItem> items;
   if (code == SpectrumCode::Gb50011 && spectrum.rare) {
     ElastoplasticDrift(model, properties, heights, response, options, items);
+    if (response.timeHistory) {
+      const bool reaches = std::none_of(items.begin(), items.end(),
+                                        [](const CheckItem& item) { return item.verdict == Verdict::NotAssessed; });
+      if (!reaches) items.clear();
+      if (!reaches || response.timeHistory->always) {
+        const std::vector<CheckItem> history =
+            TimeHistoryDriftChecks(spectrum, *response.timeHistory, options, model.stories);
+        items.insert(items.end(), history.begin(), history.end());
+      }
+    }
   } else {
     DriftLimit(heights, spectrum, response, options, items);
+    if (response.timeHistory) {
+      const std::vector<CheckItem> history =
+          TimeHistoryDriftChecks(spectrum, *response.timeHistory, options, model.stories);
+      items.insert(items.end(), history.begin(), history.end());
+    }
   }
   SoftStory(model, code, items);
   WeakStory(properties, code, items);

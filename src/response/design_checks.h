@@ -43,9 +43,10 @@
 
 namespace kelvora {
 
-enum class StructureType { Frame, FrameWall, Wall, Steel };  // GB 50011 5.5.1, 5.5.5
-enum class RiskCategory { I, II, III, IV };                  // ASCE 7 1.5
-enum class Nonstructural { Brittle, Ductile, None };         // EN 1998-1 4.4.3.2
+enum class StructureType { Frame, FrameWall, Wall, Steel };                          // GB 50011 5.5.1, 5.5.5
+enum class RiskCategory { I, II, III, IV };                                          // ASCE 7 1.5
+enum class Nonstructural { Brittle, Ductile, None };                                 // EN 1998-1 4.4.3.2
+enum class PerformanceLevel { ImmediateOccupancy, LifeSafety, CollapsePrevention };  // FEMA 356 1.5
 
 struct CheckOptions {
   StructureType structure = StructureType::Frame;
@@ -67,6 +68,7 @@ enum class NotAssessedReason {
   TooManyStories,      // 5.5.3 (1): at most 12 stories
   IrregularStiffness,  // 5.5.3 (1): no abrupt change of story stiffness
   BelowTable,          // ξ_y below table 5.5.4's smallest column, 0.3
+  NoTarget,            // the pushover method found no target on the curve
 };
 
 // How an elastoplastic drift was found (GB 50011 5.5.4).
@@ -92,6 +94,9 @@ struct CheckItem {
   std::string codeWithoutLimit;
   NotAssessedReason reason = NotAssessedReason::None;
   std::optional<ElastoplasticFactors> factors;
+  // What the item says of itself beyond the above (how the value was found,
+  // where an informative limit comes from); the note when nothing else is.
+  std::string remark;
 
   bool fails() const { return verdict == Verdict::Fail; }
 };
@@ -101,21 +106,71 @@ struct CheckItem {
 // from. Empty when there is nothing to say.
 std::string CheckNote(const CheckItem& item);
 
+// The peak story drift ratios of nonlinear time histories, one list per
+// record (story 1 first), for the drift checks by time history.
+struct TimeHistoryDrifts {
+  std::vector<std::vector<double>> peakDriftRatio;
+  bool suite = false;   // the records are a suite's (ASCE 7 16.4 reads only suites)
+  bool always = false;  // GB 50011: beside the simplified method where it reaches too
+};
+
 // What the checks read from an analysis: per story (story 1 first) the drift
 // (displacement factor applied), the shear and the drift ratio.
 struct CheckedResponse {
   std::vector<double> drift;
   std::vector<double> shear;
   std::optional<MinimumShearCheck> minimumShear;  // response spectrum only
+  std::optional<TimeHistoryDrifts> timeHistory;   // records run beside the spectrum
 };
 CheckedResponse ResponseOf(const ElfResult& elf);
 CheckedResponse ResponseOf(const ResponseSpectrumResult& result);
 
+// The drift checks by nonlinear time history, for `spectrum`'s code:
+//   GB 50011 (rare level): elastoplastic_drift per story, the peak drift
+//     ratio over the records against table 5.5.5's [θ_p] (5.5.3 (2) allows
+//     the time history for every building, 5.5.5 sets the limit); per 5.1.2
+//     (3), the envelope (the largest of the records) for fewer than seven
+//     records and the mean for seven or more;
+//   ASCE 7: nonlinear_drift per story, the mean of the suite's peak drift
+//     ratios against twice the table 12.12-1 limit (16.4.1.2), then
+//     suite_size, the number of records against the 11 of 16.2.2.
+// A given drift limit replaces the code's. Throws Error for no records, a
+// record whose stories are not the building's, a single record under ASCE 7
+// or another code or level.
+std::vector<CheckItem> TimeHistoryDriftChecks(const Spectrum& spectrum, const TimeHistoryDrifts& drifts,
+                                              const CheckOptions& options, int stories);
+
+// GB 50011-2010 table 5.1.2-2: the peak acceleration of the records of a
+// time history (cm/s²) for the intensity (7.5 and 8.5 the table's values in
+// brackets, the 0.15 g and 0.30 g zones) and level (frequent or rare); none
+// for an intensity the table does not list.
+std::optional<double> GbTimeHistoryPeak(double intensity, bool rare);
+
 // Runs every check that applies, in the order listed above, stories bottom up.
+// With time histories: under GB 50011's rare earthquake their items take
+// the place of the simplified method's where any of its items is not
+// assessed, and follow them where it reaches and `always` asks; under ASCE 7
+// they follow drift_limit.
 // Needs the heights (MissingHeights otherwise); weak_story is left out when
 // some story has no yield shear (elastoplastic_drift then says so).
 std::vector<CheckItem> RunDesignChecks(const ModalModel& model, const StoryProperties& properties,
                                        const Spectrum& spectrum, const CheckedResponse& response,
                                        const CheckOptions& options);
+
+// The story drift ratios at one pushover method's target displacement
+// (story 1 first); none where the method found no target.
+struct TargetDrifts {
+  std::string method;  // "n2", "asce41", "fema440"
+  std::optional<std::vector<double>> driftRatio;
+};
+
+// The check "target_drift": each story's drift ratio at each method's target
+// against GB 50011 table 5.5.5's [θ_p] by structure type (the rare
+// earthquake's limit), or, with a performance level, the transient drift of
+// FEMA 356 table C1-3 for the structure type (informative: the table is a
+// commentary's). A given drift limit replaces either. A method without a
+// target gives one item not assessed (NoTarget), with no story.
+std::vector<CheckItem> TargetDriftChecks(const std::vector<TargetDrifts>& targets, const CheckOptions& options,
+                                         std::optional<PerformanceLevel> level);
 
 }  // namespace kelvora

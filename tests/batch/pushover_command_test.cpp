@@ -321,6 +321,9 @@ TEST_F(PushoverRun, PerformanceRefusals) {
       {{"--performance", "asce7:sds=1,sd1=0.6,tl=8,r=8,ie=1,cd=5.5"},
        "--performance: give the elastic ASCE 7 spectrum"},
       {{"--performance", "table:" + table}, "--performance: the N2 method needs the end of the spectrum's plateau T_C"},
+      {{"--checks"}, "--checks on a pushover needs --performance"},
+      {{"--performance", "ec8:ag=0.3,ground=C", "--performance-level", "ls"}, "--performance-level needs --checks"},
+      {{"--performance", "ec8:ag=0.3,ground=C", "--checks", "--performance-level", "xx"}, "--performance-level"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = base;
@@ -331,6 +334,79 @@ TEST_F(PushoverRun, PerformanceRefusals) {
     EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
     EXPECT_EQ(out.str(), "");
   }
+}
+
+// --checks: each story's drift ratio at every method's target, as the
+// performance entry gives it, against the level's limit; a method without a
+// target is one item not assessed. Without heights there is no drift ratio.
+TEST_F(PushoverRun, ChecksTheDriftsAtEveryTarget) {
+  const std::vector<std::string> base = {"--pushover",
+                                         "triangular",
+                                         "--target-drift",
+                                         "0.03",
+                                         "--steps",
+                                         "30",
+                                         "--yield-shear",
+                                         "20000",
+                                         "--heights",
+                                         "3.5",
+                                         "--performance",
+                                         "ec8:ag=0.3,ground=C",
+                                         "--method",
+                                         "all",
+                                         "--site-class",
+                                         "D",
+                                         "--checks",
+                                         "--performance-level",
+                                         "io",
+                                         "--format",
+                                         "json"};
+  std::vector<std::string> args = base;
+  args.push_back(story);
+  ASSERT_EQ(Run(args), 0) << err.str();
+  const auto json = nlohmann::ordered_json::parse(out.str());
+  EXPECT_EQ(Keys(json), (std::vector<std::string>{"points", "first_yield", "stories", "performance", "checks"}));
+  const auto& checks = json["checks"];
+  std::size_t k = 0;
+  int failures = 0;
+  for (const auto& entry : json["performance"]) {
+    const std::string method = entry["method"].get<std::string>();
+    ASSERT_FALSE(entry["roof_displacement"].is_null()) << method;
+    ASSERT_EQ(entry["stories"].size(), 12U);
+    for (const auto& s : entry["stories"]) {
+      const auto& item = checks.at(k++);
+      EXPECT_EQ(item["check"], "target_drift");
+      EXPECT_EQ(item["story"], s["story"]);
+      EXPECT_EQ(item["value"].get<double>(), s["drift_ratio"].get<double>());
+      EXPECT_EQ(item["limit"].get<double>(), 0.010);
+      EXPECT_EQ(item["ok"].get<bool>(), s["drift_ratio"].get<double>() <= 0.010);
+      EXPECT_EQ(item["clause"], "FEMA 356 table C1-3");
+      EXPECT_EQ(item["compares"], "drift / story height at the " + method + " target");
+      EXPECT_EQ(item["note"], "informative: the transient drift of concrete frames, immediate occupancy");
+      if (!item["ok"].get<bool>()) ++failures;
+    }
+  }
+  EXPECT_EQ(k, checks.size());
+  EXPECT_GT(failures, 0) << "some story of the fixture should exceed 1 % at a target";
+
+  // The pushover stops before the target: nothing to check but the miss.
+  args = {"--pushover",    "triangular", "--target-drift", "0.002", "--steps",       "10",
+          "--yield-shear", "20000",      "--heights",      "3.5",   "--performance", "ec8:ag=0.3,ground=C",
+          "--checks",      "--format",   "json",           story};
+  ASSERT_EQ(Run(args), 0) << err.str();
+  const auto missed = nlohmann::ordered_json::parse(out.str())["checks"];
+  ASSERT_EQ(missed.size(), 1U);
+  EXPECT_TRUE(missed[0]["story"].is_null());
+  EXPECT_TRUE(missed[0]["ok"].is_null());
+  EXPECT_EQ(missed[0]["limit"].get<double>(), 1.0 / 50.0);
+  EXPECT_EQ(missed[0]["clause"], "GB 50011 5.5.5");
+  EXPECT_EQ(missed[0]["note"], "the n2 target was not found on the curve");
+
+  args = {"--pushover",          "uniform",  "--target", "0.5", "--yield-shear", "20000", "--performance",
+          "ec8:ag=0.3,ground=C", "--checks", story};
+  EXPECT_EQ(Run(args), 1);
+  EXPECT_NE(err.str().find("Checking the drifts at the target needs the story heights"), std::string::npos)
+      << err.str();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "support/recording_box.h"
@@ -484,6 +485,124 @@ TEST(DesignChecks, NeedTheHeights) {
     }
   });
   EXPECT_EQ(message, "Checking the design needs the story heights: story 2 has none");
+}
+
+// The drifts at a pushover's targets: the limit of each structure type and
+// level (FEMA 356 table C1-3's transient drifts; GB 50011 table 5.5.5
+// without a level), a story above it fails and one at it passes, and a
+// method without a target gives one item not assessed.
+TEST(TargetDriftChecks, LimitsByStructureAndLevel) {
+  using L = PerformanceLevel;
+  struct Case {
+    StructureType type;
+    std::optional<L> level;
+    double limit;
+    const char* clause;
+  };
+  const Case cases[] = {
+      {StructureType::Frame, std::nullopt, 1.0 / 50.0, "GB 50011 5.5.5"},
+      {StructureType::FrameWall, std::nullopt, 1.0 / 100.0, "GB 50011 5.5.5"},
+      {StructureType::Wall, std::nullopt, 1.0 / 120.0, "GB 50011 5.5.5"},
+      {StructureType::Steel, std::nullopt, 1.0 / 50.0, "GB 50011 5.5.5"},
+      {StructureType::Frame, L::ImmediateOccupancy, 0.010, "FEMA 356 table C1-3"},
+      {StructureType::Frame, L::LifeSafety, 0.020, "FEMA 356 table C1-3"},
+      {StructureType::Frame, L::CollapsePrevention, 0.040, "FEMA 356 table C1-3"},
+      {StructureType::Wall, L::ImmediateOccupancy, 0.005, "FEMA 356 table C1-3"},
+      {StructureType::FrameWall, L::LifeSafety, 0.010, "FEMA 356 table C1-3"},
+      {StructureType::Wall, L::CollapsePrevention, 0.020, "FEMA 356 table C1-3"},
+      {StructureType::Steel, L::ImmediateOccupancy, 0.007, "FEMA 356 table C1-3"},
+      {StructureType::Steel, L::LifeSafety, 0.025, "FEMA 356 table C1-3"},
+      {StructureType::Steel, L::CollapsePrevention, 0.050, "FEMA 356 table C1-3"},
+  };
+  for (const Case& c : cases) {
+    CheckOptions options;
+    options.structure = c.type;
+    const std::vector<CheckItem> items = TargetDriftChecks(
+        {{"n2", std::vector<double>{c.limit * 1.01, c.limit, c.limit * 0.5}}, {"asce41", std::nullopt}}, options,
+        c.level);
+    ASSERT_EQ(items.size(), 4U);
+    for (std::size_t i = 0; i < 3; ++i) {
+      EXPECT_EQ(items[i].check, "target_drift");
+      EXPECT_EQ(items[i].story, static_cast<int>(i) + 1);
+      EXPECT_EQ(items[i].limit, c.limit) << c.clause;
+      EXPECT_EQ(items[i].clause, c.clause);
+      EXPECT_EQ(items[i].rule, "drift / story height at the n2 target");
+      EXPECT_EQ(CheckNote(items[i]).rfind("informative: the transient drift of ", 0) == 0, c.level.has_value())
+          << CheckNote(items[i]);
+    }
+    EXPECT_TRUE(items[0].fails());
+    EXPECT_TRUE(Ok(items[1]));
+    EXPECT_TRUE(Ok(items[2]));
+    EXPECT_EQ(items[3].verdict, Verdict::NotAssessed);
+    EXPECT_FALSE(items[3].story.has_value());
+    EXPECT_EQ(CheckNote(items[3]), "the asce41 target was not found on the curve");
+  }
+  CheckOptions given;
+  given.driftLimit = 0.003;
+  const std::vector<CheckItem> items =
+      TargetDriftChecks({{"fema440", std::vector<double>{0.004}}}, given, PerformanceLevel::LifeSafety);
+  EXPECT_EQ(items.at(0).limit, 0.003);
+  EXPECT_TRUE(items.at(0).fails());
+  EXPECT_EQ(CheckNote(items.at(0)), "");
+}
+
+// The drift check by time history: the envelope below seven records and
+// the mean from seven under GB 50011's rare earthquake, the mean against
+// twice table 12.12-1 and the suite's size under ASCE 7; refusals.
+TEST(TimeHistoryDriftChecks, EnvelopeMeanAndLimits) {
+  const Spectrum rare = ParseSpectrum("gb50011:intensity=8,site=II,group=1,level=rare");
+  const Spectrum asce = ParseSpectrum("asce7:sds=1.0,sd1=0.6,tl=4,r=8,ie=1,cd=5.5");
+  TimeHistoryDrifts drifts;
+  drifts.suite = true;
+  for (int r = 0; r < 7; ++r) drifts.peakDriftRatio.push_back({0.010 + 0.002 * r, 0.030 - 0.002 * r});
+  // Seven records: the mean 0.016 and 0.024 against 1/50.
+  std::vector<CheckItem> items = TimeHistoryDriftChecks(rare, drifts, {}, 2);
+  ASSERT_EQ(items.size(), 2U);
+  EXPECT_NEAR(items[0].value, 0.016, 1e-15);
+  EXPECT_NEAR(items[1].value, 0.024, 1e-15);
+  EXPECT_TRUE(Ok(items[0]));
+  EXPECT_TRUE(items[1].fails());
+  EXPECT_EQ(items[0].rule, "nonlinear time history, mean of 7");
+  EXPECT_EQ(items[0].check, "elastoplastic_drift");
+  EXPECT_EQ(CheckNote(items[0]), "peak drift ratio of 7 records (5.1.2: the mean from seven records)");
+  // Six: the envelope, the largest of each story.
+  drifts.peakDriftRatio.pop_back();
+  items = TimeHistoryDriftChecks(rare, drifts, {}, 2);
+  EXPECT_EQ(items[0].value, 0.010 + 0.002 * 5);
+  EXPECT_EQ(items[1].value, 0.030);
+  EXPECT_EQ(items[0].rule, "nonlinear time history, envelope of 6");
+  // ASCE 7: the mean of six against 2 x 0.015 (risk category III), and six
+  // records short of eleven.
+  CheckOptions options;
+  options.riskCategory = RiskCategory::III;
+  items = TimeHistoryDriftChecks(asce, drifts, options, 2);
+  ASSERT_EQ(items.size(), 3U);
+  EXPECT_NEAR(items[0].value, 0.015, 1e-15);
+  EXPECT_EQ(items[0].limit, 0.030);
+  EXPECT_EQ(items[0].check, "nonlinear_drift");
+  EXPECT_EQ(items[2].check, "suite_size");
+  EXPECT_EQ(items[2].value, 6.0);
+  EXPECT_TRUE(items[2].fails());
+
+  const auto refusal = [](const Spectrum& spectrum, const TimeHistoryDrifts& given, int stories) {
+    return ErrorOf([&] { TimeHistoryDriftChecks(spectrum, given, {}, stories); });
+  };
+  EXPECT_EQ(refusal(ParseSpectrum("gb50011:intensity=8,site=II,group=1"), drifts, 2),
+            "The drift check by time history follows GB 50011's rare earthquake or ASCE 7 16.4");
+  EXPECT_EQ(refusal(rare, drifts, 3), "The drift check by time history has stories that do not match the building's 3");
+  EXPECT_EQ(refusal(rare, TimeHistoryDrifts{}, 2), "The drift check by time history has no records");
+  TimeHistoryDrifts one{{{0.01, 0.01}}, false, false};
+  EXPECT_EQ(refusal(asce, one, 2), "ASCE 7 16.4 checks the drifts of a suite of records, not of one record");
+}
+
+// GB 50011 table 5.1.2-2, cm/s².
+TEST(TimeHistoryDriftChecks, PeakAccelerationOfTable512_2) {
+  const double table[][3] = {{6, 18, 125}, {7, 35, 220}, {7.5, 55, 310}, {8, 70, 400}, {8.5, 110, 510}, {9, 140, 620}};
+  for (const auto& row : table) {
+    EXPECT_EQ(GbTimeHistoryPeak(row[0], false), row[1]) << row[0];
+    EXPECT_EQ(GbTimeHistoryPeak(row[0], true), row[2]) << row[0];
+  }
+  EXPECT_FALSE(GbTimeHistoryPeak(0.0, true).has_value());
 }
 
 }  // namespace

@@ -535,6 +535,7 @@ QString DesignCheckWindow::NoteText(const CheckItem& item) const {
     case NotAssessedReason::BelowTable:
       return tr("ξy = %1，低于表 5.5.4 的 0.3；请用弹塑性时程分析")
           .arg(fixed(item.factors ? item.factors->xiY : 0.0, 3));
+    case NotAssessedReason::NoTarget:  // a pushover's item, never among this window's
     case NotAssessedReason::None:
       break;
   }

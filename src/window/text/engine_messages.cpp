@@ -199,6 +199,7 @@ const std::vector<Known>& HeightReports() {
   static const std::vector<Known> table = {
       Make(R"(The equivalent lateral force method)", "底部剪力法"),
       Make(R"(Checking the design)", "设计校核"),
+      Make(R"(Checking the drifts at the target)", "目标位移处的层间位移角校核"),
       Make(R"(P-delta)", "P-Δ 效应"),
   };
   return table;
@@ -436,6 +437,13 @@ const std::vector<Known>& Messages() {
       Make(R"(The height of story (\d+) must be a positive number)", "第 %1 层的层高必须为正数"),
       Make(R"(The design checks have stories that do not match the building's (\d+))",
            "设计校核的楼层数与建筑的 %1 层不符"),
+      Make(R"(The drift check by time history follows GB 50011's rare earthquake or ASCE 7 16\.4)",
+           "时程分析的层间位移角校核适用于 GB 50011 的罕遇地震或 ASCE 7 16.4"),
+      Make(R"(ASCE 7 16\.4 checks the drifts of a suite of records, not of one record)",
+           "ASCE 7 16.4 校核的是一组地震记录的层间位移角，而非单条记录"),
+      Make(R"(The drift check by time history has no records)", "时程分析的层间位移角校核没有地震记录"),
+      Make(R"(The drift check by time history has stories that do not match the building's (\d+))",
+           "时程分析的层间位移角校核的楼层数与建筑的 %1 层不符"),
       Make(R"((.*) needs the story heights)", "%1需要各层层高", {{1, &HeightReports()}}),
       Make(R"((.*) needs the story heights: story (\d+) has none)", "%1需要各层层高：第 %2 层没有层高",
            {{1, &HeightReports()}}),
