@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "batch/checks_report.h"
 #include "batch/command.h"
@@ -182,6 +185,14 @@ class SpectrumCommand : public BatchCommand {
     opts.AddFlag("--scale-to-pga", scaleToPga_, "scale each record to the peak acceleration of GB 50011 table 5.1.2-2");
     opts.Add("--time-history", timeHistory_, "where the time history checks the drifts under GB 50011")
         .OneOf({"needed", "always"});
+    // What only the time history reads: refused without it, as the spectrum
+    // alone would otherwise pass over it without a word.
+    historyOnly_.clear();
+    for (const char* name : {"--dt", "--scale", "--record-format", "--baseline", "--filter", "--yield-shear",
+                             "--post-yield-ratio", "--hysteresis", "--p-delta", "--tmd", "--damping", "--damping-modes",
+                             "--substeps", "--collapse-drift", "--free-vibration", "--scale-range"}) {
+      historyOnly_.emplace_back(name, opts.Get(name));
+    }
   }
 
   int Run(std::ostream& out, std::ostream& err) override {
@@ -247,6 +258,9 @@ class SpectrumCommand : public BatchCommand {
       if (scaleToPga_) throw UsageFault("--scale-to-pga needs --nonlinear");
       if (!timeHistory_.empty()) throw UsageFault("--time-history needs --nonlinear");
       if (!suite_.scaleTo.empty()) throw UsageFault("--scale-to needs --nonlinear");
+      for (const auto& [name, option] : historyOnly_) {
+        if (option.Count() != 0) throw UsageFault(name + " needs --nonlinear (the drift check by time history)");
+      }
       return false;
     }
     if (!checks_) throw UsageFault("--nonlinear with --spectrum is the drift check by time history: it needs --checks");
@@ -329,6 +343,7 @@ class SpectrumCommand : public BatchCommand {
   SuiteArguments suite_;
   NonlinearOptions building_;
   NonlinearHistoryOptions history_;
+  std::vector<std::pair<std::string, OptionHandle>> historyOnly_;
   std::string dampingModes_;
   bool scaleToPga_ = false;
   std::string timeHistory_;

@@ -214,6 +214,10 @@ TEST_F(HistoryChecks, Refusals) {
        "--scale-to-pga and --scale-to cannot be given together"},
       {{"--spectrum", kRare, "--checks", "--scale-to-pga"}, "--scale-to-pga needs --nonlinear"},
       {{"--spectrum", kRare, "--checks", "--time-history", "always"}, "--time-history needs --nonlinear"},
+      // What the time history alone reads is not passed over without it.
+      {{"--spectrum", kRare, "--yield-shear", "100"}, "--yield-shear needs --nonlinear"},
+      {{"--spectrum", kRare, "--checks", "--damping", "0.03"}, "--damping needs --nonlinear"},
+      {{"--spectrum", kRare, "--p-delta"}, "--p-delta needs --nonlinear"},
       {{"--spectrum", asce, "--checks", "--nonlinear", suite, "--time-history", "always"},
        "--time-history is for GB 50011's simplified method"},
   };
