@@ -1021,7 +1021,7 @@ class Builder {
                         {T("Criterion", "校核项"), T("Value", "计算值"), T("Limit", "限值"), T("Verdict", "结论"),
                          T("Margin", "裕量"), T("Clause", "条文"), T("Note", "说明")});
     t.leftAligned = {true, false, false, true, false, true, true};
-    t.widths = {2.0, 1.0, 1.1, 0.9, 0.9, 1.4, 2.4};
+    t.widths = {1.9, 0.9, 1.0, 1.1, 0.9, 1.4, 2.3};
     int failures = 0;
     for (const Json& c : check["criteria"]) {
       const std::string verdict = c["verdict"].get<std::string>();
@@ -1714,6 +1714,7 @@ class Builder {
       }
       return q.empty() ? 0.0 : q.back().y;
     };
+    bool point = false;  // FEMA 440's performance point is drawn
     for (const Json& e : p["performance"]) {
       const std::string method = e["method"].get<std::string>();
       if (e["roof_displacement"].is_null()) continue;
@@ -1726,13 +1727,16 @@ class Builder {
         c.marks.push_back({{e["spectral_displacement"].get<double>(), e["spectral_acceleration"].get<double>()},
                            T("performance point", "性能点"),
                            "#000000"});
+        point = true;
       } else {
         const double sd = sdOf(e);
         c.marks.push_back({{sd, saOf(sd)}, MethodShort(method) + T(" target", " 目标位移"), "#1f4e9c"});
       }
     }
     c.series.push_back(capacity);
-    AddFigure(T("Capacity and demand spectra (ADRS) with the performance point", "能力谱与需求谱（ADRS 格式）及性能点"),
+    AddFigure(point ? T("Capacity and demand spectra (ADRS) with the performance point",
+                        "能力谱与需求谱（ADRS 格式）及性能点")
+                    : T("Capacity and demand spectra (ADRS) with the targets", "能力谱与需求谱（ADRS 格式）及目标位移"),
               XyChart(c));
     Para(zh_ ? "能力谱按第一振型换算：S_a = (V/W)/α1，S_d = Δ_roof/(Γ1·φ_roof,1)，α1 = " + Fixed(alpha, 4) +
                    "，Γ1·φ_roof,1 = " + Fixed(roof, 4) + "，W = " + Fixed(weight, 3) + " " + Force() + "。"

@@ -317,7 +317,7 @@ TEST_F(ReportFromWindowsTest, ThePerformanceOptionsGiveTheTargetDisplacement) {
   const std::string html = ReadBytes(path);
   EXPECT_NE(html.find("N2 方法（EN 1998-1 附录 B）"), std::string::npos);
   EXPECT_EQ(html.find("ASCE 41-17 7.4.3.3"), std::string::npos);
-  EXPECT_NE(html.find("能力谱与需求谱（ADRS 格式）及性能点"), std::string::npos);
+  EXPECT_NE(html.find("能力谱与需求谱（ADRS 格式）及目标位移"), std::string::npos);
   EXPECT_NE(html.find("罕遇地震"), std::string::npos);
 }
 
