@@ -1569,7 +1569,37 @@ class Builder {
     if (note.find("collapse") != std::string::npos) return "无目标位移：结构已丧失侧向承载力（倒塌）。";
     if (note.find("did not agree") != std::string::npos) return "无目标位移：迭代未收敛。";
     if (note.find("bilinear") != std::string::npos) return "无目标位移：找不到面积相等的双线性化曲线。";
+    if (note.find("snap-back") != std::string::npos) {
+      return "无目标位移：目标位移超出推覆曲线终点（其后推覆找不到平衡路径，即回跳），不作外推。";
+    }
+    if (note.find("push further") != std::string::npos) {
+      return "无目标位移：目标位移超出推覆曲线终点，请加大推覆的目标位移。";
+    }
     return "无目标位移：推覆曲线在目标位移之前终止，不作外推。";
+  }
+
+  // How a method found its target, in the report's language: the engine's
+  // note in English; in Chinese the N2 branch of B.5 and the iterations.
+  std::string FoundText(const std::string& method, const Json& entry) const {
+    const std::string note = entry["note"].get<std::string>();
+    if (!zh_) return note + ".";
+    const std::string iterations = "迭代 " + std::to_string(entry["iterations"].get<int>()) + " 次后收敛";
+    if (method != "n2") return iterations + "。";
+    static const std::array<std::pair<std::regex, const char*>, 3> branches = {
+        std::pair{std::regex("T\\* < T_C, elastic response.*"),
+                  "T* < T_C，弹性反应（F_y*/m* ≥ S_e(T*)）：d_t* = d_et*"},
+        std::pair{std::regex("T\\* < T_C, q_u = ([^:]+): .*"),
+                  "T* < T_C，q_u = $1：d_t* = (d_et*/q_u)(1 + (q_u − 1)T_C/T*)"},
+        std::pair{std::regex("T\\* >= T_C, equal displacement.*"), "T* ≥ T_C，等位移：d_t* = d_et*"}};
+    const std::string branch = note.substr(0, note.find("; "));
+    for (const auto& [shape, text] : branches) {
+      if (std::regex_match(branch, shape)) {
+        const std::string capped = branch.find("capped at 3 d_et*") != std::string::npos ? "，取上限 3 d_et*" : "";
+        return std::regex_replace(branch.substr(0, branch.find(", capped")), shape, text) + capped + "；" + iterations +
+               "（d_m* = d_t*）。";
+      }
+    }
+    return iterations + "。";
   }
 
   // Each method's steps and numbers, the capacity and demand spectra in
@@ -1640,9 +1670,7 @@ class Builder {
       if (e["roof_displacement"].is_null()) {
         Para(NoTargetText(e["note"].get<std::string>()), Tone::Fail);
       } else {
-        Para(zh_ ? "迭代 " + std::to_string(e["iterations"].get<int>()) + " 次后收敛。"
-                 : e["note"].get<std::string>() + ".",
-             Tone::Note);
+        Para(FoundText(method, e), Tone::Note);
       }
       if (method == "asce41" && !e["mu_max"].is_null() && e["mu_strength"].get<double>() > e["mu_max"].get<double>()) {
         Para(T("μ_strength exceeds μ_max (7-32): dynamic instability; the nonlinear static procedure does not apply.",

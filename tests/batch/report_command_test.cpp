@@ -650,7 +650,11 @@ TEST_F(ReportCommand, PerformanceSectionHoldsThePushoverPerformanceJson) {
         std::string::npos);
     EXPECT_NE(part.find(language == "zh" ? ">性能点<" : ">performance point<"), std::string::npos);
     if (language == "zh") {
-      for (const char* english : {"target", "demand", "capacity", "Step", "iterations", "Delta_d"}) {
+      // N2's branch of B.5, in Chinese.
+      EXPECT_TRUE(part.find("T* ≥ T_C，等位移") != std::string::npos ||
+                  part.find("T* &lt; T_C，") != std::string::npos);
+      for (const char* english :
+           {"target", "demand", "capacity", "Step", "iterations", "Delta_d", "equal displacement"}) {
         EXPECT_EQ(part.find(english), std::string::npos) << english;
       }
     } else {
