@@ -644,6 +644,13 @@ TEST_F(ReportCommand, PerformanceSectionHoldsThePushoverPerformanceJson) {
         EXPECT_NE(part.find(">" + Fixed(ratio, 5) + " (" + DriftRatioText(ratio) + ")<"), std::string::npos) << st;
       }
     }
+    // The capacity spectrum's factor stated under the figure carries FEMA
+    // 440's S_d to its roof displacement (to the factor's four decimals).
+    const std::size_t factorAt = part.find("Γ1·φ_roof,1 = ");
+    ASSERT_NE(factorAt, std::string::npos);
+    const double factor = std::stod(part.substr(factorAt + std::string("Γ1·φ_roof,1 = ").size(), 6));
+    EXPECT_NEAR(fema["roof_displacement"].get<double>(), fema["spectral_displacement"].get<double>() * factor,
+                1e-4 * fema["roof_displacement"].get<double>());
     // The ADRS figure: its caption and the performance point's label.
     EXPECT_NE(
         part.find(language == "zh" ? "能力谱与需求谱（ADRS 格式）及性能点" : "Capacity and demand spectra (ADRS)"),
