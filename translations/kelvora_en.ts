@@ -128,6 +128,30 @@
         <translation>Triangular</translation>
     </message>
     <message>
+        <source>目标位移（罕遇地震）</source>
+        <translation>Target displacement (rare earthquake)</translation>
+    </message>
+    <message>
+        <source>全部方法</source>
+        <translation>All methods</translation>
+    </message>
+    <message>
+        <source>N2 方法</source>
+        <translation>N2 method</translation>
+    </message>
+    <message>
+        <source>ASCE 41 系数法</source>
+        <translation>ASCE 41 coefficient method</translation>
+    </message>
+    <message>
+        <source>FEMA 440 等效线性化</source>
+        <translation>FEMA 440 equivalent linearization</translation>
+    </message>
+    <message>
+        <source>场地类别（ASCE 41）</source>
+        <translation>Site class (ASCE 41)</translation>
+    </message>
+    <message>
         <source>第一振型分布</source>
         <translation>First mode</translation>
     </message>

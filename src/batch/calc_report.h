@@ -137,12 +137,17 @@ struct ReportInputs {
   // The --nonlinear document of the same record on the building without
   // its dampers and tuned mass, set against `nonlinear`.
   std::optional<nlohmann::ordered_json> uncontrolled;
+  // The --pushover document; with --performance it holds `performance`,
+  // one entry per method, whose spectrum is `performance` below.
   std::optional<nlohmann::ordered_json> pushover;
   std::string pushoverPattern;
+  std::optional<Spectrum> performance;
+  double pushoverGravity = 9.80665;  // the pushover's g, in the curve's units
   // The --tmd text (empty: none) and the damper it gives the building.
   std::string tmd;
   std::optional<TunedMassDamper> tmdOption;
-  // The --nonlinear SUITE document, with each record's PGA and response
+  // The --nonlinear SUITE document (with `suite_check`, the code's acceptance
+  // of the suite, when --suite-check is given), with each record's PGA and response
   // spectrum at `suiteDamping`; `recordName` names the suite file. The
   // records' spectra are drawn over `design`, or over `suiteDesign` (the
   // spectrum the records were scaled to) when there is no `design`.

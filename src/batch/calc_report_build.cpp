@@ -4,12 +4,14 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <numbers>
 #include <regex>
 
 #include "batch/calc_report.h"
 #include "batch/calc_report_chart.h"
 #include "batch/report.h"
 #include "platform/number_text.h"
+#include "response/target_displacement.h"
 
 namespace kelvora::calc {
 
@@ -912,6 +914,160 @@ class Builder {
     return decimals == 0 ? RatioText(stat[key]) : Opt(stat[key], decimals);
   }
 
+  // A criterion of the code's acceptance of a suite in the report's
+  // language; one not known stays as the command wrote it.
+  std::string CriterionText(const std::string& criterion) const {
+    if (!zh_) return criterion;
+    static const std::map<std::string, const char*> names = {
+        {"number of records", "记录数量"},
+        {"share of recorded (natural) records", "实际强震记录（天然波）所占比例"},
+        {"mean spectrum at the main periods, deviation", "主要周期点上平均反应谱与设计反应谱的相对偏差"},
+        {"base shear of each record / response spectrum", "每条记录的基底剪力 / 振型分解反应谱法基底剪力"},
+        {"mean base shear / response spectrum", "平均基底剪力 / 振型分解反应谱法基底剪力"},
+        {"mean zero-period spectral acceleration", "零周期谱加速度的平均值"},
+        {"mean 5 % spectrum / elastic spectrum, 0.2 T1 to 2 T1", "5 % 阻尼平均反应谱 / 弹性反应谱（0.2 T1 至 2 T1）"},
+        {"stationary part of each artificial record", "每条人工波的平稳段持时"},
+        {"upper bound of the period range", "周期范围上限"},
+        {"lower bound of the period range", "周期范围下限"},
+        {"mean spectrum / target over the range (spectrally matched)", "周期范围内平均反应谱 / 目标谱（频谱匹配）"},
+        {"mean spectrum / target over the range (amplitude-scaled)", "周期范围内平均反应谱 / 目标谱（幅值调整）"}};
+    const auto it = names.find(criterion);
+    return it == names.end() ? criterion : it->second;
+  }
+
+  // A criterion's note in the report's language, part by part ("; "
+  // between parts); a part of another shape stays as written.
+  std::string AcceptanceNote(const std::string& note) const {
+    if (!zh_ || note.empty()) return note;
+    static const std::array<std::pair<std::regex, const char*>, 16> shaped = {
+        std::pair{std::regex("(\\d+) more record\\(s\\) needed"), "尚缺 $1 条记录"},
+        std::pair{std::regex("(\\d+) of (\\d+) natural"), "$2 条中 $1 条为天然波"},
+        std::pair{std::regex("(\\d+) more natural record\\(s\\) needed"), "尚缺 $1 条天然波"},
+        std::pair{std::regex("modes 1 to (\\d+) \\(90 % of the mass\\), damping (\\S+)"),
+                  "第 1 至 $1 阶振型（累计质量 90 %），阻尼比 $2"},
+        std::pair{std::regex("largest at mode (\\d+), T = (\\S+) s, mean/Sa (\\S+)"),
+                  "最大值在第 $1 阶振型，T = $2 s，平均谱/设计谱 $3"},
+        std::pair{std::regex("no elastic time history"), "无弹性时程分析"},
+        std::pair{std::regex("least at record (\\d+)"), "最小值在第 $1 条记录"},
+        std::pair{std::regex("(\\d+) record\\(s\\) below"), "$1 条记录低于限值"},
+        std::pair{std::regex("limit a_g S"), "限值 a_g·S"},
+        std::pair{std::regex("(\\S+) s to (\\S+) s"), "$1 s 至 $2 s"},
+        std::pair{std::regex("least at T = (\\S+) s"), "最小值在 T = $1 s"},
+        std::pair{std::regex("no artificial record"), "无人工波"},
+        std::pair{std::regex("5-95 % significant duration"), "按 5 %–95 % 有效持时"},
+        std::pair{std::regex("limit 2 T1"), "限值 2 T1"},
+        std::pair{std::regex("limit the period of mode (\\d+), the last needed for 90 % of the mass"),
+                  "限值为第 $1 阶振型周期（累计质量达到 90 % 所需的最后一阶）"},
+        std::pair{std::regex("limit 0\\.2 T1"), "限值 0.2 T1"}};
+    static const std::array<std::pair<std::regex, const char*>, 3> amounts = {
+        std::pair{std::regex("short by (.+)"), "不足 $1"}, std::pair{std::regex("over by (.+)"), "超出 $1"},
+        std::pair{std::regex("(\\d+) of (\\d+) matched"), "$2 条中 $1 条为频谱匹配波"}};
+    std::string out;
+    std::size_t start = 0;
+    while (start <= note.size()) {
+      const std::size_t end = std::min(note.find("; ", start), note.size());
+      std::string part = note.substr(start, end - start);
+      start = end + 2;
+      bool done = false;
+      for (const auto& [shape, text] : shaped) {
+        if (std::regex_match(part, shape)) {
+          part = std::regex_replace(part, shape, text);
+          done = true;
+          break;
+        }
+      }
+      for (const auto& [shape, text] : amounts) {
+        if (!done && std::regex_match(part, shape)) {
+          part = std::regex_replace(part, shape, text);
+          break;
+        }
+      }
+      out += (out.empty() ? "" : "；") + part;
+    }
+    return out;
+  }
+
+  // A value of a criterion in its unit: a count without decimals, a period
+  // with 4, an acceleration in g with 5, a ratio with 4 (as --suite-check
+  // writes them).
+  std::string AcceptanceValue(const Json& value, const std::string& unit) const {
+    if (value.is_null()) return "-";
+    const double x = value.get<double>();
+    if (unit == "records") return Fixed(x, 0);
+    if (unit == "g") return Fixed(x, 5) + " g";
+    if (unit == "s") return Fixed(x, 4) + " s";
+    return Fixed(x, 4);
+  }
+
+  // The code's acceptance of the suite (--suite-check): each criterion with
+  // its clause, value, limit, verdict and margin.
+  void SuiteAcceptanceTable(const Json& check) {
+    const std::string standard = check["standard"].get<std::string>();
+    SubSection(zh_ ? "地震记录组的规范符合性（" + standard + "）" : "Acceptance of the suite (" + standard + ")");
+    Para(zh_ ? "目标反应谱：" + SpectrumText(check["spectrum"].get<std::string>()) + "；" +
+                   std::to_string(check["records"].get<int>()) + " 条记录（天然波 " +
+                   std::to_string(check["natural"].get<int>()) + " 条，人工波 " +
+                   std::to_string(check["artificial"].get<int>()) + " 条，频谱匹配波 " +
+                   std::to_string(check["matched"].get<int>()) +
+                   " 条），T1 = " + Fixed(check["fundamental_period"].get<double>(), 4) + " s。"
+             : "Target spectrum: " + SpectrumText(check["spectrum"].get<std::string>()) + "; " +
+                   std::to_string(check["records"].get<int>()) + " records (" +
+                   std::to_string(check["natural"].get<int>()) + " natural, " +
+                   std::to_string(check["artificial"].get<int>()) + " artificial, " +
+                   std::to_string(check["matched"].get<int>()) +
+                   " matched), T1 = " + Fixed(check["fundamental_period"].get<double>(), 4) + " s.");
+    Table& t = AddTable(zh_ ? "地震记录组的规范符合性校核" : "The code's criteria on the suite",
+                        {T("Criterion", "校核项"), T("Value", "计算值"), T("Limit", "限值"), T("Verdict", "结论"),
+                         T("Margin", "裕量"), T("Clause", "条文"), T("Note", "说明")});
+    t.leftAligned = {true, false, false, true, false, true, true};
+    t.widths = {1.9, 0.9, 1.0, 1.1, 0.9, 1.4, 2.3};
+    int failures = 0;
+    for (const Json& c : check["criteria"]) {
+      const std::string verdict = c["verdict"].get<std::string>();
+      const bool fails = verdict == "fail";
+      const std::string unit = c["unit"].get<std::string>();
+      // A least value's margin is value − limit, a greatest one's limit −
+      // value.
+      bool least = true;
+      if (!c["value"].is_null() && !c["limit"].is_null() && !c["margin"].is_null()) {
+        const double value = c["value"].get<double>(), limit = c["limit"].get<double>();
+        const double margin = c["margin"].get<double>();
+        least = std::abs(margin - (value - limit)) <= std::abs(margin - (limit - value));
+      }
+      const std::string clause = ClauseText(standard + " " + c["clause"].get<std::string>());
+      const std::string limit =
+          c["limit"].is_null() ? std::string("-") : (least ? "≥ " : "≤ ") + AcceptanceValue(c["limit"], unit);
+      const std::string mark = fails ? "✗ " : verdict == "pass" ? "✓ " : "- ";
+      const Json verdictJson = verdict == "not assessed" ? Json(nullptr) : Json(verdict == "pass");
+      AddRow(t,
+             {CriterionText(c["criterion"].get<std::string>()), AcceptanceValue(c["value"], unit), limit,
+              mark + Verdict(verdictJson), AcceptanceValue(c["margin"], unit), clause,
+              AcceptanceNote(c["note"].get<std::string>())},
+             fails);
+      ++acceptanceChecked_;
+      if (fails) {
+        ++failures;
+        const auto [v, l] = Apart(c["value"].get<double>(), c["limit"].get<double>());
+        const std::string relation = v + (least ? " < " : " > ") +
+                                     (least ? T("minimum ", "下限 ") : T("maximum ", "上限 ")) + l +
+                                     (unit == "g" || unit == "s" ? " " + unit : "");
+        failures_.push_back(zh_ ? "地震记录组：" + CriterionText(c["criterion"].get<std::string>()) + "，计算值 " +
+                                      relation + "（" + clause + "）"
+                                : "suite of records: " + c["criterion"].get<std::string>() + ", value " + relation +
+                                      " (" + clause + ")");
+      }
+    }
+    const bool passed = check["passed"].get<bool>();
+    acceptanceVerdict_ =
+        zh_ ? "地震记录组按 " + standard + " 的要求：" +
+                  (passed ? "所有已评定的校核项均满足。" : std::to_string(failures) + " 项不满足。")
+            : "The suite under " + standard + ": " +
+                  (passed ? "every criterion assessed passes."
+                          : std::to_string(failures) + (failures == 1 ? " criterion fails." : " criteria fail."));
+    Para(acceptanceVerdict_, passed ? Tone::Pass : Tone::Fail);
+    acceptancePassed_ = passed;
+  }
+
   void SuiteSection() {
     const Json& doc = *in_.suite;
     const Json& records = doc["records"];
@@ -1121,6 +1277,8 @@ class Builder {
       Para(text, passes ? Tone::Pass : Tone::Fail);
       if (!passes) failures_.push_back(text);
     }
+
+    if (doc.contains("suite_check")) SuiteAcceptanceTable(doc["suite_check"]);
 
     SubSection(T("Results per record", "各记录计算结果"));
     const bool devices = !records.front()["energy"]["devices"].is_null();
@@ -1389,12 +1547,265 @@ class Builder {
     Para(T("Last point: roof displacement ", "最终点：顶点位移 ") + Fixed(last["roof_displacement"].get<double>(), 6) +
          " " + Length() + T(", base shear ", "，基底剪力 ") + Fixed(last["base_shear"].get<double>(), 3) + " " +
          Force());
+    if (p.contains("performance")) Performance(p);
+  }
+
+  std::string MethodTitle(const std::string& method) const {
+    if (method == "n2") return T("N2 method (EN 1998-1 Annex B)", "N2 方法（EN 1998-1 附录 B）");
+    if (method == "asce41") {
+      return T("Coefficient method (ASCE 41-17 7.4.3.3)", "位移系数法（ASCE 41-17 7.4.3.3）");
+    }
+    return T("Equivalent linearization (FEMA 440 chapter 6)", "等效线性化方法（FEMA 440 第 6 章）");
+  }
+  std::string MethodShort(const std::string& method) const {
+    return method == "n2" ? "N2" : method == "asce41" ? "ASCE 41" : "FEMA 440";
+  }
+
+  // Why a method gives no target, in the report's language: the engine's
+  // note in English, a sentence of the reason's kind in Chinese.
+  std::string NoTargetText(const std::string& note) const {
+    if (!zh_) return note;
+    if (note.find("collapse") != std::string::npos) return "无目标位移：结构已丧失侧向承载力（倒塌）。";
+    if (note.find("did not agree") != std::string::npos) return "无目标位移：迭代未收敛。";
+    if (note.find("bilinear") != std::string::npos) return "无目标位移：找不到面积相等的双线性化曲线。";
+    if (note.find("snap-back") != std::string::npos) {
+      return "无目标位移：目标位移超出推覆曲线终点（其后推覆找不到平衡路径，即回跳），不作外推。";
+    }
+    if (note.find("push further") != std::string::npos) {
+      return "无目标位移：目标位移超出推覆曲线终点，请加大推覆的目标位移。";
+    }
+    return "无目标位移：推覆曲线在目标位移之前终止，不作外推。";
+  }
+
+  // How a method found its target, in the report's language: the engine's
+  // note in English; in Chinese the N2 branch of B.5 and the iterations.
+  std::string FoundText(const std::string& method, const Json& entry) const {
+    const std::string note = entry["note"].get<std::string>();
+    if (!zh_) return note + ".";
+    const std::string iterations = "迭代 " + std::to_string(entry["iterations"].get<int>()) + " 次后收敛";
+    if (method != "n2") return iterations + "。";
+    static const std::array<std::pair<std::regex, const char*>, 3> branches = {
+        std::pair{std::regex("T\\* < T_C, elastic response.*"),
+                  "T* < T_C，弹性反应（F_y*/m* ≥ S_e(T*)）：d_t* = d_et*"},
+        std::pair{std::regex("T\\* < T_C, q_u = ([^:]+): .*"),
+                  "T* < T_C，q_u = $1：d_t* = (d_et*/q_u)(1 + (q_u − 1)T_C/T*)"},
+        std::pair{std::regex("T\\* >= T_C, equal displacement.*"), "T* ≥ T_C，等位移：d_t* = d_et*"}};
+    const std::string branch = note.substr(0, note.find("; "));
+    for (const auto& [shape, text] : branches) {
+      if (std::regex_match(branch, shape)) {
+        const std::string capped = branch.find("capped at 3 d_et*") != std::string::npos ? "，取上限 3 d_et*" : "";
+        return std::regex_replace(branch.substr(0, branch.find(", capped")), shape, text) + capped + "；" + iterations +
+               "（d_m* = d_t*）。";
+      }
+    }
+    return iterations + "。";
+  }
+
+  // Each method's steps and numbers, the capacity and demand spectra in
+  // ADRS, and the stories at every target.
+  void Performance(const Json& p) {
+    const Json& entries = p["performance"];
+    const std::string spectrumText = in_.performance ? SpectrumText(in_.performance->text) : std::string();
+    SubSection(T("Target displacement", "目标位移"));
+    Para(T("Demand: the elastic spectrum ", "地震需求：弹性反应谱 ") + spectrumText +
+         T(", read at its own damping.", "，按其自身阻尼比取值。"));
+    Table& sum =
+        AddTable(T("Target displacements", "目标位移汇总"),
+                 {T("Method", "方法"), Unit(T("Target roof displacement", "目标顶点位移"), Length()),
+                  Unit(T("Base shear", "基底剪力"), Force()), T("Iterations", "迭代次数"), T("Converged", "收敛")});
+    sum.leftAligned[0] = true;
+    sum.widths[0] = 2.2;
+    for (const Json& e : entries) {
+      const std::string method = e["method"].get<std::string>();
+      AddRow(sum,
+             {MethodTitle(method), Opt(e["roof_displacement"], 6), Opt(e["base_shear"], 3),
+              std::to_string(e["iterations"].get<int>()), e["converged"].get<bool>() ? T("yes", "是") : T("no", "否")},
+             e["roof_displacement"].is_null());
+    }
+    for (const Json& e : entries) {
+      const std::string method = e["method"].get<std::string>();
+      SubSection(MethodTitle(method));
+      Table& t = AddTable(
+          zh_ ? MethodShort(method) + " 方法的计算步骤" : "Steps of the " + MethodShort(method) + " method",
+          {T("Step", "步骤"), T("Symbol", "符号"), T("Value", "数值"), T("Unit", "单位"), T("Equation", "公式")});
+      t.leftAligned = {true, true, false, true, true};
+      t.widths = {2.6, 0.9, 1.2, 0.7, 1.4};
+      const auto row = [&](const char* en, const char* zh, const char* symbol, const Json& value, int decimals,
+                           const std::string& unit, const std::string& equation) {
+        AddRow(t, {T(en, zh), symbol, Opt(value, decimals), unit.empty() ? "-" : unit, equation});
+      };
+      const std::string ec = "EN 1998-1 ";
+      if (method == "n2") {
+        row("Transformation factor", "等效单自由度体系转换系数", "Γ", e["gamma"], 4, "", ec + "(B.3)");
+        row("Mass of the equivalent system", "等效单自由度体系质量", "m*", e["modal_mass"], 3, Mass(), ec + "(B.1)");
+        row("Yield force", "屈服力", "F_y*", e["yield_force"], 3, Force(), ec + "B.3");
+        row("Yield displacement", "屈服位移", "d_y*", e["yield_displacement"], 6, Length(), ec + "(B.6)");
+        row("Period", "周期", "T*", e["period"], 4, "s", ec + "(B.7)");
+        row("Elastic target displacement", "弹性目标位移", "d_et*", e["elastic_displacement"], 6, Length(),
+            ec + "(B.8)");
+        row("Target displacement of the equivalent system", "等效体系目标位移", "d_t*", e["target_displacement"], 6,
+            Length(), ec + "(B.9)–(B.12)");
+        row("Target roof displacement", "目标顶点位移", "d_t", e["roof_displacement"], 6, Length(), ec + "(B.13)");
+      } else if (method == "asce41") {
+        const std::string a = "ASCE 41-17 ";
+        row("Modification factor C0", "修正系数 C0", "C0", e["c0"], 4, "", a + "7.4.3.3.2");
+        row("Effective period", "有效周期", "T_e", e["effective_period"], 4, "s", a + "(7-27)");
+        row("Strength ratio", "强度比", "μ_strength", e["mu_strength"], 4, "", a + "(7-31)");
+        row("Modification factor C1", "修正系数 C1", "C1", e["c1"], 4, "", a + "(7-29)");
+        row("Modification factor C2", "修正系数 C2", "C2", e["c2"], 4, "", a + "(7-30)");
+        row("Largest strength ratio", "强度比上限", "μ_max", e["mu_max"], 4, "", a + "(7-32)");
+        row("Target roof displacement", "目标顶点位移", "δ_t", e["roof_displacement"], 6, Length(), a + "(7-28)");
+      } else {
+        const std::string f = "FEMA 440 ";
+        row("Effective period", "等效周期", "T_eff", e["effective_period"], 4, "s", f + "(6-8)–(6-10)");
+        AddRow(t, {T("Effective damping", "等效阻尼比"), "β_eff",
+                   Fixed(100.0 * e["effective_damping"].get<double>(), 2), "%", f + "(6-5)–(6-7)"});
+        row("Spectral displacement of the performance point", "性能点谱位移", "S_d", e["spectral_displacement"], 6,
+            Length(), f + "6.2");
+        row("Spectral acceleration of the performance point", "性能点谱加速度", "S_a", e["spectral_acceleration"], 5,
+            "g", f + "6.2");
+        row("Target roof displacement", "目标顶点位移", "δ_t", e["roof_displacement"], 6, Length(), "S_d·Γ1·φ_roof,1");
+      }
+      if (e["roof_displacement"].is_null()) {
+        Para(NoTargetText(e["note"].get<std::string>()), Tone::Fail);
+      } else {
+        Para(FoundText(method, e), Tone::Note);
+      }
+      if (method == "asce41" && !e["mu_max"].is_null() && e["mu_strength"].get<double>() > e["mu_max"].get<double>()) {
+        Para(T("μ_strength exceeds μ_max (7-32): dynamic instability; the nonlinear static procedure does not apply.",
+               "μ_strength 超过 μ_max（式 7-32）：存在动力失稳，非线性静力方法不适用。"),
+             Tone::Fail);
+      }
+    }
+    AdrsFigure(p);
+    PerformanceStories(entries);
+  }
+
+  // The capacity curve in S_a–S_d by the first mode (S_a = (V/W)/α1,
+  // S_d = Δ_roof/(Γ1·φ_roof,1)), the demand spectrum at 5 %, the demand
+  // reduced by FEMA 440's B(β_eff) and each method's target on the curve.
+  void AdrsFigure(const Json& p) {
+    if (!in_.performance) return;
+    const Spectrum& s = *in_.performance;
+    const double g = in_.pushoverGravity;
+    const double weight = g * in_.model.TotalMass();
+    const double alpha = Fema440MassCoefficient(in_.model);
+    const double roof = Asce41ModalC0(in_.model);
+    if (!(weight > 0.0) || !(alpha > 0.0) || !(roof > 0.0)) return;
+    ChartPlan c;
+    c.height = 260.0;
+    c.xLabel = Unit(T("Spectral displacement S_d", "谱位移 S_d"), Length());
+    c.yLabel = T("Spectral acceleration S_a [g]", "谱加速度 S_a [g]");
+    ChartSeries capacity;
+    capacity.label = T("capacity", "能力谱");
+    // The view reaches three times the farthest target (the curve's end
+    // when nearer), so that the targets do not crowd its corner.
+    double sdEnd = 0.0;
+    for (const Json& pt : p["points"]) sdEnd = std::max(sdEnd, pt["roof_displacement"].get<double>() / roof);
+    double farthest = 0.0;
+    for (const Json& e : p["performance"]) {
+      if (!e["roof_displacement"].is_null()) farthest = std::max(farthest, e["roof_displacement"].get<double>() / roof);
+    }
+    if (farthest > 0.0) sdEnd = std::min(sdEnd, 3.0 * farthest);
+    for (const Json& pt : p["points"]) {
+      const double sd = pt["roof_displacement"].get<double>() / roof;
+      if (sd > sdEnd * (1.0 + 1e-12)) break;
+      capacity.points.push_back({sd, pt["base_shear"].get<double>() / weight / alpha});
+    }
+    const auto demand = [&](double reduction, const std::string& color, bool dashed, const std::string& label) {
+      ChartSeries d;
+      d.color = color;
+      d.dashed = dashed;
+      d.label = label;
+      // Out to the period whose displacement passes 1.5 times the view's
+      // end, so that the plot keeps the capacity in view.
+      for (int i = 1; i <= 400; ++i) {
+        const double period = 0.01 * i;
+        const double sa = s.Sa(period) / reduction;
+        const double sd = sa * g * std::pow(period / (2.0 * std::numbers::pi), 2);
+        if (sd > 1.5 * sdEnd && !d.points.empty()) break;
+        d.points.push_back({sd, sa});
+      }
+      return d;
+    };
+    c.series.push_back(
+        demand(1.0, "#c0392b", false,
+               zh_ ? "需求谱（阻尼比 " + Fixed(s.damping, 2) + "）" : "demand (damping " + Fixed(s.damping, 2) + ")"));
+    const auto sdOf = [&](const Json& e) { return e["roof_displacement"].get<double>() / roof; };
+    const auto saOf = [&](double sd) {
+      const std::vector<FigPoint>& q = capacity.points;
+      for (std::size_t i = 1; i < q.size(); ++i) {
+        if (sd <= q[i].x && q[i].x > q[i - 1].x) {
+          return q[i - 1].y + (q[i].y - q[i - 1].y) * (sd - q[i - 1].x) / (q[i].x - q[i - 1].x);
+        }
+      }
+      return q.empty() ? 0.0 : q.back().y;
+    };
+    bool point = false;  // FEMA 440's performance point is drawn
+    for (const Json& e : p["performance"]) {
+      const std::string method = e["method"].get<std::string>();
+      if (e["roof_displacement"].is_null()) continue;
+      if (method == "fema440") {
+        const double beta = 100.0 * e["effective_damping"].get<double>();
+        const double b = 4.0 / (5.6 - std::log(beta));
+        c.series.push_back(demand(b, "#d35400", true,
+                                  zh_ ? "折减需求谱（β_eff = " + Fixed(beta, 1) + " %）"
+                                      : "reduced demand (β_eff = " + Fixed(beta, 1) + " %)"));
+        c.marks.push_back({{e["spectral_displacement"].get<double>(), e["spectral_acceleration"].get<double>()},
+                           T("performance point", "性能点"),
+                           "#000000"});
+        point = true;
+      } else {
+        const double sd = sdOf(e);
+        c.marks.push_back({{sd, saOf(sd)}, MethodShort(method) + T(" target", " 目标位移"), "#1f4e9c"});
+      }
+    }
+    c.series.push_back(capacity);
+    AddFigure(point ? T("Capacity and demand spectra (ADRS) with the performance point",
+                        "能力谱与需求谱（ADRS 格式）及性能点")
+                    : T("Capacity and demand spectra (ADRS) with the targets", "能力谱与需求谱（ADRS 格式）及目标位移"),
+              XyChart(c));
+    Para(zh_ ? "能力谱按第一振型换算：S_a = (V/W)/α1，S_d = Δ_roof/(Γ1·φ_roof,1)，α1 = " + Fixed(alpha, 4) +
+                   "，Γ1·φ_roof,1 = " + Fixed(roof, 4) + "，W = " + Fixed(weight, 3) + " " + Force() + "。"
+             : "The capacity spectrum by the first mode: S_a = (V/W)/α1, S_d = Δ_roof/(Γ1·φ_roof,1), α1 = " +
+                   Fixed(alpha, 4) + ", Γ1·φ_roof,1 = " + Fixed(roof, 4) + ", W = " + Fixed(weight, 3) + " " + Force() +
+                   ".",
+         Tone::Note);
+  }
+
+  // Each story's drift and drift ratio at every method's target.
+  void PerformanceStories(const Json& entries) {
+    Row header = {T("Story", "楼层")};
+    std::vector<const Json*> shown;
+    for (const Json& e : entries) {
+      if (e["roof_displacement"].is_null()) continue;
+      shown.push_back(&e);
+      const std::string m = MethodShort(e["method"].get<std::string>());
+      header.push_back(Unit(m + T(": drift", "：层间位移"), Length()));
+      header.push_back(m + T(": drift ratio", "：层间位移角"));
+    }
+    if (shown.empty()) return;
+    SubSection(T("Stories at the target", "目标位移下的楼层状态"));
+    Table& t = AddTable(T("Story drifts at the targets", "各方法目标位移下的层间位移"), header);
+    t.widths[0] = 0.6;
+    const std::size_t stories = (*shown.front())["stories"].size();
+    for (std::size_t k = 0; k < stories; ++k) {
+      Row row = {std::to_string((*shown.front())["stories"][k]["story"].get<int>())};
+      for (const Json* e : shown) {
+        const Json& st = (*e)["stories"][k];
+        row.push_back(Fixed(st["drift"].get<double>(), 6));
+        row.push_back(st["drift_ratio"].is_null()
+                          ? std::string("-")
+                          : Fixed(st["drift_ratio"].get<double>(), 5) + " (" + RatioText(st["drift_ratio"]) + ")");
+      }
+      AddRow(t, row);
+    }
   }
 
   std::vector<Block> SummaryBlocks() {
     doc_.sections.swap(scratch_);
     doc_.sections.push_back({"1", "", 1, {}});
-    if (checked_ > 0 || !nonlinearVerdict_.empty()) {
+    if (checked_ > 0 || !nonlinearVerdict_.empty() || acceptanceChecked_ > 0) {
       if (failures_.empty()) {
         Para(T("No check fails.", "全部校核项均满足。"), Tone::Pass);
       } else {
@@ -1416,6 +1827,7 @@ class Builder {
     }
     Para(modesVerdict_, modesOk_ ? Tone::Pass : Tone::Fail);
     if (!nonlinearVerdict_.empty()) Para(nonlinearVerdict_);
+    if (acceptanceChecked_ > 0) Para(acceptanceVerdict_, acceptancePassed_ ? Tone::Pass : Tone::Fail);
     std::vector<Block> blocks = std::move(doc_.sections.back().blocks);
     doc_.sections.swap(scratch_);
     return blocks;
@@ -1432,6 +1844,9 @@ class Builder {
   std::string modesVerdict_;
   bool modesOk_ = true;
   std::string nonlinearVerdict_;
+  int acceptanceChecked_ = 0;
+  std::string acceptanceVerdict_;
+  bool acceptancePassed_ = true;
 };
 
 }  // namespace

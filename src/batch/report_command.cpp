@@ -1,6 +1,7 @@
 // kelvora-batch --report OUT.pdf|OUT.html [--spectrum SPECTRUM [--combine …]
 //               [--modes N] [--checks [limit options]]] [--record RECORD
-//               [the options of --nonlinear]] [--pushover PATTERN …]
+//               [the options of --nonlinear, --suite-check for a suite]]
+//               [--pushover PATTERN … [--performance SPECTRUM …]]
 //               [--language zh|en] [--title TEXT] [--date YYYY-MM-DD] STORY_FILE
 //
 // Runs the commands whose JSON reports the report shows, in process, and
@@ -21,6 +22,7 @@
 #include "files/csv_file.h"
 #include "files/file_io.h"
 #include "platform/errors.h"
+#include "platform/number_text.h"
 #include "platform/sha256.h"
 #include "response/modal_model.h"
 #include "response/nonlinear/nonlinear_history.h"
@@ -88,9 +90,16 @@ constexpr Forwarded kForwarded[] = {
     {"--scale-to", false, kSuite},
     {"--scale-range", false, kSuite},
     {"--reference-spectrum", false, kSuite},
+    {"--suite-check", false, kSuite},
+    {"--code", false, kSuite},
+    {"--period-range", false, kSuite},
     {"--target-drift", false, kPushover},
     {"--target", false, kPushover},
     {"--steps", false, kPushover},
+    {"--performance", false, kPushover},
+    {"--method", false, kPushover},
+    {"--site-class", false, kPushover},
+    {"--c0", false, kPushover},
     // The pushover's own gravity and P-delta, over --g and --p-delta, for a
     // window whose pushover page holds other values than its time history.
     {"--pushover-g", false, kPushover},
@@ -164,7 +173,10 @@ class ReportCommand : public BatchCommand {
            "                     [--drift-limit X]]] [--record RECORD|SUITE.suite [the\n"
            "                     options of --nonlinear]] [--pushover uniform|triangular|mode1\n"
            "                     (--target-drift R | --target D) [--steps N] [--pushover-g G]\n"
-           "                     [--pushover-p-delta on|off]] [--uncontrolled]\n"
+           "                     [--pushover-p-delta on|off] [--performance SPECTRUM\n"
+           "                     [--method M] [--site-class C] [--c0 mode1|table]]]\n"
+           "                     [--suite-check SPECTRUM [--code C] [--period-range A:B]]\n"
+           "                     [--uncontrolled]\n"
            "                     [--heights H|h1,...,hn] [--g G] [--units kN|N|none]\n"
            "                     [--language zh|en] [--title TEXT] [--date YYYY-MM-DD]\n"
            "                     STORY_FILE\n"
@@ -181,7 +193,10 @@ class ReportCommand : public BatchCommand {
            "their spectra, the mean and envelope of their peaks and their energies),\n"
            "the dampers and the tuned mass with their forces and energies, and the\n"
            "pushover (options as for --pushover; --pushover-g and --pushover-p-delta\n"
-           "in place of --g and --p-delta for it alone). --uncontrolled runs the record\n"
+           "in place of --g and --p-delta for it alone; --performance adds the target\n"
+           "displacement of each method with its steps, the ADRS figure and the stories\n"
+           "at the target). --suite-check, with a suite, adds the code's acceptance of\n"
+           "the suite (as --suite-check gives it). --uncontrolled runs the record\n"
            "on the building without its dampers and tuned mass too and compares the\n"
            "two. Its numbers\n"
            "are those of the JSON reports of the same commands. Chinese (zh, the\n"
@@ -353,6 +368,12 @@ class ReportCommand : public BatchCommand {
     if (!pattern_.empty()) {
       in.pushover = run({"--pushover", pattern_}, kPushover);
       in.pushoverPattern = pattern_;
+      if (!Value("--performance").empty()) in.performance = ParseSpectrum(Value("--performance"));
+      const std::string g = !Value("--pushover-g").empty() ? Value("--pushover-g") : Value("--g");
+      // The pushover has refused a --g that is not a positive number.
+      if (const std::optional<ext> value = ParseNumber(g, "."); value && !g.empty()) {
+        in.pushoverGravity = static_cast<double>(*value);
+      }
     }
 
     const calc::Document document = calc::BuildReport(in);

@@ -519,6 +519,162 @@ TEST_F(ReportCommand, SuiteSectionHoldsTheSuiteJsonNumbers) {
   EXPECT_NE(SectionText(text, "1 Summary", "2 Project information").find("against the envelope"), std::string::npos);
 }
 
+// The suite's acceptance (--suite-check, run once inside --nonlinear SUITE):
+// each criterion's value, limit and margin as the command's JSON gives
+// them, the clause cited as the checks table cites clauses, the failing
+// criterion marked and listed in the summary, every word Chinese in the
+// Chinese report.
+TEST_F(ReportCommand, SuiteAcceptanceTableHoldsTheSuiteCheckJson) {
+  Write(Path("a.txt"), Motion(0.35, 0.08, 800));
+  Write(Path("b.txt"), Motion(0.25, 0.05, 600));
+  const std::string suite = Path("kinds.suite");
+  Write(suite, "a.txt dt=0.01\nb.txt dt=0.01 kind=natural\na.txt dt=0.01 scale=1.5 kind=artificial\n");
+  const auto check = Json({"--suite-check", suite, "--spectrum", kSpectrum, story});
+  ASSERT_EQ(check["criteria"].size(), 5u);
+  int failing = 0;
+  for (const auto& c : check["criteria"]) failing += c["verdict"] == "fail" ? 1 : 0;
+  ASSERT_GT(failing, 0) << "the fixture must fail a criterion";
+  const auto four = [](const nlohmann::ordered_json& x) {
+    return x.is_null() ? std::string("-") : Fixed(x.get<double>(), 4);
+  };
+  for (const std::string language : {"en", "zh"}) {
+    const std::string html = Path("acceptance-" + language + ".html");
+    ASSERT_EQ(Run(Report(html, {"--record", suite, "--yield-shear", "2500", "--suite-check", kSpectrum, "--language",
+                                language})),
+              0)
+        << err.str();
+    const std::string bytes = Read(html);
+    const std::size_t from =
+        bytes.rfind(language == "zh" ? "地震记录组的规范符合性校核" : "The code's criteria on the suite");
+    ASSERT_NE(from, std::string::npos) << language;
+    const std::string table = bytes.substr(from, bytes.find("</table>", from) - from);
+    int marked = 0;
+    for (const auto& c : check["criteria"]) {
+      const std::string unit = c["unit"].get<std::string>();
+      const auto shown = [&](const nlohmann::ordered_json& x) {
+        return unit == "records" ? Fixed(x.get<double>(), 0) : four(x);
+      };
+      EXPECT_NE(table.find(">" + shown(c["value"]) + "<"), std::string::npos) << language << c;
+      EXPECT_NE(table.find(shown(c["limit"]) + "<"), std::string::npos) << language << c;
+      EXPECT_NE(table.find(">" + shown(c["margin"]) + "<"), std::string::npos) << language << c;
+      EXPECT_NE(table.find("GB 50011-2010 " + c["clause"].get<std::string>()), std::string::npos) << c;
+      EXPECT_EQ(table.find(c["criterion"].get<std::string>()) != std::string::npos, language == "en") << c;
+      if (c["verdict"] == "fail") ++marked;
+    }
+    const std::string fail = language == "zh" ? "✗ 不满足" : "✗ FAIL";
+    int crosses = 0;
+    for (std::size_t at = table.find(fail); at != std::string::npos; at = table.find(fail, at + 1)) ++crosses;
+    EXPECT_EQ(crosses, marked) << language;
+    // The summary lists each failing criterion with its clause.
+    const std::string summary =
+        bytes.substr(0, bytes.find(language == "zh" ? "工程信息</h1>" : "Project information</h1>"));
+    int listed = 0;
+    const std::string head = language == "zh" ? "✗ 地震记录组：" : "✗ suite of records: ";
+    for (std::size_t at = summary.find(head); at != std::string::npos; at = summary.find(head, at + 1)) ++listed;
+    EXPECT_EQ(listed, failing) << language;
+    if (language == "zh") {
+      for (const char* english : {"short by", "over by", "natural", "least at", "modes 1 to", "records"}) {
+        EXPECT_EQ(table.find(english), std::string::npos) << english;
+      }
+    }
+  }
+  // One record has no suite to accept.
+  EXPECT_EQ(Run(Report(Path("one.html"), {"--record", Path("a.txt"), "--dt", "0.01", "--suite-check", kSpectrum})), 2);
+  EXPECT_NE(err.str().find("--suite-check belongs to an analysis the report is not asked for (--record SUITE.suite)"),
+            std::string::npos)
+      << err.str();
+}
+
+// The performance section: each method's numbers as --pushover
+// --performance gives them, the relations between them, the ADRS figure
+// with the performance point, the stories' drift ratios with 1/n beside
+// them; each language in its own script.
+TEST_F(ReportCommand, PerformanceSectionHoldsThePushoverPerformanceJson) {
+  const std::vector<std::string> pushover = {"--target-drift", "0.03",
+                                             "--yield-shear",  "2500",
+                                             "--performance",  "gb50011:intensity=8,site=II,group=1,level=rare",
+                                             "--method",       "all",
+                                             "--site-class",   "D"};
+  std::vector<std::string> args = {"--pushover", "triangular", "--heights", "3.5"};
+  args.insert(args.end(), pushover.begin(), pushover.end());
+  args.push_back(story);
+  const auto json = Json(args);
+  const auto& entries = json["performance"];
+  ASSERT_EQ(entries.size(), 3u);
+  for (const auto& e : entries) ASSERT_FALSE(e["roof_displacement"].is_null()) << e["method"];
+  // The relations the report states: d_t = Γ·d_t*, δ_t = S_d·Γ1·φ_roof,1
+  // (the figure's note gives the factor), d_t* ≤ 3 d_et*.
+  const auto& n2 = entries[0];
+  EXPECT_NEAR(n2["roof_displacement"].get<double>(),
+              n2["gamma"].get<double>() * n2["target_displacement"].get<double>(), 1e-12);
+  EXPECT_LE(n2["target_displacement"].get<double>(), 3.0 * n2["elastic_displacement"].get<double>() * (1 + 1e-12));
+  for (const std::string language : {"en", "zh"}) {
+    const std::string html = Path("performance-" + language + ".html");
+    std::vector<std::string> extra = {"--pushover", "triangular", "--language", language};
+    extra.insert(extra.end(), pushover.begin(), pushover.end());
+    ASSERT_EQ(Run(Report(html, extra)), 0) << err.str();
+    const std::string bytes = Read(html);
+    const std::size_t from = bytes.rfind(language == "zh" ? "目标位移汇总" : "Target displacements");
+    ASSERT_NE(from, std::string::npos);
+    const std::string part = bytes.substr(from);
+    for (const auto& [key, decimals] : std::vector<std::pair<std::string, int>>{{"gamma", 4},
+                                                                                {"modal_mass", 3},
+                                                                                {"yield_force", 3},
+                                                                                {"yield_displacement", 6},
+                                                                                {"period", 4},
+                                                                                {"elastic_displacement", 6},
+                                                                                {"target_displacement", 6},
+                                                                                {"roof_displacement", 6}}) {
+      EXPECT_NE(part.find(">" + Fixed(n2[key].get<double>(), decimals) + "<"), std::string::npos) << key;
+    }
+    const auto& asce = entries[1];
+    for (const char* key : {"c0", "c1", "c2", "effective_period", "mu_strength"}) {
+      EXPECT_NE(part.find(">" + Fixed(asce[key].get<double>(), 4) + "<"), std::string::npos) << key;
+    }
+    const auto& fema = entries[2];
+    EXPECT_NE(part.find(">" + Fixed(fema["effective_period"].get<double>(), 4) + "<"), std::string::npos);
+    EXPECT_NE(part.find(">" + Fixed(100.0 * fema["effective_damping"].get<double>(), 2) + "<"), std::string::npos);
+    EXPECT_NE(part.find(">" + Fixed(fema["spectral_displacement"].get<double>(), 6) + "<"), std::string::npos);
+    EXPECT_NE(part.find(">" + Fixed(fema["spectral_acceleration"].get<double>(), 5) + "<"), std::string::npos);
+    for (const auto& e : entries) {
+      EXPECT_NE(part.find(">" + Fixed(e["roof_displacement"].get<double>(), 6) + "<"), std::string::npos);
+      EXPECT_NE(part.find(">" + Fixed(e["base_shear"].get<double>(), 3) + "<"), std::string::npos);
+      for (const auto& st : e["stories"]) {
+        const double ratio = st["drift_ratio"].get<double>();
+        EXPECT_NE(part.find(">" + Fixed(ratio, 5) + " (" + DriftRatioText(ratio) + ")<"), std::string::npos) << st;
+      }
+    }
+    // The capacity spectrum's factor stated under the figure carries FEMA
+    // 440's S_d to its roof displacement (to the factor's four decimals).
+    const std::size_t factorAt = part.find("Γ1·φ_roof,1 = ");
+    ASSERT_NE(factorAt, std::string::npos);
+    const double factor = std::stod(part.substr(factorAt + std::string("Γ1·φ_roof,1 = ").size(), 6));
+    EXPECT_NEAR(fema["roof_displacement"].get<double>(), fema["spectral_displacement"].get<double>() * factor,
+                1e-4 * fema["roof_displacement"].get<double>());
+    // The ADRS figure: its caption and the performance point's label.
+    EXPECT_NE(
+        part.find(language == "zh" ? "能力谱与需求谱（ADRS 格式）及性能点" : "Capacity and demand spectra (ADRS)"),
+        std::string::npos);
+    EXPECT_NE(part.find(language == "zh" ? ">性能点<" : ">performance point<"), std::string::npos);
+    if (language == "zh") {
+      // N2's branch of B.5, in Chinese.
+      EXPECT_TRUE(part.find("T* ≥ T_C，等位移") != std::string::npos ||
+                  part.find("T* &lt; T_C，") != std::string::npos);
+      for (const char* english :
+           {"target", "demand", "capacity", "Step", "iterations", "Delta_d", "equal displacement"}) {
+        EXPECT_EQ(part.find(english), std::string::npos) << english;
+      }
+    } else {
+      EXPECT_FALSE(HasCjk(bytes));
+    }
+  }
+  // The performance options belong to the pushover.
+  EXPECT_EQ(Run(Report(Path("alone.html"), {"--performance", kSpectrum})), 2);
+  EXPECT_NE(err.str().find("--performance belongs to an analysis the report is not asked for (--pushover)"),
+            std::string::npos)
+      << err.str();
+}
+
 TEST_F(ReportCommand, ScaledSuiteGivesEachLinesScaleAndTheFactorApplied) {
   // Scaled to one Sa(T1), a record listed twice with other line scales has
   // one whole scale; its line's scale and the factor tell the lines apart.

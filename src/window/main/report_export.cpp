@@ -39,6 +39,20 @@
 
 namespace kelvora {
 
+std::string PerformanceSpectrumText(const std::string& spectrumText) {
+  if (!spectrumText.starts_with("gb50011:")) return spectrumText;
+  std::string text = "gb50011:";
+  std::size_t start = text.size();
+  while (start <= spectrumText.size()) {
+    const std::size_t comma = std::min(spectrumText.find(',', start), spectrumText.size());
+    const std::string part = spectrumText.substr(start, comma - start);
+    start = comma + 1;
+    if (part.empty() || part.starts_with("level=")) continue;
+    text += part + ",";
+  }
+  return text + "level=rare";
+}
+
 std::vector<std::string> ReportArguments(const ReportChoice& choice, const std::string& out,
                                          const std::string& building) {
   std::vector<std::string> args = {"--report", out, "--language", choice.english ? "en" : "zh"};
@@ -69,6 +83,13 @@ std::vector<std::string> ReportArguments(const ReportChoice& choice, const std::
         continue;
       }
       args.push_back(choice.pushoverOptions[i]);
+    }
+    if (choice.performance) {
+      args.insert(args.end(), {"--performance", PerformanceSpectrumText(choice.spectrumText), "--method",
+                               choice.performanceMethod});
+      if (choice.performanceMethod == "all" || choice.performanceMethod == "asce41") {
+        args.insert(args.end(), {"--site-class", choice.siteClass});
+      }
     }
   }
   args.push_back(building);
@@ -248,6 +269,18 @@ ReportExportDialog::ReportExportDialog(const ReportChoice& initial, Exporter exp
   pushoverOptions_ = new QLineEdit(Joined(pushoverOptions), page);
   pushoverOptions_->setObjectName(QStringLiteral("ReportPushoverOptions"));
   form->addRow(pushover_, Row({pattern_, pushoverOptions_}, page));
+  performance_ = new QCheckBox(page);
+  performance_->setObjectName(QStringLiteral("ReportPerformance"));
+  SetCaption(performance_, "目标位移（罕遇地震）");
+  performance_->setChecked(initial.performance);
+  method_ = Choices(
+      "ReportMethod",
+      {{"all", "全部方法"}, {"n2", "N2 方法"}, {"asce41", "ASCE 41 系数法"}, {"fema440", "FEMA 440 等效线性化"}},
+      initial.performanceMethod, page);
+  siteClass_ = Choices("ReportSiteClass",
+                       {{"A", nullptr}, {"B", nullptr}, {"C", nullptr}, {"D", nullptr}, {"E", nullptr}, {"F", nullptr}},
+                       initial.siteClass, page);
+  form->addRow(performance_, Row({method_, Label("场地类别（ASCE 41）", page), siteClass_}, page));
   if (initial.pushoverOptions.empty()) {
     form->addRow(Hint("未计算：在 分析 > 弹塑性分析… 的“推覆”页推覆后，可将其结果写入计算书。", page));
   }
@@ -280,9 +313,18 @@ ReportExportDialog::ReportExportDialog(const ReportChoice& initial, Exporter exp
     nonlinearOptions_->setEnabled(nonlinear_->isChecked());
     pattern_->setEnabled(pushover_->isChecked());
     pushoverOptions_->setEnabled(pushover_->isChecked());
+    // The target displacement reads the spectrum line and the pushover.
+    performance_->setEnabled(pushover_->isChecked() && spectrum_->isChecked());
+    const bool performing = performance_->isEnabled() && performance_->isChecked();
+    method_->setEnabled(performing);
+    const std::string method = ChosenValue(method_);
+    siteClass_->setEnabled(performing && (method == "all" || method == "asce41"));
   };
   connect(spectrum_, &QCheckBox::toggled, this, follow);
-  for (QCheckBox* box : {checks_, nonlinear_, pushover_}) connect(box, &QCheckBox::toggled, this, follow);
+  for (QCheckBox* box : {checks_, nonlinear_, pushover_, performance_}) {
+    connect(box, &QCheckBox::toggled, this, follow);
+  }
+  connect(method_, &QComboBox::currentIndexChanged, this, follow);
   follow();
 
   message_ = new QLabel(this);
@@ -416,6 +458,9 @@ ReportChoice ReportExportDialog::Choice() const {
   choice.pushoverOptions = {"--pushover", ChosenValue(pattern_)};
   const std::vector<std::string> push = Split(pushoverOptions_->text());
   choice.pushoverOptions.insert(choice.pushoverOptions.end(), push.begin(), push.end());
+  choice.performance = choice.pushover && choice.spectrum && performance_->isChecked();
+  choice.performanceMethod = ChosenValue(method_);
+  choice.siteClass = ChosenValue(siteClass_);
   choice.heights = heights_->text().trimmed().toStdString();
   choice.title = title_->text().trimmed().toStdString();
   choice.english = language_->currentIndex() == 1;

@@ -45,11 +45,21 @@ struct ReportChoice {
   std::optional<ReportSettings> comparisonRun;
   bool pushover = false;
   std::vector<std::string> pushoverOptions;  // --pushover PATTERN first
+  // The pushover's target displacement (--performance) for the spectrum
+  // line's text, GB 50011's at the rare level: the methods (n2, asce41,
+  // fema440 or all) and ASCE 41's site class.
+  bool performance = false;
+  std::string performanceMethod = "all";
+  std::string siteClass = "D";
   std::vector<std::string> checkOptions;
   bool english = false;
   bool pdf = true;
   std::string title;  // empty: the building's name
 };
+
+// The spectrum of the target displacement for the spectrum line's text: a
+// gb50011 text at level=rare (its own level replaced), another as it is.
+std::string PerformanceSpectrumText(const std::string& spectrumText);
 
 // The arguments of `kelvora-batch --report OUT … BUILDING` for the choice.
 std::vector<std::string> ReportArguments(const ReportChoice& choice, const std::string& out,
@@ -90,6 +100,9 @@ class ReportExportDialog : public QDialog {
   QCheckBox* pushover_;
   QComboBox* pattern_;
   QLineEdit* pushoverOptions_;
+  QCheckBox* performance_;
+  QComboBox* method_;
+  QComboBox* siteClass_;
   ReportChoice initial_;
   QLineEdit* heights_;
   QLineEdit* title_;

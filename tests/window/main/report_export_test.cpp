@@ -1,6 +1,8 @@
 // 文件 > 导出计算书…: the dialog's choices reach the batch tool's report,
 // which is written for the building the window holds; cancel writes nothing;
 // a spectrum the report refuses is shown as an error.
+#include "window/main/report_export.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -248,6 +250,83 @@ TEST_F(ReportFromWindowsTest, TheNonlinearSectionHoldsTheNonlinearWindowsNumbers
   }
   EXPECT_NE(html.find(Fixed(shown.peakBaseShear, 3)), std::string::npos);
   EXPECT_NE(html.find(Fixed(shown.energy.input, 3)), std::string::npos);
+}
+
+// The pushover's target displacement: offered beside the pushover with its
+// method and site class, for the spectrum line at the rare level; the
+// report then holds the chosen method's steps and the ADRS figure.
+TEST_F(ReportFromWindowsTest, ThePerformanceOptionsGiveTheTargetDisplacement) {
+  auto* window = Open<NonlinearWindow>("N16");
+  ASSERT_NE(window, nullptr);
+  auto* tabs = In<QTabWidget>(window, "Tabs");
+  QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(1).center());
+  In<QComboBox>(window, "PatternBox")->setCurrentIndex(0);
+  In<QComboBox>(window, "TargetKindBox")->setCurrentIndex(1);
+  In<QDoubleSpinBox>(window, "TargetBox")->setValue(0.3);
+  QTest::mouseClick(In<QPushButton>(window, "PushoverButton"), Qt::LeftButton);
+  ASSERT_TRUE(window->pushover().has_value()) << BannerText(window, "MessageLabel");
+
+  const std::string path = Path("performance.html");
+  dialogs_->answers.push_back(path);
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    seen = true;
+    auto* pushover = dialog->findChild<QCheckBox*>(QStringLiteral("ReportPushover"));
+    auto* performance = dialog->findChild<QCheckBox*>(QStringLiteral("ReportPerformance"));
+    auto* method = dialog->findChild<QComboBox*>(QStringLiteral("ReportMethod"));
+    auto* site = dialog->findChild<QComboBox*>(QStringLiteral("ReportSiteClass"));
+    ASSERT_NE(performance, nullptr);
+    ASSERT_NE(method, nullptr);
+    ASSERT_NE(site, nullptr);
+    EXPECT_TRUE(pushover->isChecked());
+    EXPECT_FALSE(performance->isChecked());
+    EXPECT_FALSE(method->isEnabled());
+    QTest::mouseClick(performance, Qt::LeftButton);
+    EXPECT_TRUE(method->isEnabled());
+    EXPECT_TRUE(site->isEnabled());
+    EXPECT_EQ(method->count(), 4);
+    EXPECT_EQ(site->count(), 6);
+    // N2 reads no site class.
+    method->setFocus();
+    QTest::keyClick(method, Qt::Key_Down);
+    EXPECT_EQ(method->currentData().toString(), QStringLiteral("n2"));
+    EXPECT_FALSE(site->isEnabled());
+    // Without the spectrum there is no demand.
+    auto* spectrum = dialog->findChild<QCheckBox*>(QStringLiteral("ReportSpectrum"));
+    QTest::mouseClick(spectrum, Qt::LeftButton);
+    EXPECT_FALSE(performance->isEnabled());
+    QTest::mouseClick(spectrum, Qt::LeftButton);
+    EXPECT_TRUE(performance->isEnabled());
+    // The frame has no heights for the checks.
+    auto* checks = dialog->findChild<QCheckBox*>(QStringLiteral("ReportChecks"));
+    checks->setFocus();
+    QTest::keyClick(checks, Qt::Key_Space);
+    EXPECT_FALSE(checks->isChecked());
+    dialog->findChild<QComboBox*>(QStringLiteral("ReportType"))->setCurrentIndex(1);
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("ReportOk")), Qt::LeftButton);
+    const QString message = dialog->findChild<QLabel*>(QStringLiteral("ReportMessage"))->text();
+    EXPECT_NE(message.indexOf(QString::fromStdString(path)), -1) << message.toStdString();
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("ReportClose")), Qt::LeftButton);
+  });
+  form_->activateWindow();
+  Find<QAction>("ExportReport")->trigger();
+  ASSERT_TRUE(seen);
+  ASSERT_TRUE(dialogs_->errors.empty()) << dialogs_->errors[0];
+  const std::string html = ReadBytes(path);
+  EXPECT_NE(html.find("N2 方法（EN 1998-1 附录 B）"), std::string::npos);
+  EXPECT_EQ(html.find("ASCE 41-17 7.4.3.3"), std::string::npos);
+  EXPECT_NE(html.find("能力谱与需求谱（ADRS 格式）及目标位移"), std::string::npos);
+  EXPECT_NE(html.find("罕遇地震"), std::string::npos);
+}
+
+TEST(PerformanceSpectrumText, GbTakesTheRareLevelOthersStayAsTheyAre) {
+  EXPECT_EQ(PerformanceSpectrumText("gb50011:intensity=8,site=II,group=1"),
+            "gb50011:intensity=8,site=II,group=1,level=rare");
+  EXPECT_EQ(PerformanceSpectrumText("gb50011:intensity=7,level=frequent,site=III"),
+            "gb50011:intensity=7,site=III,level=rare");
+  EXPECT_EQ(PerformanceSpectrumText("asce7:sds=1,sd1=0.6"), "asce7:sds=1,sd1=0.6");
 }
 
 // The devices window's 时程对比 run goes into the report as the comparison
