@@ -41,6 +41,8 @@ constexpr double kSuiteAim = 0.7;
 // periods better, the full one lets far wavelets' small responses govern
 // the damped step.
 constexpr double kApart = 2.5;
+// The most values of impulse responses kept for a run (32 MB).
+constexpr std::size_t kImpulseCache = std::size_t{1} << 22;
 // The peak factor's probability of exceedance: the median peak.
 constexpr double kPeakProbability = 0.5;
 
@@ -195,6 +197,9 @@ struct Generator {
   EndMotion b1, b2;
   std::vector<std::complex<double>> roots;
   double zeroPeriodSa = 0.0;
+  // The impulse responses of the checked periods' oscillators
+  // (ImpulseResponse), made as the wavelet corrections need them.
+  mutable std::vector<std::vector<double>> impulse;
 };
 
 // The peak of the oscillator of control period `period` under the record:
@@ -254,12 +259,42 @@ void Synthesize(const Generator& g, RecordState& r) {
 // The spectrum at the control periods and each oscillator's peak, stepped
 // exactly as RecordSpectrum steps (the same coefficients and recurrence),
 // so that the values are RecordSpectrum's.
+// Eight oscillators are stepped side by side (each with its own operations in
+// their own order, so the values are those of one at a time), which hides
+// the latency of each one's recurrence.
 void Measure(const Generator& g, RecordState& r) {
-  r.psa.resize(g.control.size());
-  r.peaks.resize(g.control.size());
-  for (std::size_t i = 0; i < g.control.size(); ++i) {
+  constexpr std::size_t kLanes = 8;
+  const std::size_t count = g.control.size();
+  r.psa.resize(count);
+  r.peaks.resize(count);
+  const std::vector<double>& a = r.acceleration;
+  std::size_t i = 0;
+  for (; i + kLanes <= count; i += kLanes) {
+    StepCoefficients s[kLanes];
+    double u[kLanes] = {}, v[kLanes] = {}, peak[kLanes] = {};
+    std::size_t at[kLanes] = {};
+    for (std::size_t k = 0; k < kLanes; ++k) {
+      s[k] = OscillatorStepCoefficients(2.0 * std::numbers::pi / g.control[i + k], g.options.damping, g.options.dt);
+    }
+    for (std::size_t j = 1; j < a.size(); ++j) {
+      const double a0 = a[j - 1], a1 = a[j];
+      for (std::size_t k = 0; k < kLanes; ++k) {
+        const double next = s[k].a * u[k] + s[k].b * v[k] - s[k].c * a0 - s[k].d * a1;
+        v[k] = s[k].a1 * u[k] + s[k].b1 * v[k] - s[k].c1 * a0 - s[k].d1 * a1;
+        u[k] = next;
+        if (std::fabs(next) > std::fabs(peak[k])) {
+          peak[k] = next;
+          at[k] = j;
+        }
+      }
+    }
+    for (std::size_t k = 0; k < kLanes; ++k) r.peaks[i + k] = {at[k], peak[k]};
+  }
+  for (; i < count; ++i) {
+    r.peaks[i] = PeakResponse(a, 2.0 * std::numbers::pi / g.control[i], g.options.damping, g.options.dt);
+  }
+  for (i = 0; i < count; ++i) {
     const double omega = 2.0 * std::numbers::pi / g.control[i];
-    r.peaks[i] = PeakResponse(r.acceleration, omega, g.options.damping, g.options.dt);
     r.psa[i] = omega * omega * std::fabs(r.peaks[i].u);
   }
 }
@@ -338,9 +373,27 @@ Wavelet MakeWavelet(double omega, double zeta, double peakTime, double dt, std::
   if (!(to > from)) return w;
   w.first = static_cast<std::size_t>(std::ceil(from / dt));
   const auto last = static_cast<std::size_t>(std::floor(to / dt));
+  // The cosine by rotating e^{iω'x} one step at a time and the Gaussian by
+  // its ratios, g(x + Δt) = g(x) ρ(x), ρ(x + Δt) = ρ(x) exp(−2 Δt² / γ²),
+  // restarted from the library's values every 256 samples: the rounding
+  // grows with those 256 steps only, far below what the wavelet must hold.
+  constexpr std::size_t kRestart = 256;
+  const std::complex<double> turn(std::cos(damped * dt), std::sin(damped * dt));
+  const double squeeze = std::exp(-2.0 * (dt / gamma) * (dt / gamma));
+  std::complex<double> rotation;
+  double gauss = 0.0, ratio = 0.0;
+  w.values.reserve(last - w.first + 1);
   for (std::size_t j = w.first; j <= last; ++j) {
-    const double x = static_cast<double>(j) * dt - centre;
-    w.values.push_back(std::cos(damped * x) * std::exp(-(x / gamma) * (x / gamma)));
+    if ((j - w.first) % kRestart == 0) {
+      const double x = static_cast<double>(j) * dt - centre;
+      rotation = {std::cos(damped * x), std::sin(damped * x)};
+      gauss = std::exp(-(x / gamma) * (x / gamma));
+      ratio = std::exp(-(2.0 * x * dt + dt * dt) / (gamma * gamma));
+    }
+    w.values.push_back(rotation.real() * gauss);
+    rotation *= turn;
+    gauss *= ratio;
+    ratio *= squeeze;
   }
   return w;
 }
@@ -471,7 +524,13 @@ void CorrectByWavelets(const Generator& g, RecordState& r, const std::vector<dou
     r.responseFrom.assign(n * n, kNone);
     r.response.assign(n * n, 0.0);
   }
-  std::vector<std::vector<double>> impulse(n);  // h of each oscillator, made when first needed
+  // h of each oscillator, made when first needed: kept for the run when
+  // they all fit in kImpulseCache values, else for this correction only.
+  std::vector<std::vector<double>> local;
+  const bool keep = n * g.samples <= kImpulseCache;
+  if (keep && g.impulse.size() != n) g.impulse.assign(n, {});
+  if (!keep) local.assign(n, {});
+  std::vector<std::vector<double>>& impulse = keep ? g.impulse : local;
   const auto response = [&](std::size_t i, std::size_t j) {
     const std::size_t at = peaks[i].at;
     const std::size_t from = j == last ? peakAt : peaks[j].at;
