@@ -31,8 +31,10 @@ constexpr double kWaveletStep = 1.0;
 // The share of its tolerance that each record of a suite of several aims
 // at, so that their mean meets its own tolerance (half the records') with
 // room: records aimed at their full tolerance left the mean outside its own
-// in one suite of twelve.
-constexpr double kSuiteAim = 0.7;
+// in one suite of twelve. With the mean's redraws every share from 0.7 to 1
+// held the mean on 240 suites of three; 0.8 took the least time (0.6 and 1
+// a third more).
+constexpr double kSuiteAim = 0.8;
 // The ratio of periods beyond which the wavelet system takes the responses
 // to each other's wavelets as 0. On 32 single records of 40 s (four
 // spectra, seeds 1 to 8) 1.5 reached the tolerance in 31 of 135 draws, 2 in

@@ -47,7 +47,7 @@
 //    A draw whose iterations do not reach its aim is replaced by the
 //    generator's next draw, up to sixteen draws per record. A single record
 //    is its own mean and aims at the mean's tolerance from the first draw;
-//    the records of a larger suite aim at 0.7 of their tolerance, and one
+//    the records of a larger suite aim at 0.8 of their tolerance, and one
 //    that misses that aim in every draw is kept as its best draw when that
 //    holds the tolerance. When the records hold their tolerance but their
 //    mean misses its own, the records are iterated on to the mean's
