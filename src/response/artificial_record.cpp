@@ -25,7 +25,7 @@ constexpr std::size_t kMaxSamples = 1000000;
 // converges within its iterations or stalls, depending on the phases, so a
 // stall is cheapest mended by another draw.
 constexpr int kFrequencyIterations = 4;
-constexpr int kDraws = 16;
+constexpr int kDraws = 32;
 constexpr double kWaveletDamping = 0.1;
 constexpr double kWaveletStep = 1.0;
 // The share of its tolerance that each record of a suite of several aims

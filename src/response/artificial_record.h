@@ -45,7 +45,7 @@
 //      the changes that bring each peak to its target (sign kept); step 3
 //      follows.
 //    A draw whose iterations do not reach its aim is replaced by the
-//    generator's next draw, up to sixteen draws per record. A single record
+//    generator's next draw, up to 32 draws per record. A single record
 //    is its own mean and aims at the mean's tolerance from the first draw;
 //    the records of a larger suite aim at 0.8 of their tolerance, and one
 //    that misses that aim in every draw is kept as its best draw when that

@@ -168,7 +168,7 @@ TEST(ArtificialRecord, UnreachableToleranceNamesTheWorstPeriod) {
       GenerateArtificialRecords(target, o);
       ADD_FAILURE() << "no failure";
     } catch (const ArtificialToleranceError& error) {
-      EXPECT_TRUE(error.message().starts_with("record 1 of " + std::to_string(o.count) + ": after 16 draws of " +
+      EXPECT_TRUE(error.message().starts_with("record 1 of " + std::to_string(o.count) + ": after 32 draws of " +
                                               std::to_string(o.iterations) +
                                               " iterations the spectrum misses the target by "))
           << error.message();
