@@ -18,11 +18,33 @@ constexpr int kCheckedPeriodCount = 100;
 constexpr std::size_t kMaxSamples = 1000000;
 // The iterations that correct the stationary amplitudes before the wavelets
 // take over, the wavelet system's damping λ and the share of its step taken
-// (on sample runs 0.5 and 0.7 reached the tolerance less often and slower).
+// (on sample runs 0.5 and 0.7 reached the tolerance less often and slower;
+// so did λ = 0.05 and 0.2, 2 or 8 amplitude iterations, and steps halved
+// whenever the misfit grew: the wavelet stage gets out of a poor neighbourhood
+// by its large steps). The draws per record: the wavelet stage either
+// converges within its iterations or stalls, depending on the phases, so a
+// stall is cheapest mended by another draw.
 constexpr int kFrequencyIterations = 4;
-constexpr int kDraws = 4;
+constexpr int kDraws = 32;
 constexpr double kWaveletDamping = 0.1;
 constexpr double kWaveletStep = 1.0;
+// The share of its tolerance that each record of a suite of several aims
+// at, so that their mean meets its own tolerance (half the records') with
+// room: records aimed at their full tolerance left the mean outside its own
+// in one suite of twelve. With the mean's redraws every share from 0.7 to 1
+// held the mean on 240 suites of three; 0.8 took the least time (0.6 and 1
+// a third more).
+constexpr double kSuiteAim = 0.8;
+// The ratio of periods beyond which the wavelet system takes the responses
+// to each other's wavelets as 0. On 32 single records of 40 s (four
+// spectra, seeds 1 to 8) 1.5 reached the tolerance in 31 of 135 draws, 2 in
+// 32 of 90, 2.5 in 32 of 50, 3 in 32 of 88, 4 in 29 of 178 and the full
+// system in none: the wider band follows the coupling of neighbouring
+// periods better, the full one lets far wavelets' small responses govern
+// the damped step.
+constexpr double kApart = 2.5;
+// The most values of impulse responses kept for a run (32 MB).
+constexpr std::size_t kImpulseCache = std::size_t{1} << 22;
 // The peak factor's probability of exceedance: the median peak.
 constexpr double kPeakProbability = 0.5;
 
@@ -177,6 +199,9 @@ struct Generator {
   EndMotion b1, b2;
   std::vector<std::complex<double>> roots;
   double zeroPeriodSa = 0.0;
+  // The impulse responses of the checked periods' oscillators
+  // (ImpulseResponse), made as the wavelet corrections need them.
+  mutable std::vector<std::vector<double>> impulse;
 };
 
 // The peak of the oscillator of control period `period` under the record:
@@ -236,12 +261,42 @@ void Synthesize(const Generator& g, RecordState& r) {
 // The spectrum at the control periods and each oscillator's peak, stepped
 // exactly as RecordSpectrum steps (the same coefficients and recurrence),
 // so that the values are RecordSpectrum's.
+// Eight oscillators are stepped side by side (each with its own operations in
+// their own order, so the values are those of one at a time), which hides
+// the latency of each one's recurrence.
 void Measure(const Generator& g, RecordState& r) {
-  r.psa.resize(g.control.size());
-  r.peaks.resize(g.control.size());
-  for (std::size_t i = 0; i < g.control.size(); ++i) {
+  constexpr std::size_t kLanes = 8;
+  const std::size_t count = g.control.size();
+  r.psa.resize(count);
+  r.peaks.resize(count);
+  const std::vector<double>& a = r.acceleration;
+  std::size_t i = 0;
+  for (; i + kLanes <= count; i += kLanes) {
+    StepCoefficients s[kLanes];
+    double u[kLanes] = {}, v[kLanes] = {}, peak[kLanes] = {};
+    std::size_t at[kLanes] = {};
+    for (std::size_t k = 0; k < kLanes; ++k) {
+      s[k] = OscillatorStepCoefficients(2.0 * std::numbers::pi / g.control[i + k], g.options.damping, g.options.dt);
+    }
+    for (std::size_t j = 1; j < a.size(); ++j) {
+      const double a0 = a[j - 1], a1 = a[j];
+      for (std::size_t k = 0; k < kLanes; ++k) {
+        const double next = s[k].a * u[k] + s[k].b * v[k] - s[k].c * a0 - s[k].d * a1;
+        v[k] = s[k].a1 * u[k] + s[k].b1 * v[k] - s[k].c1 * a0 - s[k].d1 * a1;
+        u[k] = next;
+        if (std::fabs(next) > std::fabs(peak[k])) {
+          peak[k] = next;
+          at[k] = j;
+        }
+      }
+    }
+    for (std::size_t k = 0; k < kLanes; ++k) r.peaks[i + k] = {at[k], peak[k]};
+  }
+  for (; i < count; ++i) {
+    r.peaks[i] = PeakResponse(a, 2.0 * std::numbers::pi / g.control[i], g.options.damping, g.options.dt);
+  }
+  for (i = 0; i < count; ++i) {
     const double omega = 2.0 * std::numbers::pi / g.control[i];
-    r.peaks[i] = PeakResponse(r.acceleration, omega, g.options.damping, g.options.dt);
     r.psa[i] = omega * omega * std::fabs(r.peaks[i].u);
   }
 }
@@ -320,46 +375,68 @@ Wavelet MakeWavelet(double omega, double zeta, double peakTime, double dt, std::
   if (!(to > from)) return w;
   w.first = static_cast<std::size_t>(std::ceil(from / dt));
   const auto last = static_cast<std::size_t>(std::floor(to / dt));
+  // The cosine by rotating e^{iω'x} one step at a time and the Gaussian by
+  // its ratios, g(x + Δt) = g(x) ρ(x), ρ(x + Δt) = ρ(x) exp(−2 Δt² / γ²),
+  // restarted from the library's values every 256 samples: the rounding
+  // grows with those 256 steps only, far below what the wavelet must hold.
+  constexpr std::size_t kRestart = 256;
+  const std::complex<double> turn(std::cos(damped * dt), std::sin(damped * dt));
+  const double squeeze = std::exp(-2.0 * (dt / gamma) * (dt / gamma));
+  std::complex<double> rotation;
+  double gauss = 0.0, ratio = 0.0;
+  w.values.reserve(last - w.first + 1);
   for (std::size_t j = w.first; j <= last; ++j) {
-    const double x = static_cast<double>(j) * dt - centre;
-    w.values.push_back(std::cos(damped * x) * std::exp(-(x / gamma) * (x / gamma)));
+    if ((j - w.first) % kRestart == 0) {
+      const double x = static_cast<double>(j) * dt - centre;
+      rotation = {std::cos(damped * x), std::sin(damped * x)};
+      gauss = std::exp(-(x / gamma) * (x / gamma));
+      ratio = std::exp(-(2.0 * x * dt + dt * dt) / (gamma * gamma));
+    }
+    w.values.push_back(rotation.real() * gauss);
+    rotation *= turn;
+    gauss *= ratio;
+    ratio *= squeeze;
   }
   return w;
 }
 
-// The displacement at sample `at` of the oscillator (ω, ζ) from rest under
-// the acceleration `w` (zero elsewhere), stepped as PeakResponse steps.
-double ResponseAt(const Wavelet& w, std::size_t at, const StepCoefficients& s) {
-  if (w.values.empty() || at <= w.first) return 0.0;
-  double u = 0.0, v = 0.0;
-  const std::size_t end = w.first + w.values.size();  // the first sample without the wavelet
-  const std::size_t forced = std::min(at, end);
-  for (std::size_t i = w.first + 1; i <= forced; ++i) {
-    const double a0 = w.values[i - 1 - w.first];
-    const double a1 = i < end ? w.values[i - w.first] : 0.0;
-    const double next = s.a * u + s.b * v - s.c * a0 - s.d * a1;
-    v = s.a1 * u + s.b1 * v - s.c1 * a0 - s.d1 * a1;
+// The oscillator's displacement n samples after a unit acceleration sample,
+// h[n] for n < length, under the step PeakResponse takes: the sample
+// enters through D at its own step and through C at the next, after which
+// the motion is free. The displacement at sample `at` under an acceleration
+// w is then Σ_k h[at − k] w_k (the first sample of a record, which enters
+// through C only, is taken as the others).
+std::vector<double> ImpulseResponse(const StepCoefficients& s, std::size_t length) {
+  std::vector<double> h(length);
+  double u = -s.d, v = -s.d1;
+  for (std::size_t m = 0; m < length; ++m) {
+    h[m] = u;
+    const double force = m == 0 ? 1.0 : 0.0;
+    const double next = s.a * u + s.b * v - s.c * force;
+    v = s.a1 * u + s.b1 * v - s.c1 * force;
     u = next;
   }
-  // The free vibration from there on: the unforced step raised to the
-  // remaining count by squaring.
-  std::size_t left = at - forced;
-  double m00 = s.a, m01 = s.b, m10 = s.a1, m11 = s.b1;
-  while (left > 0) {
-    if ((left & 1U) != 0) {
-      const double next = m00 * u + m01 * v;
-      v = m10 * u + m11 * v;
-      u = next;
-    }
-    const double p00 = m00 * m00 + m01 * m10, p01 = m00 * m01 + m01 * m11;
-    const double p10 = m10 * m00 + m11 * m10, p11 = m10 * m01 + m11 * m11;
-    m00 = p00;
-    m01 = p01;
-    m10 = p10;
-    m11 = p11;
-    left >>= 1U;
+  return h;
+}
+
+// The displacement at sample `at` of the oscillator whose impulse response
+// is `h` (at least at + 1 long) under the acceleration `w` (zero elsewhere):
+// the sum in four running parts, added in a fixed order.
+double ResponseAt(const Wavelet& w, std::size_t at, const std::vector<double>& h) {
+  if (w.values.empty() || at < w.first) return 0.0;
+  const std::size_t count = std::min(at + 1, w.first + w.values.size()) - w.first;
+  const double* x = w.values.data();
+  const double* y = h.data() + (at - w.first);  // y[-k] pairs with x[k]
+  double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+  std::size_t k = 0;
+  for (; k + 4 <= count; k += 4) {
+    s0 += x[k] * *(y - k);
+    s1 += x[k + 1] * *(y - k - 1);
+    s2 += x[k + 2] * *(y - k - 2);
+    s3 += x[k + 3] * *(y - k - 3);
   }
-  return u;
+  for (; k < count; ++k) s0 += x[k] * *(y - k);
+  return (s0 + s1) + (s2 + s3);
 }
 
 // Solves the dense system m x = rhs (n × n, row-major) by Gaussian
@@ -399,7 +476,7 @@ std::vector<double> Solve(std::vector<double> m, std::vector<double> rhs) {
 // and its time; one wavelet per period centred so that its own response
 // peaks there; the amplitudes b solve C b = δu, C_ij the response of
 // oscillator i at its peak time to wavelet j (taken 0 for periods more than
-// a factor 1.5 apart, which barely respond to each other's wavelets), δu_i
+// a factor kApart apart, which barely respond to each other's wavelets), δu_i
 // the change that brings the peak to the target with its sign kept.
 void CorrectByWavelets(const Generator& g, RecordState& r, const std::vector<double>& aim) {
   // The checked periods only: wavelets at the shorter ones would raise the
@@ -449,12 +526,20 @@ void CorrectByWavelets(const Generator& g, RecordState& r, const std::vector<dou
     r.responseFrom.assign(n * n, kNone);
     r.response.assign(n * n, 0.0);
   }
+  // h of each oscillator, made when first needed: kept for the run when
+  // they all fit in kImpulseCache values, else for this correction only.
+  std::vector<std::vector<double>> local;
+  const bool keep = n * g.samples <= kImpulseCache;
+  if (keep && g.impulse.size() != n) g.impulse.assign(n, {});
+  if (!keep) local.assign(n, {});
+  std::vector<std::vector<double>>& impulse = keep ? g.impulse : local;
   const auto response = [&](std::size_t i, std::size_t j) {
     const std::size_t at = peaks[i].at;
     const std::size_t from = j == last ? peakAt : peaks[j].at;
     const std::size_t k = i * n + j;
     if (r.responseAt[k] != at || r.responseFrom[k] != from) {
-      r.response[k] = ResponseAt(wavelets[j], at, steps[i]);
+      if (impulse[i].size() <= at) impulse[i] = ImpulseResponse(steps[i], at + 1);
+      r.response[k] = ResponseAt(wavelets[j], at, impulse[i]);
       r.responseAt[k] = at;
       r.responseFrom[k] = from;
     }
@@ -469,7 +554,7 @@ void CorrectByWavelets(const Generator& g, RecordState& r, const std::vector<dou
         c[i * n + j] = response(i, j);
       } else {
         const double apart = periods[i] / periods[j];
-        if (apart > 1.5 || apart < 1.0 / 1.5) continue;
+        if (apart > kApart || apart < 1.0 / kApart) continue;
         c[i * n + j] = response(i, j);
       }
     }
@@ -623,6 +708,35 @@ bool Iterate(const Generator& g, RecordState& r, double goal, Verdict& verdict) 
   }
 }
 
+// Draws the record (phases from `random`, the first estimate's amplitudes)
+// and iterates it to `aim`, drawing again when the iterations stall, up to
+// kDraws draws; true when a draw holds the aim. When none does, `r` is the
+// best draw (the one that holds the records' tolerance, or else the
+// smallest misfit) and `best` its verdict.
+bool Draw(const Generator& g, std::mt19937_64& random, double aim, RecordState& r, Verdict& best) {
+  const auto holdsTolerance = [&](const Verdict& v) { return Holds(v, g.options.tolerance, g.options.pgaTolerance); };
+  RecordState bestState;
+  for (int draw = 0; draw < kDraws; ++draw) {
+    r = RecordState{};
+    r.phase.assign(g.gridSize / 2, {1.0, 0.0});
+    for (std::size_t k = 1; k < g.gridSize / 2; ++k) r.phase[k] = RandomPhase(random);
+    r.amplitude = g.basePsd;
+    Verdict v;
+    if (Iterate(g, r, aim, v)) {
+      best = v;
+      return true;
+    }
+    const bool better = draw == 0 || (holdsTolerance(v) && !holdsTolerance(best)) ||
+                        (holdsTolerance(v) == holdsTolerance(best) && v.misfit.largest < best.misfit.largest);
+    if (better) {
+      best = v;
+      bestState = std::move(r);
+    }
+  }
+  r = std::move(bestState);
+  return false;
+}
+
 std::string RecordName(int index, int count) {
   return "record " + std::to_string(index + 1) + " of " + std::to_string(count);
 }
@@ -713,35 +827,30 @@ ArtificialSuite GenerateArtificialRecords(const Spectrum& target, const Artifici
 
   std::mt19937_64 random(options.seed);
   // A single record is its own mean, and is held to the mean's tolerance
-  // from the first draw on, so that its redraws serve that tolerance.
+  // from the first draw on, so that its redraws serve that tolerance. The
+  // records of a larger suite aim at kSuiteAim of theirs; a record that
+  // misses the aim in every draw is kept as its best draw when that holds
+  // the record's own tolerance.
   const double goal = options.count == 1 ? std::min(options.tolerance, options.meanTolerance) : options.tolerance;
+  const double aim = options.count == 1 ? goal : kSuiteAim * goal;
   std::vector<RecordState> states(static_cast<std::size_t>(options.count));
   for (int n = 0; n < options.count; ++n) {
-    // A draw whose iterations stall is replaced by the next draw, up to
-    // kDraws draws; the failure reports the best of them.
     RecordState& r = states[static_cast<std::size_t>(n)];
-    bool held = false;
     Verdict best;
-    for (int draw = 0; draw < kDraws && !held; ++draw) {
-      r = RecordState{};
-      r.phase.assign(g.gridSize / 2, {1.0, 0.0});
-      for (std::size_t k = 1; k < g.gridSize / 2; ++k) r.phase[k] = RandomPhase(random);
-      r.amplitude = g.basePsd;
-      Verdict v;
-      held = Iterate(g, r, goal, v);
-      if (draw == 0 || v.misfit.largest < best.misfit.largest) best = v;
+    if (!Draw(g, random, aim, r, best) && !Holds(best, goal, options.pgaTolerance)) {
+      Fail(g, RecordName(n, options.count), best, goal);
     }
-    if (!held) Fail(g, RecordName(n, options.count), best, goal);
   }
   // The mean misses its tolerance: the records go on to that tolerance one
-  // by one, each with iterations of its own and kept as it was when it
-  // leaves its own tolerance, until the mean holds.
+  // by one, each with iterations of its own, or else drawn again aimed at
+  // it, and kept as they were when neither reaches it, until the mean holds.
   for (int n = 0; n < options.count && MeanMisfit(g, states).largest > options.meanTolerance; ++n) {
     RecordState& r = states[static_cast<std::size_t>(n)];
     const RecordState before = r;
     r.iterations = 0;
     Verdict v;
-    if (!Iterate(g, r, options.meanTolerance, v) && !Holds(v, options.tolerance, options.pgaTolerance)) r = before;
+    if (Iterate(g, r, options.meanTolerance, v)) continue;
+    if (!Draw(g, random, options.meanTolerance, r, v)) r = before;
   }
 
   ArtificialSuite suite;

@@ -44,12 +44,15 @@
 //      damped least squares of the wavelets' responses at the peaks against
 //      the changes that bring each peak to its target (sign kept); step 3
 //      follows.
-//    A draw whose iterations do not reach the tolerance is replaced by the
-//    generator's next draw, up to four draws per record. A single record is
-//    its own mean and is held to the mean's tolerance from the first draw.
-//    When the records hold their tolerance but their mean misses its own,
-//    the records are iterated on to the mean's tolerance one by one until
-//    the mean holds.
+//    A draw whose iterations do not reach its aim is replaced by the
+//    generator's next draw, up to 32 draws per record. A single record
+//    is its own mean and aims at the mean's tolerance from the first draw;
+//    the records of a larger suite aim at 0.8 of their tolerance, and one
+//    that misses that aim in every draw is kept as its best draw when that
+//    holds the tolerance. When the records hold their tolerance but their
+//    mean misses its own, the records are iterated on to the mean's
+//    tolerance one by one, or else drawn again aimed at it, until the mean
+//    holds.
 // The accelerations are finally rounded to the 8 significant digits that
 // PeerRecordText writes, and the checks are made on the rounded record, so
 // that they equal what the record read back from its file gives.

@@ -82,7 +82,7 @@ TEST_F(ArtificialRun, FailureLeavesTheFolderAsItWas) {
   std::filesystem::create_directories(dir);
   Write(dir + "/note.txt", "x");
   EXPECT_EQ(Run(Args(dir, {"--iterations", "1"})), 1);
-  EXPECT_NE(err.str().find("record 1 of 3: after 4 draws of 1 iterations the spectrum misses the target by "),
+  EXPECT_NE(err.str().find("record 1 of 3: after 32 draws of 1 iterations the spectrum misses the target by "),
             std::string::npos)
       << err.str();
   EXPECT_EQ(Entries(dir), (std::vector<std::string>{"note.txt"}));

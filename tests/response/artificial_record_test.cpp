@@ -47,19 +47,17 @@ struct ToleranceCase {
   const char* spectrum;
   int count;
   double duration, dt;
-  std::uint64_t seed;
 };
 
 class ArtificialTolerance : public ::testing::TestWithParam<ToleranceCase> {};
 
-// The tolerance as a user checks it: the spectrum of each record read back
-// from its file, at 100 periods evenly in log over 0.05-6 s and the corners,
-// against the target; the records' mean; the PGA against Sa(0).
-TEST_P(ArtificialTolerance, EveryRecordReadBackFitsTheTarget) {
+// The tolerance as a user checks it, for every seed from 1 to 5: the
+// spectrum of each record read back from its file, at 100 periods evenly in
+// log over 0.05-6 s and the corners, against the target; the records' mean;
+// the PGA against Sa(0).
+TEST_P(ArtificialTolerance, EveryRecordReadBackFitsTheTargetForEverySeed) {
   const ToleranceCase& c = GetParam();
   const Spectrum target = ParseSpectrum(c.spectrum);
-  const ArtificialSuite suite = GenerateArtificialRecords(target, Options(c.count, c.duration, c.dt, c.seed));
-  ASSERT_EQ(suite.records.size(), static_cast<std::size_t>(c.count));
   const std::vector<double> periods = CheckedPeriods(target, 0.05, 6.0);
   ASSERT_GE(periods.size(), 100U);
   for (double corner : target.BranchPeriods()) {
@@ -67,29 +65,47 @@ TEST_P(ArtificialTolerance, EveryRecordReadBackFitsTheTarget) {
       EXPECT_NE(std::find(periods.begin(), periods.end(), corner), periods.end());
     }
   }
-  std::vector<double> mean(periods.size(), 0.0);
-  for (const ArtificialRecord& r : suite.records) {
-    const GroundMotion record = ReadBack(r.motion);
-    ASSERT_EQ(record.steps(), static_cast<std::size_t>(std::llround(c.duration / c.dt)) + 1);
-    const std::vector<SpectralOrdinate> s = RecordSpectrum(record, periods, 0.05, kG);
-    for (std::size_t i = 0; i < periods.size(); ++i) {
-      EXPECT_NEAR(s[i].psa / target.Sa(periods[i]), 1.0, 0.10) << "at " << periods[i] << " s";
-      mean[i] += s[i].psa / c.count;
+  for (std::uint64_t seed = 1; seed <= 5; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    const ArtificialSuite suite = GenerateArtificialRecords(target, Options(c.count, c.duration, c.dt, seed));
+    ASSERT_EQ(suite.records.size(), static_cast<std::size_t>(c.count));
+    std::vector<double> mean(periods.size(), 0.0);
+    for (const ArtificialRecord& r : suite.records) {
+      const GroundMotion record = ReadBack(r.motion);
+      ASSERT_EQ(record.steps(), static_cast<std::size_t>(std::llround(c.duration / c.dt)) + 1);
+      const std::vector<SpectralOrdinate> s = RecordSpectrum(record, periods, 0.05, kG);
+      for (std::size_t i = 0; i < periods.size(); ++i) {
+        EXPECT_NEAR(s[i].psa / target.Sa(periods[i]), 1.0, 0.10) << "at " << periods[i] << " s";
+        mean[i] += s[i].psa / c.count;
+      }
+      EXPECT_NEAR(MeasureGroundMotion(record, kG).pga / target.Sa(0.0), 1.0, 0.10);
     }
-    EXPECT_NEAR(MeasureGroundMotion(record, kG).pga / target.Sa(0.0), 1.0, 0.10);
-  }
-  for (std::size_t i = 0; i < periods.size(); ++i) {
-    EXPECT_NEAR(mean[i] / target.Sa(periods[i]), 1.0, 0.05) << "mean at " << periods[i] << " s";
+    for (std::size_t i = 0; i < periods.size(); ++i) {
+      EXPECT_NEAR(mean[i] / target.Sa(periods[i]), 1.0, 0.05) << "mean at " << periods[i] << " s";
+    }
   }
 }
 
+// Every spectrum kind with three records of 40 s at 0.01 s and with a single
+// record (its own mean, so held to 5 %), and a shorter suite at a coarser step.
 INSTANTIATE_TEST_SUITE_P(
     SpectrumKinds, ArtificialTolerance,
-    ::testing::Values(ToleranceCase{"gb50011:intensity=8,site=II,group=1", 3, 40.0, 0.01, 1},
-                      ToleranceCase{"gb50011:intensity=7,site=III,group=2,level=rare", 3, 40.0, 0.01, 2},
-                      ToleranceCase{"gb50011:intensity=7,site=III,group=2,level=rare", 3, 30.0, 0.02, 3},
-                      ToleranceCase{"asce7:sds=1.0,sd1=0.6,tl=8", 3, 40.0, 0.01, 4},
-                      ToleranceCase{"ec8:ag=0.25,ground=C", 3, 40.0, 0.01, 5}));
+    ::testing::Values(ToleranceCase{"gb50011:intensity=8,site=II,group=1", 3, 40.0, 0.01},
+                      ToleranceCase{"gb50011:intensity=8,site=II,group=1", 1, 20.0, 0.02},
+                      ToleranceCase{"gb50011:intensity=7,site=III,group=2,level=rare", 3, 40.0, 0.01},
+                      ToleranceCase{"gb50011:intensity=7,site=III,group=2,level=rare", 3, 30.0, 0.02},
+                      ToleranceCase{"gb50011:intensity=7,site=III,group=2,level=rare", 1, 20.0, 0.02},
+                      ToleranceCase{"asce7:sds=1.0,sd1=0.6,tl=8", 3, 40.0, 0.01},
+                      ToleranceCase{"asce7:sds=1.0,sd1=0.6,tl=8", 1, 20.0, 0.02},
+                      ToleranceCase{"ec8:ag=0.25,ground=C", 3, 40.0, 0.01},
+                      ToleranceCase{"ec8:ag=0.25,ground=C", 1, 20.0, 0.02}),
+    [](const ::testing::TestParamInfo<ToleranceCase>& tested) {
+      std::string name = std::string(tested.param.spectrum).substr(0, std::string(tested.param.spectrum).find(':'));
+      if (std::string(tested.param.spectrum).find("rare") != std::string::npos) name += "Rare";
+      return name + "_" + std::to_string(tested.param.count) + "x" +
+             std::to_string(static_cast<int>(tested.param.duration)) + "s_dt" +
+             std::to_string(static_cast<int>(std::lround(tested.param.dt * 1000.0))) + "ms";
+    });
 
 // Each record ends at rest: the trapezoidal velocity and displacement from
 // rest are zero at the last sample, next to the peaks.
@@ -152,7 +168,7 @@ TEST(ArtificialRecord, UnreachableToleranceNamesTheWorstPeriod) {
       GenerateArtificialRecords(target, o);
       ADD_FAILURE() << "no failure";
     } catch (const ArtificialToleranceError& error) {
-      EXPECT_TRUE(error.message().starts_with("record 1 of " + std::to_string(o.count) + ": after 4 draws of " +
+      EXPECT_TRUE(error.message().starts_with("record 1 of " + std::to_string(o.count) + ": after 32 draws of " +
                                               std::to_string(o.iterations) +
                                               " iterations the spectrum misses the target by "))
           << error.message();
