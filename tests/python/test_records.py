@@ -65,9 +65,9 @@ def test_artificial_records_held_in_memory_read_back_as_the_batch_tools(written)
 
 
 def test_a_miss_of_the_tolerance_leaves_the_output_folder_unmade(tmp_path):
-    # A single record of 20 s misses the mean's 5 % (as the batch tool's).
+    # One iteration a draw cannot reach the tolerance (as the batch tool's).
     with pytest.raises(kelvora.Error, match="misses the target"):
-        kelvora.artificial(TARGET, count=1, duration=20, dt=0.02, seed=1, output=tmp_path / "none")
+        kelvora.artificial(TARGET, count=1, duration=20, dt=0.02, seed=1, iterations=1, output=tmp_path / "none")
     assert not (tmp_path / "none").exists()
 
 
