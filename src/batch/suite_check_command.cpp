@@ -21,17 +21,6 @@ namespace kelvora {
 
 namespace {
 
-std::optional<std::pair<double, double>> ParsePeriodRange(const std::string& text) {
-  const std::size_t colon = text.find(':');
-  if (colon == std::string::npos) return std::nullopt;
-  const std::optional<ext> from = ParseNumber(std::string_view(text).substr(0, colon), ".");
-  const std::optional<ext> to = ParseNumber(std::string_view(text).substr(colon + 1), ".");
-  if (!from || !to) return std::nullopt;
-  const auto a = static_cast<double>(*from), b = static_cast<double>(*to);
-  if (!(std::isfinite(a) && std::isfinite(b) && a > 0.0 && a <= b)) return std::nullopt;
-  return std::make_pair(a, b);
-}
-
 std::optional<AcceptanceCode> SpectrumsCode(const Spectrum& spectrum) {
   switch (spectrum.code) {
     case SpectrumCode::Gb50011:
@@ -204,7 +193,7 @@ AcceptanceCode SuiteCheckArguments::Check(const Spectrum& target) const {
   }
   if (!periodRange.empty()) {
     if (chosen != AcceptanceCode::Asce7) throw UsageFault("--period-range is a rule of asce7 (16.2.3.1)");
-    if (!ParsePeriodRange(periodRange)) {
+    if (!ParseRange(periodRange)) {
       throw UsageFault("--period-range: '" + periodRange + "' is not a range A:B of periods in s with 0 < A <= B");
     }
   }
@@ -293,7 +282,7 @@ SuiteAcceptance AssessSuite(const Suite& suite, const Spectrum& spectrum, Accept
   input.kinds = kinds;
   input.spectrum = &spectrum;
   input.participation = &participation;
-  if (!arguments.periodRange.empty()) input.periodRange = ParsePeriodRange(arguments.periodRange);
+  if (!arguments.periodRange.empty()) input.periodRange = ParseRange(arguments.periodRange);
   if (code == AcceptanceCode::Gb50011) {
     HistoryOptions options;
     options.damping = spectrum.damping;

@@ -14,7 +14,13 @@ namespace kelvora {
 
 namespace {
 
-// "A:B" with 0 < A <= B, or nothing.
+// A record's scaling refused: the message names the suite's line.
+[[noreturn]] void RefuseRecord(const SuiteEntry& entry, const Error& error) {
+  throw Error("line " + std::to_string(entry.line) + ": " + entry.path + ": " + error.message());
+}
+
+}  // namespace
+
 std::optional<std::pair<double, double>> ParseRange(const std::string& text) {
   const std::size_t colon = text.find(':');
   if (colon == std::string::npos) return std::nullopt;
@@ -25,13 +31,6 @@ std::optional<std::pair<double, double>> ParseRange(const std::string& text) {
   if (!(std::isfinite(a) && std::isfinite(b) && a > 0.0 && a <= b)) return std::nullopt;
   return std::make_pair(a, b);
 }
-
-// A record's scaling refused: the message names the suite's line.
-[[noreturn]] void RefuseRecord(const SuiteEntry& entry, const Error& error) {
-  throw Error("line " + std::to_string(entry.line) + ": " + entry.path + ": " + error.message());
-}
-
-}  // namespace
 
 std::string SuiteHelp() {
   return "--scale-to SPECTRUM (a --spectrum text) scales each record of a suite so\n"

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "batch/option_set.h"
@@ -38,6 +39,10 @@ struct SuiteArguments {
 
 // The paragraph of the usage text on the suite's options.
 std::string SuiteHelp();
+
+// A range "A:B" with 0 < A <= B, numbers with a full stop; nothing for any
+// other text.
+std::optional<std::pair<double, double>> ParseRange(const std::string& text);
 
 struct SuiteRecord {
   SuiteEntry entry;
