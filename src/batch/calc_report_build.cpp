@@ -1583,6 +1583,12 @@ class Builder {
     const std::string note = entry["note"].get<std::string>();
     if (!zh_) return note + ".";
     const std::string iterations = "迭代 " + std::to_string(entry["iterations"].get<int>()) + " 次后收敛";
+    std::smatch step;
+    if (method == "fema440" && std::regex_search(note, step, std::regex("steps over the capacity at mu = ([^ ]+) "))) {
+      return "需求位移在 μ = " + step[1].str() +
+             "（FEMA 440 系数的分段处）跨越能力谱，两侧均无精确交点，性能点取在该分段处；迭代 " +
+             std::to_string(entry["iterations"].get<int>()) + " 次。";
+    }
     if (method != "n2") return iterations + "。";
     static const std::array<std::pair<std::regex, const char*>, 3> branches = {
         std::pair{std::regex("T\\* < T_C, elastic response.*"),

@@ -484,77 +484,167 @@ PerformanceEntry Fema440Target(const PushoverResult& pushover, const Fema440Inpu
   auto displacement = [&](double period, double reduction) {
     return spectrum.Sa(period) / reduction * gravity * std::pow(period / (2.0 * std::numbers::pi), 2);
   };
-  // The first trial point: the elastic displacement at the initial period.
-  double dpi = displacement(t0, 1.0);
-  for (int it = 1; it <= kMaxIterations; ++it) {
-    entry.iterations = it;
-    if (dpi > sdEnd * (1.0 + kTolerance)) {
-      entry.note = BeyondTheCurve(pushover, curve, dpi * rf);
-      return entry;
-    }
-    dpi = std::min(dpi, sdEnd);
+  // The linearization at a trial point d_pi on the capacity spectrum: the
+  // bilinear through it, μ, β_eff, T_eff, B, M, and the demand displacement
+  // d_i the spectrum reduced by B gives at T_eff (procedure A's step).
+  struct Trial {
+    double dpi = 0.0;
+    double mu = 1.0;
+    double alpha = 0.0;
+    double beff = 0.0;  // %
+    double teff = 0.0;
+    double b = 1.0;
+    double m = 1.0;
+    double demand = 0.0;
+    bool collapse = false;
+  };
+  auto linearize = [&](double dpi) {
+    Trial tr;
+    tr.dpi = dpi;
     const double api = curve.Shear(dpi * rf) * toSa;
+    if (api <= 0.0) {
+      tr.collapse = true;
+      return tr;
+    }
     const double energy = curve.Area(dpi * rf) * toSa / rf;
     // The bilinear capacity spectrum: the initial stiffness up to (d_y, a_y),
     // a straight line on to the trial point (d_pi, a_pi), the same area
     // under both up to d_pi: a_y = (2E − a_pi d_pi)/(d_pi − a_pi/k0).
-    double mu = 1.0;
-    double alpha = 0.0;
-    if (api <= 0.0) {
-      entry.note = "no target: the building has lost its lateral strength at a roof displacement of " +
-                   Number(dpi * rf) + " (collapse)";
-      return entry;
-    }
     if (std::abs(2.0 * energy - api * dpi) > 1e-12 * 2.0 * energy && dpi - api / k0 > 0.0) {
       const double ay = (2.0 * energy - api * dpi) / (dpi - api / k0);
       const double dy = ay / k0;
       if (ay > 0.0 && dy < dpi) {
-        mu = dpi / dy;
-        alpha = (api - ay) / (dpi - dy) / k0;
+        tr.mu = dpi / dy;
+        tr.alpha = (api - ay) / (dpi - dy) / k0;
       }
     }
-    v.ductility = mu;
     // FEMA 440 6.2.1, for any capacity curve: β_eff (6-5 to 6-7, in %) and
-    // T_eff (6-8 to 6-10) of μ; β0 and T0 below yield.
+    // T_eff (6-8 to 6-10) of μ; β0 and T0 below yield. The ranges meet with
+    // a step at μ = 4 (T_eff/T0 1.774 below, 1.67 at it) and a small one at 6.5.
+    const double mu = tr.mu;
     const double x = mu - 1.0;
-    double teff = t0;
-    double beff = beta0;
+    tr.teff = t0;
+    tr.beff = beta0;
     if (mu > 1.0 && mu < 4.0) {
-      beff = 4.9 * x * x - 1.1 * x * x * x + beta0;
-      teff = (0.20 * x * x - 0.038 * x * x * x + 1.0) * t0;
+      tr.beff = 4.9 * x * x - 1.1 * x * x * x + beta0;
+      tr.teff = (0.20 * x * x - 0.038 * x * x * x + 1.0) * t0;
     } else if (mu >= 4.0 && mu <= 6.5) {
-      beff = 14.0 + 0.32 * x + beta0;
-      teff = (0.28 + 0.13 * x + 1.0) * t0;
+      tr.beff = 14.0 + 0.32 * x + beta0;
+      tr.teff = (0.28 + 0.13 * x + 1.0) * t0;
     } else if (mu > 6.5) {
-      teff = (0.89 * (std::sqrt(x / (1.0 + 0.05 * (mu - 2.0))) - 1.0) + 1.0) * t0;
+      tr.teff = (0.89 * (std::sqrt(x / (1.0 + 0.05 * (mu - 2.0))) - 1.0) + 1.0) * t0;
       const double f = 0.64 * x;
-      beff = 19.0 * (f - 1.0) / (f * f) * (teff / t0) * (teff / t0) + beta0;
+      tr.beff = 19.0 * (f - 1.0) / (f * f) * (tr.teff / t0) * (tr.teff / t0) + beta0;
     }
     // (6-11): B = 4/(5.6 − ln β_eff), β_eff in %.
-    const double b = 4.0 / (5.6 - std::log(beff));
+    tr.b = 4.0 / (5.6 - std::log(tr.beff));
     // (6-12) to (6-14): M = (T_eff/T_sec)² = (T_eff/T0)² (1 + α(μ − 1))/μ.
-    const double m = (teff / t0) * (teff / t0) * (1.0 + alpha * x) / mu;
-    v.effectivePeriod = teff;
-    v.effectiveDamping = beff / 100.0;
-    v.dampingReduction = b;
-    v.modification = m;
-    // Procedure A: the displacement of the spectrum reduced by B at T_eff.
-    const double di = displacement(teff, b);
-    if (std::abs(di - dpi) <= kTolerance * di) {
-      const double dp = std::min(di, sdEnd);
-      entry.converged = true;
-      v.spectralDisplacement = dp;
-      v.spectralAcceleration = curve.Shear(dp * rf) * toSa;
-      entry.roofDisplacement = dp * rf;
-      entry.baseShear = curve.Shear(dp * rf);
-      entry.note = "mu = " + Number(mu) + ", B = " + Number(b) + ", M = " + Number(m) +
-                   "; the trial and the demand displacements agree after " + std::to_string(it) + " iterations";
+    tr.m = (tr.teff / t0) * (tr.teff / t0) * (1.0 + tr.alpha * x) / mu;
+    tr.demand = displacement(tr.teff, tr.b);
+    return tr;
+  };
+  auto record = [&](const Trial& tr) {
+    v.ductility = tr.mu;
+    v.effectivePeriod = tr.teff;
+    v.effectiveDamping = tr.beff / 100.0;
+    v.dampingReduction = tr.b;
+    v.modification = tr.m;
+  };
+  auto found = [&](const Trial& tr, double dp, const std::string& how) {
+    record(tr);
+    entry.converged = true;
+    v.spectralDisplacement = dp;
+    v.spectralAcceleration = curve.Shear(dp * rf) * toSa;
+    entry.roofDisplacement = dp * rf;
+    entry.baseShear = curve.Shear(dp * rf);
+    entry.note = "mu = " + Number(tr.mu) + ", B = " + Number(tr.b) + ", M = " + Number(tr.m) + "; " + how;
+    return entry;
+  };
+  auto agree = [](const Trial& tr) { return std::abs(tr.demand - tr.dpi) <= kTolerance * tr.demand; };
+  auto iterationsText = [&] {
+    return std::to_string(entry.iterations) + " iteration" + (entry.iterations == 1 ? "" : "s");
+  };
+  // The performance point is a root of f(d) = d_i(d) − d on [0, S_d,end].
+  // Procedure A's direct iteration d ← d_i(d) need not converge (where f's
+  // slope is below −2 it cycles, as it does across the step at μ = 4), so
+  // the trial starts at its first step, the elastic displacement at T0, and
+  // falls back to a bracket: f > 0 near the origin (the elastic demand is
+  // fixed there), the first change of sign along the recorded points
+  // brackets the first root, which false position (Illinois) closes.
+  const Trial elastic = linearize(std::min(displacement(t0, 1.0), sdEnd));
+  entry.iterations = 1;
+  if (!elastic.collapse && agree(elastic)) {
+    return found(elastic, elastic.demand, "the trial and the demand displacements agree after " + iterationsText());
+  }
+  std::optional<Trial> lo;
+  std::optional<Trial> hi;
+  for (std::size_t j = 1; j < pushover.points.size() && !hi; ++j) {
+    const double d = pushover.points[j].roofDisplacement / rf;
+    if (d <= 0.0) continue;
+    const Trial tr = linearize(d);
+    ++entry.iterations;
+    if (tr.collapse) {
+      entry.note = "no target: the building has lost its lateral strength at a roof displacement of " + Number(d * rf) +
+                   " (collapse) before the demand met the capacity";
       return entry;
     }
-    dpi = di;
+    if (agree(tr))
+      return found(tr, tr.demand, "the trial and the demand displacements agree after " + iterationsText());
+    if (tr.demand > d) {
+      lo = tr;
+    } else if (lo) {
+      hi = tr;
+    }
   }
+  if (!hi) {
+    if (!lo) {
+      entry.note = "no target: the capacity spectrum exceeds the demand from its first recorded point";
+      return entry;
+    }
+    entry.note = BeyondTheCurve(pushover, curve, lo->demand * rf);
+    return entry;
+  }
+  double fa = lo->demand - lo->dpi;
+  double fb = hi->demand - hi->dpi;
+  int side = 0;
+  double widthBefore = 2.0 * (hi->dpi - lo->dpi);
+  for (int it = 1; it <= kMaxIterations; ++it) {
+    const double width = hi->dpi - lo->dpi;
+    if (width <= kTolerance * hi->dpi) {
+      // The bracket has closed on a step of f, not a root: d_i jumps over
+      // the trial there (at μ = 4 or 6.5, where 6-5 to 6-10 change range).
+      // The performance point is taken at the step, between the demands on
+      // either side of it.
+      return found(*hi, hi->dpi,
+                   "the demand steps over the capacity at mu = " + Number(hi->mu) +
+                       " where the coefficients change range (d_i " + Number(lo->demand) + " just below, " +
+                       Number(hi->demand) + " at it); the point is taken at the step after " + iterationsText());
+    }
+    // False position while it halves the bracket every second step; else
+    // (a step of f, where it stalls) bisection.
+    double d = (lo->dpi * fb - hi->dpi * fa) / (fb - fa);
+    if (!(d > lo->dpi && d < hi->dpi) || (it % 2 == 0 && width > 0.5 * widthBefore)) d = 0.5 * (lo->dpi + hi->dpi);
+    if (it % 2 == 0) widthBefore = width;
+    const Trial tr = linearize(d);
+    ++entry.iterations;
+    if (agree(tr))
+      return found(tr, tr.demand, "the trial and the demand displacements agree after " + iterationsText());
+    const double f = tr.demand - tr.dpi;
+    if (f > 0.0) {
+      lo = tr;
+      fa = f;
+      if (side == 1) fb *= 0.5;
+      side = 1;
+    } else {
+      hi = tr;
+      fb = f;
+      if (side == -1) fa *= 0.5;
+      side = -1;
+    }
+  }
+  record(*hi);
   entry.note = "no target: the trial and the demand displacements did not agree to 1e-9 in " +
-               std::to_string(kMaxIterations) + " iterations (procedure A)";
+               std::to_string(entry.iterations) + " iterations";
   return entry;
 }
 

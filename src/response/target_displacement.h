@@ -138,9 +138,15 @@ double Fema440MassCoefficient(const ModalModel& model);
 // FEMA 440 chapter 6 on the capacity curve: the bilinear capacity spectrum
 // (initial stiffness, equal areas up to the trial point), β_eff and T_eff of
 // μ by the coefficients for any capacity curve (6-5 to 6-10), the spectrum
-// reduced by B(β_eff) (6-11) and the trial point moved to the displacement
-// it gives at T_eff (procedure A) until two agree to 1e-9; M (6-12 to 6-14)
-// is reported. Throws Error for a non-positive weight or factor.
+// reduced by B(β_eff) (6-11), and the performance point where the trial
+// displacement and the displacement that spectrum gives at the trial's T_eff
+// agree to 1e-9 (there the point lies on the MADRS, M by 6-12 to 6-14): the
+// first root along the curve of f(d) = d_i(d) − d, bracketed between the
+// recorded points and closed by false position with bisection. Where f steps
+// over zero at a change of the coefficients' range (μ = 4 or 6.5) the point
+// is the step's, converged, and the note says so; where f stays positive to
+// the end of the curve, or the strength is lost first, there is none.
+// Throws Error for a non-positive weight or factor.
 PerformanceEntry Fema440Target(const PushoverResult& pushover, const Fema440Input& input, const Spectrum& spectrum,
                                double gravity);
 

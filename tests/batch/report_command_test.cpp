@@ -585,6 +585,42 @@ TEST_F(ReportCommand, SuiteAcceptanceTableHoldsTheSuiteCheckJson) {
       << err.str();
 }
 
+// A five-story frame under GB 50011's rare spectrum, where FEMA 440's demand
+// steps over the capacity at μ = 4 (the coefficients' ranges meet with a
+// step there): the performance point is found, at the step, and both
+// languages say so.
+TEST_F(ReportCommand, FemaPerformancePointAtTheStepOfTheCoefficients) {
+  const std::string building = Path("frame5.csv");
+  Write(building,
+        "story,mass,stiffness,height,yield_shear,post_yield_ratio\n"
+        "1,400,6.0E+05,4.2,3200,0.05\n2,400,6.0E+05,3.6,2900,0.05\n3,400,5.5E+05,3.6,2500,0.05\n"
+        "4,400,5.0E+05,3.6,1900,0.05\n5,350,4.5E+05,3.6,1100,0.05\n");
+  const std::vector<std::string> options = {"--pushover",     "triangular",
+                                            "--target-drift", "0.02",
+                                            "--performance",  "gb50011:intensity=8,site=II,group=1,level=rare",
+                                            "--method",       "fema440"};
+  std::vector<std::string> args = options;
+  args.push_back(building);
+  const auto json = Json(args);
+  const auto& fema = json["performance"][0];
+  ASSERT_TRUE(fema["converged"].get<bool>()) << fema["note"];
+  ASSERT_TRUE(fema["roof_displacement"].is_number());
+  EXPECT_NE(fema["note"].get<std::string>().find("steps over the capacity at mu = 4 "), std::string::npos)
+      << fema["note"];
+  for (const std::string language : {"en", "zh"}) {
+    const std::string html = Path("step-" + language + ".html");
+    std::vector<std::string> report = {"--report", html, "--language", language, "--date", "2026-03-04"};
+    report.insert(report.end(), options.begin(), options.end());
+    report.push_back(building);
+    ASSERT_EQ(Run(report), 0) << err.str();
+    const std::string bytes = Read(html);
+    EXPECT_NE(bytes.find(">" + Fixed(fema["spectral_displacement"].get<double>(), 6) + "<"), std::string::npos);
+    EXPECT_NE(bytes.find(language == "zh" ? "需求位移在 μ = 4（FEMA 440 系数的分段处）跨越能力谱"
+                                          : "the demand steps over the capacity at mu = 4"),
+              std::string::npos);
+  }
+}
+
 // The performance section: each method's numbers as --pushover
 // --performance gives them, the relations between them, the ADRS figure
 // with the performance point, the stories' drift ratios with 1/n beside

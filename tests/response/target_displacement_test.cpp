@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 
 namespace kelvora {
 namespace {
@@ -375,6 +376,77 @@ TEST(Fema440Target, NoPerformancePointBeyondTheCurve) {
   EXPECT_NE(e.note.find("push further"), std::string::npos) << e.note;
   input.weight = 0.0;
   EXPECT_THROW(Fema440Target(Polyline({{dy, 0.3}, {2.0 * dy, 0.3}}), input, spectrum, kG), Error);
+}
+
+// A hardening capacity spectrum (post-yield slope 5 %, as a frame's) under
+// spectra that take μ through every range, across the steps of 6-5 to 6-10
+// at μ = 4 and 6.5 too, where procedure A's direct iteration cycles between
+// the two sides. Each point lies on the capacity curve and on the MADRS at
+// its own T_eff, B and M (M S_a(T_eff)/B is the point's S_a), or, where the
+// demand steps over the capacity, within the step at μ = 4 or 6.5.
+TEST(Fema440Target, PerformancePointOnCapacityAndMadrsForEveryStrength) {
+  const char* spectra[] = {
+      "gb50011:intensity=8,site=II,group=1,level=rare", "gb50011:intensity=7,site=II,group=1,level=rare",
+      "gb50011:intensity=9,site=III,group=2,level=rare", "asce7:sds=1.0,sd1=0.6,tl=8", "ec8:ag=0.3,ground=B"};
+  const double t0 = 0.7;
+  int steps = 0;
+  for (const char* text : spectra) {
+    const Spectrum spectrum = ParseSpectrum(text);
+    for (double ay = 0.04; ay < 1.2; ay *= 1.17) {
+      SCOPED_TRACE(std::string(text) + " a_y " + std::to_string(ay));
+      const double dy = ay * kG * t0 * t0 / (4.0 * kPi * kPi);
+      const auto hardening = [&](double mu) {
+        return Polyline({{dy, ay}, {mu * dy, ay * (1.0 + 0.05 * (mu - 1.0))}}, static_cast<int>(5.0 * mu));
+      };
+      Fema440Input input;
+      input.weight = 1.0;
+      PerformanceEntry e = Fema440Target(hardening(40.0), input, spectrum, kG);
+      if (!e.converged) {
+        // No point on this curve: truly so where the curve pushed further
+        // has its point beyond the end.
+        EXPECT_NE(e.note.find("beyond the end of the curve"), std::string::npos) << e.note;
+        e = Fema440Target(hardening(400.0), input, spectrum, kG);
+        ASSERT_TRUE(e.converged) << e.note;
+        EXPECT_GT(*e.fema440.spectralDisplacement, 40.0 * dy);
+      }
+      ASSERT_TRUE(e.converged) << e.note;
+      ASSERT_TRUE(e.fema440.spectralDisplacement);
+      const double dp = *e.fema440.spectralDisplacement;
+      const double ap = *e.fema440.spectralAcceleration;
+      const double onCurve = dp <= dy ? ay * dp / dy : ay * (1.0 + 0.05 * (dp / dy - 1.0));
+      EXPECT_NEAR(ap, onCurve, 1e-12 * ap);
+      EXPECT_NEAR(*e.roofDisplacement, dp, 1e-15);
+      const Fema440Values& v = e.fema440;
+      const double demand =
+          spectrum.Sa(v.effectivePeriod) / v.dampingReduction * kG * std::pow(v.effectivePeriod / (2.0 * kPi), 2);
+      if (e.note.find("steps over") == std::string::npos) {
+        EXPECT_NEAR(dp, demand, 1e-9 * dp) << e.note;
+        EXPECT_NEAR(ap, v.modification * spectrum.Sa(v.effectivePeriod) / v.dampingReduction, 1e-8 * ap);
+      } else {
+        ++steps;
+        EXPECT_TRUE(std::abs(v.ductility - 4.0) < 1e-6 || std::abs(v.ductility - 6.5) < 1e-6) << e.note;
+        EXPECT_LT(demand, dp) << e.note;  // at the step's upper side the demand falls short
+      }
+    }
+  }
+  EXPECT_GT(steps, 0);  // the sweep meets the step at μ = 4
+}
+
+// A curve that ends short of the demand, or that loses its strength first,
+// has no performance point, and says which.
+TEST(Fema440Target, NoPerformancePointWhereTheCurveEndsOrCollapses) {
+  const Spectrum spectrum = ParseSpectrum("gb50011:intensity=9,site=III,group=2,level=rare");
+  const double dy = 0.05 * kG * 0.49 / (4.0 * kPi * kPi);
+  Fema440Input input;
+  input.weight = 1.0;
+  PerformanceEntry e = Fema440Target(Polyline({{dy, 0.05}, {3.0 * dy, 0.055}}, 50), input, spectrum, kG);
+  EXPECT_FALSE(e.converged);
+  EXPECT_FALSE(e.roofDisplacement);
+  EXPECT_NE(e.note.find("beyond the end of the curve"), std::string::npos) << e.note;
+  e = Fema440Target(Polyline({{dy, 0.05}, {1.5 * dy, 0.05}, {3.0 * dy, 0.0}, {40.0 * dy, 0.0}}, 50), input, spectrum,
+                    kG);
+  EXPECT_FALSE(e.roofDisplacement);
+  EXPECT_NE(e.note.find("collapse"), std::string::npos) << e.note;
 }
 
 }  // namespace
