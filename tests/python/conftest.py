@@ -44,3 +44,47 @@ def client():
     with distributed.LocalCluster(n_workers=2, threads_per_worker=1, processes=True, dashboard_address=None) as cluster:
         with distributed.Client(cluster) as c:
             yield c
+
+
+def interrupt_while(run, started=None, delay=0.2):
+    """Runs run() on this thread and sends SIGINT to the process `delay`
+    seconds after `started` (a threading.Event that run sets once it has
+    begun; at once when None), while another thread ticks every 10 ms.
+    Expects run to raise KeyboardInterrupt, and returns the ticks, the time
+    the signal was sent and the time run stopped: the engine released the
+    GIL when the ticks went on while it ran."""
+    import signal
+    import threading
+    import time
+    if started is None:
+        started = threading.Event()
+        started.set()
+    stop = threading.Event()
+    ticks, sent = [], []
+
+    def tick():
+        while not stop.is_set():
+            ticks.append(time.monotonic())
+            time.sleep(0.01)
+
+    def interrupt():
+        started.wait()
+        time.sleep(delay)
+        sent.append(time.monotonic())
+        os.kill(os.getpid(), signal.SIGINT)
+
+    # Python leaves SIGINT alone when it starts with the signal ignored, as a
+    # shell's background job does: give it the handler a terminal's Ctrl+C meets.
+    previous = signal.signal(signal.SIGINT, signal.default_int_handler)
+    ticker = threading.Thread(target=tick)
+    ticker.start()
+    threading.Thread(target=interrupt, daemon=True).start()
+    try:
+        with pytest.raises(KeyboardInterrupt):
+            run()
+        stopped = time.monotonic()
+    finally:
+        stop.set()
+        ticker.join()
+        signal.signal(signal.SIGINT, previous)
+    return ticks, sent[0], stopped

@@ -7,7 +7,7 @@ import numpy as np
 import pytest
 
 import kelvora
-from conftest import EXAMPLES
+from conftest import EXAMPLES, interrupt_while
 
 FRAME = EXAMPLES / "frame5.csv"
 RECORD = EXAMPLES / "synthetic-sweep.AT2"
@@ -153,40 +153,13 @@ def long_record_spectrum(progress):
 
 @pytest.mark.parametrize("run", [long_pushover, long_record_spectrum])
 def test_every_long_analysis_releases_the_gil_and_stops_on_ctrl_c_or_false(run):
-    import os
-    import signal
     import threading
-    import time
     with pytest.raises(kelvora.Error, match="cancelled"):
         run(lambda done, total: False)
-    started, stop = threading.Event(), threading.Event()
-    ticks, sent = [], []
-
-    def tick():
-        while not stop.is_set():
-            ticks.append(time.monotonic())
-            time.sleep(0.01)
-
-    def interrupt():
-        started.wait()
-        time.sleep(0.2)
-        sent.append(time.monotonic())
-        os.kill(os.getpid(), signal.SIGINT)
-
-    previous = signal.signal(signal.SIGINT, signal.default_int_handler)
-    ticker = threading.Thread(target=tick)
-    ticker.start()
-    threading.Thread(target=interrupt, daemon=True).start()
-    try:
-        with pytest.raises(KeyboardInterrupt):
-            run(lambda done, total: started.set())
-        stopped = time.monotonic()
-    finally:
-        stop.set()
-        ticker.join()
-        signal.signal(signal.SIGINT, previous)
-    assert stopped - sent[0] < 0.5
-    assert len([t for t in ticks if sent[0] - 0.15 < t < sent[0]]) > 5
+    started = threading.Event()
+    ticks, sent, stopped = interrupt_while(lambda: run(lambda done, total: started.set()), started)
+    assert stopped - sent < 0.5
+    assert len([t for t in ticks if sent - 0.15 < t < sent]) > 5
 
 
 @pytest.fixture()

@@ -4,20 +4,17 @@ errors, long runs (the GIL, progress, Ctrl+C) and pickling."""
 import ast
 import locale
 import math
-import os
 import pathlib
 import pickle
-import signal
 import subprocess
 import threading
-import time
 
 import numpy as np
 import pytest
 
 import kelvora
 import kelvora.dask
-from conftest import BATCH, EXAMPLES
+from conftest import BATCH, EXAMPLES, interrupt_while
 
 FRAME = EXAMPLES / "frame5.csv"
 RECORD = EXAMPLES / "synthetic-sweep.AT2"
@@ -240,37 +237,11 @@ def test_long_runs_release_the_gil_and_stop_on_ctrl_c():
     frame = kelvora.Building.read(FRAME)
     record = long_record()
     started = threading.Event()
-    stop = threading.Event()
-    ticks, sent = [], []
-
-    def tick():
-        while not stop.is_set():
-            ticks.append(time.monotonic())
-            time.sleep(0.01)
-
-    def interrupt():
-        started.wait()
-        time.sleep(0.2)
-        sent.append(time.monotonic())
-        os.kill(os.getpid(), signal.SIGINT)
-
-    # Python leaves SIGINT alone when it starts with the signal ignored, as a
-    # shell's background job does: give it the handler a terminal's Ctrl+C meets.
-    previous = signal.signal(signal.SIGINT, signal.default_int_handler)
-    ticker = threading.Thread(target=tick)
-    ticker.start()
-    threading.Thread(target=interrupt, daemon=True).start()
-    try:
-        with pytest.raises(KeyboardInterrupt):
-            kelvora.nonlinear(frame, record, substeps=50, progress=lambda done, total: started.set())
-        stopped = time.monotonic()
-    finally:
-        stop.set()
-        ticker.join()
-        signal.signal(signal.SIGINT, previous)
-    assert stopped - sent[0] < 0.5
+    ticks, sent, stopped = interrupt_while(
+        lambda: kelvora.nonlinear(frame, record, substeps=50, progress=lambda done, total: started.set()), started)
+    assert stopped - sent < 0.5
     # The other thread ran while the engine did.
-    assert len([t for t in ticks if sent[0] - 0.15 < t < sent[0]]) > 5
+    assert len([t for t in ticks if sent - 0.15 < t < sent]) > 5
 
 
 def test_buildings_records_and_results_pickle():

@@ -8,7 +8,7 @@ import shutil
 import pytest
 
 import kelvora
-from conftest import EXAMPLES, batch_json
+from conftest import EXAMPLES, batch_json, interrupt_while
 
 FRAME = EXAMPLES / "frame5.csv"
 RECORD = EXAMPLES / "synthetic-sweep.AT2"
@@ -160,34 +160,9 @@ def test_pushover_target_displacement_equals_the_batch_tools(frame, options, arg
 
 def test_artificial_releases_the_gil_and_ctrl_c_writes_nothing(tmp_path):
     # Seven records of 40 s at 0.01 s: some tenths of a second of generation.
-    import os
-    import signal
-    import threading
-    import time
-    ticks, sent, stop = [], [], threading.Event()
-
-    def tick():
-        while not stop.is_set():
-            ticks.append(time.monotonic())
-            time.sleep(0.01)
-
-    def interrupt():
-        time.sleep(0.15)
-        sent.append(time.monotonic())
-        os.kill(os.getpid(), signal.SIGINT)
-
-    previous = signal.signal(signal.SIGINT, signal.default_int_handler)
-    ticker = threading.Thread(target=tick)
-    ticker.start()
-    threading.Thread(target=interrupt, daemon=True).start()
-    try:
-        with pytest.raises(KeyboardInterrupt):
-            kelvora.artificial(TARGET, count=7, duration=40, dt=0.01, seed=3, output=tmp_path / "out")
-    finally:
-        stop.set()
-        ticker.join()
-        signal.signal(signal.SIGINT, previous)
-    assert len([t for t in ticks if sent[0] - 0.1 < t < sent[0]]) > 5
+    ticks, sent, _ = interrupt_while(
+        lambda: kelvora.artificial(TARGET, count=7, duration=40, dt=0.01, seed=3, output=tmp_path / "out"), delay=0.15)
+    assert len([t for t in ticks if sent - 0.1 < t < sent]) > 5
     assert not (tmp_path / "out").exists()
 
 
