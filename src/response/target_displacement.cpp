@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "platform/errors.h"
+#include "response/participation.h"
 
 namespace kelvora {
 
@@ -260,14 +261,7 @@ double Asce41TableC0(int stories, LoadPattern pattern) {
 
 double Asce41ModalC0(const ModalModel& model) {
   // 7.4.3.3.2, C0 by its first procedure: Γ1 φ_roof,1.
-  double sumMPhi = 0.0;
-  double sumMPhi2 = 0.0;
-  for (int i = 0; i < model.stories; ++i) {
-    const double phi = model.Shape(0, i);
-    sumMPhi += model.mass[static_cast<std::size_t>(i)] * phi;
-    sumMPhi2 += model.mass[static_cast<std::size_t>(i)] * phi * phi;
-  }
-  return sumMPhi / sumMPhi2 * model.Shape(0, model.stories - 1);
+  return ComputeParticipation(model).modes.front().factor * model.Shape(0, model.stories - 1);
 }
 
 double Asce41MassFactor(const ModalModel& model) {
@@ -277,16 +271,7 @@ double Asce41MassFactor(const ModalModel& model) {
   return Fema440MassCoefficient(model);
 }
 
-double Fema440MassCoefficient(const ModalModel& model) {
-  double sumMPhi = 0.0;
-  double sumMPhi2 = 0.0;
-  for (int i = 0; i < model.stories; ++i) {
-    const double phi = model.Shape(0, i);
-    sumMPhi += model.mass[static_cast<std::size_t>(i)] * phi;
-    sumMPhi2 += model.mass[static_cast<std::size_t>(i)] * phi * phi;
-  }
-  return sumMPhi * sumMPhi / sumMPhi2 / model.TotalMass();
-}
+double Fema440MassCoefficient(const ModalModel& model) { return ComputeParticipation(model).modes.front().massRatio; }
 
 namespace {
 
